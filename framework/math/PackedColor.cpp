@@ -229,9 +229,11 @@ void PackedColor::Deconstruct(float& red, float& green, float& blue, float& alph
     alpha = ChannelToFloat(A());
 }
 
-const std::array<NamedColorEntry, 142>& PackedColor::NamedColors() noexcept {
+static_assert(PackedColor::NamedColorCount == 142, "the named colours are a fixed, ordered set");
+
+const std::array<NamedColorEntry, PackedColor::NamedColorCount>& PackedColor::NamedColors() noexcept {
 #define FW_NAMED_COLOR_ENTRY(name, red, green, blue, alpha) NamedColorEntry{#name, PackedColor::name},
-    static constexpr std::array<NamedColorEntry, 142> entries{{FW_NAMED_COLORS(FW_NAMED_COLOR_ENTRY)}};
+    static constexpr std::array<NamedColorEntry, NamedColorCount> entries{{FW_NAMED_COLORS(FW_NAMED_COLOR_ENTRY)}};
 #undef FW_NAMED_COLOR_ENTRY
     return entries;
 }

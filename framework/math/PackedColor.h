@@ -2,6 +2,7 @@
 
 #include <any>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +13,6 @@ namespace fw {
 
 struct Vec3f;
 struct Vec4f;
-struct PackedColor;
-
 struct NamedColorEntry;
 
 // A colour as four 8-bit channels in one 32-bit value: red in bits 0-7, green 8-15, blue 16-23,
@@ -91,8 +90,12 @@ struct PackedColor {
     FW_NAMED_COLORS(FW_DECLARE_NAMED_COLOR)
 #undef FW_DECLARE_NAMED_COLOR
 
+#define FW_COUNT_NAMED_COLOR(name, red, green, blue, alpha) +1
+    static constexpr std::size_t NamedColorCount = 0 FW_NAMED_COLORS(FW_COUNT_NAMED_COLOR);
+#undef FW_COUNT_NAMED_COLOR
+
     // Every named colour with its name, in entry order.
-    static const std::array<NamedColorEntry, 142>& NamedColors() noexcept;
+    static const std::array<NamedColorEntry, NamedColorCount>& NamedColors() noexcept;
 
 private:
     constexpr std::uint8_t Channel(int shift) const noexcept {
