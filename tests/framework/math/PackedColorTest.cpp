@@ -353,6 +353,9 @@ TEST(PackedColor, InterpolationClampsTheAmountAndTruncates) {
         {black, white, 0.5f, {127, 127, 127, 255}},
         {black, white, 3.0f, {255, 255, 255, 255}},
         {black, white, -1.0f, {0, 0, 0, 255}},
+        // Interior end points show the amount clamp itself, not just the channel clamp.
+        {PackedColor::FromRgbInts(50, 100, 150), PackedColor::FromRgbInts(100, 100, 100), 2.0f, {100, 100, 100, 255}},
+        {PackedColor::FromRgbInts(50, 100, 150), PackedColor::FromRgbInts(100, 100, 100), -0.5f, {50, 100, 150, 255}},
         {white, black, 0.25f, {191, 191, 191, 255}},
         {PackedColor::Transparent, white, 0.5f, {127, 127, 127, 127}},
         {PackedColor::FromRgbaBytes(10, 200, 0, 0), PackedColor::FromRgbaBytes(20, 100, 3, 0), 0.1f, {11, 190, 0, 0}},
