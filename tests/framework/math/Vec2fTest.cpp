@@ -5,7 +5,6 @@
 #include <any>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -173,79 +172,19 @@ TEST(Vec2f, ConstructionConversionAndConstants) {
     static_assert(sizeof(Vec2f) == 2 * sizeof(float));
 }
 
-// Every by-reference form gives the value form's bits, with a separate output and with the output
-// being each of the vector inputs in turn.
 TEST(Vec2f, ByReferenceFormsMatchValueFormsEvenWhenAliased) {
     const Matrix4 m = testing::MixedMatrix();
     const QuaternionValue q = testing::MixedQuaternion();
-    const Vec2f a = A, b = B, c{0.3f, -9.1f}, d{2.2f, 1.9f};
-    struct Binary {
-        const char* name;
-        std::function<Vec2f(Vec2f, Vec2f)> value;
-        std::function<void(const Vec2f&, const Vec2f&, Vec2f&)> ref;
-    };
-    const Binary binaries[] = {
-        {"Add", Vec2f::Add, Vec2f::AddRef},
-        {"Subtract", Vec2f::Subtract, Vec2f::SubtractRef},
-        {"Multiply", Vec2f::Multiply, Vec2f::MultiplyRef},
-        {"Divide", Vec2f::Divide, Vec2f::DivideRef},
-        {"Max", Vec2f::Max, Vec2f::MaxRef},
-        {"Min", Vec2f::Min, Vec2f::MinRef},
-        {"Reflect", Vec2f::Reflect, Vec2f::ReflectRef},
-        {"MultiplyScalar", [](Vec2f x, Vec2f y) { return Vec2f::MultiplyScalar(x, y.X); },
-         [](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::MultiplyScalarRef(x, y.X, r); }},
-        {"DivideScalar", [](Vec2f x, Vec2f y) { return Vec2f::DivideScalar(x, y.Y); },
-         [](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::DivideScalarRef(x, y.Y, r); }},
-        {"Negate", [](Vec2f x, Vec2f) { return Vec2f::Negate(x); },
-         [](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::NegateRef(x, r); }},
-        {"Ceiling", [](Vec2f x, Vec2f) { return Vec2f::Ceiling(x); },
-         [](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::CeilingRef(x, r); }},
-        {"Floor", [](Vec2f x, Vec2f) { return Vec2f::Floor(x); },
-         [](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::FloorRef(x, r); }},
-        {"Round", [](Vec2f x, Vec2f) { return Vec2f::Round(x); },
-         [](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::RoundRef(x, r); }},
-        {"Normalize", [](Vec2f x, Vec2f) { return Vec2f::Normalized(x); },
-         [](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::NormalizeRef(x, r); }},
-        {"Lerp", [](Vec2f x, Vec2f y) { return Vec2f::Lerp(x, y, 0.3f); },
-         [](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::LerpRef(x, y, 0.3f, r); }},
-        {"LerpWeighted", [](Vec2f x, Vec2f y) { return Vec2f::LerpWeighted(x, y, 0.3f); },
-         [](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::LerpWeightedRef(x, y, 0.3f, r); }},
-        {"SmoothStep", [](Vec2f x, Vec2f y) { return Vec2f::SmoothStep(x, y, 0.3f); },
-         [](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::SmoothStepRef(x, y, 0.3f, r); }},
-        {"Barycentric", [c](Vec2f x, Vec2f y) { return Vec2f::Barycentric(x, y, c, 0.3f, 0.6f); },
-         [c](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::BarycentricRef(x, y, c, 0.3f, 0.6f, r); }},
-        {"CatmullRom", [c, d](Vec2f x, Vec2f y) { return Vec2f::CatmullRom(x, y, c, d, 0.3f); },
-         [c, d](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::CatmullRomRef(x, y, c, d, 0.3f, r); }},
-        {"Hermite", [c, d](Vec2f x, Vec2f y) { return Vec2f::Hermite(x, c, y, d, 0.3f); },
-         [c, d](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::HermiteRef(x, c, y, d, 0.3f, r); }},
-        {"Clamp", [c](Vec2f x, Vec2f y) { return Vec2f::Clamp(x, y, c); },
-         [c](const Vec2f& x, const Vec2f& y, Vec2f& r) { Vec2f::ClampRef(x, y, c, r); }},
-        {"Transform", [&m](Vec2f x, Vec2f) { return Vec2f::Transform(x, m); },
-         [&m](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::TransformRef(x, m, r); }},
-        {"TransformNormal", [&m](Vec2f x, Vec2f) { return Vec2f::TransformNormal(x, m); },
-         [&m](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::TransformNormalRef(x, m, r); }},
-        {"TransformByQuaternion", [&q](Vec2f x, Vec2f) { return Vec2f::TransformByQuaternion(x, q); },
-         [&q](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::TransformByQuaternionRef(x, q, r); }},
-    };
-    for (const Binary& op : binaries) {
-        const Vec2f expected = op.value(a, b);
-        Vec2f separate{};
-        op.ref(a, b, separate);
-        EXPECT_TRUE(SameBits(separate, expected)) << op.name;
-        Vec2f first = a;
-        op.ref(first, b, first);
-        EXPECT_TRUE(SameBits(first, expected)) << op.name << " output = first input";
-        Vec2f second = b;
-        op.ref(a, second, second);
-        EXPECT_TRUE(SameBits(second, expected)) << op.name << " output = second input";
-    }
-    float out = 0;
-    Vec2f::DotRef(a, b, out);
-    EXPECT_EQ(Bits(out), Bits(Vec2f::Dot(a, b)));
-    Vec2f::DistanceRef(a, b, out);
-    EXPECT_EQ(Bits(out), Bits(Vec2f::Distance(a, b)));
-    Vec2f::DistanceSquaredRef(a, b, out);
-    EXPECT_EQ(Bits(out), Bits(Vec2f::DistanceSquared(a, b)));
+    auto forms = testing::CommonForms<Vec2f>({0.3f, -9.1f}, {2.2f, 1.9f});
+    forms.push_back({"Reflect", Vec2f::Reflect, Vec2f::ReflectRef});
+    forms.push_back({"Transform", [&m](Vec2f x, Vec2f) { return Vec2f::Transform(x, m); },
+                     [&m](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::TransformRef(x, m, r); }});
+    forms.push_back({"TransformNormal", [&m](Vec2f x, Vec2f) { return Vec2f::TransformNormal(x, m); },
+                     [&m](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::TransformNormalRef(x, m, r); }});
+    forms.push_back({"TransformByQuaternion", [&q](Vec2f x, Vec2f) { return Vec2f::TransformByQuaternion(x, q); },
+                     [&q](const Vec2f& x, const Vec2f&, Vec2f& r) { Vec2f::TransformByQuaternionRef(x, q, r); }});
+    testing::ExpectByReferenceMatchesValue(forms, A, B);
+    testing::ExpectFloatByReferenceMatchesValue(A, B);
 }
 
 }  // namespace

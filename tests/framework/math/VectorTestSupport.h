@@ -63,3 +63,88 @@ bool SameBits(const V& a, const V& b) {
 }
 
 }  // namespace fw::testing
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fw::testing {
+
+// A two-operand operation in its value form and its by-reference form. Unary operations ignore the
+// second operand; extra operands are bound in the lambdas.
+template <class V>
+struct BothForms {
+    const char* name;
+    std::function<V(V, V)> value;
+    std::function<void(const V&, const V&, V&)> ref;
+};
+
+// The operations every float vector offers under the same names.
+template <class V>
+std::vector<BothForms<V>> CommonForms(V c, V d) {
+    return {
+        {"Add", V::Add, V::AddRef},
+        {"Subtract", V::Subtract, V::SubtractRef},
+        {"Multiply", V::Multiply, V::MultiplyRef},
+        {"Divide", V::Divide, V::DivideRef},
+        {"Max", V::Max, V::MaxRef},
+        {"Min", V::Min, V::MinRef},
+        {"MultiplyScalar", [](V x, V y) { return V::MultiplyScalar(x, y.X); },
+         [](const V& x, const V& y, V& r) { V::MultiplyScalarRef(x, y.X, r); }},
+        {"DivideScalar", [](V x, V y) { return V::DivideScalar(x, y.Y); },
+         [](const V& x, const V& y, V& r) { V::DivideScalarRef(x, y.Y, r); }},
+        {"Negate", [](V x, V) { return V::Negate(x); }, [](const V& x, const V&, V& r) { V::NegateRef(x, r); }},
+        {"Ceiling", [](V x, V) { return V::Ceiling(x); }, [](const V& x, const V&, V& r) { V::CeilingRef(x, r); }},
+        {"Floor", [](V x, V) { return V::Floor(x); }, [](const V& x, const V&, V& r) { V::FloorRef(x, r); }},
+        {"Round", [](V x, V) { return V::Round(x); }, [](const V& x, const V&, V& r) { V::RoundRef(x, r); }},
+        {"Normalize", [](V x, V) { return V::Normalized(x); },
+         [](const V& x, const V&, V& r) { V::NormalizeRef(x, r); }},
+        {"Lerp", [](V x, V y) { return V::Lerp(x, y, 0.3f); },
+         [](const V& x, const V& y, V& r) { V::LerpRef(x, y, 0.3f, r); }},
+        {"LerpWeighted", [](V x, V y) { return V::LerpWeighted(x, y, 0.3f); },
+         [](const V& x, const V& y, V& r) { V::LerpWeightedRef(x, y, 0.3f, r); }},
+        {"SmoothStep", [](V x, V y) { return V::SmoothStep(x, y, 0.3f); },
+         [](const V& x, const V& y, V& r) { V::SmoothStepRef(x, y, 0.3f, r); }},
+        {"Barycentric", [c](V x, V y) { return V::Barycentric(x, y, c, 0.3f, 0.6f); },
+         [c](const V& x, const V& y, V& r) { V::BarycentricRef(x, y, c, 0.3f, 0.6f, r); }},
+        {"CatmullRom", [c, d](V x, V y) { return V::CatmullRom(x, y, c, d, 0.3f); },
+         [c, d](const V& x, const V& y, V& r) { V::CatmullRomRef(x, y, c, d, 0.3f, r); }},
+        {"Hermite", [c, d](V x, V y) { return V::Hermite(x, c, y, d, 0.3f); },
+         [c, d](const V& x, const V& y, V& r) { V::HermiteRef(x, c, y, d, 0.3f, r); }},
+        {"Clamp", [c](V x, V y) { return V::Clamp(x, y, c); },
+         [c](const V& x, const V& y, V& r) { V::ClampRef(x, y, c, r); }},
+    };
+}
+
+// The by-reference form gives the value form's bits with a separate output and with the output
+// being each operand in turn.
+template <class V>
+void ExpectByReferenceMatchesValue(const std::vector<BothForms<V>>& forms, V a, V b) {
+    for (const BothForms<V>& op : forms) {
+        const V expected = op.value(a, b);
+        V separate{};
+        op.ref(a, b, separate);
+        EXPECT_TRUE(SameBits(separate, expected)) << op.name;
+        V first = a;
+        op.ref(first, b, first);
+        EXPECT_TRUE(SameBits(first, expected)) << op.name << " with the output as first operand";
+        V second = b;
+        op.ref(a, second, second);
+        EXPECT_TRUE(SameBits(second, expected)) << op.name << " with the output as second operand";
+    }
+}
+
+// The float-valued operations with a float output.
+template <class V>
+void ExpectFloatByReferenceMatchesValue(V a, V b) {
+    float out = 0;
+    V::DotRef(a, b, out);
+    EXPECT_EQ(Bits(out), Bits(V::Dot(a, b)));
+    V::DistanceRef(a, b, out);
+    EXPECT_EQ(Bits(out), Bits(V::Distance(a, b)));
+    V::DistanceSquaredRef(a, b, out);
+    EXPECT_EQ(Bits(out), Bits(V::DistanceSquared(a, b)));
+}
+
+}  // namespace fw::testing
