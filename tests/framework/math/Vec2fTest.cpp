@@ -152,6 +152,8 @@ TEST(Vec2f, TextForms) {
     EXPECT_EQ(Vec2f(1, 2).ToString(), "{X:1 Y:2}");
     EXPECT_EQ(Vec2f(0.6f, -1.5f).ToString(), "{X:0.6 Y:-1.5}");
     EXPECT_EQ(Vec2f(NaN, 1e10f).ToString(), "{X:NaN Y:1e+10}");
+    EXPECT_EQ(Vec2f(testing::Infinity, -testing::Infinity).ToString(), "{X:Infinity Y:-Infinity}");
+    EXPECT_EQ(Vec2f(-0.0f, 0.1f).DebugText(), "-0 0.1");
     EXPECT_EQ(Vec2f(1, 2).DebugText(), "1 2");
 }
 

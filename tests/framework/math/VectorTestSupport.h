@@ -1,25 +1,24 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <bit>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <limits>
-
-namespace fw::testing {
-
-inline std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
-
-inline float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-
-inline constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
-inline constexpr float Infinity = std::numeric_limits<float>::infinity();
-
-}  // namespace fw::testing
+#include <vector>
 
 #include "framework/math/Matrix4.h"
 #include "framework/math/QuaternionValue.h"
 
 namespace fw::testing {
+
+inline std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+inline constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+
 
 // Built field by field so that the tests depend on nothing but the matrix layout.
 inline Matrix4 MakeMatrix(const float (&e)[16]) {
@@ -62,14 +61,6 @@ bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
-}  // namespace fw::testing
-
-#include <functional>
-#include <vector>
-
-#include <gtest/gtest.h>
-
-namespace fw::testing {
 
 // A two-operand operation in its value form and its by-reference form. Unary operations ignore the
 // second operand; extra operands are bound in the lambdas.
