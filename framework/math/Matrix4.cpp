@@ -128,8 +128,8 @@ Matrix4 Scaled(const Matrix4& a, float factor) noexcept {
 }
 
 Matrix4 RowsOf(const Vec3f& row1, const Vec3f& row2, const Vec3f& row3, const Vec3f& position) noexcept {
-    return Matrix4(row1.X, row1.Y, row1.Z, 0.0f, row2.X, row2.Y, row2.Z, 0.0f, row3.X, row3.Y, row3.Z, 0.0f,
-                   position.X, position.Y, position.Z, 1.0f);
+    return Matrix4(row1.X, row1.Y, row1.Z, 0.0f, row2.X, row2.Y, row2.Z, 0.0f, row3.X, row3.Y, row3.Z, 0.0f, position.X,
+                   position.Y, position.Z, 1.0f);
 }
 
 // Billboard steps 1 and 2: the unit direction from the camera to the object, or a fallback when
@@ -147,9 +147,7 @@ Vec3f BillboardDirection(const Vec3f& objectPosition, const Vec3f& cameraPositio
 
 }  // namespace
 
-float Matrix4::GetElement(std::int32_t index) const {
-    return ToFloatArray()[CheckedIndex(index)];
-}
+float Matrix4::GetElement(std::int32_t index) const { return ToFloatArray()[CheckedIndex(index)]; }
 
 void Matrix4::SetElement(std::int32_t index, float value) { *ElementPointer(*this, CheckedIndex(index)) = value; }
 
@@ -211,9 +209,7 @@ void Matrix4::AddRef(const Matrix4& a, const Matrix4& b, Matrix4& result) noexce
 Matrix4 Matrix4::Subtract(Matrix4 a, Matrix4 b) noexcept {
     return ElementWise(a, b, [](float x, float y) { return x - y; });
 }
-void Matrix4::SubtractRef(const Matrix4& a, const Matrix4& b, Matrix4& result) noexcept {
-    result = Subtract(a, b);
-}
+void Matrix4::SubtractRef(const Matrix4& a, const Matrix4& b, Matrix4& result) noexcept { result = Subtract(a, b); }
 
 Matrix4 Matrix4::Negate(Matrix4 a) noexcept {
     return ElementWise(a, a, [](float x, float) { return -x; });
@@ -261,8 +257,8 @@ void Matrix4::MultiplyRef(const Matrix4& a, const Matrix4& b, Matrix4& result) n
         }
     }
     const auto& p = product;
-    result = Matrix4(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14],
-                     p[15]);
+    result =
+        Matrix4(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14], p[15]);
 }
 
 Matrix4 Matrix4::Transpose(Matrix4 m) noexcept {
@@ -278,13 +274,13 @@ float Matrix4::Determinant() const noexcept {
 }
 
 void Matrix4::DeterminantWithMinors(const Matrix4& matrix, float& determinant, float& a12, float& a13, float& a14,
-                                    float& a23, float& a24, float& a34, float& b12, float& b13, float& b14,
-                                    float& b23, float& b24, float& b34) noexcept {
+                                    float& a23, float& a24, float& a34, float& b12, float& b13, float& b14, float& b23,
+                                    float& b24, float& b34) noexcept {
     const Matrix4& m = matrix;
     const WideMinors a = MinorsOf(m.M11, m.M12, m.M13, m.M14, m.M21, m.M22, m.M23, m.M24);
     const WideMinors b = MinorsOf(m.M31, m.M32, m.M33, m.M34, m.M41, m.M42, m.M43, m.M44);
-    determinant = Narrow(((((a.c12 * b.c34 - a.c13 * b.c24) + a.c14 * b.c23) + a.c23 * b.c14) - a.c24 * b.c13) +
-                         a.c34 * b.c12);
+    determinant =
+        Narrow(((((a.c12 * b.c34 - a.c13 * b.c24) + a.c14 * b.c23) + a.c23 * b.c14) - a.c24 * b.c13) + a.c34 * b.c12);
     a12 = Narrow(a.c12);
     a13 = Narrow(a.c13);
     a14 = Narrow(a.c14);
@@ -315,9 +311,9 @@ void Matrix4::InvertRef(const Matrix4& matrix, Matrix4& result) noexcept {
         return std::array<float, 4>{Narrow(s.s1), Narrow(s.s2), Narrow(s.s3), Narrow(s.s4)};
     };
     const std::array<float, 4> column1 = rounded(CofactorSumsOf(m.M21, m.M22, m.M23, m.M24, rows34));
-    const double det = ((Wide(m.M11) * Wide(column1[0]) - Wide(m.M12) * Wide(column1[1])) +
-                        Wide(m.M13) * Wide(column1[2])) -
-                       Wide(m.M14) * Wide(column1[3]);
+    const double det =
+        ((Wide(m.M11) * Wide(column1[0]) - Wide(m.M12) * Wide(column1[1])) + Wide(m.M13) * Wide(column1[2])) -
+        Wide(m.M14) * Wide(column1[3]);
     // No test for a singular matrix: its inverse comes out infinite or NaN.
     const float inv = Narrow(1.0 / det);
     const std::array<float, 4> column2 = rounded(CofactorSumsOf(m.M11, m.M12, m.M13, m.M14, rows34));
@@ -327,10 +323,10 @@ void Matrix4::InvertRef(const Matrix4& matrix, Matrix4& result) noexcept {
     // Checkerboard signs: the cofactor of column i, row k is negated when i + k is odd.
     const auto plus = [inv](float cofactor) { return cofactor * inv; };
     const auto minus = [inv](float cofactor) { return -cofactor * inv; };
-    result = Matrix4(plus(column1[0]), minus(column2[0]), plus(column3[0]), minus(column4[0]),
-                     minus(column1[1]), plus(column2[1]), minus(column3[1]), plus(column4[1]),
-                     plus(column1[2]), minus(column2[2]), plus(column3[2]), minus(column4[2]),
-                     minus(column1[3]), plus(column2[3]), minus(column3[3]), plus(column4[3]));
+    result = Matrix4(plus(column1[0]), minus(column2[0]), plus(column3[0]), minus(column4[0]), minus(column1[1]),
+                     plus(column2[1]), minus(column3[1]), plus(column4[1]), plus(column1[2]), minus(column2[2]),
+                     plus(column3[2]), minus(column4[2]), minus(column1[3]), plus(column2[3]), minus(column3[3]),
+                     plus(column4[3]));
 }
 
 bool Matrix4::Decompose(Vec3f& scale, QuaternionValue& rotation, Vec3f& translation) const noexcept {
@@ -375,15 +371,14 @@ void Matrix4::BillboardRef(const Vec3f& objectPosition, const Vec3f& cameraPosit
 }
 
 Matrix4 Matrix4::ConstrainedBillboard(Vec3f objectPosition, Vec3f cameraPosition, Vec3f rotateAxis,
-                                      std::optional<Vec3f> cameraForward,
-                                      std::optional<Vec3f> objectForward) noexcept {
+                                      std::optional<Vec3f> cameraForward, std::optional<Vec3f> objectForward) noexcept {
     Matrix4 result;
     ConstrainedBillboardRef(objectPosition, cameraPosition, rotateAxis, cameraForward, objectForward, result);
     return result;
 }
 
-void Matrix4::ConstrainedBillboardRef(const Vec3f& objectPosition, const Vec3f& cameraPosition,
-                                      const Vec3f& rotateAxis, const std::optional<Vec3f>& cameraForward,
+void Matrix4::ConstrainedBillboardRef(const Vec3f& objectPosition, const Vec3f& cameraPosition, const Vec3f& rotateAxis,
+                                      const std::optional<Vec3f>& cameraForward,
                                       const std::optional<Vec3f>& objectForward, Matrix4& result) noexcept {
     // About 3.4 degrees: closer to the axis than this the cross product no longer gives a stable right.
     constexpr float threshold = 0.9982547f;
@@ -436,8 +431,8 @@ void Matrix4::FromQuaternionRef(const QuaternionValue& quaternion, Matrix4& resu
     const double yw = Wide(y * w), yz = Wide(y * z), xw = Wide(x * w);
     result = Matrix4(Narrow(1.0 - 2.0 * (yy + zz)), Narrow(2.0 * (xy + zw)), Narrow(2.0 * (zx - yw)), 0.0f,
                      Narrow(2.0 * (xy - zw)), Narrow(1.0 - 2.0 * (zz + xx)), Narrow(2.0 * (yz + xw)), 0.0f,
-                     Narrow(2.0 * (zx + yw)), Narrow(2.0 * (yz - xw)), Narrow(1.0 - 2.0 * (yy + xx)), 0.0f,
-                     0.0f, 0.0f, 0.0f, 1.0f);
+                     Narrow(2.0 * (zx + yw)), Narrow(2.0 * (yz - xw)), Narrow(1.0 - 2.0 * (yy + xx)), 0.0f, 0.0f, 0.0f,
+                     0.0f, 1.0f);
 }
 
 Matrix4 Matrix4::FromYawPitchRoll(float yaw, float pitch, float roll) noexcept {
@@ -534,8 +529,7 @@ void Matrix4::PerspectiveRef(float width, float height, float nearDistance, floa
     result = m;
 }
 
-Matrix4 Matrix4::PerspectiveFieldOfView(float fieldOfView, float aspectRatio, float nearDistance,
-                                        float farDistance) {
+Matrix4 Matrix4::PerspectiveFieldOfView(float fieldOfView, float aspectRatio, float nearDistance, float farDistance) {
     Matrix4 result;
     PerspectiveFieldOfViewRef(fieldOfView, aspectRatio, nearDistance, farDistance, result);
     return result;
@@ -709,9 +703,8 @@ std::int32_t Matrix4::GetHashCode() const noexcept {
 }
 
 std::string Matrix4::ToString() const {
-    static constexpr const char* labels[16] = {"{M11:", " M12:", " M13:", " M14:", " M21:", " M22:",
-                                               " M23:", " M24:", " M31:", " M32:", " M33:", " M34:",
-                                               " M41:", " M42:", " M43:", " M44:"};
+    static constexpr const char* labels[16] = {"{M11:", " M12:", " M13:", " M14:", " M21:", " M22:", " M23:", " M24:",
+                                               " M31:", " M32:", " M33:", " M34:", " M41:", " M42:", " M43:", " M44:"};
     const std::array<float, 16> elements = ToFloatArray();
     std::string text;
     for (std::size_t i = 0; i < elements.size(); ++i) {

@@ -29,11 +29,10 @@ struct Matrix4 {
     static constexpr std::string_view IdentityDebugText = "Identity";
 
     constexpr Matrix4() noexcept = default;
-    constexpr Matrix4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24,
-                      float m31, float m32, float m33, float m34, float m41, float m42, float m43,
-                      float m44) noexcept
-        : M11(m11), M12(m12), M13(m13), M14(m14), M21(m21), M22(m22), M23(m23), M24(m24), M31(m31), M32(m32),
-          M33(m33), M34(m34), M41(m41), M42(m42), M43(m43), M44(m44) {}
+    constexpr Matrix4(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+                      float m32, float m33, float m34, float m41, float m42, float m43, float m44) noexcept
+        : M11(m11), M12(m12), M13(m13), M14(m14), M21(m21), M22(m22), M23(m23), M24(m24), M31(m31), M32(m32), M33(m33),
+          M34(m34), M41(m41), M42(m42), M43(m43), M44(m44) {}
     constexpr Matrix4(const Vec4f& row1, const Vec4f& row2, const Vec4f& row3, const Vec4f& row4) noexcept
         : Matrix4(row1.X, row1.Y, row1.Z, row1.W, row2.X, row2.Y, row2.Z, row2.W, row3.X, row3.Y, row3.Z, row3.W,
                   row4.X, row4.Y, row4.Z, row4.W) {}
@@ -124,16 +123,15 @@ struct Matrix4 {
     static void OrthographicRef(float width, float height, float nearPlane, float farPlane, Matrix4& result) noexcept;
     static Matrix4 OrthographicBounds(float left, float right, float bottom, float top, float nearPlane,
                                       float farPlane) noexcept;
-    static void OrthographicBoundsRef(float left, float right, float bottom, float top, float nearPlane,
-                                      float farPlane, Matrix4& result) noexcept;
+    static void OrthographicBoundsRef(float left, float right, float bottom, float top, float nearPlane, float farPlane,
+                                      Matrix4& result) noexcept;
     // The perspective builders raise ArgumentError for near <= 0, far <= 0 or near >= far (tested in
     // that order; NaN passes) and the field of view one for a view angle outside (0, pi).
     static Matrix4 Perspective(float width, float height, float nearDistance, float farDistance);
     static void PerspectiveRef(float width, float height, float nearDistance, float farDistance, Matrix4& result);
-    static Matrix4 PerspectiveFieldOfView(float fieldOfView, float aspectRatio, float nearDistance,
-                                          float farDistance);
-    static void PerspectiveFieldOfViewRef(float fieldOfView, float aspectRatio, float nearDistance,
-                                          float farDistance, Matrix4& result);
+    static Matrix4 PerspectiveFieldOfView(float fieldOfView, float aspectRatio, float nearDistance, float farDistance);
+    static void PerspectiveFieldOfViewRef(float fieldOfView, float aspectRatio, float nearDistance, float farDistance,
+                                          Matrix4& result);
     static Matrix4 PerspectiveBounds(float left, float right, float bottom, float top, float nearDistance,
                                      float farDistance);
     static void PerspectiveBoundsRef(float left, float right, float bottom, float top, float nearDistance,

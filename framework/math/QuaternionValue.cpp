@@ -122,10 +122,9 @@ void QuaternionValue::ConcatenateRef(const QuaternionValue& a, const QuaternionV
                                      QuaternionValue& result) noexcept {
     const double ax = Wide(a.X), ay = Wide(a.Y), az = Wide(a.Z), aw = Wide(a.W);
     const double bx = Wide(b.X), by = Wide(b.Y), bz = Wide(b.Z), bw = Wide(b.W);
-    result = QuaternionValue(Narrow((az * by - ay * bz) + (aw * bx + ax * bw)),
-                             Narrow((ax * bz - az * bx) + (aw * by + ay * bw)),
-                             Narrow((ay * bx - ax * by) + (aw * bz + az * bw)),
-                             Narrow(aw * bw - ((ax * bx + ay * by) + az * bz)));
+    result = QuaternionValue(
+        Narrow((az * by - ay * bz) + (aw * bx + ax * bw)), Narrow((ax * bz - az * bx) + (aw * by + ay * bw)),
+        Narrow((ay * bx - ax * by) + (aw * bz + az * bw)), Narrow(aw * bw - ((ax * bx + ay * by) + az * bz)));
 }
 
 void QuaternionValue::Conjugate() noexcept {
@@ -296,8 +295,9 @@ void QuaternionValue::SlerpRef(const QuaternionValue& a, const QuaternionValue& 
     }
     const double wideA = Wide(wa);
     const double wideB = Wide(wb);
-    result = QuaternionValue(Narrow(wideA * Wide(a.X) + wideB * Wide(b.X)), Narrow(wideA * Wide(a.Y) + wideB * Wide(b.Y)),
-                             Narrow(wideA * Wide(a.Z) + wideB * Wide(b.Z)), Narrow(wideA * Wide(a.W) + wideB * Wide(b.W)));
+    result =
+        QuaternionValue(Narrow(wideA * Wide(a.X) + wideB * Wide(b.X)), Narrow(wideA * Wide(a.Y) + wideB * Wide(b.Y)),
+                        Narrow(wideA * Wide(a.Z) + wideB * Wide(b.Z)), Narrow(wideA * Wide(a.W) + wideB * Wide(b.W)));
 }
 
 bool QuaternionValue::Equals(const QuaternionValue& other) const noexcept {

@@ -382,8 +382,7 @@ TEST(Matrix4, DecomposeOfAMirroredMatrixGivesAProperRotation) {
         EXPECT_LT(scale.X * scale.Y * scale.Z, 0.0f);
         const Matrix4 rotationMatrix = Matrix4::FromQuaternion(rotation);
         EXPECT_NEAR(rotationMatrix.Determinant(), 1.0f, 1e-5f);
-        const Matrix4 recomposed =
-            Matrix4::ScaleVec(scale) * rotationMatrix * Matrix4::FromTranslationVec(translation);
+        const Matrix4 recomposed = Matrix4::ScaleVec(scale) * rotationMatrix * Matrix4::FromTranslationVec(translation);
         ExpectNear(recomposed, m, 1e-5f);
     }
     // The plain mirror keeps its rotation exactly: scale (-2, 3, 4), no rotation.
@@ -442,8 +441,8 @@ TEST(Matrix4, FromQuaternionRoundsTheProductsOnly) {
     const float x = 0.1f, y = 0.3f, z = 0.4f, w = 0.7f;
     const Matrix4 m = Matrix4::FromQuaternion(QuaternionValue(x, y, z, w));
     // The products are floats; the sums below are exact in long double and rounded once.
-    const long double xx = x * x, yy = y * y, zz = z * z, xy = x * y, zw = z * w, zx = z * x, yw = y * w,
-                      yz = y * z, xw = x * w;
+    const long double xx = x * x, yy = y * y, zz = z * z, xy = x * y, zw = z * w, zx = z * x, yw = y * w, yz = y * z,
+                      xw = x * w;
     const Matrix4 expected(static_cast<float>(1 - 2 * (yy + zz)), static_cast<float>(2 * (xy + zw)),
                            static_cast<float>(2 * (zx - yw)), 0, static_cast<float>(2 * (xy - zw)),
                            static_cast<float>(1 - 2 * (zz + xx)), static_cast<float>(2 * (yz + xw)), 0,
@@ -487,10 +486,10 @@ TEST(Matrix4, LookAtAndWorldTransform) {
     const Matrix4 world = Matrix4::WorldTransform(Vec3f{1, 2, 3}, Vec3f{0, 0, -4}, Vec3f{0, 3, 0});
     EXPECT_TRUE(world == Matrix4::FromTranslation(1, 2, 3));
     // Inverse of a look-at from the same place in the same direction.
-    ExpectNear(Matrix4::WorldTransform(eye, Vec3f{target.X - eye.X, target.Y - eye.Y, target.Z - eye.Z},
-                                       Vec3f{0, 1, 0}) *
-                   view,
-               Matrix4::Identity(), 1e-5f);
+    ExpectNear(
+        Matrix4::WorldTransform(eye, Vec3f{target.X - eye.X, target.Y - eye.Y, target.Z - eye.Z}, Vec3f{0, 1, 0}) *
+            view,
+        Matrix4::Identity(), 1e-5f);
 }
 
 TEST(Matrix4, OrthographicBuilders) {
@@ -502,8 +501,8 @@ TEST(Matrix4, OrthographicBuilders) {
 
     // The sprite projection: y down, depth 0..1.
     const Matrix4 sprite = Matrix4::OrthographicBounds(0, 800, 480, 0, 0, 1);
-    ExpectSameBits(sprite, Matrix4(static_cast<float>(2.0 / 800.0), 0, 0, 0, 0, static_cast<float>(2.0 / -480.0), 0,
-                                   0, 0, 0, -1, 0, -1, 1, -0.0f, 1));
+    ExpectSameBits(sprite, Matrix4(static_cast<float>(2.0 / 800.0), 0, 0, 0, 0, static_cast<float>(2.0 / -480.0), 0, 0,
+                                   0, 0, -1, 0, -1, 1, -0.0f, 1));
     // (l + r) / (l - r) in double: the float sum 1 + 2^24 would lose the 1.
     const Matrix4 wide = Matrix4::OrthographicBounds(1.0f, 16777216.0f, -3.0f, 5.0f, -1.0f, 1.0f);
     EXPECT_EQ(Bits(wide.M41), Bits(static_cast<float>(16777217.0L / -16777215.0L)));
