@@ -6,51 +6,15 @@
 
 #include "framework/base/Errors.h"
 #include "framework/math/FloatHash.h"
+#include "framework/math/FloatText.h"
+#include "framework/math/Precision.h"
 
 namespace fw {
 
 namespace {
 
-// The precision rules in two words: widen exactly, round once when stored.
-constexpr double Wide(float value) noexcept { return static_cast<double>(value); }
-constexpr float Narrow(double value) noexcept { return static_cast<float>(value); }
-
-// Vector helpers with the vector type's own rounding, so the builders agree with it to the bit.
-float Dot3(const Vec3f& a, const Vec3f& b) noexcept {
-    return Narrow((Wide(a.X) * Wide(b.X) + Wide(a.Y) * Wide(b.Y)) + Wide(a.Z) * Wide(b.Z));
-}
-
-Vec3f Cross3(const Vec3f& a, const Vec3f& b) noexcept {
-    return Vec3f{Narrow(Wide(a.Y) * Wide(b.Z) - Wide(a.Z) * Wide(b.Y)),
-                 -Narrow(Wide(a.X) * Wide(b.Z) - Wide(a.Z) * Wide(b.X)),
-                 Narrow(Wide(a.X) * Wide(b.Y) - Wide(a.Y) * Wide(b.X))};
-}
-
-Vec3f Normalized3(const Vec3f& v) noexcept {
-    const float length = std::sqrt(Dot3(v, v));
-    const float r = 1.0f / length;
-    return Vec3f{v.X * r, v.Y * r, v.Z * r};
-}
-
-Vec3f Negated3(const Vec3f& v) noexcept { return Vec3f{-v.X, -v.Y, -v.Z}; }
-
-Vec3f Difference3(const Vec3f& a, const Vec3f& b) noexcept { return Vec3f{a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-
-// Shortest text that reads back to the same float.
-std::string FloatText(float value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0.0f ? "Infinity" : "-Infinity";
-    }
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc()) {
-        return "?";
-    }
-    return std::string(buffer, end);
-}
+using precision::Wide;
+using precision::Narrow;
 
 // The six 2x2 minors of two rows, column pairs (1,2), (1,3), (1,4), (2,3), (2,4), (3,4), in double.
 struct WideMinors {
@@ -136,10 +100,10 @@ Matrix4 RowsOf(const Vec3f& row1, const Vec3f& row2, const Vec3f& row3, const Ve
 // they (nearly) coincide.
 Vec3f BillboardDirection(const Vec3f& objectPosition, const Vec3f& cameraPosition,
                          const std::optional<Vec3f>& cameraForward) noexcept {
-    const Vec3f d = Difference3(objectPosition, cameraPosition);
-    const float q = Dot3(d, d);
+    const Vec3f d = Vec3f::Subtract(objectPosition, cameraPosition);
+    const float q = Vec3f::Dot(d, d);
     if (q < 0.0001f) {
-        return cameraForward.has_value() ? Negated3(*cameraForward) : Vec3f{0.0f, 0.0f, -1.0f};
+        return cameraForward.has_value() ? Vec3f::Negate(*cameraForward) : Vec3f{0.0f, 0.0f, -1.0f};
     }
     const float r = 1.0f / std::sqrt(q);
     return Vec3f{d.X * r, d.Y * r, d.Z * r};
@@ -170,8 +134,8 @@ void Matrix4::SetRight(const Vec3f& value) noexcept {
     M12 = v.Y;
     M13 = v.Z;
 }
-Vec3f Matrix4::Left() const noexcept { return Negated3(Right()); }
-void Matrix4::SetLeft(const Vec3f& value) noexcept { SetRight(Negated3(value)); }
+Vec3f Matrix4::Left() const noexcept { return Vec3f::Negate(Right()); }
+void Matrix4::SetLeft(const Vec3f& value) noexcept { SetRight(Vec3f::Negate(value)); }
 
 Vec3f Matrix4::Up() const noexcept { return Vec3f{M21, M22, M23}; }
 void Matrix4::SetUp(const Vec3f& value) noexcept {
@@ -180,8 +144,8 @@ void Matrix4::SetUp(const Vec3f& value) noexcept {
     M22 = v.Y;
     M23 = v.Z;
 }
-Vec3f Matrix4::Down() const noexcept { return Negated3(Up()); }
-void Matrix4::SetDown(const Vec3f& value) noexcept { SetUp(Negated3(value)); }
+Vec3f Matrix4::Down() const noexcept { return Vec3f::Negate(Up()); }
+void Matrix4::SetDown(const Vec3f& value) noexcept { SetUp(Vec3f::Negate(value)); }
 
 Vec3f Matrix4::Backward() const noexcept { return Vec3f{M31, M32, M33}; }
 void Matrix4::SetBackward(const Vec3f& value) noexcept {
@@ -190,8 +154,8 @@ void Matrix4::SetBackward(const Vec3f& value) noexcept {
     M32 = v.Y;
     M33 = v.Z;
 }
-Vec3f Matrix4::Forward() const noexcept { return Negated3(Backward()); }
-void Matrix4::SetForward(const Vec3f& value) noexcept { SetBackward(Negated3(value)); }
+Vec3f Matrix4::Forward() const noexcept { return Vec3f::Negate(Backward()); }
+void Matrix4::SetForward(const Vec3f& value) noexcept { SetBackward(Vec3f::Negate(value)); }
 
 Vec3f Matrix4::Translation() const noexcept { return Vec3f{M41, M42, M43}; }
 void Matrix4::SetTranslation(const Vec3f& value) noexcept {
@@ -341,7 +305,7 @@ bool Matrix4::Decompose(Vec3f& scale, QuaternionValue& rotation, Vec3f& translat
                         Wide(m.M13) * (Wide(m.M21) * Wide(m.M32) - Wide(m.M22) * Wide(m.M31));
     const float signX = Narrow(det3) < 0.0f ? -1.0f : 1.0f;
 
-    const auto rowLength = [](float a, float b, float c) { return std::sqrt(Dot3(Vec3f{a, b, c}, Vec3f{a, b, c})); };
+    const auto rowLength = [](float a, float b, float c) { return std::sqrt(Vec3f::Dot(Vec3f{a, b, c}, Vec3f{a, b, c})); };
     const Vec3f s{signX * rowLength(m.M11, m.M12, m.M13), rowLength(m.M21, m.M22, m.M23),
                   rowLength(m.M31, m.M32, m.M33)};
     scale = s;
@@ -365,8 +329,8 @@ Matrix4 Matrix4::Billboard(Vec3f objectPosition, Vec3f cameraPosition, Vec3f cam
 void Matrix4::BillboardRef(const Vec3f& objectPosition, const Vec3f& cameraPosition, const Vec3f& cameraUp,
                            const std::optional<Vec3f>& cameraForward, Matrix4& result) noexcept {
     const Vec3f d = BillboardDirection(objectPosition, cameraPosition, cameraForward);
-    const Vec3f right = Normalized3(Cross3(cameraUp, d));
-    const Vec3f up = Cross3(d, right);
+    const Vec3f right = Vec3f::Normalized(Vec3f::Cross(cameraUp, d));
+    const Vec3f up = Vec3f::Cross(d, right);
     result = RowsOf(right, up, d, objectPosition);
 }
 
@@ -385,17 +349,17 @@ void Matrix4::ConstrainedBillboardRef(const Vec3f& objectPosition, const Vec3f& 
     const Vec3f axis = rotateAxis;
     const Vec3f d = BillboardDirection(objectPosition, cameraPosition, cameraForward);
     Vec3f right;
-    if (std::fabs(Dot3(axis, d)) > threshold) {
+    if (std::fabs(Vec3f::Dot(axis, d)) > threshold) {
         const Vec3f minusZ{0.0f, 0.0f, -1.0f};
-        Vec3f v = std::fabs(Dot3(axis, minusZ)) > threshold ? Vec3f{1.0f, 0.0f, 0.0f} : minusZ;
-        if (objectForward.has_value() && !(std::fabs(Dot3(axis, *objectForward)) > threshold)) {
+        Vec3f v = std::fabs(Vec3f::Dot(axis, minusZ)) > threshold ? Vec3f{1.0f, 0.0f, 0.0f} : minusZ;
+        if (objectForward.has_value() && !(std::fabs(Vec3f::Dot(axis, *objectForward)) > threshold)) {
             v = *objectForward;
         }
-        right = Normalized3(Cross3(axis, v));
+        right = Vec3f::Normalized(Vec3f::Cross(axis, v));
     } else {
-        right = Normalized3(Cross3(axis, d));
+        right = Vec3f::Normalized(Vec3f::Cross(axis, d));
     }
-    const Vec3f forward = Normalized3(Cross3(right, axis));
+    const Vec3f forward = Vec3f::Normalized(Vec3f::Cross(right, axis));
     result = RowsOf(right, axis, forward, objectPosition);
 }
 
@@ -456,11 +420,11 @@ Matrix4 Matrix4::LookAt(Vec3f cameraPosition, Vec3f cameraTarget, Vec3f cameraUp
 void Matrix4::LookAtRef(const Vec3f& cameraPosition, const Vec3f& cameraTarget, const Vec3f& cameraUp,
                         Matrix4& result) noexcept {
     const Vec3f position = cameraPosition;
-    const Vec3f f = Normalized3(Difference3(position, cameraTarget));
-    const Vec3f r = Normalized3(Cross3(cameraUp, f));
-    const Vec3f u = Cross3(f, r);
-    result = Matrix4(r.X, u.X, f.X, 0.0f, r.Y, u.Y, f.Y, 0.0f, r.Z, u.Z, f.Z, 0.0f, -Dot3(r, position),
-                     -Dot3(u, position), -Dot3(f, position), 1.0f);
+    const Vec3f f = Vec3f::Normalized(Vec3f::Subtract(position, cameraTarget));
+    const Vec3f r = Vec3f::Normalized(Vec3f::Cross(cameraUp, f));
+    const Vec3f u = Vec3f::Cross(f, r);
+    result = Matrix4(r.X, u.X, f.X, 0.0f, r.Y, u.Y, f.Y, 0.0f, r.Z, u.Z, f.Z, 0.0f, -Vec3f::Dot(r, position),
+                     -Vec3f::Dot(u, position), -Vec3f::Dot(f, position), 1.0f);
 }
 
 Matrix4 Matrix4::Orthographic(float width, float height, float nearPlane, float farPlane) noexcept {
@@ -667,12 +631,12 @@ Matrix4 Matrix4::WorldTransform(Vec3f position, Vec3f forward, Vec3f up) noexcep
 
 void Matrix4::WorldTransformRef(const Vec3f& position, const Vec3f& forward, const Vec3f& up,
                                 Matrix4& result) noexcept {
-    const Vec3f z = Normalized3(forward);
-    const Vec3f crossX = Cross3(forward, up);
-    const Vec3f crossY = Cross3(crossX, forward);
+    const Vec3f z = Vec3f::Normalized(forward);
+    const Vec3f crossX = Vec3f::Cross(forward, up);
+    const Vec3f crossY = Vec3f::Cross(crossX, forward);
     Matrix4 m;
-    m.SetRight(Normalized3(crossX));
-    m.SetUp(Normalized3(crossY));
+    m.SetRight(Vec3f::Normalized(crossX));
+    m.SetUp(Vec3f::Normalized(crossY));
     m.SetForward(z);
     m.SetTranslation(position);
     m.M44 = 1.0f;

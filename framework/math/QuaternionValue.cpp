@@ -5,31 +5,16 @@
 #include <string_view>
 
 #include "framework/math/FloatHash.h"
+#include "framework/math/FloatText.h"
+#include "framework/math/Precision.h"
 #include "framework/math/Matrix4.h"
 
 namespace fw {
 
 namespace {
 
-// The precision rules in two words: widen exactly, round once when stored.
-constexpr double Wide(float value) noexcept { return static_cast<double>(value); }
-constexpr float Narrow(double value) noexcept { return static_cast<float>(value); }
-
-// Shortest text that reads back to the same float.
-std::string FloatText(float value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0.0f ? "Infinity" : "-Infinity";
-    }
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc()) {
-        return "?";
-    }
-    return std::string(buffer, end);
-}
+using precision::Wide;
+using precision::Narrow;
 
 // Hamilton product with the cross and dot parts rounded to float when formed.
 QuaternionValue HamiltonProduct(const QuaternionValue& a, const QuaternionValue& b) noexcept {

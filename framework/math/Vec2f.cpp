@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/math/FloatHash.h"
+#include "framework/math/Precision.h"
 #include "framework/math/FloatMath.h"
 #include "framework/math/FloatText.h"
 #include "framework/math/Matrix4.h"
@@ -13,9 +14,8 @@ namespace fw {
 
 namespace {
 
-constexpr double Wide(float value) noexcept { return static_cast<double>(value); }
-
-constexpr float Narrow(double value) noexcept { return static_cast<float>(value); }
+using precision::Wide;
+using precision::Narrow;
 
 Vec2f TransformPosition(const Vec2f& v, const Matrix4& m) noexcept {
     return {Narrow((Wide(v.X) * m.M11 + Wide(v.Y) * m.M21) + m.M41),

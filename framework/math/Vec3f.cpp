@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/math/FloatHash.h"
+#include "framework/math/Precision.h"
 #include "framework/math/FloatMath.h"
 #include "framework/math/FloatText.h"
 #include "framework/math/Matrix4.h"
@@ -13,9 +14,8 @@ namespace fw {
 
 namespace {
 
-constexpr double Wide(float value) noexcept { return static_cast<double>(value); }
-
-constexpr float Narrow(double value) noexcept { return static_cast<float>(value); }
+using precision::Wide;
+using precision::Narrow;
 
 Vec3f TransformPosition(const Vec3f& v, const Matrix4& m) noexcept {
     const double x = v.X, y = v.Y, z = v.Z;

@@ -4,6 +4,7 @@
 
 #include "framework/base/Errors.h"
 #include "framework/math/FloatHash.h"
+#include "framework/math/Precision.h"
 #include "framework/math/FloatMath.h"
 #include "framework/math/FloatText.h"
 #include "framework/math/Matrix4.h"
@@ -14,9 +15,8 @@ namespace fw {
 
 namespace {
 
-constexpr double Wide(float value) noexcept { return static_cast<double>(value); }
-
-constexpr float Narrow(double value) noexcept { return static_cast<float>(value); }
+using precision::Wide;
+using precision::Narrow;
 
 Vec4f TransformFull(const Vec4f& v, const Matrix4& m) noexcept {
     const double x = v.X, y = v.Y, z = v.Z, w = v.W;
