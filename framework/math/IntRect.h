@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+// x, y of the top-left corner, then width and height.
+struct IntRect {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+
+}  // namespace fw
