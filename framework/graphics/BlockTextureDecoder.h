@@ -29,7 +29,8 @@ public:
     static std::vector<std::uint8_t> DecodeDxt5Stream(std::istream& stream, std::int32_t width, std::int32_t height);
 
     // Reads one block and writes the pixels of it that lie inside the image into output (RGBA rows of
-    // width pixels). Pixels that would fall outside output raise IndexOutOfRangeError before any write.
+    // width pixels). A pixel that would fall outside output raises IndexOutOfRangeError before it is
+    // written.
     static void DecodeDxt1Block(BinaryReader& reader, std::int32_t blockX, std::int32_t blockY, std::int32_t width,
                                 std::int32_t height, std::span<std::uint8_t> output);
     static void DecodeDxt3Block(BinaryReader& reader, std::int32_t blockX, std::int32_t blockY, std::int32_t width,

@@ -2,7 +2,6 @@
 
 #include <GLES3/gl32.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>

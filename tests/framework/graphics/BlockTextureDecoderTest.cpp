@@ -169,3 +169,19 @@ TEST(BlockTextureDecoder, StreamFormReadsFromCurrentPosition) {
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST(BlockTextureDecoder, BlockWritesAreCheckedAgainstTheOutput) {
+    Bytes data;
+    AppendColourBlock(data, 0xF800, 0x001F, 0);
+    std::vector<std::uint8_t> tooSmall(60, 0);  // a 4x4 image needs 64 bytes
+    BinaryReader reader(data);
+    EXPECT_THROW(BlockTextureDecoder::DecodeDxt1Block(reader, 0, 0, 4, 4, tooSmall), IndexOutOfRangeError);
+    EXPECT_EQ(tooSmall[0], 255);  // pixels inside were written
+    EXPECT_EQ(tooSmall[59], 255);
+}
+
+}  // namespace
+}  // namespace fw
