@@ -89,6 +89,16 @@ bool GlEntryPoints::IsLoaded(GlEntryId id) {
     return false;
 }
 
+std::vector<std::string> GlEntryPoints::EmptySlots() {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < std::size(EntryNames); ++i) {
+        if (!IsLoaded(static_cast<GlEntryId>(i))) {
+            names.emplace_back(EntryNames[i]);
+        }
+    }
+    return names;
+}
+
 GlEntryPoints::SlotTable GlEntryPoints::CaptureSlots() {
     SlotTable slots{};
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) slots.name = name;

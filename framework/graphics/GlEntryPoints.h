@@ -89,6 +89,8 @@ public:
     // True when the slot holds a function rather than its empty stand-in.
     static bool IsLoaded(GlEntryId id);
     static const char* EntryName(GlEntryId id);
+    // Names of the slots left empty, for the host to report once the entry points are loaded.
+    static std::vector<std::string> EmptySlots();
 
     // The opened GL ES library, opened on first use; null when it cannot be opened.
     static void* LibraryHandle();

@@ -34,6 +34,15 @@ TEST_F(GlEntryPointsOnDriver, LoadsCoreSlotsAndLeavesDesktopOnesEmpty) {
     }
 }
 
+TEST_F(GlEntryPointsOnDriver, EmptySlotsAreExactlyTheNamesGlEsLacks) {
+    EXPECT_EQ(GlEntryPoints::EmptySlots(),
+              (std::vector<std::string>{"glDepthRange", "glDrawBuffer", "glGetTexImage", "glGetCompressedTexImage",
+                                        "glResolveMultisampleFramebuffer"}));
+    EXPECT_NE(GlEntryPoints::LoadFunction<void()>("glFlush", false), nullptr);
+    EXPECT_EQ(GlEntryPoints::LoadFunction<void()>("glNoSuchFunction", false), nullptr);
+    EXPECT_THROW(GlEntryPoints::LoadFunction<void()>("glNoSuchFunction", true), fw::EntryPointNotFoundError);
+}
+
 TEST_F(GlEntryPointsOnDriver, VersionTextParsesToThreeTwo) {
     const auto text = GlEntryPoints::QueryString(GL_VERSION);
     ASSERT_TRUE(text.has_value());
