@@ -36,6 +36,7 @@ struct Queries {
         *value = name == 0x84FF ? 16 : name == 0x8D57 ? 8 : -1;
     }
     static void GL_APIENTRY Divisor(GLuint, GLuint) {}
+    static void GL_APIENTRY DrawBaseInstance(GLenum, GLsizei, GLenum, const void*, GLsizei, GLuint) {}
 };
 
 struct Case {
@@ -43,7 +44,7 @@ struct Case {
     bool es;
     int major;
     std::vector<std::string> extensions;
-    bool divisorLoaded;
+    bool instancingLoaded;
     GfxCapabilities expected;
 };
 
@@ -58,7 +59,7 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     cases.push_back({"GL ES 3 without extensions", true, 3, {}, true, Expect([](GfxCapabilities& c) {
                          c.Etc2Textures = c.FloatTextures = c.HalfFloatTextures = c.FramebufferCore = true;
-                         c.AttribDivisor = true;
+                         c.AttribDivisor = c.BaseInstanceDraws = true;
                      })});
     cases.push_back({"GL ES 2 with half floats", true, 2, {"GL_OES_texture_half_float"}, false,
                      Expect([](GfxCapabilities& c) { c.HalfFloatTextures = c.FramebufferCore = true; })});
@@ -127,8 +128,9 @@ TEST(GfxCapabilities, ProbeFollowsEveryRule) {
         SCOPED_TRACE(c.label);
         GlEntryPoints::BoundApi = c.es ? GlEntryPoints::ApiOpenGlEs : GlEntryPoints::ApiOpenGl;
         GlEntryPoints::Extensions = c.extensions;
-        if (c.divisorLoaded) {
+        if (c.instancingLoaded) {
             GlEntryPoints::glVertexAttribDivisor = &Queries::Divisor;
+            GlEntryPoints::glDrawElementsInstancedBaseInstance = &Queries::DrawBaseInstance;
         }
         Queries::asked.clear();
         GfxCapabilities caps;
