@@ -57,7 +57,7 @@ std::int32_t CurveKeyList::IndexOf(const CurveKeyframe* key) const noexcept {
     return -1;
 }
 
-void CurveKeyList::CopyTo(std::optional<std::span<KeyRef>> destination, std::int32_t arrayIndex) const {
+void CurveKeyList::CopyTo(ArrayArg<KeyRef> destination, std::int32_t arrayIndex) const {
     if (!destination) {
         throw ArgumentNullError("destination array is missing");
     }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "framework/math/ArrayArg.h"
 #include "framework/math/CurveKeyframe.h"
 
 namespace fw {
@@ -45,7 +46,7 @@ public:
 
     // Copies the key references from arrayIndex on. A missing array raises ArgumentNullError, a
     // negative index ArgumentOutOfRangeError, too little room ArgumentError; nothing is written then.
-    void CopyTo(std::optional<std::span<KeyRef>> destination, std::int32_t arrayIndex) const;
+    void CopyTo(ArrayArg<KeyRef> destination, std::int32_t arrayIndex) const;
     void Clear() noexcept { keys_.clear(); }
 
     // A new list holding the same key objects, in the same order.

@@ -4,20 +4,12 @@
 #include <limits>
 
 #include "framework/base/FloatConvert.h"
+#include "framework/math/Precision.h"
 
 namespace fw {
 
-namespace {
-
-double Wide(float value) noexcept {
-    return static_cast<double>(value);
-}
-
-float Narrow(double value) noexcept {
-    return static_cast<float>(value);
-}
-
-}  // namespace
+using precision::Wide;
+using precision::Narrow;
 
 float KeyframeCurve::Evaluate(float position) const {
     const std::int32_t count = keys_.Count();

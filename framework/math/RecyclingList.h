@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/math/ArrayArg.h"
 
 namespace fw {
 
@@ -87,7 +88,7 @@ public:
     // Copies the whole store, recycled slots included, from arrayIndex on. A missing array raises
     // ArgumentNullError, a negative index ArgumentOutOfRangeError, too little room ArgumentError;
     // nothing is written when a check fails.
-    void CopyTo(std::optional<std::span<T>> destination, std::int32_t arrayIndex) const {
+    void CopyTo(ArrayArg<T> destination, std::int32_t arrayIndex) const {
         if (!destination) {
             throw ArgumentNullError("destination array is missing");
         }
