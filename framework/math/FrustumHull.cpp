@@ -177,6 +177,9 @@ double FrustumHull::EntryAlongRay(const Vec3f& origin, const Vec3f& direction) c
     for (const PlaneValue& plane : planes) {
         const double along = Dot(Wide(plane.Normal), d);
         const double distance = SignedDistance(plane, o);
+        if (std::isnan(along) || std::isnan(distance)) {
+            return -1.0;  // no defined entry point
+        }
         if (along == 0.0) {
             if (distance > 0.0) {
                 return -1.0;  // parallel and outside this plane

@@ -20,7 +20,7 @@ struct FrustumHull {
     // Squared distance from the point to the hull's volume; 0 inside it, NaN for a hull with NaN corners.
     double SquaredDistanceTo(const Vec3f& point) const noexcept;
     // The parameter where a ray from origin along direction enters the hull, or a negative value
-    // when it misses. The origin must lie outside.
+    // when it misses (also for NaN input). The origin must lie outside.
     double EntryAlongRay(const Vec3f& origin, const Vec3f& direction) const noexcept;
 };
 

@@ -152,6 +152,17 @@ TEST(KeyframeCurve, StepHoldsUntilTheNextKeyWhereverTheKeysLie) {
     EXPECT_EQ(negative.Evaluate(-1.0f), 5.0f);
 }
 
+TEST(KeyframeCurve, NanKeySortsLastAndLeavesTheSpanBeforeItIntact) {
+    KeyframeCurve curve;
+    curve.Keys().Add(Key(Nan, 9.0f));
+    curve.Keys().Add(Key(1.0f, 1.0f));
+    curve.Keys().Add(Key(0.0f, 0.0f));
+    EXPECT_EQ(curve.Keys().Get(0)->Position(), 0.0f);
+    EXPECT_EQ(curve.Keys().Get(1)->Position(), 1.0f);
+    EXPECT_EQ(curve.Evaluate(0.5f), 0.5f);
+    EXPECT_EQ(curve.Evaluate(1.0f), 1.0f);
+}
+
 TEST(KeyframeCurve, ComputeTangentSmoothSplitsByNeighbourDistances) {
     KeyframeCurve curve;
     curve.Keys().Add(Key(0.0f, 0.0f));

@@ -164,6 +164,7 @@ TEST(ViewFrustum, IntersectsRayFromInsideAndOutside) {
         {ProbeRay(Vec3f(3, 0, -5), Vec3f(0, 0, 1)), std::nullopt},  // passes by
         {ProbeRay(Vec3f(3, 0, 0.5f), Vec3f(0, 1, 0)), std::nullopt},  // parallel, outside
         {ProbeRay(Vec3f(0, 0, -5), Vec3f(0, 0, 0)), std::nullopt},
+        {ProbeRay(Vec3f(0, 0, -5), Vec3f(0, std::nanf(""), 1)), std::nullopt},
         // Passes the corner region diagonally: inside both slabs' extensions, never in the volume.
         {ProbeRay(Vec3f(3, 0, 0.5f), Vec3f(-1, 0, 1)), std::nullopt},
     };
