@@ -137,6 +137,13 @@ AxisAlignedBox AxisAlignedBox::FromPointList(const std::vector<Vec3f>& points, s
     return FromPointArray(std::span<const Vec3f>(points), start, end);
 }
 
+AxisAlignedBox AxisAlignedBox::FromPoints(ArrayArg<const Vec3f> points) {
+    if (!points) {
+        throw ArgumentNullError("points is missing");
+    }
+    return FromPoints(*points);
+}
+
 AxisAlignedBox AxisAlignedBox::FromSphere(const BoundSphere& sphere) noexcept {
     AxisAlignedBox result;
     FromSphereRef(sphere, result);

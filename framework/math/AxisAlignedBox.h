@@ -67,6 +67,8 @@ struct AxisAlignedBox {
     // ArgumentError.
     template <std::ranges::input_range Points>
     static AxisAlignedBox FromPoints(Points&& points);
+    // The same over an array that may be missing: a missing one raises ArgumentNullError.
+    static AxisAlignedBox FromPoints(ArrayArg<const Vec3f> points);
     static AxisAlignedBox FromSphere(const BoundSphere& sphere) noexcept;
     static void FromSphereRef(const BoundSphere& sphere, AxisAlignedBox& result) noexcept;
     // A NaN component in either box gives a NaN component.

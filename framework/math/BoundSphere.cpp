@@ -135,6 +135,13 @@ BoundSphere BoundSphere::FromFrustum(const ViewFrustum& frustum) {
     return FromPoints(frustum.GetCorners());
 }
 
+BoundSphere BoundSphere::FromPoints(ArrayArg<const Vec3f> points) {
+    if (!points) {
+        throw ArgumentNullError("points is missing");
+    }
+    return FromPoints(*points);
+}
+
 void BoundSphere::PointsStart::TakeIn(const Vec3f& point) noexcept {
     // Strict comparisons: the earliest point wins a tie.
     if (point.X < minX.X) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/base/Errors.h"
+#include "framework/math/ArrayArg.h"
 #include "framework/math/ContainmentKind.h"
 #include "framework/math/PlaneSide.h"
 #include "framework/math/Vec3f.h"
@@ -54,6 +55,8 @@ struct BoundSphere {
     // must be the same both times. An empty sequence raises ArgumentError.
     template <std::ranges::forward_range Points>
     static BoundSphere FromPoints(const Points& points);
+    // The same over an array that may be missing: a missing one raises ArgumentNullError.
+    static BoundSphere FromPoints(ArrayArg<const Vec3f> points);
     static BoundSphere Merge(const BoundSphere& a, const BoundSphere& b) noexcept;
     static void MergeRef(const BoundSphere& a, const BoundSphere& b, BoundSphere& result) noexcept;
     // The centre transformed as a position; the radius scaled by the longest of the first three rows.

@@ -154,6 +154,10 @@ TEST(AxisAlignedBox, FromPointsAndFromSphere) {
     const std::list<Vec3f> list = {Vec3f(1, -2, 3), Vec3f(-4, 5, 0)};
     EXPECT_EQ(AxisAlignedBox::FromPoints(list), AxisAlignedBox(Vec3f(-4, -2, 0), Vec3f(1, 5, 3)));
     EXPECT_THROW(AxisAlignedBox::FromPoints(std::vector<Vec3f>()), fw::ArgumentError);
+    EXPECT_THROW(AxisAlignedBox::FromPoints(std::nullopt), fw::ArgumentNullError);
+    const std::array<Vec3f, 2> array = {Vec3f(1, 1, 1), Vec3f(0, 2, 0)};
+    EXPECT_EQ(AxisAlignedBox::FromPoints(fw::ArrayArg<const Vec3f>(array)),
+              AxisAlignedBox(Vec3f(0, 1, 0), Vec3f(1, 2, 1)));
 
     const BoundSphere sphere(Vec3f(1, 2, 3), 0.5f);
     EXPECT_EQ(AxisAlignedBox::FromSphere(sphere), AxisAlignedBox(Vec3f(0.5f, 1.5f, 2.5f), Vec3f(1.5f, 2.5f, 3.5f)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <array>
 #include <cmath>
 #include <list>
 #include <vector>
@@ -137,6 +138,9 @@ TEST(BoundSphere, FromPointsGrowsForOutliers) {
 
     EXPECT_EQ(BoundSphere::FromPoints(std::vector<Vec3f>{Vec3f(2, 3, 4)}), BoundSphere(Vec3f(2, 3, 4), 0.0f));
     EXPECT_THROW(BoundSphere::FromPoints(std::vector<Vec3f>()), fw::ArgumentError);
+    EXPECT_THROW(BoundSphere::FromPoints(std::nullopt), fw::ArgumentNullError);
+    const std::array<Vec3f, 2> array = {Vec3f(-1, 0, 0), Vec3f(1, 0, 0)};
+    EXPECT_EQ(BoundSphere::FromPoints(fw::ArrayArg<const Vec3f>(array)), pair);
 }
 
 TEST(BoundSphere, MergeEnclosesBoth) {
