@@ -3,6 +3,7 @@
 #include <any>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -209,6 +210,64 @@ TEST(BoundSphere, EqualityHashAndText) {
     float radius = 0.0f;
     sphere.Deconstruct(center, radius);
     EXPECT_EQ(BoundSphere(center, radius), sphere);
+}
+
+}  // namespace
+
+namespace {
+
+// A small deterministic generator, so that the sampled cases are the same everywhere.
+class Lcg {
+public:
+    float Next(float low, float high) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = static_cast<double>(state_ >> 11) / 9007199254740992.0;
+        return static_cast<float>(low + (high - low) * unit);
+    }
+
+private:
+    std::uint64_t state_ = 0x2545F4914F6CDD1Dull;
+};
+
+// A "Disjoint" answer must never be given for a volume that holds a point of the frustum.
+TEST(BoundSphere, DisjointFrustumAnswersAgreeWithSampledPoints) {
+    const fw::ViewFrustum frustum(fw::Matrix4::Multiply(fw::Matrix4::RotationY(0.4f),
+                                                        fw::Matrix4::PerspectiveFieldOfView(1.2f, 1.3f, 1.0f, 8.0f)));
+    Lcg random;
+    int disjointSeen = 0;
+    int intersectsSeen = 0;
+    for (int round = 0; round < 400; ++round) {
+        const Vec3f centre(random.Next(-10, 10), random.Next(-10, 10), random.Next(-12, 4));
+        const float radius = random.Next(0.1f, 3.0f);
+        const BoundSphere sphere(centre, radius);
+        const AxisAlignedBox box(centre - Vec3f(radius), centre + Vec3f(radius));
+        const ContainmentKind sphereKind = sphere.ContainsFrustum(frustum);
+        const ContainmentKind boxKind = box.ContainsFrustum(frustum);
+        disjointSeen += sphereKind == ContainmentKind::Disjoint ? 1 : 0;
+        intersectsSeen += sphereKind == ContainmentKind::Intersects ? 1 : 0;
+
+        constexpr int Steps = 6;
+        for (int i = 0; i <= Steps; ++i) {
+            for (int j = 0; j <= Steps; ++j) {
+                for (int k = 0; k <= Steps; ++k) {
+                    const Vec3f offset(radius * (2.0f * i / Steps - 1.0f), radius * (2.0f * j / Steps - 1.0f),
+                                       radius * (2.0f * k / Steps - 1.0f));
+                    const Vec3f point = centre + offset;
+                    if (frustum.ContainsPoint(point) != ContainmentKind::Contains) {
+                        continue;
+                    }
+                    EXPECT_NE(boxKind, ContainmentKind::Disjoint) << box.ToString() << " holds " << point.ToString();
+                    if (sphere.ContainsPoint(point) == ContainmentKind::Contains) {
+                        EXPECT_NE(sphereKind, ContainmentKind::Disjoint)
+                            << sphere.ToString() << " holds " << point.ToString();
+                    }
+                }
+            }
+        }
+    }
+    // The sample covers both answers, not just one of them.
+    EXPECT_GT(disjointSeen, 50);
+    EXPECT_GT(intersectsSeen, 20);
 }
 
 }  // namespace
