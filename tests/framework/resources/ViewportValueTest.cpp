@@ -41,6 +41,11 @@ TEST(ViewportValue, ConstructionAndBounds) {
     EXPECT_EQ(viewport.ToText(), "{X:1 Y:2 Width:30 Height:40 MinDepth:0.25 MaxDepth:0.75}");
 }
 
+TEST(ViewportValue, TextWritesDepthsAsTheMathTypesWriteFloats) {
+    const ViewportValue viewport(0, 0, 8, 8, -INFINITY, NAN);
+    EXPECT_EQ(viewport.ToText(), "{X:0 Y:0 Width:8 Height:8 MinDepth:-Infinity MaxDepth:NaN}");
+}
+
 TEST(ViewportValue, AspectRatioIsZeroForAnEmptySide) {
     EXPECT_EQ(ViewportValue(0, 0, 480, 270).GetAspectRatio(), 480.0f / 270.0f);
     EXPECT_EQ(ViewportValue(0, 0, 0, 270).GetAspectRatio(), 0.0f);
