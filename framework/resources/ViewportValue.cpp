@@ -37,7 +37,7 @@ void ViewportValue::SetBounds(const IntRect& bounds) noexcept {
 bool ViewportValue::WithinEpsilon(float a, float b) noexcept {
     const float d = a - b;
     constexpr double kEpsilon = 1.401298464324817e-45;
-    return static_cast<double>(d) >= -kEpsilon && static_cast<double>(d) <= kEpsilon;
+    return Wide(d) >= -kEpsilon && Wide(d) <= kEpsilon;
 }
 
 Vec3f ViewportValue::Project(const Vec3f& source, const Matrix4& projection, const Matrix4& view,
