@@ -7,6 +7,7 @@
 #include "framework/base/Errors.h"
 #include "framework/math/FloatHash.h"
 #include "framework/math/FloatText.h"
+#include "framework/math/IntRect.h"
 #include "framework/math/Precision.h"
 
 namespace fw {
@@ -464,6 +465,19 @@ void Matrix4::OrthographicBoundsRef(float left, float right, float bottom, float
     result.M44 = 1.0f;
 }
 
+Matrix4 Matrix4::OrthographicBoundsRect(const IntRect& bounds, float nearPlane, float farPlane) noexcept {
+    Matrix4 result;
+    OrthographicBoundsRectRef(bounds, nearPlane, farPlane, result);
+    return result;
+}
+
+void Matrix4::OrthographicBoundsRectRef(const IntRect& bounds, float nearPlane, float farPlane,
+                                        Matrix4& result) noexcept {
+    OrthographicBoundsRef(static_cast<float>(bounds.Left()), static_cast<float>(bounds.Right()),
+                          static_cast<float>(bounds.Bottom()), static_cast<float>(bounds.Top()), nearPlane, farPlane,
+                          result);
+}
+
 Matrix4 Matrix4::Perspective(float width, float height, float nearDistance, float farDistance) {
     Matrix4 result;
     PerspectiveRef(width, height, nearDistance, farDistance, result);
@@ -535,6 +549,19 @@ void Matrix4::PerspectiveBoundsRef(float left, float right, float bottom, float 
     m.M34 = -1.0f;
     m.M43 = Narrow(n * f / (n - f));
     result = m;
+}
+
+Matrix4 Matrix4::PerspectiveBoundsRect(const IntRect& bounds, float nearDistance, float farDistance) {
+    Matrix4 result;
+    PerspectiveBoundsRectRef(bounds, nearDistance, farDistance, result);
+    return result;
+}
+
+void Matrix4::PerspectiveBoundsRectRef(const IntRect& bounds, float nearDistance, float farDistance,
+                                       Matrix4& result) {
+    PerspectiveBoundsRef(static_cast<float>(bounds.Left()), static_cast<float>(bounds.Right()),
+                         static_cast<float>(bounds.Bottom()), static_cast<float>(bounds.Top()), nearDistance,
+                         farDistance, result);
 }
 
 Matrix4 Matrix4::RotationX(float radians) noexcept {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/math/IntRect.h"
 #include "framework/math/Matrix4.h"
 
 namespace {
@@ -572,6 +573,40 @@ TEST(Matrix4, PerspectiveArgumentChecksRunInOrder) {
     // A rejected build leaves the output untouched.
     Matrix4 untouched = kSample;
     EXPECT_THROW(Matrix4::PerspectiveRef(1, 1, 0, 1, untouched), fw::ArgumentError);
+    ExpectSameBits(untouched, kSample);
+}
+
+TEST(Matrix4, OrthographicBoundsRectMapsTheRectangleOntoClipSpaceWithYDown) {
+    const fw::IntRect viewport{10, 20, 800, 480};
+    const Matrix4 m = Matrix4::OrthographicBoundsRect(viewport, 0, 1);
+    ExpectSameBits(m, Matrix4::OrthographicBounds(10, 810, 500, 20, 0, 1));
+    const Vec3f topLeft = Vec3f::Transform(Vec3f{10, 20, 0}, m);
+    const Vec3f bottomRight = Vec3f::Transform(Vec3f{810, 500, 0}, m);
+    // Within rounding of the stored scale and offset.
+    EXPECT_FLOAT_EQ(topLeft.X, -1.0f);
+    EXPECT_FLOAT_EQ(topLeft.Y, 1.0f);
+    EXPECT_FLOAT_EQ(bottomRight.X, 1.0f);
+    EXPECT_FLOAT_EQ(bottomRight.Y, -1.0f);
+
+    // The far edges are integer sums that wrap before they become floats.
+    const fw::IntRect wrapping{std::numeric_limits<std::int32_t>::max(), 0, 1, 1};
+    Matrix4 out = kSample;
+    Matrix4::OrthographicBoundsRectRef(wrapping, -1, 1, out);
+    ExpectSameBits(out, Matrix4::OrthographicBounds(2147483648.0f, -2147483648.0f, 1, 0, -1, 1));
+}
+
+TEST(Matrix4, PerspectiveBoundsRectTakesTheRectangleEdgesAndChecksTheDistances) {
+    const fw::IntRect bounds{-1, -2, 4, 3};
+    const Matrix4 m = Matrix4::PerspectiveBoundsRect(bounds, 1, 10);
+    ExpectSameBits(m, Matrix4::PerspectiveBounds(-1, 3, 1, -2, 1, 10));
+    Matrix4 out;
+    Matrix4::PerspectiveBoundsRectRef(bounds, 1, 10, out);
+    ExpectSameBits(out, m);
+    EXPECT_EQ(m.M22, static_cast<float>(2.0 / -3.0));
+
+    Matrix4 untouched = kSample;
+    EXPECT_THROW(Matrix4::PerspectiveBoundsRectRef(bounds, 0, 10, untouched), fw::ArgumentError);
+    EXPECT_THROW(Matrix4::PerspectiveBoundsRect(bounds, 2, 1), fw::ArgumentError);
     ExpectSameBits(untouched, kSample);
 }
 
