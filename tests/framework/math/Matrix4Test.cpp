@@ -13,6 +13,7 @@
 #include "framework/base/Errors.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/Matrix4.h"
+#include "tests/framework/math/VectorTestSupport.h"
 
 namespace {
 
@@ -299,9 +300,7 @@ TEST(Matrix4, InvertOfSingularAndRotationMatrices) {
 // Each value form against its by-reference form with a separate output and with the output being
 // each of the inputs.
 TEST(Matrix4, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
-    using Binary = std::function<Matrix4(const Matrix4&, const Matrix4&)>;
-    using BinaryRef = std::function<void(const Matrix4&, const Matrix4&, Matrix4&)>;
-    const std::vector<std::pair<Binary, BinaryRef>> binaries{
+    const fw::testing::BinaryFormPairs<Matrix4> binaries{
         {[](auto& a, auto& b) { return Matrix4::Add(a, b); }, &Matrix4::AddRef},
         {[](auto& a, auto& b) { return Matrix4::Subtract(a, b); }, &Matrix4::SubtractRef},
         {[](auto& a, auto& b) { return Matrix4::Divide(a, b); }, &Matrix4::DivideRef},
@@ -309,9 +308,7 @@ TEST(Matrix4, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
         {[](auto& a, auto& b) { return Matrix4::Lerp(a, b, 0.3f); },
          [](auto& a, auto& b, auto& r) { Matrix4::LerpRef(a, b, 0.3f, r); }},
     };
-    using Unary = std::function<Matrix4(const Matrix4&)>;
-    using UnaryRef = std::function<void(const Matrix4&, Matrix4&)>;
-    const std::vector<std::pair<Unary, UnaryRef>> unaries{
+    const fw::testing::UnaryFormPairs<Matrix4> unaries{
         {[](auto& a) { return Matrix4::Negate(a); }, &Matrix4::NegateRef},
         {[](auto& a) { return Matrix4::Transpose(a); }, &Matrix4::TransposeRef},
         {[](auto& a) { return Matrix4::Invert(a); }, &Matrix4::InvertRef},
@@ -323,26 +320,7 @@ TEST(Matrix4, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
     FloatSource source(5);
     const Matrix4 a = source.NextMatrix();
     const Matrix4 b = source.NextMatrix();
-    for (std::size_t i = 0; i < binaries.size(); ++i) {
-        SCOPED_TRACE("binary " + std::to_string(i));
-        const Matrix4 expected = binaries[i].first(a, b);
-        Matrix4 separate;
-        binaries[i].second(a, b, separate);
-        ExpectSameBits(separate, expected);
-        Matrix4 first = a;
-        binaries[i].second(first, b, first);
-        ExpectSameBits(first, expected);
-        Matrix4 second = b;
-        binaries[i].second(a, second, second);
-        ExpectSameBits(second, expected);
-    }
-    for (std::size_t i = 0; i < unaries.size(); ++i) {
-        SCOPED_TRACE("unary " + std::to_string(i));
-        const Matrix4 expected = unaries[i].first(a);
-        Matrix4 aliased = a;
-        unaries[i].second(aliased, aliased);
-        ExpectSameBits(aliased, expected);
-    }
+    fw::testing::ExpectByReferenceMatchesValueAliased(binaries, unaries, a, b, ExpectSameBits);
     Matrix4 square = a;
     Matrix4::MultiplyRef(square, square, square);
     ExpectSameBits(square, a * a);
