@@ -7,6 +7,8 @@
 namespace fw {
 namespace {
 
+constexpr Matrix4 kIdentity = Matrix4::Identity();
+
 void ExpectVec3(const Vec3f& v, float x, float y, float z) {
     EXPECT_EQ(v.X, x);
     EXPECT_EQ(v.Y, y);
@@ -48,22 +50,22 @@ TEST(ViewportValue, AspectRatioIsZeroForAnEmptySide) {
 
 TEST(ViewportValue, ProjectWithIdentityMatrices) {
     const ViewportValue viewport(0, 0, 480, 270, 0, 1);
-    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, Matrix4::Identity(), Matrix4::Identity(), Matrix4::Identity()), 240, 135, 0);
-    ExpectVec3(viewport.Project(Vec3f{-1, 1, 1}, Matrix4::Identity(), Matrix4::Identity(), Matrix4::Identity()), 0, 0, 1);
-    ExpectVec3(viewport.Unproject(Vec3f{240, 135, 0}, Matrix4::Identity(), Matrix4::Identity(), Matrix4::Identity()), 0, 0, 0);
+    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, kIdentity, kIdentity, kIdentity), 240, 135, 0);
+    ExpectVec3(viewport.Project(Vec3f{-1, 1, 1}, kIdentity, kIdentity, kIdentity), 0, 0, 1);
+    ExpectVec3(viewport.Unproject(Vec3f{240, 135, 0}, kIdentity, kIdentity, kIdentity), 0, 0, 0);
     const ViewportValue offset(10, 20, 480, 270, 0.5f, 1);
-    ExpectVec3(offset.Project(Vec3f{1, -1, 0.5f}, Matrix4::Identity(), Matrix4::Identity(), Matrix4::Identity()), 490, 290, 0.75f);
+    ExpectVec3(offset.Project(Vec3f{1, -1, 0.5f}, kIdentity, kIdentity, kIdentity), 490, 290, 0.75f);
 }
 
 TEST(ViewportValue, DividesByWUnlessItIsOne) {
     const ViewportValue viewport(0, 0, 200, 100, 0, 1);
-    Matrix4 halving = Matrix4::Identity();
+    Matrix4 halving = kIdentity;
     halving.M44 = 2.0f;
     // (1, 1, 1) with w = 2 becomes (0.5, 0.5, 0.5).
-    ExpectVec3(viewport.Project(Vec3f{1, 1, 1}, halving, Matrix4::Identity(), Matrix4::Identity()), 150, 25, 0.5f);
-    Matrix4 shifted = Matrix4::Identity();
+    ExpectVec3(viewport.Project(Vec3f{1, 1, 1}, halving, kIdentity, kIdentity), 150, 25, 0.5f);
+    Matrix4 shifted = kIdentity;
     shifted.M41 = 0.5f;  // w stays exactly 1: no division
-    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, shifted, Matrix4::Identity(), Matrix4::Identity()), 150, 50, 0);
+    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, shifted, kIdentity, kIdentity), 150, 50, 0);
 }
 
 TEST(ViewportValue, UnprojectInvertsProjectThroughAPerspectiveChain) {
@@ -73,10 +75,10 @@ TEST(ViewportValue, UnprojectInvertsProjectThroughAPerspectiveChain) {
     projection.M33 = 100.0f / (1.0f - 100.0f);
     projection.M34 = -1.0f;
     projection.M43 = projection.M33 * 1.0f;
-    Matrix4 view = Matrix4::Identity();
+    Matrix4 view = kIdentity;
     view.M43 = -10.0f;
     view.M41 = 0.5f;
-    Matrix4 world = Matrix4::Identity();
+    Matrix4 world = kIdentity;
     world.M11 = 2.0f;
     world.M22 = 0.5f;
     world.M12 = 0.25f;
