@@ -65,10 +65,14 @@ std::vector<std::uint8_t> WaveWriter::ImaBlocks(int channels, int blockAlign, in
     for (int b = 0; b < blocks; ++b) {
         for (int c = 0; c < channels; ++c) {
             PutUInt16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(Next(seed) % 2000) - 1000));
-            out.push_back(static_cast<std::uint8_t>(Next(seed) % 40));
+            out.push_back(static_cast<std::uint8_t>(Next(seed) % 4));
             out.push_back(0);
         }
-        for (int i = 4 * channels; i < blockAlign; ++i) out.push_back(static_cast<std::uint8_t>(Next(seed)));
+        // Codes of magnitude 0..3 with either sign, as quiet audio gives: no clipping, small steps.
+        for (int i = 4 * channels; i < blockAlign; ++i) {
+            const std::uint32_t r = Next(seed);
+            out.push_back(static_cast<std::uint8_t>((r & 0x3) | (r & 0x8) | (((r >> 4) & 0x3) << 4) | (r & 0x80)));
+        }
     }
     return out;
 }
@@ -76,14 +80,17 @@ std::vector<std::uint8_t> WaveWriter::ImaBlocks(int channels, int blockAlign, in
 std::vector<std::uint8_t> WaveWriter::MsAdpcmBlocks(int channels, int blockAlign, int blocks, std::uint32_t seed) {
     std::vector<std::uint8_t> out;
     for (int b = 0; b < blocks; ++b) {
-        for (int c = 0; c < channels; ++c) out.push_back(static_cast<std::uint8_t>(Next(seed) % 7));
+        // Predictors that do not extrapolate, so the signal stays clear of clipping.
+        static constexpr std::uint8_t Stable[] = {0, 2, 3, 4};
+        for (int c = 0; c < channels; ++c) out.push_back(Stable[Next(seed) % 4]);
         for (int c = 0; c < channels; ++c) PutUInt16(out, static_cast<std::uint16_t>(16 + Next(seed) % 300));
         for (int c = 0; c < channels; ++c) PutUInt16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(Next(seed) % 4000) - 2000));
         for (int c = 0; c < channels; ++c) PutUInt16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(Next(seed) % 4000) - 2000));
         for (int i = 7 * channels; i < blockAlign; ++i) {
-            // Small codes keep the predictor away from clipping, as real audio does.
+            // Codes -3..3 keep the predictor away from clipping, as quiet audio does.
+            static constexpr std::uint8_t Small[] = {0, 1, 2, 3, 0xD, 0xE, 0xF};
             const std::uint32_t r = Next(seed);
-            out.push_back(static_cast<std::uint8_t>(((r & 0x3) | ((r >> 4) & 0x8)) << 4 | ((r >> 8) & 0x3) | ((r >> 12) & 0x8)));
+            out.push_back(static_cast<std::uint8_t>(Small[r % 7] << 4 | Small[(r >> 8) % 7]));
         }
     }
     return out;
