@@ -267,20 +267,30 @@ void SoundClip::BindByFormat(std::span<const std::uint8_t> data, std::int32_t si
     }
 }
 
+std::shared_ptr<SoundClip> SoundClip::Shared() {
+    std::shared_ptr<SoundClip> self = weak_from_this().lock();
+    if (!self) {
+        throw InvalidOperationError("a sound clip must be held by a std::shared_ptr to play");
+    }
+    return self;
+}
+
 std::shared_ptr<SoundInstance> SoundClip::CreateInstance() {
     ThrowIfDisposed("SoundClip");
     auto instance = std::make_shared<SoundInstance>(AudioController::Instance());
     instance->SetPooled(false);
-    instance->SetClip(shared_from_this());
+    instance->SetClip(Shared());
     return instance;
 }
 
 std::shared_ptr<SoundInstance> SoundClip::GetPooledInstance(bool forCueEngine) {
+    ThrowIfDisposed("SoundClip");
+    std::shared_ptr<SoundClip> self = Shared();
     if (!SoundInstancePool::SoundsAvailable()) {
         return nullptr;
     }
     std::shared_ptr<SoundInstance> instance = SoundInstancePool::GetInstance(forCueEngine);
-    instance->SetClip(shared_from_this());
+    instance->SetClip(std::move(self));
     instance->SetController(&AudioController::Instance());
     return instance;
 }

@@ -80,6 +80,7 @@ private:
     struct WaveForm {};
     explicit SoundClip(WaveForm);
     void RequireAudio();
+    std::shared_ptr<SoundClip> Shared();
     void BindPcm(std::span<const std::uint8_t> data, std::int32_t offset, std::int32_t count, std::int32_t bits,
                  std::int32_t sampleRate, std::int32_t channels);
     void BindFloat(std::span<const std::uint8_t> data, std::int32_t offset, std::int32_t count,

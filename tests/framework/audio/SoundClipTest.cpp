@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "framework/audio/AudioErrors.h"
 #include "framework/audio/OpenAlApi.h"
@@ -282,4 +283,29 @@ TEST_F(LoopbackAudio, FailedStartIsFinalAndCarriesItsCause) {
     // Not retried: later constructors fail at once.
     EXPECT_THROW(SoundClip(ConstantPcm(10, 0), 44100, 1), fw::NoAudioHardwareError);
     EXPECT_FALSE(fw::AudioController::HasInstance());
+}
+
+TEST_F(LoopbackAudio, ConcurrentStartsOpenOneDevice) {
+    SoundClip::ShutdownAudio();
+    SoundClip::ResetAudioSystemForTests();
+    std::vector<std::thread> threads;
+    std::vector<fw::AudioController*> seen(8, nullptr);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] {
+            fw::AudioController::EnsureInitialized();
+            seen[i] = &fw::AudioController::Instance();
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (fw::AudioController* controller : seen) {
+        EXPECT_EQ(controller, seen.front());
+    }
+}
+
+TEST_F(LoopbackAudio, ClipsPlayOnlyWhenShared) {
+    SoundClip onStack(ConstantPcm(64, 0), 44100, 1);
+    EXPECT_THROW(onStack.CreateInstance(), fw::InvalidOperationError);
+    EXPECT_THROW(onStack.Play(), fw::InvalidOperationError);
+    onStack.Dispose();
+    EXPECT_THROW(onStack.CreateInstance(), fw::ObjectDisposedError);
 }
