@@ -84,16 +84,16 @@ void OpenAlApi::ReloadEntries(Lookup lookup) { Loaded().Resolve(lookup); }
 
 void OpenAlApi::BufferData(std::int32_t buffer, std::int32_t format, const void* data, std::int32_t size,
                            std::int32_t frequency) {
-    FW_CALL_AL(bufferData)(static_cast<ALuint>(buffer), format, data, size, frequency);
+    FW_CALL_AL(alBufferData)(static_cast<ALuint>(buffer), format, data, size, frequency);
 }
 
 void OpenAlApi::SetBufferInt(std::int32_t buffer, std::int32_t parameter, std::int32_t value) {
-    FW_CALL_AL(bufferi)(static_cast<ALuint>(buffer), parameter, value);
+    FW_CALL_AL(alBufferi)(static_cast<ALuint>(buffer), parameter, value);
 }
 
 std::int32_t OpenAlApi::GetBufferInt(std::int32_t buffer, std::int32_t parameter) {
     ALint value = 0;
-    FW_CALL_AL(getBufferi)(static_cast<ALuint>(buffer), parameter, &value);
+    FW_CALL_AL(alGetBufferi)(static_cast<ALuint>(buffer), parameter, &value);
     return value;
 }
 
@@ -102,14 +102,14 @@ std::vector<std::int32_t> OpenAlApi::GenBuffers(std::int32_t count) {
         throw ArgumentOutOfRangeError("count: at least one buffer must be generated");
     }
     std::vector<std::int32_t> ids(static_cast<std::size_t>(count), 0);
-    FW_CALL_AL(genBuffers)(count, reinterpret_cast<ALuint*>(ids.data()));
+    FW_CALL_AL(alGenBuffers)(count, reinterpret_cast<ALuint*>(ids.data()));
     return ids;
 }
 
 std::int32_t OpenAlApi::GenBuffer() { return GenBuffers(1).front(); }
 
 void OpenAlApi::DeleteBuffers(std::int32_t count, const std::int32_t* ids) {
-    FW_CALL_AL(deleteBuffers)(count, reinterpret_cast<const ALuint*>(ids));
+    FW_CALL_AL(alDeleteBuffers)(count, reinterpret_cast<const ALuint*>(ids));
 }
 
 void OpenAlApi::DeleteBuffers(const std::vector<std::int32_t>& ids) {
@@ -120,31 +120,31 @@ void OpenAlApi::DeleteBuffers(const std::vector<std::int32_t>& ids) {
 }
 
 bool OpenAlApi::IsBuffer(std::int32_t buffer) {
-    return FW_CALL_AL(isBuffer)(static_cast<ALuint>(buffer)) != AL_FALSE;
+    return FW_CALL_AL(alIsBuffer)(static_cast<ALuint>(buffer)) != AL_FALSE;
 }
 
 void OpenAlApi::GenSources(std::vector<std::int32_t>& ids) {
     if (ids.empty()) {
         return;
     }
-    FW_CALL_AL(genSources)(static_cast<ALsizei>(ids.size()), reinterpret_cast<ALuint*>(ids.data()));
+    FW_CALL_AL(alGenSources)(static_cast<ALsizei>(ids.size()), reinterpret_cast<ALuint*>(ids.data()));
 }
 
 void OpenAlApi::DeleteSource(std::int32_t source) {
     const ALuint id = static_cast<ALuint>(source);
-    FW_CALL_AL(deleteSources)(1, &id);
+    FW_CALL_AL(alDeleteSources)(1, &id);
 }
 
 bool OpenAlApi::IsSource(std::int32_t source) {
-    return FW_CALL_AL(isSource)(static_cast<ALuint>(source)) != AL_FALSE;
+    return FW_CALL_AL(alIsSource)(static_cast<ALuint>(source)) != AL_FALSE;
 }
 
-void OpenAlApi::SourcePlay(std::int32_t source) { FW_CALL_AL(sourcePlay)(static_cast<ALuint>(source)); }
-void OpenAlApi::SourcePause(std::int32_t source) { FW_CALL_AL(sourcePause)(static_cast<ALuint>(source)); }
-void OpenAlApi::SourceStop(std::int32_t source) { FW_CALL_AL(sourceStop)(static_cast<ALuint>(source)); }
+void OpenAlApi::SourcePlay(std::int32_t source) { FW_CALL_AL(alSourcePlay)(static_cast<ALuint>(source)); }
+void OpenAlApi::SourcePause(std::int32_t source) { FW_CALL_AL(alSourcePause)(static_cast<ALuint>(source)); }
+void OpenAlApi::SourceStop(std::int32_t source) { FW_CALL_AL(alSourceStop)(static_cast<ALuint>(source)); }
 
 void OpenAlApi::SourceInt(std::int32_t source, std::int32_t parameter, std::int32_t value) {
-    FW_CALL_AL(sourcei)(static_cast<ALuint>(source), parameter, value);
+    FW_CALL_AL(alSourcei)(static_cast<ALuint>(source), parameter, value);
 }
 
 void OpenAlApi::SourceBool(std::int32_t source, std::int32_t parameter, bool value) {
@@ -153,30 +153,30 @@ void OpenAlApi::SourceBool(std::int32_t source, std::int32_t parameter, bool val
 
 void OpenAlApi::SourceInt3(std::int32_t source, std::int32_t parameter, std::int32_t a, std::int32_t b,
                            std::int32_t c) {
-    FW_CALL_AL(source3i)(static_cast<ALuint>(source), parameter, a, b, c);
+    FW_CALL_AL(alSource3i)(static_cast<ALuint>(source), parameter, a, b, c);
 }
 
 void OpenAlApi::SourceFloat(std::int32_t source, std::int32_t parameter, float value) {
-    FW_CALL_AL(sourcef)(static_cast<ALuint>(source), parameter, value);
+    FW_CALL_AL(alSourcef)(static_cast<ALuint>(source), parameter, value);
 }
 
 void OpenAlApi::SourceVector(std::int32_t source, std::int32_t parameter, float x, float y, float z) {
-    FW_CALL_AL(source3f)(static_cast<ALuint>(source), parameter, x, y, z);
+    FW_CALL_AL(alSource3f)(static_cast<ALuint>(source), parameter, x, y, z);
 }
 
 std::int32_t OpenAlApi::GetSourceInt(std::int32_t source, std::int32_t parameter) {
     ALint value = 0;
-    FW_CALL_AL(getSourcei)(static_cast<ALuint>(source), parameter, &value);
+    FW_CALL_AL(alGetSourcei)(static_cast<ALuint>(source), parameter, &value);
     return value;
 }
 
 void OpenAlApi::GetSourceVector(std::int32_t source, std::int32_t parameter, float& x, float& y, float& z) {
-    FW_CALL_AL(getSource3f)(static_cast<ALuint>(source), parameter, &x, &y, &z);
+    FW_CALL_AL(alGetSource3f)(static_cast<ALuint>(source), parameter, &x, &y, &z);
 }
 
 float OpenAlApi::GetSourceFloat(std::int32_t source, std::int32_t parameter) {
     ALfloat value = 0.0f;
-    FW_CALL_AL(getSourcef)(static_cast<ALuint>(source), parameter, &value);
+    FW_CALL_AL(alGetSourcef)(static_cast<ALuint>(source), parameter, &value);
     return value;
 }
 
@@ -186,13 +186,13 @@ void OpenAlApi::QueueBuffers(std::int32_t source, const std::vector<std::int32_t
     if (ids.empty()) {
         throw ArgumentError("ids: at least one buffer name is needed");
     }
-    FW_CALL_AL(sourceQueueBuffers)(static_cast<ALuint>(source), static_cast<ALsizei>(ids.size()),
+    FW_CALL_AL(alSourceQueueBuffers)(static_cast<ALuint>(source), static_cast<ALsizei>(ids.size()),
                                    reinterpret_cast<const ALuint*>(ids.data()));
 }
 
 void OpenAlApi::QueueBuffer(std::int32_t source, std::int32_t buffer) {
     const ALuint id = static_cast<ALuint>(buffer);
-    FW_CALL_AL(sourceQueueBuffers)(static_cast<ALuint>(source), 1, &id);
+    FW_CALL_AL(alSourceQueueBuffers)(static_cast<ALuint>(source), 1, &id);
 }
 
 std::vector<std::int32_t> OpenAlApi::UnqueueBuffers(std::int32_t source, std::int32_t count) {
@@ -208,19 +208,19 @@ void OpenAlApi::UnqueueBuffers(std::int32_t source, std::vector<std::int32_t>& i
     if (ids.empty()) {
         throw ArgumentOutOfRangeError("count: at least one buffer must be unqueued");
     }
-    FW_CALL_AL(sourceUnqueueBuffers)(static_cast<ALuint>(source), static_cast<ALsizei>(ids.size()),
+    FW_CALL_AL(alSourceUnqueueBuffers)(static_cast<ALuint>(source), static_cast<ALsizei>(ids.size()),
                                      reinterpret_cast<ALuint*>(ids.data()));
 }
 
 void OpenAlApi::GetListenerVector(std::int32_t parameter, float& x, float& y, float& z) {
-    FW_CALL_AL(getListener3f)(parameter, &x, &y, &z);
+    FW_CALL_AL(alGetListener3f)(parameter, &x, &y, &z);
 }
 
-void OpenAlApi::SetDistanceModel(std::int32_t model) { FW_CALL_AL(distanceModel)(model); }
-void OpenAlApi::SetDopplerFactor(float factor) { FW_CALL_AL(dopplerFactor)(factor); }
-float OpenAlApi::GetDopplerFactor() { return FW_CALL_AL(getFloat)(AL_DOPPLER_FACTOR); }
-std::int32_t OpenAlApi::GetDistanceModel() { return FW_CALL_AL(getInteger)(AL_DISTANCE_MODEL); }
-std::int32_t OpenAlApi::GetError() { return FW_CALL_AL(getError)(); }
+void OpenAlApi::SetDistanceModel(std::int32_t model) { FW_CALL_AL(alDistanceModel)(model); }
+void OpenAlApi::SetDopplerFactor(float factor) { FW_CALL_AL(alDopplerFactor)(factor); }
+float OpenAlApi::GetDopplerFactor() { return FW_CALL_AL(alGetFloat)(AL_DOPPLER_FACTOR); }
+std::int32_t OpenAlApi::GetDistanceModel() { return FW_CALL_AL(alGetInteger)(AL_DISTANCE_MODEL); }
+std::int32_t OpenAlApi::GetError() { return FW_CALL_AL(alGetError)(); }
 
 std::string OpenAlApi::GetErrorText(std::int32_t code) {
     switch (code) {
@@ -234,16 +234,16 @@ std::string OpenAlApi::GetErrorText(std::int32_t code) {
     }
 }
 
-std::int32_t OpenAlApi::GetEnumValue(const std::string& name) { return FW_CALL_AL(getEnumValue)(name.c_str()); }
+std::int32_t OpenAlApi::GetEnumValue(const std::string& name) { return FW_CALL_AL(alGetEnumValue)(name.c_str()); }
 
 bool OpenAlApi::IsExtensionPresent(const std::string& name) {
-    return FW_CALL_AL(isExtensionPresent)(name.c_str()) != AL_FALSE;
+    return FW_CALL_AL(alIsExtensionPresent)(name.c_str()) != AL_FALSE;
 }
 
-void* OpenAlApi::GetProcAddress(const std::string& name) { return FW_CALL_AL(getProcAddress)(name.c_str()); }
+void* OpenAlApi::GetProcAddress(const std::string& name) { return FW_CALL_AL(alGetProcAddress)(name.c_str()); }
 
 std::optional<std::string> OpenAlApi::QueryString(std::int32_t parameter) {
-    const ALchar* text = FW_CALL_AL(getString)(parameter);
+    const ALchar* text = FW_CALL_AL(alGetString)(parameter);
     if (text == nullptr) {
         return std::nullopt;
     }

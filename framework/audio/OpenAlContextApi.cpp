@@ -20,10 +20,10 @@ void* OpenAlContextApi::CreateContext(void* device, const std::vector<std::int32
     // The attribute list is zero-terminated natively; an empty list still passes a terminator.
     std::vector<ALCint> list(attributes.begin(), attributes.end());
     list.push_back(0);
-    return FW_CALL_ALC(createContext)(Device(device), list.data());
+    return FW_CALL_ALC(alcCreateContext)(Device(device), list.data());
 }
 
-std::int32_t OpenAlContextApi::GetErrorForDevice(void* device) { return FW_CALL_ALC(getError)(Device(device)); }
+std::int32_t OpenAlContextApi::GetErrorForDevice(void* device) { return FW_CALL_ALC(alcGetError)(Device(device)); }
 std::int32_t OpenAlContextApi::GetError() { return GetErrorForDevice(nullptr); }
 
 void OpenAlContextApi::GetInteger(void* device, std::int32_t parameter, std::int32_t count,
@@ -31,45 +31,45 @@ void OpenAlContextApi::GetInteger(void* device, std::int32_t parameter, std::int
     if (count < 0 || (count > 0 && destination == nullptr)) {
         throw ArgumentError("destination: too small for the values asked");
     }
-    FW_CALL_ALC(getIntegerv)(Device(device), parameter, count, destination);
+    FW_CALL_ALC(alcGetIntegerv)(Device(device), parameter, count, destination);
 }
 
 bool OpenAlContextApi::MakeContextCurrent(void* context) {
-    return FW_CALL_ALC(makeContextCurrent)(Context(context)) != ALC_FALSE;
+    return FW_CALL_ALC(alcMakeContextCurrent)(Context(context)) != ALC_FALSE;
 }
 
-void OpenAlContextApi::DestroyContext(void* context) { FW_CALL_ALC(destroyContext)(Context(context)); }
+void OpenAlContextApi::DestroyContext(void* context) { FW_CALL_ALC(alcDestroyContext)(Context(context)); }
 
-bool OpenAlContextApi::CloseDevice(void* device) { return FW_CALL_ALC(closeDevice)(Device(device)) != ALC_FALSE; }
+bool OpenAlContextApi::CloseDevice(void* device) { return FW_CALL_ALC(alcCloseDevice)(Device(device)) != ALC_FALSE; }
 
 void* OpenAlContextApi::OpenDevice(const std::string& name) {
-    return FW_CALL_ALC(openDevice)(name.empty() ? nullptr : name.c_str());
+    return FW_CALL_ALC(alcOpenDevice)(name.empty() ? nullptr : name.c_str());
 }
 
 void* OpenAlContextApi::CaptureOpenDevice(const std::string& name, std::int32_t frequency, std::int32_t format,
                                           std::int32_t bufferSize) {
-    return FW_CALL_ALC(captureOpenDevice)(name.empty() ? nullptr : name.c_str(), static_cast<ALCuint>(frequency),
+    return FW_CALL_ALC(alcCaptureOpenDevice)(name.empty() ? nullptr : name.c_str(), static_cast<ALCuint>(frequency),
                                           format, bufferSize);
 }
 
-void OpenAlContextApi::CaptureStart(void* device) { FW_CALL_ALC(captureStart)(Device(device)); }
+void OpenAlContextApi::CaptureStart(void* device) { FW_CALL_ALC(alcCaptureStart)(Device(device)); }
 
 void OpenAlContextApi::CaptureSamples(void* device, void* destination, std::int32_t samples) {
-    FW_CALL_ALC(captureSamples)(Device(device), destination, samples);
+    FW_CALL_ALC(alcCaptureSamples)(Device(device), destination, samples);
 }
 
-void OpenAlContextApi::CaptureStop(void* device) { FW_CALL_ALC(captureStop)(Device(device)); }
+void OpenAlContextApi::CaptureStop(void* device) { FW_CALL_ALC(alcCaptureStop)(Device(device)); }
 
 bool OpenAlContextApi::CaptureCloseDevice(void* device) {
-    return FW_CALL_ALC(captureCloseDevice)(Device(device)) != ALC_FALSE;
+    return FW_CALL_ALC(alcCaptureCloseDevice)(Device(device)) != ALC_FALSE;
 }
 
 bool OpenAlContextApi::IsExtensionPresent(void* device, const std::string& name) {
-    return FW_CALL_ALC(isExtensionPresent)(Device(device), name.c_str()) != ALC_FALSE;
+    return FW_CALL_ALC(alcIsExtensionPresent)(Device(device), name.c_str()) != ALC_FALSE;
 }
 
 const char* OpenAlContextApi::GetStringPointer(void* device, std::int32_t parameter) {
-    return FW_CALL_ALC(getString)(Device(device), parameter);
+    return FW_CALL_ALC(alcGetString)(Device(device), parameter);
 }
 
 std::string OpenAlContextApi::GetString(void* device, std::int32_t parameter) {
@@ -77,15 +77,15 @@ std::string OpenAlContextApi::GetString(void* device, std::int32_t parameter) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
-void OpenAlContextApi::SuspendContext(void* context) { FW_CALL_ALC(suspendContext)(Context(context)); }
-void OpenAlContextApi::ProcessContext(void* context) { FW_CALL_ALC(processContext)(Context(context)); }
+void OpenAlContextApi::SuspendContext(void* context) { FW_CALL_ALC(alcSuspendContext)(Context(context)); }
+void OpenAlContextApi::ProcessContext(void* context) { FW_CALL_ALC(alcProcessContext)(Context(context)); }
 
 void* OpenAlContextApi::GetProcAddress(void* device, const std::string& name) {
-    return FW_CALL_ALC(getProcAddress)(Device(device), name.c_str());
+    return FW_CALL_ALC(alcGetProcAddress)(Device(device), name.c_str());
 }
 
 bool OpenAlContextApi::LoopbackAvailable() {
-    return Alc().isExtensionPresent != nullptr && IsExtensionPresent(nullptr, "ALC_SOFT_loopback");
+    return Alc().alcIsExtensionPresent != nullptr && IsExtensionPresent(nullptr, "ALC_SOFT_loopback");
 }
 
 void* OpenAlContextApi::LoopbackOpenDevice() {

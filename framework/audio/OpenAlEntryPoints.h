@@ -7,56 +7,56 @@ namespace fw::openal_detail {
 // One line per native function: the slot, its published name and its signature. Several operations
 // share a slot (alSourcei serves the int and boolean forms, alSourceQueueBuffers both queue forms).
 #define FW_AL_ENTRY_POINTS(X)                                                      \
-    X(bufferData, "alBufferData", LPALBUFFERDATA)                                  \
-    X(bufferi, "alBufferi", LPALBUFFERI)                                           \
-    X(getBufferi, "alGetBufferi", LPALGETBUFFERI)                                  \
-    X(genBuffers, "alGenBuffers", LPALGENBUFFERS)                                  \
-    X(deleteBuffers, "alDeleteBuffers", LPALDELETEBUFFERS)                         \
-    X(isBuffer, "alIsBuffer", LPALISBUFFER)                                        \
-    X(genSources, "alGenSources", LPALGENSOURCES)                                  \
-    X(deleteSources, "alDeleteSources", LPALDELETESOURCES)                         \
-    X(isSource, "alIsSource", LPALISSOURCE)                                        \
-    X(sourcePlay, "alSourcePlay", LPALSOURCEPLAY)                                  \
-    X(sourcePause, "alSourcePause", LPALSOURCEPAUSE)                               \
-    X(sourceStop, "alSourceStop", LPALSOURCESTOP)                                  \
-    X(sourcei, "alSourcei", LPALSOURCEI)                                           \
-    X(source3i, "alSource3i", LPALSOURCE3I)                                        \
-    X(sourcef, "alSourcef", LPALSOURCEF)                                           \
-    X(source3f, "alSource3f", LPALSOURCE3F)                                        \
-    X(getSourcei, "alGetSourcei", LPALGETSOURCEI)                                  \
-    X(getSourcef, "alGetSourcef", LPALGETSOURCEF)                                  \
-    X(getSource3f, "alGetSource3f", LPALGETSOURCE3F)                               \
-    X(sourceQueueBuffers, "alSourceQueueBuffers", LPALSOURCEQUEUEBUFFERS)          \
-    X(sourceUnqueueBuffers, "alSourceUnqueueBuffers", LPALSOURCEUNQUEUEBUFFERS)    \
-    X(getListener3f, "alGetListener3f", LPALGETLISTENER3F)                         \
-    X(distanceModel, "alDistanceModel", LPALDISTANCEMODEL)                         \
-    X(dopplerFactor, "alDopplerFactor", LPALDOPPLERFACTOR)                         \
-    X(getFloat, "alGetFloat", LPALGETFLOAT)                                        \
-    X(getInteger, "alGetInteger", LPALGETINTEGER)                                  \
-    X(getError, "alGetError", LPALGETERROR)                                        \
-    X(getEnumValue, "alGetEnumValue", LPALGETENUMVALUE)                            \
-    X(isExtensionPresent, "alIsExtensionPresent", LPALISEXTENSIONPRESENT)          \
-    X(getProcAddress, "alGetProcAddress", LPALGETPROCADDRESS)                      \
-    X(getString, "alGetString", LPALGETSTRING)
+    X(alBufferData, "alBufferData", LPALBUFFERDATA)                                  \
+    X(alBufferi, "alBufferi", LPALBUFFERI)                                           \
+    X(alGetBufferi, "alGetBufferi", LPALGETBUFFERI)                                  \
+    X(alGenBuffers, "alGenBuffers", LPALGENBUFFERS)                                  \
+    X(alDeleteBuffers, "alDeleteBuffers", LPALDELETEBUFFERS)                         \
+    X(alIsBuffer, "alIsBuffer", LPALISBUFFER)                                        \
+    X(alGenSources, "alGenSources", LPALGENSOURCES)                                  \
+    X(alDeleteSources, "alDeleteSources", LPALDELETESOURCES)                         \
+    X(alIsSource, "alIsSource", LPALISSOURCE)                                        \
+    X(alSourcePlay, "alSourcePlay", LPALSOURCEPLAY)                                  \
+    X(alSourcePause, "alSourcePause", LPALSOURCEPAUSE)                               \
+    X(alSourceStop, "alSourceStop", LPALSOURCESTOP)                                  \
+    X(alSourcei, "alSourcei", LPALSOURCEI)                                           \
+    X(alSource3i, "alSource3i", LPALSOURCE3I)                                        \
+    X(alSourcef, "alSourcef", LPALSOURCEF)                                           \
+    X(alSource3f, "alSource3f", LPALSOURCE3F)                                        \
+    X(alGetSourcei, "alGetSourcei", LPALGETSOURCEI)                                  \
+    X(alGetSourcef, "alGetSourcef", LPALGETSOURCEF)                                  \
+    X(alGetSource3f, "alGetSource3f", LPALGETSOURCE3F)                               \
+    X(alSourceQueueBuffers, "alSourceQueueBuffers", LPALSOURCEQUEUEBUFFERS)          \
+    X(alSourceUnqueueBuffers, "alSourceUnqueueBuffers", LPALSOURCEUNQUEUEBUFFERS)    \
+    X(alGetListener3f, "alGetListener3f", LPALGETLISTENER3F)                         \
+    X(alDistanceModel, "alDistanceModel", LPALDISTANCEMODEL)                         \
+    X(alDopplerFactor, "alDopplerFactor", LPALDOPPLERFACTOR)                         \
+    X(alGetFloat, "alGetFloat", LPALGETFLOAT)                                        \
+    X(alGetInteger, "alGetInteger", LPALGETINTEGER)                                  \
+    X(alGetError, "alGetError", LPALGETERROR)                                        \
+    X(alGetEnumValue, "alGetEnumValue", LPALGETENUMVALUE)                            \
+    X(alIsExtensionPresent, "alIsExtensionPresent", LPALISEXTENSIONPRESENT)          \
+    X(alGetProcAddress, "alGetProcAddress", LPALGETPROCADDRESS)                      \
+    X(alGetString, "alGetString", LPALGETSTRING)
 
 #define FW_ALC_ENTRY_POINTS(X)                                                     \
-    X(createContext, "alcCreateContext", LPALCCREATECONTEXT)                       \
-    X(getError, "alcGetError", LPALCGETERROR)                                      \
-    X(getIntegerv, "alcGetIntegerv", LPALCGETINTEGERV)                             \
-    X(makeContextCurrent, "alcMakeContextCurrent", LPALCMAKECONTEXTCURRENT)        \
-    X(destroyContext, "alcDestroyContext", LPALCDESTROYCONTEXT)                    \
-    X(closeDevice, "alcCloseDevice", LPALCCLOSEDEVICE)                             \
-    X(openDevice, "alcOpenDevice", LPALCOPENDEVICE)                                \
-    X(captureOpenDevice, "alcCaptureOpenDevice", LPALCCAPTUREOPENDEVICE)           \
-    X(captureStart, "alcCaptureStart", LPALCCAPTURESTART)                          \
-    X(captureSamples, "alcCaptureSamples", LPALCCAPTURESAMPLES)                    \
-    X(captureStop, "alcCaptureStop", LPALCCAPTURESTOP)                             \
-    X(captureCloseDevice, "alcCaptureCloseDevice", LPALCCAPTURECLOSEDEVICE)        \
-    X(isExtensionPresent, "alcIsExtensionPresent", LPALCISEXTENSIONPRESENT)        \
-    X(getString, "alcGetString", LPALCGETSTRING)                                   \
-    X(suspendContext, "alcSuspendContext", LPALCSUSPENDCONTEXT)                    \
-    X(processContext, "alcProcessContext", LPALCPROCESSCONTEXT)                    \
-    X(getProcAddress, "alcGetProcAddress", LPALCGETPROCADDRESS)
+    X(alcCreateContext, "alcCreateContext", LPALCCREATECONTEXT)                       \
+    X(alcGetError, "alcGetError", LPALCGETERROR)                                      \
+    X(alcGetIntegerv, "alcGetIntegerv", LPALCGETINTEGERV)                             \
+    X(alcMakeContextCurrent, "alcMakeContextCurrent", LPALCMAKECONTEXTCURRENT)        \
+    X(alcDestroyContext, "alcDestroyContext", LPALCDESTROYCONTEXT)                    \
+    X(alcCloseDevice, "alcCloseDevice", LPALCCLOSEDEVICE)                             \
+    X(alcOpenDevice, "alcOpenDevice", LPALCOPENDEVICE)                                \
+    X(alcCaptureOpenDevice, "alcCaptureOpenDevice", LPALCCAPTUREOPENDEVICE)           \
+    X(alcCaptureStart, "alcCaptureStart", LPALCCAPTURESTART)                          \
+    X(alcCaptureSamples, "alcCaptureSamples", LPALCCAPTURESAMPLES)                    \
+    X(alcCaptureStop, "alcCaptureStop", LPALCCAPTURESTOP)                             \
+    X(alcCaptureCloseDevice, "alcCaptureCloseDevice", LPALCCAPTURECLOSEDEVICE)        \
+    X(alcIsExtensionPresent, "alcIsExtensionPresent", LPALCISEXTENSIONPRESENT)        \
+    X(alcGetString, "alcGetString", LPALCGETSTRING)                                   \
+    X(alcSuspendContext, "alcSuspendContext", LPALCSUSPENDCONTEXT)                    \
+    X(alcProcessContext, "alcProcessContext", LPALCPROCESSCONTEXT)                    \
+    X(alcGetProcAddress, "alcGetProcAddress", LPALCGETPROCADDRESS)
 
 #define FW_DECLARE_SLOT(slot, name, type) type slot = nullptr;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/audio/AudioErrors.h"
+#include "framework/audio/WaveChunkReader.h"
 #include "framework/base/FloatConvert.h"
 
 namespace fw {
@@ -94,97 +95,6 @@ std::vector<std::uint8_t> AllocateFrames(std::int64_t frames, std::int32_t chann
 }
 
 
-// Reads little-endian fields from a stream, bounding every size by what the stream still holds
-// (when it can tell) so that a lying chunk size fails early instead of allocating or looping.
-class ChunkReader {
-public:
-    explicit ChunkReader(std::istream& stream) : stream_(stream) {
-        const std::istream::pos_type here = stream_.tellg();
-        if (here != std::istream::pos_type(-1)) {
-            stream_.seekg(0, std::ios::end);
-            const std::istream::pos_type end = stream_.tellg();
-            stream_.seekg(here);
-            if (end != std::istream::pos_type(-1) && stream_) {
-                seekable_ = true;
-                remaining_ = static_cast<std::int64_t>(end - here);
-            }
-        }
-        stream_.clear();
-    }
-
-    void Read(std::uint8_t* destination, std::size_t count) {
-        if (seekable_ && static_cast<std::int64_t>(count) > remaining_) {
-            throw EndOfDataError("wave data ends inside a chunk");
-        }
-        stream_.read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(count));
-        if (static_cast<std::size_t>(stream_.gcount()) != count) {
-            throw EndOfDataError("wave data ends inside a chunk");
-        }
-        remaining_ -= static_cast<std::int64_t>(count);
-    }
-
-    std::uint32_t ReadUInt32() {
-        std::uint8_t b[4];
-        Read(b, 4);
-        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-    }
-    std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
-    std::int16_t ReadInt16Field() {
-        std::uint8_t b[2];
-        Read(b, 2);
-        return ReadInt16(b);
-    }
-    std::string ReadId() {
-        char id[4];
-        Read(reinterpret_cast<std::uint8_t*>(id), 4);
-        return std::string(id, 4);
-    }
-
-    std::vector<std::uint8_t> ReadBytes(std::int64_t count) {
-        if (seekable_ && count > remaining_) {
-            throw EndOfDataError("the data chunk runs past the end of the wave data");
-        }
-        // Without a known length, grow piece by piece so a false size cannot force a huge allocation.
-        std::vector<std::uint8_t> bytes;
-        constexpr std::int64_t Piece = 1 << 20;
-        for (std::int64_t done = 0; done < count;) {
-            const std::int64_t take = std::min(Piece, count - done);
-            bytes.resize(static_cast<std::size_t>(done + take));
-            Read(bytes.data() + done, static_cast<std::size_t>(take));
-            done += take;
-        }
-        return bytes;
-    }
-
-    void Skip(std::int64_t count) {
-        if (count <= 0) {
-            return;
-        }
-        if (seekable_) {
-            if (count > remaining_) {
-                throw EndOfDataError("a chunk runs past the end of the wave data");
-            }
-            stream_.seekg(static_cast<std::streamoff>(count), std::ios::cur);
-            if (!stream_) {
-                throw EndOfDataError("a chunk runs past the end of the wave data");
-            }
-            remaining_ -= count;
-            return;
-        }
-        std::uint8_t scratch[4096];
-        while (count > 0) {
-            const std::int64_t take = std::min<std::int64_t>(count, sizeof scratch);
-            Read(scratch, static_cast<std::size_t>(take));
-            count -= take;
-        }
-    }
-
-private:
-    std::istream& stream_;
-    bool seekable_ = false;
-    std::int64_t remaining_ = 0;
-};
 
 }  // namespace
 
@@ -232,7 +142,7 @@ std::int64_t WaveLoader::AdpcmFrameCount(std::int32_t alFormat, std::int64_t cou
 }
 
 WaveLoadResult WaveLoader::Load(std::istream& stream) {
-    ChunkReader reader(stream);
+    WaveChunkReader reader(stream);
     const std::string riff = reader.ReadId();
     reader.ReadUInt32();
     const std::string wave = reader.ReadId();
@@ -263,18 +173,18 @@ WaveLoadResult WaveLoader::Load(std::istream& stream) {
             if (chunkSize < 16) {
                 throw AudioFormatError("the fmt chunk is shorter than 16 bytes");
             }
-            tag = static_cast<std::uint16_t>(reader.ReadInt16Field());
-            channels = reader.ReadInt16Field();
+            tag = static_cast<std::uint16_t>(reader.ReadInt16());
+            channels = reader.ReadInt16();
             frequency = reader.ReadInt32();
             reader.ReadInt32();
-            blockAlign = reader.ReadInt16Field();
-            bits = reader.ReadInt16Field();
+            blockAlign = reader.ReadInt16();
+            bits = reader.ReadInt16();
             std::int64_t used = 16;
             if (chunkSize >= 18) {
-                reader.ReadInt16Field();  // extra size: the chunk size alone says where the chunk ends
+                reader.ReadInt16();  // extra size: the chunk size alone says where the chunk ends
                 used += 2;
                 if (tag == 17 && chunkSize >= 20) {
-                    samplesPerBlock = static_cast<std::uint16_t>(reader.ReadInt16Field());
+                    samplesPerBlock = static_cast<std::uint16_t>(reader.ReadInt16());
                     used += 2;
                 }
             }
