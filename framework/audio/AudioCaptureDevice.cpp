@@ -17,9 +17,10 @@ struct DeviceList {
     std::shared_ptr<AudioCaptureDevice> defaultDevice;
 };
 
+// Never destroyed: devices are closed by the controller's disposal, not by exit-time teardown.
 DeviceList& List() {
-    static DeviceList list;
-    return list;
+    static DeviceList* list = new DeviceList;
+    return *list;
 }
 
 }  // namespace

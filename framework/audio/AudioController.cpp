@@ -54,9 +54,10 @@ AudioController* AudioController::Current() noexcept { return current.load(std::
 bool AudioController::HasInstance() noexcept { return current.load(std::memory_order_acquire) != nullptr; }
 
 OpenAlEfxBinding& AudioController::Efx() {
+    // Kept for the process and never destroyed, so instances released at exit can still use it.
     static std::once_flag once;
-    static std::unique_ptr<OpenAlEfxBinding> efx;
-    std::call_once(once, [] { efx = std::make_unique<OpenAlEfxBinding>(); });
+    static OpenAlEfxBinding* efx = nullptr;
+    std::call_once(once, [] { efx = new OpenAlEfxBinding(); });
     return *efx;
 }
 

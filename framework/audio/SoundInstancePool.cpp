@@ -21,9 +21,10 @@ struct PoolState {
     }
 };
 
+// Never destroyed: instances still listed at exit must not call into a library being torn down.
 PoolState& State() {
-    static PoolState state;
-    return state;
+    static PoolState* state = new PoolState;
+    return *state;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 // Used from the thread that drives the game loop only.
 std::vector<std::weak_ptr<StreamingSoundInstance>>& Entries() {
-    static std::vector<std::weak_ptr<StreamingSoundInstance>> entries;
-    return entries;
+    static auto* entries = new std::vector<std::weak_ptr<StreamingSoundInstance>>;
+    return *entries;
 }
 
 }  // namespace

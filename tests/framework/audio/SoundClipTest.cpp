@@ -309,3 +309,21 @@ TEST_F(LoopbackAudio, ClipsPlayOnlyWhenShared) {
     onStack.Dispose();
     EXPECT_THROW(onStack.CreateInstance(), fw::ObjectDisposedError);
 }
+
+TEST_F(LoopbackAudio, SampleBufferRefusesFormatsTheLibraryLacks) {
+    fw::SampleBuffer buffer;
+    const auto pcm = ConstantPcm(100, 5);
+    buffer.BindDataBuffer(pcm, AL_FORMAT_MONO16, 200, 44100);
+    EXPECT_NEAR(buffer.Duration(), 100.0 / 44100.0, 1e-7);
+    const auto ima = WaveWriter::ImaBlocks(1, 36, 2, 9);
+    Controller().SetSupportsIma4(false);
+    Controller().SetSupportsMsAdpcm(false);
+    EXPECT_THROW(buffer.BindDataBuffer(ima, AL_FORMAT_MONO_IMA4, 72, 44100, 65), fw::InvalidOperationError);
+    EXPECT_THROW(buffer.BindDataBuffer(ima, AL_FORMAT_MONO_MSADPCM_SOFT, 72, 44100, 64), fw::InvalidOperationError);
+    EXPECT_EQ(fw::OpenAlApi::GetBufferInt(buffer.Buffer(), AL_SIZE), 200);  // previous contents kept
+    EXPECT_THROW(buffer.BindDataBuffer(pcm, AL_FORMAT_MONO16, 201, 44100), fw::ArgumentOutOfRangeError);
+    const std::int32_t name = buffer.Buffer();
+    buffer.Dispose();
+    EXPECT_FALSE(fw::OpenAlApi::IsBuffer(name));
+    EXPECT_THROW(buffer.BindDataBuffer(pcm, AL_FORMAT_MONO16, 200, 44100), fw::ObjectDisposedError);
+}
