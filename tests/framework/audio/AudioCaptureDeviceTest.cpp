@@ -6,35 +6,34 @@
 #include "framework/base/Ticks.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 
-using fw::AudioCaptureDevice;
 
-TEST_F(LoopbackAudio, CaptureListIsEmptyWithoutACaptureBackend) {
+TEST_F(AudioCaptureDevice, ListIsEmptyWithoutACaptureBackend) {
     // Tests run with only the null backend, which captures nothing.
-    EXPECT_TRUE(AudioCaptureDevice::All().empty());
-    EXPECT_EQ(AudioCaptureDevice::Default(), nullptr);
-    AudioCaptureDevice named("no such microphone");
+    EXPECT_TRUE(fw::AudioCaptureDevice::All().empty());
+    EXPECT_EQ(fw::AudioCaptureDevice::Default(), nullptr);
+    fw::AudioCaptureDevice named("no such microphone");
     EXPECT_THROW(named.Start(), fw::NoCaptureDeviceError);
     EXPECT_EQ(named.State(), fw::CaptureState::Stopped);
-    AudioCaptureDevice unnamed;
+    fw::AudioCaptureDevice unnamed;
     EXPECT_THROW(unnamed.Start(), fw::NoCaptureDeviceError);
-    AudioCaptureDevice::UpdateAll();
-    AudioCaptureDevice::StopAll();
+    fw::AudioCaptureDevice::UpdateAll();
+    fw::AudioCaptureDevice::StopAll();
 }
 
-TEST_F(LoopbackAudio, CaptureDeviceListFromSpecifiers) {
+TEST_F(AudioCaptureDevice, ListIsBuiltFromSpecifiers) {
     const char specifiers[] = "Mic A\0Mikrofon \xc3\xa4\xc3\xb6\0Mic C\0";
-    AudioCaptureDevice::PopulateFrom(specifiers, "Mic C");
-    const auto& all = AudioCaptureDevice::All();
+    fw::AudioCaptureDevice::PopulateFrom(specifiers, "Mic C");
+    const auto& all = fw::AudioCaptureDevice::All();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(*all[1]->Name(), "Mikrofon \xc3\xa4\xc3\xb6");
     EXPECT_EQ(*all[2]->Name(), "Mic C");
-    EXPECT_EQ(AudioCaptureDevice::Default(), all[2]);
-    AudioCaptureDevice::PopulateFrom(nullptr, "");
-    EXPECT_TRUE(AudioCaptureDevice::All().empty());
+    EXPECT_EQ(fw::AudioCaptureDevice::Default(), all[2]);
+    fw::AudioCaptureDevice::PopulateFrom(nullptr, "");
+    EXPECT_TRUE(fw::AudioCaptureDevice::All().empty());
 }
 
-TEST(AudioCaptureDeviceSettings, BufferDurationRangeAndSizes) {
-    AudioCaptureDevice device("mic");
+TEST_F(AudioCaptureDevice, BufferDurationRangeAndSizes) {
+    fw::AudioCaptureDevice device("mic");
     for (const int ms : {100, 1000, 550}) {
         EXPECT_NO_THROW(device.SetBufferDuration(ms * fw::TicksPerMillisecond)) << ms;
     }
@@ -48,8 +47,8 @@ TEST(AudioCaptureDeviceSettings, BufferDurationRangeAndSizes) {
     EXPECT_EQ(device.SampleRate(), 44100);
 }
 
-TEST(AudioCaptureDeviceSettings, GetDataChecksItsRangeBeforeCopying) {
-    AudioCaptureDevice device("mic");
+TEST_F(AudioCaptureDevice, GetDataChecksItsRangeBeforeCopying) {
+    fw::AudioCaptureDevice device("mic");
     std::vector<std::uint8_t> buffer(10, 0xAB);
     EXPECT_THROW(device.GetData(buffer, -1, 2), fw::ArgumentOutOfRangeError);
     EXPECT_THROW(device.GetData(buffer, 11, 0), fw::ArgumentOutOfRangeError);

@@ -64,3 +64,14 @@ protected:
         return out;
     }
 };
+
+// One fixture per type under test, so tests read Type.Behaviour.
+class SoundClip : public LoopbackAudio {};
+class SampleBuffer : public LoopbackAudio {};
+class AudioController : public LoopbackAudio {};
+class AudioCaptureDevice : public LoopbackAudio {};
+class OpenAlApi : public LoopbackAudio {};
+class OpenAlEfxBinding : public LoopbackAudio {};
+class OpenAlXRamBinding : public LoopbackAudio {};
+class StreamingSoundInstance : public LoopbackAudio {};
+class StreamingSoundRegistry : public LoopbackAudio {};

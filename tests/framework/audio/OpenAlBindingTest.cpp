@@ -12,45 +12,44 @@
 #include "framework/audio/OpenAlXRamBinding.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 
-using fw::OpenAlApi;
 
-TEST_F(LoopbackAudio, MissingEntryFailsOnlyWhenCalled) {
-    void* library = OpenAlApi::LibraryHandle();
+TEST_F(OpenAlApi, MissingEntryFailsOnlyWhenCalled) {
+    void* library = fw::OpenAlApi::LibraryHandle();
     ASSERT_NE(library, nullptr);
-    OpenAlApi::ReloadEntries([library](const char* name) -> void* {
+    fw::OpenAlApi::ReloadEntries([library](const char* name) -> void* {
         return std::strcmp(name, "alSourcePlay") == 0 ? nullptr : dlsym(library, name);
     });
-    EXPECT_FALSE(OpenAlApi::HasEntry("alSourcePlay"));
-    EXPECT_TRUE(OpenAlApi::HasEntry("alSourcePause"));
-    const std::int32_t buffer = OpenAlApi::GenBuffer();  // the other entries still work
-    EXPECT_TRUE(OpenAlApi::IsBuffer(buffer));
-    OpenAlApi::DeleteBuffers(1, &buffer);
-    EXPECT_THROW(OpenAlApi::SourcePlay(1), fw::NotSupportedError);
-    OpenAlApi::ReloadEntries(nullptr);
-    EXPECT_TRUE(OpenAlApi::HasEntry("alSourcePlay"));
+    EXPECT_FALSE(fw::OpenAlApi::HasEntry("alSourcePlay"));
+    EXPECT_TRUE(fw::OpenAlApi::HasEntry("alSourcePause"));
+    const std::int32_t buffer = fw::OpenAlApi::GenBuffer();  // the other entries still work
+    EXPECT_TRUE(fw::OpenAlApi::IsBuffer(buffer));
+    fw::OpenAlApi::DeleteBuffers(1, &buffer);
+    EXPECT_THROW(fw::OpenAlApi::SourcePlay(1), fw::NotSupportedError);
+    fw::OpenAlApi::ReloadEntries(nullptr);
+    EXPECT_TRUE(fw::OpenAlApi::HasEntry("alSourcePlay"));
 }
 
-TEST_F(LoopbackAudio, BindingLeavesErrorCodesToTheCaller) {
-    OpenAlApi::GetError();
-    EXPECT_EQ(OpenAlApi::GetSourceState(987654), 0);
-    EXPECT_EQ(OpenAlApi::GetError(), AL_INVALID_NAME);
-    EXPECT_EQ(OpenAlApi::GetErrorText(AL_INVALID_NAME), "AL_INVALID_NAME");
-    EXPECT_THROW(OpenAlApi::UnqueueBuffers(1, 0), fw::ArgumentOutOfRangeError);
-    EXPECT_THROW(OpenAlApi::QueueBuffers(1, {}), fw::ArgumentError);
-    EXPECT_THROW(OpenAlApi::DeleteBuffers(std::vector<std::int32_t>{}), fw::ArgumentError);
-    EXPECT_THROW(OpenAlApi::GenBuffers(0), fw::ArgumentOutOfRangeError);
-    EXPECT_EQ(OpenAlApi::GetError(), 0);  // none of the rejected calls reached the library
+TEST_F(OpenAlApi, BindingLeavesErrorCodesToTheCaller) {
+    fw::OpenAlApi::GetError();
+    EXPECT_EQ(fw::OpenAlApi::GetSourceState(987654), 0);
+    EXPECT_EQ(fw::OpenAlApi::GetError(), AL_INVALID_NAME);
+    EXPECT_EQ(fw::OpenAlApi::GetErrorText(AL_INVALID_NAME), "AL_INVALID_NAME");
+    EXPECT_THROW(fw::OpenAlApi::UnqueueBuffers(1, 0), fw::ArgumentOutOfRangeError);
+    EXPECT_THROW(fw::OpenAlApi::QueueBuffers(1, {}), fw::ArgumentError);
+    EXPECT_THROW(fw::OpenAlApi::DeleteBuffers(std::vector<std::int32_t>{}), fw::ArgumentError);
+    EXPECT_THROW(fw::OpenAlApi::GenBuffers(0), fw::ArgumentOutOfRangeError);
+    EXPECT_EQ(fw::OpenAlApi::GetError(), 0);  // none of the rejected calls reached the library
 
-    OpenAlApi::SourceInt(987654, AL_BUFFER, 0);
+    fw::OpenAlApi::SourceInt(987654, AL_BUFFER, 0);
     EXPECT_THROW(fw::AlErrorCheck::Check("detaching"), fw::InvalidOperationError);
     EXPECT_NO_THROW(fw::AlErrorCheck::Check("nothing failed"));
     EXPECT_NO_THROW(fw::AlcErrorCheck::Check("nothing failed"));
-    const auto vendor = OpenAlApi::QueryString(AL_VENDOR);
+    const auto vendor = fw::OpenAlApi::QueryString(AL_VENDOR);
     ASSERT_TRUE(vendor.has_value());
     EXPECT_FALSE(vendor->empty());
 }
 
-TEST_F(LoopbackAudio, EffectsAreProbedOnTheDevice) {
+TEST_F(OpenAlEfxBinding, EffectsAreProbedOnTheDevice) {
     EXPECT_TRUE(fw::AudioController::Efx().IsInitialized());
     void* saved = fw::OpenAlEfxBinding::Device;
     fw::OpenAlEfxBinding::Device = nullptr;  // the null device names no effects extension
@@ -65,10 +64,10 @@ TEST_F(LoopbackAudio, EffectsAreProbedOnTheDevice) {
     EXPECT_NE(filter, 0);
     with.SetFilterInt(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
     with.DeleteFilter(filter);
-    EXPECT_EQ(OpenAlApi::GetError(), 0);
+    EXPECT_EQ(fw::OpenAlApi::GetError(), 0);
 }
 
-TEST_F(LoopbackAudio, BufferStorageExtensionIsOptional) {
+TEST_F(OpenAlXRamBinding, BufferStorageExtensionIsOptional) {
     fw::OpenAlXRamBinding xram;
     if (!xram.IsInitialized()) {
         const std::int32_t buffer = 1;
@@ -85,14 +84,14 @@ TEST(AlFormatInfo, StereoFormats) {
     }
 }
 
-TEST_F(LoopbackAudio, InterruptionSuspendsAndRestoresTheContext) {
+TEST_F(AudioController, InterruptionSuspendsAndRestoresTheContext) {
     Controller().HandleInterruption(1);
-    EXPECT_EQ(OpenAlApi::GenBuffer(), 0);  // no context is current: nothing is generated
+    EXPECT_EQ(fw::OpenAlApi::GenBuffer(), 0);  // no context is current: nothing is generated
     Controller().HandleInterruption(7);   // unknown kinds change nothing
-    EXPECT_EQ(OpenAlApi::GenBuffer(), 0);
+    EXPECT_EQ(fw::OpenAlApi::GenBuffer(), 0);
     Controller().HandleInterruption(0);
-    const std::int32_t buffer = OpenAlApi::GenBuffer();
+    const std::int32_t buffer = fw::OpenAlApi::GenBuffer();
     EXPECT_NE(buffer, 0);
-    OpenAlApi::DeleteBuffers(1, &buffer);
-    OpenAlApi::GetError();
+    fw::OpenAlApi::DeleteBuffers(1, &buffer);
+    fw::OpenAlApi::GetError();
 }

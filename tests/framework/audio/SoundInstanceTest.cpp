@@ -9,25 +9,23 @@
 #include "framework/audio/SoundInstancePool.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 
-using fw::SoundClip;
-using fw::SoundInstance;
 using fw::SoundInstancePool;
 using fw::SoundState;
 
-class SoundInstances : public LoopbackAudio {
+class SoundInstance : public LoopbackAudio {
 protected:
     void SetUp() override {
         LoopbackAudio::SetUp();
-        longClip = std::make_shared<SoundClip>(ConstantPcm(44100, 8192), 44100, 1);
-        shortClip = std::make_shared<SoundClip>(ConstantPcm(64, 8192), 44100, 1);
+        longClip = std::make_shared<fw::SoundClip>(ConstantPcm(44100, 8192), 44100, 1);
+        shortClip = std::make_shared<fw::SoundClip>(ConstantPcm(64, 8192), 44100, 1);
     }
 
-    std::shared_ptr<SoundClip> longClip;
-    std::shared_ptr<SoundClip> shortClip;
+    std::shared_ptr<fw::SoundClip> longClip;
+    std::shared_ptr<fw::SoundClip> shortClip;
 };
 
-TEST_F(SoundInstances, ThirtyThirdPlayRaisesAndClipPlayAnswersFalse) {
-    std::vector<std::shared_ptr<SoundInstance>> playing;
+TEST_F(SoundInstance, ThirtyThirdPlayRaisesAndClipPlayAnswersFalse) {
+    std::vector<std::shared_ptr<fw::SoundInstance>> playing;
     for (int i = 0; i < 32; ++i) {
         playing.push_back(longClip->CreateInstance());
         playing.back()->Play();
@@ -44,7 +42,7 @@ TEST_F(SoundInstances, ThirtyThirdPlayRaisesAndClipPlayAnswersFalse) {
     EXPECT_EQ(Controller().SourcesInUseCount(), 32u);  // unchanged by the failed reservation
 }
 
-TEST_F(SoundInstances, SourcesAreLentLastInFirstOut) {
+TEST_F(SoundInstance, SourcesAreLentLastInFirstOut) {
     const std::int32_t first = Controller().ReserveSource();
     const std::int32_t second = Controller().ReserveSource();
     EXPECT_NE(first, second);
@@ -55,7 +53,7 @@ TEST_F(SoundInstances, SourcesAreLentLastInFirstOut) {
     EXPECT_EQ(Controller().AvailableSourceCount(), 31u);
 }
 
-TEST_F(SoundInstances, ReplayingAnEndedSoundReusesItsOwnSource) {
+TEST_F(SoundInstance, ReplayingAnEndedSoundReusesItsOwnSource) {
     auto instance = shortClip->CreateInstance();
     for (int round = 0; round < 40; ++round) {
         instance->Play();
@@ -69,7 +67,7 @@ TEST_F(SoundInstances, ReplayingAnEndedSoundReusesItsOwnSource) {
     EXPECT_EQ(Controller().AvailableSourceCount(), 32u);
 }
 
-TEST_F(SoundInstances, EndedPooledSoundReturnsToThePoolWithDefaults) {
+TEST_F(SoundInstance, EndedPooledSoundReturnsToThePoolWithDefaults) {
     ASSERT_TRUE(shortClip->Play(0.5f, 0.5f, -0.5f));
     auto played = SoundInstancePool::Playing().front();
     played->SetIsLooped(false);
@@ -90,7 +88,7 @@ TEST_F(SoundInstances, EndedPooledSoundReturnsToThePoolWithDefaults) {
     EXPECT_EQ(SoundInstancePool::PlayingCount(), 0u);
 }
 
-TEST_F(SoundInstances, PauseTwiceResumeOnceAndResumeOfANewInstancePlays) {
+TEST_F(SoundInstance, PauseTwiceResumeOnceAndResumeOfANewInstancePlays) {
     auto instance = longClip->CreateInstance();
     instance->Resume();  // never played: plays
     EXPECT_EQ(instance->State(), SoundState::Playing);
@@ -111,13 +109,13 @@ TEST_F(SoundInstances, PauseTwiceResumeOnceAndResumeOfANewInstancePlays) {
     EXPECT_THROW(instance->Play(), fw::ObjectDisposedError);
 }
 
-TEST_F(SoundInstances, SettersCheckRangesAndSendToTheSource) {
+TEST_F(SoundInstance, SettersCheckRangesAndSendToTheSource) {
     auto instance = longClip->CreateInstance();
     EXPECT_THROW(instance->SetPitch(2.0f), fw::ArgumentOutOfRangeError);
     EXPECT_THROW(instance->SetVolume(-0.1f), fw::ArgumentOutOfRangeError);
     EXPECT_THROW(instance->SetPan(1.5f), fw::ArgumentOutOfRangeError);
     EXPECT_EQ(instance->Pitch(), 0.0f);
-    SoundClip::SetMasterVolume(0.5f);
+    fw::SoundClip::SetMasterVolume(0.5f);
     instance->SetVolume(0.8f);
     EXPECT_EQ(instance->AlGain(), 0.4f);
     instance->Play();
@@ -139,7 +137,7 @@ TEST_F(SoundInstances, SettersCheckRangesAndSendToTheSource) {
     cue->Play();
     EXPECT_EQ(fw::OpenAlApi::GetSourceFloat(cue->SourceName(), AL_PITCH), 4.0f);
     EXPECT_EQ(fw::OpenAlApi::GetSourceFloat(cue->SourceName(), AL_GAIN), 0.8f);
-    SoundClip::SetMasterVolume(0.25f);  // skips the cue engine's instance
+    fw::SoundClip::SetMasterVolume(0.25f);  // skips the cue engine's instance
     EXPECT_EQ(fw::OpenAlApi::GetSourceFloat(cue->SourceName(), AL_GAIN), 0.8f);
     EXPECT_EQ(fw::OpenAlApi::GetSourceFloat(source, AL_GAIN), 0.25f * 0.8f);
     cue->Stop();
@@ -147,7 +145,7 @@ TEST_F(SoundInstances, SettersCheckRangesAndSendToTheSource) {
     EXPECT_TRUE(SoundInstancePool::Contains(*cue));
 }
 
-TEST_F(SoundInstances, DisposingAClipStopsItsPooledInstances) {
+TEST_F(SoundInstance, DisposingAClipStopsItsPooledInstances) {
     ASSERT_TRUE(longClip->Play());
     ASSERT_TRUE(shortClip->Play());
     longClip->Dispose();
@@ -155,7 +153,7 @@ TEST_F(SoundInstances, DisposingAClipStopsItsPooledInstances) {
     EXPECT_EQ(Controller().SourcesInUseCount(), 1u);
 }
 
-TEST_F(SoundInstances, HighPassFilterRemovesAConstantSignal) {
+TEST_F(SoundInstance, HighPassFilterRemovesAConstantSignal) {
     ASSERT_TRUE(fw::AudioController::Efx().IsInitialized());
     auto instance = longClip->CreateInstance();
     instance->Play();
@@ -183,7 +181,7 @@ TEST(ListenerSpace, OrientationMatchesTheMathRules) {
     EXPECT_EQ(c.Z, -1.0f);
 }
 
-TEST_F(SoundInstances, Apply3DPlacesTheSourceInTheListenersFrame) {
+TEST_F(SoundInstance, Apply3DPlacesTheSourceInTheListenersFrame) {
     auto instance = longClip->CreateInstance();
     fw::AudioListenerObject listener;
     fw::AudioEmitterObject emitter;
@@ -199,8 +197,8 @@ TEST_F(SoundInstances, Apply3DPlacesTheSourceInTheListenersFrame) {
     EXPECT_EQ(z, 0.0f);
     fw::OpenAlApi::GetSourceVector(instance->SourceName(), AL_VELOCITY, x, y, z);
     EXPECT_EQ(x, 0.0f);
-    SoundClip::SetDistanceScale(2.0f);
-    SoundClip::SetDopplerScale(0.5f);
+    fw::SoundClip::SetDistanceScale(2.0f);
+    fw::SoundClip::SetDopplerScale(0.5f);
 
     // The listener looks along +x; an emitter at +z is to its right.
     listener.SetForward({1, 0, 0});

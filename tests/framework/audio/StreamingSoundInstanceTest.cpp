@@ -10,25 +10,23 @@
 #include "framework/base/Ticks.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 
-using fw::StreamingSoundInstance;
-using fw::StreamingSoundRegistry;
 
 namespace {
 
 struct EventCounter {
     int count = 0;
     fw::Subscription subscription;
-    void Attach(StreamingSoundInstance& instance) {
-        subscription = instance.BufferNeeded().Subscribe([this](StreamingSoundInstance&) { ++count; });
+    void Attach(fw::StreamingSoundInstance& instance) {
+        subscription = instance.BufferNeeded().Subscribe([this](fw::StreamingSoundInstance&) { ++count; });
     }
 };
 
 }  // namespace
 
-TEST_F(LoopbackAudio, StreamingRejectsBadBlocksAndSettings) {
-    EXPECT_THROW(StreamingSoundInstance(7999, 1), fw::ArgumentOutOfRangeError);
-    EXPECT_THROW(StreamingSoundInstance(44100, 3), fw::ArgumentOutOfRangeError);
-    auto stereo = std::make_shared<StreamingSoundInstance>(44100, 2);
+TEST_F(StreamingSoundInstance, RejectsBadBlocksAndSettings) {
+    EXPECT_THROW(fw::StreamingSoundInstance(7999, 1), fw::ArgumentOutOfRangeError);
+    EXPECT_THROW(fw::StreamingSoundInstance(44100, 3), fw::ArgumentOutOfRangeError);
+    auto stereo = std::make_shared<fw::StreamingSoundInstance>(44100, 2);
     EXPECT_THROW(stereo->SubmitBuffer(std::vector<std::uint8_t>(6, 0)), fw::ArgumentError);
     EXPECT_NO_THROW(stereo->SubmitBuffer(std::vector<std::uint8_t>(8, 0)));
     const std::vector<std::uint8_t> block(16, 0);
@@ -48,34 +46,34 @@ TEST_F(LoopbackAudio, StreamingRejectsBadBlocksAndSettings) {
     EXPECT_EQ(Controller().SourcesInUseCount(), 0u);
 }
 
-TEST_F(LoopbackAudio, StreamingAsksForMoreAtMostThreeTimesAFrame) {
-    auto stream = std::make_shared<StreamingSoundInstance>(44100, 1);
+TEST_F(StreamingSoundInstance, AsksForMoreAtMostThreeTimesAFrame) {
+    auto stream = std::make_shared<fw::StreamingSoundInstance>(44100, 1);
     EventCounter events;
     events.Attach(*stream);
     stream->Play();  // nothing queued: one request
-    StreamingSoundRegistry::UpdateAll();
+    fw::StreamingSoundRegistry::UpdateAll();
     EXPECT_EQ(events.count, 1);
-    StreamingSoundRegistry::UpdateAll();  // nothing submitted, nothing processed: no further request
+    fw::StreamingSoundRegistry::UpdateAll();  // nothing submitted, nothing processed: no further request
     EXPECT_EQ(events.count, 1);
 
     const auto block = ConstantPcm(64, 1000);
     for (int i = 0; i < 5; ++i) stream->SubmitBuffer(block);
     Render(3 * 64 + 16);  // three blocks play out, two remain
     events.count = 0;
-    StreamingSoundRegistry::UpdateAll();
+    fw::StreamingSoundRegistry::UpdateAll();
     EXPECT_EQ(stream->PendingBufferCount(), 2);
     EXPECT_EQ(events.count, 3);
 
     for (int i = 0; i < 3; ++i) stream->SubmitBuffer(block);
     Render(5 * 64 + 16);  // all five play out
     events.count = 0;
-    StreamingSoundRegistry::UpdateAll();
+    fw::StreamingSoundRegistry::UpdateAll();
     EXPECT_EQ(stream->PendingBufferCount(), 0);
     EXPECT_EQ(events.count, 3);
 }
 
-TEST_F(LoopbackAudio, StreamingRestartsWhenTheDryQueueGetsABlock) {
-    auto stream = std::make_shared<StreamingSoundInstance>(44100, 1);
+TEST_F(StreamingSoundInstance, RestartsWhenTheDryQueueGetsABlock) {
+    auto stream = std::make_shared<fw::StreamingSoundInstance>(44100, 1);
     stream->SubmitBuffer(ConstantPcm(64, 8192));
     stream->Play();
     Render(256);
@@ -93,20 +91,20 @@ TEST_F(LoopbackAudio, StreamingRestartsWhenTheDryQueueGetsABlock) {
     stream->Stop();
     EXPECT_EQ(stream->PendingBufferCount(), 0);
     EXPECT_FALSE(fw::SoundInstancePool::Contains(*stream));
-    EXPECT_EQ(StreamingSoundRegistry::Count(), 0u);
+    EXPECT_EQ(fw::StreamingSoundRegistry::Count(), 0u);
     EXPECT_TRUE(stream->HasSource());  // held for the whole life of the instance
 }
 
-TEST_F(LoopbackAudio, RegistryDropsInstancesNobodyHolds) {
+TEST_F(StreamingSoundRegistry, DropsInstancesNobodyHolds) {
     {
-        auto stream = std::make_shared<StreamingSoundInstance>(22050, 2);
+        auto stream = std::make_shared<fw::StreamingSoundInstance>(22050, 2);
         stream->SubmitBuffer(ConstantPcm(64, 100, 2));
         stream->Play();
         stream->Play();  // started twice, listed once
-        EXPECT_EQ(StreamingSoundRegistry::Count(), 1u);
+        EXPECT_EQ(fw::StreamingSoundRegistry::Count(), 1u);
         fw::SoundInstancePool::Clear();  // the pool's reference is the last but ours
     }
-    StreamingSoundRegistry::UpdateAll();
-    EXPECT_EQ(StreamingSoundRegistry::Count(), 0u);
+    fw::StreamingSoundRegistry::UpdateAll();
+    EXPECT_EQ(fw::StreamingSoundRegistry::Count(), 0u);
     EXPECT_EQ(Controller().SourcesInUseCount(), 0u);  // the destroyed instance gave its source back
 }

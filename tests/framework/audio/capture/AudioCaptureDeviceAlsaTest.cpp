@@ -39,7 +39,7 @@ struct AlsaNullConfig {
 const AlsaNullConfig alsaConfig;
 const bool alsaNullCapture = true;
 
-class AlsaCapture : public ::testing::Test {
+class AudioCaptureDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(alsaNullCapture);
@@ -55,7 +55,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AlsaCapture, ListsTheDeviceAndDeliversSilence) {
+TEST_F(AudioCaptureDevice, CapturesThroughAlsasNullDevice) {
     const auto& all = fw::AudioCaptureDevice::All();
     ASSERT_FALSE(all.empty());
     const auto device = fw::AudioCaptureDevice::Default();
