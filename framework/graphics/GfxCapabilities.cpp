@@ -71,4 +71,19 @@ void ProbeCapabilities(GfxCapabilities& caps, std::int32_t glMajorVersion) {
     caps.BaseInstanceDraws = GlEntryPoints::IsLoaded(GlEntryId::glDrawElementsInstancedBaseInstance);
 }
 
+SurfaceFormatSupport ToSurfaceFormatSupport(const GfxCapabilities& capabilities, std::int32_t glMajorVersion) {
+    SurfaceFormatSupport support;
+    support.S3tcTextures = capabilities.S3tcTextures;
+    support.PvrtcTextures = capabilities.PvrtcTextures;
+    support.Etc1Textures = capabilities.Etc1Textures;
+    support.Etc2Textures = capabilities.Etc2Textures;
+    support.AtcTextures = capabilities.AtcTextures;
+    support.SrgbTextures = capabilities.SrgbTextures;
+    support.FloatTextures = capabilities.FloatTextures;
+    support.HalfFloatTextures = capabilities.HalfFloatTextures;
+    support.Norm16Textures = capabilities.Norm16Textures;
+    support.Gles2 = GlEntryPoints::BoundApi == GlEntryPoints::ApiOpenGlEs && glMajorVersion == 2;
+    return support;
+}
+
 }  // namespace fw

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/graphics/SurfaceFormatSupport.h"
+
 namespace fw {
 
 // What the driver behind the current context offers, probed once when the device is created.
@@ -41,5 +43,10 @@ struct GfxCapabilities {
 // instancing slots, with two integer queries to GL (maximum anisotropy, maximum samples). Raises
 // nothing of its own.
 void ProbeCapabilities(GfxCapabilities& capabilities, std::int32_t glMajorVersion);
+
+// What the surface-format table needs of the capabilities, so that no caller copies the flags by
+// hand. Gles2 comes from the bound API (GlEntryPoints::BoundApi) and the GL major version the
+// capabilities were probed with.
+SurfaceFormatSupport ToSurfaceFormatSupport(const GfxCapabilities& capabilities, std::int32_t glMajorVersion);
 
 }  // namespace fw

@@ -1,12 +1,13 @@
 #include "framework/graphics/GlEnumConversions.h"
 
-#include <GLES3/gl32.h>
-
 #include <array>
 #include <optional>
 #include <string>
 
 #include "framework/base/Errors.h"
+#include "framework/graphics/GlApi.h"
+#include "framework/graphics/GlEntryPoints.h"
+#include "framework/graphics/GlError.h"
 
 namespace fw {
 namespace {
@@ -285,6 +286,19 @@ std::int32_t GlEnumConversions::ToSwapInterval(std::int32_t code) noexcept {
         return 0;
     }
     return code == 2 ? 2 : 1;
+}
+
+std::int32_t GlEnumConversions::GetBoundTexture2D() {
+    GLint texture = 0;
+    GlEntryPoints::QueryInteger(GL_TEXTURE_BINDING_2D, texture);
+    return texture;
+}
+
+void GlEnumConversions::CheckGlError() {
+    const GLenum error = GlEntryPoints::glGetError();
+    if (error != GL_NO_ERROR) {
+        throw GlError("GL reported error " + std::to_string(error));
+    }
 }
 
 void GlEnumConversions::LogGlError(std::string_view) noexcept {}

@@ -71,6 +71,11 @@ public:
     // Presentation interval code to swap interval: immediate (3) gives 0, two (2) gives 2, else 1.
     static std::int32_t ToSwapInterval(std::int32_t code) noexcept;
 
+    // The texture bound to GL_TEXTURE_2D on the active unit of the current context (0 for none).
+    static std::int32_t GetBoundTexture2D();
+    // Reads (and so clears) GL's oldest error flag; raises GlError naming the error number when one
+    // was set.
+    static void CheckGlError();
     // Kept for call sites that report GL failures in text; reporting goes through the debug callback.
     static void LogGlError(std::string_view text) noexcept;
 };

@@ -1,17 +1,10 @@
 #include "framework/graphics/ScreenMode.h"
 
-#include <charconv>
-
 #include "framework/base/Errors.h"
+#include "framework/math/FloatText.h"
 
 namespace fw {
 namespace {
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 std::string FormatName(std::int32_t format) {
     switch (format) {

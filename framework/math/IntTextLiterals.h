@@ -9,6 +9,6 @@ namespace fw::int_text {
 inline constexpr std::string_view Opening = "{X:";
 inline constexpr std::string_view Separator = " Y:";
 inline constexpr std::string_view Closing = "}";
-inline constexpr std::string_view DebugSeparator = "  ";
+inline constexpr std::string_view DebugSeparator = " ";
 
 }  // namespace fw::int_text

@@ -7,6 +7,7 @@
 #include "framework/base/Errors.h"
 #include "framework/math/FloatHash.h"
 #include "framework/math/FloatText.h"
+#include "framework/math/IntRect.h"
 #include "framework/math/PlaneValue.h"
 #include "framework/math/Precision.h"
 
@@ -92,6 +93,14 @@ Matrix4 Scaled(const Matrix4& a, float factor) noexcept {
     return ElementWise(a, a, [factor](float x, float) { return x * factor; });
 }
 
+// The first three elements of a row; the value is copied first, so it may be read from the matrix.
+void SetRowXYZ(float& first, float& second, float& third, const Vec3f& value) noexcept {
+    const Vec3f v = value;
+    first = v.X;
+    second = v.Y;
+    third = v.Z;
+}
+
 Matrix4 RowsOf(const Vec3f& row1, const Vec3f& row2, const Vec3f& row3, const Vec3f& position) noexcept {
     return Matrix4(row1.X, row1.Y, row1.Z, 0.0f, row2.X, row2.Y, row2.Z, 0.0f, row3.X, row3.Y, row3.Z, 0.0f, position.X,
                    position.Y, position.Z, 1.0f);
@@ -129,42 +138,22 @@ std::array<float, 16> Matrix4::ToFloatArray() const noexcept {
 }
 
 Vec3f Matrix4::Right() const noexcept { return Vec3f{M11, M12, M13}; }
-void Matrix4::SetRight(const Vec3f& value) noexcept {
-    const Vec3f v = value;
-    M11 = v.X;
-    M12 = v.Y;
-    M13 = v.Z;
-}
+void Matrix4::SetRight(const Vec3f& value) noexcept { SetRowXYZ(M11, M12, M13, value); }
 Vec3f Matrix4::Left() const noexcept { return Vec3f::Negate(Right()); }
 void Matrix4::SetLeft(const Vec3f& value) noexcept { SetRight(Vec3f::Negate(value)); }
 
 Vec3f Matrix4::Up() const noexcept { return Vec3f{M21, M22, M23}; }
-void Matrix4::SetUp(const Vec3f& value) noexcept {
-    const Vec3f v = value;
-    M21 = v.X;
-    M22 = v.Y;
-    M23 = v.Z;
-}
+void Matrix4::SetUp(const Vec3f& value) noexcept { SetRowXYZ(M21, M22, M23, value); }
 Vec3f Matrix4::Down() const noexcept { return Vec3f::Negate(Up()); }
 void Matrix4::SetDown(const Vec3f& value) noexcept { SetUp(Vec3f::Negate(value)); }
 
 Vec3f Matrix4::Backward() const noexcept { return Vec3f{M31, M32, M33}; }
-void Matrix4::SetBackward(const Vec3f& value) noexcept {
-    const Vec3f v = value;
-    M31 = v.X;
-    M32 = v.Y;
-    M33 = v.Z;
-}
+void Matrix4::SetBackward(const Vec3f& value) noexcept { SetRowXYZ(M31, M32, M33, value); }
 Vec3f Matrix4::Forward() const noexcept { return Vec3f::Negate(Backward()); }
 void Matrix4::SetForward(const Vec3f& value) noexcept { SetBackward(Vec3f::Negate(value)); }
 
 Vec3f Matrix4::Translation() const noexcept { return Vec3f{M41, M42, M43}; }
-void Matrix4::SetTranslation(const Vec3f& value) noexcept {
-    const Vec3f v = value;
-    M41 = v.X;
-    M42 = v.Y;
-    M43 = v.Z;
-}
+void Matrix4::SetTranslation(const Vec3f& value) noexcept { SetRowXYZ(M41, M42, M43, value); }
 
 Matrix4 Matrix4::Add(Matrix4 a, Matrix4 b) noexcept {
     return ElementWise(a, b, [](float x, float y) { return x + y; });
@@ -465,6 +454,19 @@ void Matrix4::OrthographicBoundsRef(float left, float right, float bottom, float
     result.M44 = 1.0f;
 }
 
+Matrix4 Matrix4::OrthographicBoundsRect(const IntRect& bounds, float nearPlane, float farPlane) noexcept {
+    Matrix4 result;
+    OrthographicBoundsRectRef(bounds, nearPlane, farPlane, result);
+    return result;
+}
+
+void Matrix4::OrthographicBoundsRectRef(const IntRect& bounds, float nearPlane, float farPlane,
+                                        Matrix4& result) noexcept {
+    OrthographicBoundsRef(static_cast<float>(bounds.Left()), static_cast<float>(bounds.Right()),
+                          static_cast<float>(bounds.Bottom()), static_cast<float>(bounds.Top()), nearPlane, farPlane,
+                          result);
+}
+
 Matrix4 Matrix4::Perspective(float width, float height, float nearDistance, float farDistance) {
     Matrix4 result;
     PerspectiveRef(width, height, nearDistance, farDistance, result);
@@ -536,6 +538,19 @@ void Matrix4::PerspectiveBoundsRef(float left, float right, float bottom, float 
     m.M34 = -1.0f;
     m.M43 = Narrow(n * f / (n - f));
     result = m;
+}
+
+Matrix4 Matrix4::PerspectiveBoundsRect(const IntRect& bounds, float nearDistance, float farDistance) {
+    Matrix4 result;
+    PerspectiveBoundsRectRef(bounds, nearDistance, farDistance, result);
+    return result;
+}
+
+void Matrix4::PerspectiveBoundsRectRef(const IntRect& bounds, float nearDistance, float farDistance,
+                                       Matrix4& result) {
+    PerspectiveBoundsRef(static_cast<float>(bounds.Left()), static_cast<float>(bounds.Right()),
+                         static_cast<float>(bounds.Bottom()), static_cast<float>(bounds.Top()), nearDistance,
+                         farDistance, result);
 }
 
 Matrix4 Matrix4::RotationX(float radians) noexcept {

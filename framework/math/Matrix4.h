@@ -13,6 +13,7 @@
 
 namespace fw {
 
+struct IntRect;
 struct PlaneValue;
 
 // Row by row; row-vector convention, translation in M41, M42, M43. A product a * b applies a first.
@@ -127,6 +128,11 @@ struct Matrix4 {
                                       float farPlane) noexcept;
     static void OrthographicBoundsRef(float left, float right, float bottom, float top, float nearPlane, float farPlane,
                                       Matrix4& result) noexcept;
+    // A pixel rectangle with y down: left X, right X + Width, bottom Y + Height, top Y, the far
+    // edges summed in integers (wrapping) before they become floats.
+    static Matrix4 OrthographicBoundsRect(const IntRect& bounds, float nearPlane, float farPlane) noexcept;
+    static void OrthographicBoundsRectRef(const IntRect& bounds, float nearPlane, float farPlane,
+                                          Matrix4& result) noexcept;
     // The perspective builders raise ArgumentError for near <= 0, far <= 0 or near >= far (tested in
     // that order; NaN passes) and the field of view one for a view angle outside (0, pi).
     static Matrix4 Perspective(float width, float height, float nearDistance, float farDistance);
@@ -138,6 +144,10 @@ struct Matrix4 {
                                      float farDistance);
     static void PerspectiveBoundsRef(float left, float right, float bottom, float top, float nearDistance,
                                      float farDistance, Matrix4& result);
+    // The rectangle's edges as for OrthographicBoundsRect.
+    static Matrix4 PerspectiveBoundsRect(const IntRect& bounds, float nearDistance, float farDistance);
+    static void PerspectiveBoundsRectRef(const IntRect& bounds, float nearDistance, float farDistance,
+                                         Matrix4& result);
     static Matrix4 RotationX(float radians) noexcept;
     static void RotationXRef(float radians, Matrix4& result) noexcept;
     static Matrix4 RotationY(float radians) noexcept;

@@ -3,12 +3,16 @@
 #include "framework/base/FloatConvert.h"
 #include "framework/math/Int32Wrap.h"
 #include "framework/math/IntTextLiterals.h"
+#include "framework/math/Precision.h"
 #include "framework/math/Vec3f.h"
 #include "framework/math/Vec4f.h"
 
 namespace fw {
 
 namespace {
+
+using precision::Narrow;
+using precision::Wide;
 
 constexpr std::int32_t ClampToByte(std::int32_t value) noexcept {
     if (value > 255) {
@@ -29,7 +33,7 @@ constexpr std::uint32_t Pack(std::int32_t red, std::int32_t green, std::int32_t 
 
 // Saturating, so NaN and huge values reach the clamp as 0 or an extreme instead of being undefined.
 std::int32_t ScaleToChannel(float value) noexcept {
-    return TruncateTo<std::int32_t>(static_cast<double>(value) * 255.0);
+    return TruncateTo<std::int32_t>(Wide(value) * 255.0);
 }
 
 float ChannelToFloat(std::uint8_t channel) noexcept {
@@ -38,7 +42,7 @@ float ChannelToFloat(std::uint8_t channel) noexcept {
 
 // A channel through the interpolation: the formula in double, rounded once to float, truncated.
 std::int32_t InterpolatedChannel(double value) noexcept {
-    return TruncateTo<std::int32_t>(static_cast<float>(value));
+    return TruncateTo<std::int32_t>(Narrow(value));
 }
 
 float ClampAmount(float amount) noexcept {
@@ -50,6 +54,19 @@ float ClampAmount(float amount) noexcept {
         amount = 0.0f;
     }
     return amount;
+}
+
+// Each channel pair through an interpolation formula of (p1, p2, clamped amount) in double; the
+// result rounded once to float and truncated.
+template <typename Formula>
+PackedColor BlendChannels(const PackedColor& color1, const PackedColor& color2, float amount,
+                          Formula formula) noexcept {
+    const double s = ClampAmount(amount);
+    const auto channel = [s, &formula](std::uint8_t c1, std::uint8_t c2) {
+        return InterpolatedChannel(formula(Wide(static_cast<float>(c1)), Wide(static_cast<float>(c2)), s));
+    };
+    return PackedColor::FromRgbaInts(channel(color1.R(), color2.R()), channel(color1.G(), color2.G()),
+                                     channel(color1.B(), color2.B()), channel(color1.A(), color2.A()));
 }
 
 }  // namespace
@@ -145,14 +162,7 @@ PackedColor PackedColor::Lerp(PackedColor color1, PackedColor color2, float amou
 
 void PackedColor::LerpRef(const PackedColor& color1, const PackedColor& color2, float amount,
                           PackedColor& result) noexcept {
-    const double s = ClampAmount(amount);
-    const auto channel = [s](std::uint8_t c1, std::uint8_t c2) {
-        const double p1 = static_cast<float>(c1);
-        const double p2 = static_cast<float>(c2);
-        return InterpolatedChannel(p1 + (p2 - p1) * s);
-    };
-    result = FromRgbaInts(channel(color1.R(), color2.R()), channel(color1.G(), color2.G()),
-                          channel(color1.B(), color2.B()), channel(color1.A(), color2.A()));
+    result = BlendChannels(color1, color2, amount, [](double p1, double p2, double s) { return p1 + (p2 - p1) * s; });
 }
 
 PackedColor PackedColor::LerpWeighted(PackedColor color1, PackedColor color2, float amount) noexcept {
@@ -163,14 +173,8 @@ PackedColor PackedColor::LerpWeighted(PackedColor color1, PackedColor color2, fl
 
 void PackedColor::LerpWeightedRef(const PackedColor& color1, const PackedColor& color2, float amount,
                                   PackedColor& result) noexcept {
-    const double s = ClampAmount(amount);
-    const auto channel = [s](std::uint8_t c1, std::uint8_t c2) {
-        const double p1 = static_cast<float>(c1);
-        const double p2 = static_cast<float>(c2);
-        return InterpolatedChannel((1.0 - s) * p1 + p2 * s);
-    };
-    result = FromRgbaInts(channel(color1.R(), color2.R()), channel(color1.G(), color2.G()),
-                          channel(color1.B(), color2.B()), channel(color1.A(), color2.A()));
+    result = BlendChannels(color1, color2, amount,
+                           [](double p1, double p2, double s) { return (1.0 - s) * p1 + p2 * s; });
 }
 
 PackedColor PackedColor::MultiplyScalar(PackedColor color, float scale) noexcept {

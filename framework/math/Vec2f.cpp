@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "framework/base/FloatConvert.h"
 #include "framework/math/FloatHash.h"
+#include "framework/math/IntPoint2.h"
 #include "framework/math/Precision.h"
 #include "framework/math/FloatMath.h"
 #include "framework/math/FloatText.h"
@@ -39,6 +41,10 @@ Vec2f Rotate(const Vec2f& v, const QuaternionValue& q) noexcept {
 }
 
 }  // namespace
+
+IntPoint2 Vec2f::ToIntPoint2() const noexcept {
+    return IntPoint2{TruncateTo<std::int32_t>(X), TruncateTo<std::int32_t>(Y)};
+}
 
 Vec2f Vec2f::Add(Vec2f a, Vec2f b) noexcept { return a + b; }
 void Vec2f::AddRef(const Vec2f& a, const Vec2f& b, Vec2f& result) noexcept { result = a + b; }

@@ -9,6 +9,7 @@
 
 namespace fw {
 
+struct IntPoint2;
 struct Matrix4;
 struct QuaternionValue;
 
@@ -39,6 +40,8 @@ struct Vec2f {
         x = X;
         y = Y;
     }
+    // Each component truncated toward zero; NaN gives 0 and values beyond 32 bits saturate.
+    IntPoint2 ToIntPoint2() const noexcept;
 
     // Element-wise arithmetic.
     static Vec2f Add(Vec2f a, Vec2f b) noexcept;

@@ -1,5 +1,6 @@
 #include "framework/resources/PackedAlphaUnorm8.h"
 
+#include "framework/math/FloatText.h"
 #include "framework/resources/PackedChannels.h"
 
 namespace fw {
@@ -14,6 +15,6 @@ Vec4f PackedAlphaUnorm8::UnpackVec4() const noexcept { return Vec4f{0.0f, 0.0f, 
 
 void PackedAlphaUnorm8::PackVec4(const Vec4f& vector) noexcept { packedValue_ = Pack(vector.W); }
 
-std::string PackedAlphaUnorm8::ToText() const { return packed::FloatText(UnpackAlpha()); }
+std::string PackedAlphaUnorm8::ToText() const { return FloatText(UnpackAlpha()); }
 
 }  // namespace fw

@@ -1,24 +1,6 @@
 #include "framework/resources/PackedChannels.h"
 
-#include <charconv>
-
 namespace fw::packed {
-
-std::string FloatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string VectorText(float x, float y) { return "{X:" + FloatText(x) + " Y:" + FloatText(y) + "}"; }
-
-std::string VectorText(float x, float y, float z) {
-    return "{X:" + FloatText(x) + " Y:" + FloatText(y) + " Z:" + FloatText(z) + "}";
-}
-
-std::string VectorText(float x, float y, float z, float w) {
-    return "{X:" + FloatText(x) + " Y:" + FloatText(y) + " Z:" + FloatText(z) + " W:" + FloatText(w) + "}";
-}
 
 std::string HexText(std::uint64_t value, int digits) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

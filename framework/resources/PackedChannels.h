@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/base/FloatConvert.h"
+#include "framework/math/Precision.h"
 
 // Channel conversions shared by the packed formats. Products are single precision and rounded once,
 // half to even, from their exact double value; a NaN channel packs as 0.
@@ -12,7 +13,7 @@ namespace fw::packed {
 // v limited to [lo, hi]; a NaN passes through (and later packs as 0).
 inline float Clamp(float v, float lo, float hi) noexcept { return v < lo ? lo : (v > hi ? hi : v); }
 
-inline std::int32_t RoundProduct(float product) noexcept { return RoundTo<std::int32_t>(static_cast<double>(product)); }
+inline std::int32_t RoundProduct(float product) noexcept { return RoundTo<std::int32_t>(precision::Wide(product)); }
 
 // round(clamp(c, 0, 1) x steps).
 inline std::uint32_t Unorm(float c, float steps) noexcept {
@@ -44,11 +45,7 @@ inline float SignExtend16(std::uint32_t field) noexcept {
     return static_cast<float>(static_cast<std::int16_t>(static_cast<std::uint16_t>(field)));
 }
 
-// Text forms: floats in their shortest round-trip form, vectors as {X:.. Y:..}, raw bits in hex.
-std::string FloatText(float value);
-std::string VectorText(float x, float y);
-std::string VectorText(float x, float y, float z);
-std::string VectorText(float x, float y, float z, float w);
+// The text form of the formats that show their raw bits: `digits` upper-case hex digits.
 std::string HexText(std::uint64_t value, int digits);
 
 }  // namespace fw::packed

@@ -1,5 +1,6 @@
 #include "framework/resources/PackedHalf1.h"
 
+#include "framework/math/FloatText.h"
 #include "framework/resources/HalfConversion.h"
 #include "framework/resources/PackedChannels.h"
 
@@ -17,6 +18,6 @@ Vec4f PackedHalf1::UnpackVec4() const noexcept { return Vec4f{UnpackFloat(), 0.0
 
 void PackedHalf1::PackVec4(const Vec4f& vector) noexcept { packedValue_ = Pack(vector.X); }
 
-std::string PackedHalf1::ToText() const { return packed::FloatText(UnpackFloat()); }
+std::string PackedHalf1::ToText() const { return FloatText(UnpackFloat()); }
 
 }  // namespace fw

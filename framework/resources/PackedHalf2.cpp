@@ -22,9 +22,6 @@ Vec4f PackedHalf2::UnpackVec4() const noexcept {
 
 void PackedHalf2::PackVec4(const Vec4f& vector) noexcept { packedValue_ = Pack(vector.X, vector.Y); }
 
-std::string PackedHalf2::ToText() const {
-    const auto r = UnpackVec2();
-    return packed::VectorText(r.X, r.Y);
-}
+std::string PackedHalf2::ToText() const { return UnpackVec2().ToString(); }
 
 }  // namespace fw

@@ -23,9 +23,6 @@ void PackedHalf4::PackVec4(const Vec4f& vector) noexcept {
     packedValue_ = Pack(vector.X, vector.Y, vector.Z, vector.W);
 }
 
-std::string PackedHalf4::ToText() const {
-    const auto r = UnpackVec4();
-    return packed::VectorText(r.X, r.Y, r.Z, r.W);
-}
+std::string PackedHalf4::ToText() const { return UnpackVec4().ToString(); }
 
 }  // namespace fw

@@ -20,9 +20,6 @@ Vec4f PackedUnorm16x2::UnpackVec4() const noexcept {
 
 void PackedUnorm16x2::PackVec4(const Vec4f& vector) noexcept { packedValue_ = Pack(vector.X, vector.Y); }
 
-std::string PackedUnorm16x2::ToText() const {
-    const auto r = UnpackVec2();
-    return packed::VectorText(r.X, r.Y);
-}
+std::string PackedUnorm16x2::ToText() const { return UnpackVec2().ToString(); }
 
 }  // namespace fw

@@ -20,9 +20,6 @@ void PackedUnorm4444::PackVec4(const Vec4f& vector) noexcept {
     packedValue_ = Pack(vector.X, vector.Y, vector.Z, vector.W);
 }
 
-std::string PackedUnorm4444::ToText() const {
-    const auto r = UnpackVec4();
-    return packed::VectorText(r.X, r.Y, r.Z, r.W);
-}
+std::string PackedUnorm4444::ToText() const { return UnpackVec4().ToString(); }
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "framework/resources/PackedUnorm565.h"
 
 #include "framework/base/FloatConvert.h"
+#include "framework/math/Precision.h"
 #include "framework/resources/PackedChannels.h"
 
 namespace fw {
@@ -26,15 +27,12 @@ void PackedUnorm565::PackVec4(const Vec4f& vector) noexcept {
     // outside 0..1 saturates instead of wrapping into its neighbours.
     const auto truncated = [](float c, double steps) {
         return static_cast<std::uint32_t>(
-            TruncateTo<std::int32_t>(static_cast<double>(packed::Clamp(c, 0.0f, 1.0f)) * steps));
+            TruncateTo<std::int32_t>(precision::Wide(packed::Clamp(c, 0.0f, 1.0f)) * steps));
     };
     packedValue_ = static_cast<std::uint16_t>((truncated(vector.X, 31.0) << 11) | (truncated(vector.Y, 63.0) << 5) |
                                               truncated(vector.Z, 31.0));
 }
 
-std::string PackedUnorm565::ToText() const {
-    const auto r = UnpackVec3();
-    return packed::VectorText(r.X, r.Y, r.Z);
-}
+std::string PackedUnorm565::ToText() const { return UnpackVec3().ToString(); }
 
 }  // namespace fw

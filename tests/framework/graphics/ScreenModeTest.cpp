@@ -56,6 +56,11 @@ TEST(ScreenMode, TextNamesSizeFormatAndAspect) {
     EXPECT_NE(text.find("1.775"), std::string::npos);
 }
 
+TEST(ScreenMode, TextOfAnEmptyModeWritesTheAspectAsTheMathTypesDo) {
+    EXPECT_NE(ScreenMode(10, 0, 0).ToText().find("AspectRatio:Infinity}"), std::string::npos);
+    EXPECT_NE(ScreenMode(0, 0, 0).ToText().find("AspectRatio:NaN}"), std::string::npos);
+}
+
 // The comparison must be a strict weak order, or sorting is undefined: check antisymmetry and
 // transitivity over every pair and triple of a mixed set.
 TEST(ScreenMode, ComparisonIsAConsistentOrder) {

@@ -93,7 +93,7 @@ TEST(IntPoint2, HashFollowsTheChainedFormulaWithWrapAround) {
 TEST(IntPoint2, TextForms) {
     EXPECT_EQ(IntPoint2(12, -3).ToString(), "{X:12 Y:-3}");
     EXPECT_EQ(IntPoint2(Min, Max).ToString(), "{X:-2147483648 Y:2147483647}");
-    EXPECT_EQ(IntPoint2(12, -3).DebugText(), "12  -3");
+    EXPECT_EQ(IntPoint2(12, -3).DebugText(), "12 -3");
 }
 
 TEST(IntPoint2, ToVec2fRoundsToTheNearestFloat) {

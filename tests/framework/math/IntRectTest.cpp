@@ -273,7 +273,7 @@ TEST(IntRect, HashFollowsTheChainedFormulaWithWrapAround) {
 
 TEST(IntRect, TextFormsShareThePointTexts) {
     EXPECT_EQ(IntRect(1, -2, 30, 40).ToString(), "{X:1 Y:-2 Width:30 Height:40}");
-    EXPECT_EQ(IntRect(1, -2, 30, 40).DebugText(), "1  -2  30  40");
+    EXPECT_EQ(IntRect(1, -2, 30, 40).DebugText(), "1 -2 30 40");
     const std::string point = IntPoint2(1, -2).ToString();
     const std::string rect = IntRect(1, -2, 30, 40).ToString();
     EXPECT_EQ(rect.substr(0, point.size() - 1), point.substr(0, point.size() - 1));

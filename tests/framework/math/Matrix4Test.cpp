@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/math/IntRect.h"
 #include "framework/math/Matrix4.h"
+#include "tests/framework/math/VectorTestSupport.h"
 
 namespace {
 
@@ -298,9 +300,7 @@ TEST(Matrix4, InvertOfSingularAndRotationMatrices) {
 // Each value form against its by-reference form with a separate output and with the output being
 // each of the inputs.
 TEST(Matrix4, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
-    using Binary = std::function<Matrix4(const Matrix4&, const Matrix4&)>;
-    using BinaryRef = std::function<void(const Matrix4&, const Matrix4&, Matrix4&)>;
-    const std::vector<std::pair<Binary, BinaryRef>> binaries{
+    const fw::testing::BinaryFormPairs<Matrix4> binaries{
         {[](auto& a, auto& b) { return Matrix4::Add(a, b); }, &Matrix4::AddRef},
         {[](auto& a, auto& b) { return Matrix4::Subtract(a, b); }, &Matrix4::SubtractRef},
         {[](auto& a, auto& b) { return Matrix4::Divide(a, b); }, &Matrix4::DivideRef},
@@ -308,9 +308,7 @@ TEST(Matrix4, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
         {[](auto& a, auto& b) { return Matrix4::Lerp(a, b, 0.3f); },
          [](auto& a, auto& b, auto& r) { Matrix4::LerpRef(a, b, 0.3f, r); }},
     };
-    using Unary = std::function<Matrix4(const Matrix4&)>;
-    using UnaryRef = std::function<void(const Matrix4&, Matrix4&)>;
-    const std::vector<std::pair<Unary, UnaryRef>> unaries{
+    const fw::testing::UnaryFormPairs<Matrix4> unaries{
         {[](auto& a) { return Matrix4::Negate(a); }, &Matrix4::NegateRef},
         {[](auto& a) { return Matrix4::Transpose(a); }, &Matrix4::TransposeRef},
         {[](auto& a) { return Matrix4::Invert(a); }, &Matrix4::InvertRef},
@@ -322,26 +320,7 @@ TEST(Matrix4, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
     FloatSource source(5);
     const Matrix4 a = source.NextMatrix();
     const Matrix4 b = source.NextMatrix();
-    for (std::size_t i = 0; i < binaries.size(); ++i) {
-        SCOPED_TRACE("binary " + std::to_string(i));
-        const Matrix4 expected = binaries[i].first(a, b);
-        Matrix4 separate;
-        binaries[i].second(a, b, separate);
-        ExpectSameBits(separate, expected);
-        Matrix4 first = a;
-        binaries[i].second(first, b, first);
-        ExpectSameBits(first, expected);
-        Matrix4 second = b;
-        binaries[i].second(a, second, second);
-        ExpectSameBits(second, expected);
-    }
-    for (std::size_t i = 0; i < unaries.size(); ++i) {
-        SCOPED_TRACE("unary " + std::to_string(i));
-        const Matrix4 expected = unaries[i].first(a);
-        Matrix4 aliased = a;
-        unaries[i].second(aliased, aliased);
-        ExpectSameBits(aliased, expected);
-    }
+    fw::testing::ExpectByReferenceMatchesValueAliased(binaries, unaries, a, b, ExpectSameBits);
     Matrix4 square = a;
     Matrix4::MultiplyRef(square, square, square);
     ExpectSameBits(square, a * a);
@@ -572,6 +551,40 @@ TEST(Matrix4, PerspectiveArgumentChecksRunInOrder) {
     // A rejected build leaves the output untouched.
     Matrix4 untouched = kSample;
     EXPECT_THROW(Matrix4::PerspectiveRef(1, 1, 0, 1, untouched), fw::ArgumentError);
+    ExpectSameBits(untouched, kSample);
+}
+
+TEST(Matrix4, OrthographicBoundsRectMapsTheRectangleOntoClipSpaceWithYDown) {
+    const fw::IntRect viewport{10, 20, 800, 480};
+    const Matrix4 m = Matrix4::OrthographicBoundsRect(viewport, 0, 1);
+    ExpectSameBits(m, Matrix4::OrthographicBounds(10, 810, 500, 20, 0, 1));
+    const Vec3f topLeft = Vec3f::Transform(Vec3f{10, 20, 0}, m);
+    const Vec3f bottomRight = Vec3f::Transform(Vec3f{810, 500, 0}, m);
+    // Within rounding of the stored scale and offset.
+    EXPECT_FLOAT_EQ(topLeft.X, -1.0f);
+    EXPECT_FLOAT_EQ(topLeft.Y, 1.0f);
+    EXPECT_FLOAT_EQ(bottomRight.X, 1.0f);
+    EXPECT_FLOAT_EQ(bottomRight.Y, -1.0f);
+
+    // The far edges are integer sums that wrap before they become floats.
+    const fw::IntRect wrapping{std::numeric_limits<std::int32_t>::max(), 0, 1, 1};
+    Matrix4 out = kSample;
+    Matrix4::OrthographicBoundsRectRef(wrapping, -1, 1, out);
+    ExpectSameBits(out, Matrix4::OrthographicBounds(2147483648.0f, -2147483648.0f, 1, 0, -1, 1));
+}
+
+TEST(Matrix4, PerspectiveBoundsRectTakesTheRectangleEdgesAndChecksTheDistances) {
+    const fw::IntRect bounds{-1, -2, 4, 3};
+    const Matrix4 m = Matrix4::PerspectiveBoundsRect(bounds, 1, 10);
+    ExpectSameBits(m, Matrix4::PerspectiveBounds(-1, 3, 1, -2, 1, 10));
+    Matrix4 out;
+    Matrix4::PerspectiveBoundsRectRef(bounds, 1, 10, out);
+    ExpectSameBits(out, m);
+    EXPECT_EQ(m.M22, static_cast<float>(2.0 / -3.0));
+
+    Matrix4 untouched = kSample;
+    EXPECT_THROW(Matrix4::PerspectiveBoundsRectRef(bounds, 0, 10, untouched), fw::ArgumentError);
+    EXPECT_THROW(Matrix4::PerspectiveBoundsRect(bounds, 2, 1), fw::ArgumentError);
     ExpectSameBits(untouched, kSample);
 }
 

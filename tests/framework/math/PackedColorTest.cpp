@@ -430,7 +430,7 @@ TEST(PackedColor, EqualityAndHash) {
 TEST(PackedColor, TextForms) {
     const PackedColor color = PackedColor::FromRgbaBytes(1, 22, 255, 0);
     EXPECT_EQ(color.ToString(), "{R:1 G:22 B:255 A:0}");
-    EXPECT_EQ(color.DebugText(), "1  22  255  0");
+    EXPECT_EQ(color.DebugText(), "1 22 255 0");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "framework/math/Matrix4.h"
 #include "framework/math/QuaternionValue.h"
+#include "tests/framework/math/VectorTestSupport.h"
 
 namespace {
 
@@ -317,9 +318,7 @@ TEST(QuaternionValue, SlerpFollowsTheArc) {
 }
 
 TEST(QuaternionValue, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
-    using Binary = std::function<QuaternionValue(const QuaternionValue&, const QuaternionValue&)>;
-    using BinaryRef = std::function<void(const QuaternionValue&, const QuaternionValue&, QuaternionValue&)>;
-    const std::vector<std::pair<Binary, BinaryRef>> binaries{
+    const fw::testing::BinaryFormPairs<QuaternionValue> binaries{
         {[](auto& a, auto& b) { return QuaternionValue::Add(a, b); }, &QuaternionValue::AddRef},
         {[](auto& a, auto& b) { return QuaternionValue::Subtract(a, b); }, &QuaternionValue::SubtractRef},
         {[](auto& a, auto& b) { return QuaternionValue::Multiply(a, b); }, &QuaternionValue::MultiplyRef},
@@ -330,9 +329,7 @@ TEST(QuaternionValue, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
         {[](auto& a, auto& b) { return QuaternionValue::Slerp(a, b, 0.3f); },
          [](auto& a, auto& b, auto& r) { QuaternionValue::SlerpRef(a, b, 0.3f, r); }},
     };
-    using Unary = std::function<QuaternionValue(const QuaternionValue&)>;
-    using UnaryRef = std::function<void(const QuaternionValue&, QuaternionValue&)>;
-    const std::vector<std::pair<Unary, UnaryRef>> unaries{
+    const fw::testing::UnaryFormPairs<QuaternionValue> unaries{
         {[](auto& a) { return QuaternionValue::Negate(a); }, &QuaternionValue::NegateRef},
         {[](auto& a) { return QuaternionValue::Conjugated(a); }, &QuaternionValue::ConjugateRef},
         {[](auto& a) { return QuaternionValue::Normalized(a); }, &QuaternionValue::NormalizeRef},
@@ -344,26 +341,7 @@ TEST(QuaternionValue, ByReferenceFormsMatchValueFormsAlsoWhenAliased) {
     };
     const QuaternionValue a(0.2f, -0.4f, 0.6f, 0.66f);
     const QuaternionValue b(-0.5f, 0.1f, 0.3f, -0.8f);
-    for (std::size_t i = 0; i < binaries.size(); ++i) {
-        SCOPED_TRACE("binary " + std::to_string(i));
-        const QuaternionValue expected = binaries[i].first(a, b);
-        QuaternionValue separate;
-        binaries[i].second(a, b, separate);
-        ExpectSameBits(separate, expected);
-        QuaternionValue first = a;
-        binaries[i].second(first, b, first);
-        ExpectSameBits(first, expected);
-        QuaternionValue second = b;
-        binaries[i].second(a, second, second);
-        ExpectSameBits(second, expected);
-    }
-    for (std::size_t i = 0; i < unaries.size(); ++i) {
-        SCOPED_TRACE("unary " + std::to_string(i));
-        const QuaternionValue expected = unaries[i].first(a);
-        QuaternionValue aliased = a;
-        unaries[i].second(aliased, aliased);
-        ExpectSameBits(aliased, expected);
-    }
+    fw::testing::ExpectByReferenceMatchesValueAliased(binaries, unaries, a, b, ExpectSameBits);
     QuaternionValue out;
     QuaternionValue::FromAxisAngleRef(Vec3f{0, 1, 0}, 0.4f, out);
     ExpectSameBits(out, QuaternionValue::FromAxisAngle(Vec3f{0, 1, 0}, 0.4f));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/math/IntPoint2.h"
 #include "framework/math/Matrix4.h"
 #include "framework/math/QuaternionValue.h"
 #include "framework/math/ScalarMath.h"
@@ -24,6 +25,26 @@ using testing::SameBits;
 // Inputs for which evaluating in single precision would give other floats than the double evaluation.
 constexpr Vec2f A{-3.694455623626709f, -5.406682014465332f};
 constexpr Vec2f B{-4.21920108795166f, -8.595529556274414f};
+
+TEST(Vec2f, ToIntPoint2TruncatesTowardZero) {
+    struct Case {
+        Vec2f value;
+        IntPoint2 expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {Vec2f(-1.7f, 2.9f), IntPoint2(-1, 2)},
+        {Vec2f(-0.5f, 0.99999994f), IntPoint2(0, 0)},
+        {Vec2f(2147483520.0f, -2147483648.0f), IntPoint2(2147483520, std::numeric_limits<std::int32_t>::min())},
+        // Outside the 32-bit range the conversion saturates, and NaN becomes 0.
+        {Vec2f(2147483648.0f, -inf), IntPoint2(std::numeric_limits<std::int32_t>::max(),
+                                                    std::numeric_limits<std::int32_t>::min())},
+        {Vec2f(NaN, inf), IntPoint2(0, std::numeric_limits<std::int32_t>::max())},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.ToIntPoint2(), c.expected) << c.value.ToString();
+    }
+}
 
 TEST(Vec2f, ProductsAndLengthsMatchReferenceBits) {
     EXPECT_EQ(Bits(Vec2f::Dot(A, B)), 0x42783E69u);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/math/Matrix4.h"
@@ -136,6 +138,40 @@ void ExpectFloatByReferenceMatchesValue(V a, V b) {
     EXPECT_EQ(Bits(out), Bits(V::Distance(a, b)));
     V::DistanceSquaredRef(a, b, out);
     EXPECT_EQ(Bits(out), Bits(V::DistanceSquared(a, b)));
+}
+
+// Value forms paired with their by-reference forms, for the types with their own bitwise check.
+template <class V>
+using BinaryFormPairs =
+    std::vector<std::pair<std::function<V(const V&, const V&)>, std::function<void(const V&, const V&, V&)>>>;
+template <class V>
+using UnaryFormPairs = std::vector<std::pair<std::function<V(const V&)>, std::function<void(const V&, V&)>>>;
+
+// Each by-reference form gives its value form's result with a separate output and with the output
+// being each of the inputs in turn.
+template <class V, class ExpectSame>
+void ExpectByReferenceMatchesValueAliased(const BinaryFormPairs<V>& binaries, const UnaryFormPairs<V>& unaries,
+                                          const V& a, const V& b, ExpectSame expectSame) {
+    for (std::size_t i = 0; i < binaries.size(); ++i) {
+        SCOPED_TRACE("binary " + std::to_string(i));
+        const V expected = binaries[i].first(a, b);
+        V separate;
+        binaries[i].second(a, b, separate);
+        expectSame(separate, expected);
+        V first = a;
+        binaries[i].second(first, b, first);
+        expectSame(first, expected);
+        V second = b;
+        binaries[i].second(a, second, second);
+        expectSame(second, expected);
+    }
+    for (std::size_t i = 0; i < unaries.size(); ++i) {
+        SCOPED_TRACE("unary " + std::to_string(i));
+        const V expected = unaries[i].first(a);
+        V aliased = a;
+        unaries[i].second(aliased, aliased);
+        expectSame(aliased, expected);
+    }
 }
 
 }  // namespace fw::testing

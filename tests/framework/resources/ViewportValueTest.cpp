@@ -7,11 +7,7 @@
 namespace fw {
 namespace {
 
-Matrix4 Identity() {
-    Matrix4 m;
-    m.M11 = m.M22 = m.M33 = m.M44 = 1.0f;
-    return m;
-}
+constexpr Matrix4 kIdentity = Matrix4::Identity();
 
 void ExpectVec3(const Vec3f& v, float x, float y, float z) {
     EXPECT_EQ(v.X, x);
@@ -41,6 +37,11 @@ TEST(ViewportValue, ConstructionAndBounds) {
     EXPECT_EQ(viewport.ToText(), "{X:1 Y:2 Width:30 Height:40 MinDepth:0.25 MaxDepth:0.75}");
 }
 
+TEST(ViewportValue, TextWritesDepthsAsTheMathTypesWriteFloats) {
+    const ViewportValue viewport(0, 0, 8, 8, -INFINITY, NAN);
+    EXPECT_EQ(viewport.ToText(), "{X:0 Y:0 Width:8 Height:8 MinDepth:-Infinity MaxDepth:NaN}");
+}
+
 TEST(ViewportValue, AspectRatioIsZeroForAnEmptySide) {
     EXPECT_EQ(ViewportValue(0, 0, 480, 270).GetAspectRatio(), 480.0f / 270.0f);
     EXPECT_EQ(ViewportValue(0, 0, 0, 270).GetAspectRatio(), 0.0f);
@@ -49,22 +50,22 @@ TEST(ViewportValue, AspectRatioIsZeroForAnEmptySide) {
 
 TEST(ViewportValue, ProjectWithIdentityMatrices) {
     const ViewportValue viewport(0, 0, 480, 270, 0, 1);
-    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, Identity(), Identity(), Identity()), 240, 135, 0);
-    ExpectVec3(viewport.Project(Vec3f{-1, 1, 1}, Identity(), Identity(), Identity()), 0, 0, 1);
-    ExpectVec3(viewport.Unproject(Vec3f{240, 135, 0}, Identity(), Identity(), Identity()), 0, 0, 0);
+    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, kIdentity, kIdentity, kIdentity), 240, 135, 0);
+    ExpectVec3(viewport.Project(Vec3f{-1, 1, 1}, kIdentity, kIdentity, kIdentity), 0, 0, 1);
+    ExpectVec3(viewport.Unproject(Vec3f{240, 135, 0}, kIdentity, kIdentity, kIdentity), 0, 0, 0);
     const ViewportValue offset(10, 20, 480, 270, 0.5f, 1);
-    ExpectVec3(offset.Project(Vec3f{1, -1, 0.5f}, Identity(), Identity(), Identity()), 490, 290, 0.75f);
+    ExpectVec3(offset.Project(Vec3f{1, -1, 0.5f}, kIdentity, kIdentity, kIdentity), 490, 290, 0.75f);
 }
 
 TEST(ViewportValue, DividesByWUnlessItIsOne) {
     const ViewportValue viewport(0, 0, 200, 100, 0, 1);
-    Matrix4 halving = Identity();
+    Matrix4 halving = kIdentity;
     halving.M44 = 2.0f;
     // (1, 1, 1) with w = 2 becomes (0.5, 0.5, 0.5).
-    ExpectVec3(viewport.Project(Vec3f{1, 1, 1}, halving, Identity(), Identity()), 150, 25, 0.5f);
-    Matrix4 shifted = Identity();
+    ExpectVec3(viewport.Project(Vec3f{1, 1, 1}, halving, kIdentity, kIdentity), 150, 25, 0.5f);
+    Matrix4 shifted = kIdentity;
     shifted.M41 = 0.5f;  // w stays exactly 1: no division
-    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, shifted, Identity(), Identity()), 150, 50, 0);
+    ExpectVec3(viewport.Project(Vec3f{0, 0, 0}, shifted, kIdentity, kIdentity), 150, 50, 0);
 }
 
 TEST(ViewportValue, UnprojectInvertsProjectThroughAPerspectiveChain) {
@@ -74,10 +75,10 @@ TEST(ViewportValue, UnprojectInvertsProjectThroughAPerspectiveChain) {
     projection.M33 = 100.0f / (1.0f - 100.0f);
     projection.M34 = -1.0f;
     projection.M43 = projection.M33 * 1.0f;
-    Matrix4 view = Identity();
+    Matrix4 view = kIdentity;
     view.M43 = -10.0f;
     view.M41 = 0.5f;
-    Matrix4 world = Identity();
+    Matrix4 world = kIdentity;
     world.M11 = 2.0f;
     world.M22 = 0.5f;
     world.M12 = 0.25f;
