@@ -93,15 +93,17 @@ const std::shared_ptr<BlendSettings>& BlendSettings::PresetStraightAlpha() { ret
 const std::shared_ptr<BlendSettings>& BlendSettings::PresetReplace() { return InitPresets().presets[3]; }
 std::span<const std::shared_ptr<BlendSettings>> BlendSettings::Presets() { return InitPresets().presets; }
 
-RenderTargetBlendSettings& BlendSettings::GetTarget(std::int32_t index) {
+std::size_t BlendSettings::CheckedTarget(std::int32_t index) {
     if (index < 0 || index >= TargetCount) {
         throw IndexOutOfRangeError("render target index " + std::to_string(index) + " is outside 0..3");
     }
-    return *targets_[static_cast<std::size_t>(index)];
+    return static_cast<std::size_t>(index);
 }
 
+RenderTargetBlendSettings& BlendSettings::GetTarget(std::int32_t index) { return *targets_[CheckedTarget(index)]; }
+
 const RenderTargetBlendSettings& BlendSettings::GetTarget(std::int32_t index) const {
-    return const_cast<BlendSettings*>(this)->GetTarget(index);
+    return *targets_[CheckedTarget(index)];
 }
 
 void BlendSettings::SetColorSourceFactor(std::int32_t code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -90,6 +91,7 @@ private:
 
     struct PresetTable;
     static const PresetTable& InitPresets();
+    static std::size_t CheckedTarget(std::int32_t index);
     static std::shared_ptr<BlendSettings> MakePreset(std::string name, std::int32_t source, std::int32_t destination);
     void CopyFrom(const BlendSettings& source);
     void ApplyPerTarget(RenderStateContext& device, bool force);

@@ -217,15 +217,14 @@ void DepthStencilSettings::ApplyTwoSidedStencil(DepthStencilSettings& last, bool
     // All four decisions are taken before anything is recorded: the reference and the read mask
     // belong to both the front and the back call, so recording them for the front must not hide
     // their change from the back.
-    const DepthStencilSettings& before = last;
-    const bool frontFunction = sidesChanged || frontCompare_ != before.frontCompare_ ||
-                               stencilRef_ != before.stencilRef_ || stencilReadMask_ != before.stencilReadMask_;
-    const bool backFunction = sidesChanged || backCompare_ != before.backCompare_ ||
-                              stencilRef_ != before.stencilRef_ || stencilReadMask_ != before.stencilReadMask_;
-    const bool frontOperations = sidesChanged || frontFailOp_ != before.frontFailOp_ ||
-                                 frontDepthFailOp_ != before.frontDepthFailOp_ || frontPassOp_ != before.frontPassOp_;
-    const bool backOperations = sidesChanged || backFailOp_ != before.backFailOp_ ||
-                                backDepthFailOp_ != before.backDepthFailOp_ || backPassOp_ != before.backPassOp_;
+    const bool frontFunction = sidesChanged || frontCompare_ != last.frontCompare_ ||
+                               stencilRef_ != last.stencilRef_ || stencilReadMask_ != last.stencilReadMask_;
+    const bool backFunction = sidesChanged || backCompare_ != last.backCompare_ ||
+                              stencilRef_ != last.stencilRef_ || stencilReadMask_ != last.stencilReadMask_;
+    const bool frontOperations = sidesChanged || frontFailOp_ != last.frontFailOp_ ||
+                                 frontDepthFailOp_ != last.frontDepthFailOp_ || frontPassOp_ != last.frontPassOp_;
+    const bool backOperations = sidesChanged || backFailOp_ != last.backFailOp_ ||
+                                backDepthFailOp_ != last.backDepthFailOp_ || backPassOp_ != last.backPassOp_;
     if (frontFunction) {
         GlEntryPoints::glStencilFuncSeparate(GL_FRONT, ToGlCompare(frontCompare_), stencilRef_,
                                              MaskBits(stencilReadMask_));
