@@ -10,8 +10,9 @@
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"
 
-namespace fw {
 namespace {
+
+using namespace fw;
 
 using testsupport::GlCallRecorder;
 using Calls = std::vector<std::string>;
@@ -20,21 +21,21 @@ std::string E(std::uint32_t value) { return GlCallRecorder::Enum(value); }
 std::string Call(const std::string& name, const Calls& arguments) { return GlCallRecorder::Call(name, arguments); }
 const std::string kFullMask = E(0x7FFFFFFF);
 
-class DepthStencilSettingsApply : public ::testing::Test {
+class DepthStencilSettings : public ::testing::Test {
 protected:
     testsupport::DeviceFacade device_;
     GlCallRecorder gl_;
 
-    std::shared_ptr<DepthStencilSettings> TwoSided() {
-        auto state = std::make_shared<DepthStencilSettings>();
+    std::shared_ptr<fw::DepthStencilSettings> TwoSided() {
+        auto state = std::make_shared<fw::DepthStencilSettings>();
         state->SetStencilTest(true);
         state->SetTwoSidedStencil(true);
         return state;
     }
 };
 
-TEST_F(DepthStencilSettingsApply, ForceSendsEveryStepInItsOrder) {
-    DepthStencilSettings::PresetReadWrite()->ApplyToGl(device_, true);
+TEST_F(DepthStencilSettings, ForceSendsEveryStepInItsOrder) {
+    fw::DepthStencilSettings::PresetReadWrite()->ApplyToGl(device_, true);
     EXPECT_EQ(gl_.Take(), (Calls{Call("glEnable", {E(GL_DEPTH_TEST)}), Call("glDepthFunc", {E(GL_LEQUAL)}),
                                  Call("glDepthMask", {"true"}), Call("glDisable", {E(GL_STENCIL_TEST)}),
                                  Call("glStencilFunc", {E(GL_ALWAYS), "0", kFullMask}),
@@ -42,7 +43,7 @@ TEST_F(DepthStencilSettingsApply, ForceSendsEveryStepInItsOrder) {
                                  Call("glStencilMask", {kFullMask})}));
 }
 
-TEST_F(DepthStencilSettingsApply, ForceOnATwoSidedStateSendsBothFacesInOrder) {
+TEST_F(DepthStencilSettings, ForceOnATwoSidedStateSendsBothFacesInOrder) {
     auto state = TwoSided();
     state->SetStencilRef(5);
     state->SetFrontStencilCompare(4);
@@ -59,19 +60,19 @@ TEST_F(DepthStencilSettingsApply, ForceOnATwoSidedStateSendsBothFacesInOrder) {
     EXPECT_EQ(calls[8], Call("glStencilMask", {kFullMask}));
 }
 
-TEST_F(DepthStencilSettingsApply, SwitchingPresetsSendsOnlyTheDifference) {
-    DepthStencilSettings::PresetReadWrite()->ApplyToGl(device_, true);
+TEST_F(DepthStencilSettings, SwitchingPresetsSendsOnlyTheDifference) {
+    fw::DepthStencilSettings::PresetReadWrite()->ApplyToGl(device_, true);
     gl_.Clear();
-    DepthStencilSettings::PresetReadOnly()->ApplyToGl(device_, false);
+    fw::DepthStencilSettings::PresetReadOnly()->ApplyToGl(device_, false);
     EXPECT_EQ(gl_.Take(), (Calls{Call("glDepthMask", {"false"})}));
-    DepthStencilSettings::PresetReadOnly()->ApplyToGl(device_, false);
+    fw::DepthStencilSettings::PresetReadOnly()->ApplyToGl(device_, false);
     EXPECT_TRUE(gl_.Take().empty());
-    DepthStencilSettings::PresetIgnore()->ApplyToGl(device_, false);
+    fw::DepthStencilSettings::PresetIgnore()->ApplyToGl(device_, false);
     EXPECT_EQ(gl_.Take(), (Calls{Call("glDisable", {E(GL_DEPTH_TEST)})}));
 }
 
-TEST_F(DepthStencilSettingsApply, GoingTwoSidedSendsAllFourSeparateCalls) {
-    auto oneSided = std::make_shared<DepthStencilSettings>();
+TEST_F(DepthStencilSettings, GoingTwoSidedSendsAllFourSeparateCalls) {
+    auto oneSided = std::make_shared<fw::DepthStencilSettings>();
     oneSided->SetStencilTest(true);
     oneSided->ApplyToGl(device_, false);
     gl_.Clear();
@@ -90,7 +91,7 @@ TEST_F(DepthStencilSettingsApply, GoingTwoSidedSendsAllFourSeparateCalls) {
     EXPECT_FALSE(device_.GetLastAppliedDepthStencil().GetTwoSidedStencil());
 }
 
-TEST_F(DepthStencilSettingsApply, ANewReferenceReachesBothFaces) {
+TEST_F(DepthStencilSettings, ANewReferenceReachesBothFaces) {
     TwoSided()->ApplyToGl(device_, false);
     gl_.Clear();
     auto state = TwoSided();
@@ -100,7 +101,7 @@ TEST_F(DepthStencilSettingsApply, ANewReferenceReachesBothFaces) {
                                  Call("glStencilFuncSeparate", {E(GL_BACK), E(GL_ALWAYS), "3", kFullMask})}));
 }
 
-TEST_F(DepthStencilSettingsApply, ABackOperationChangeSendsOnlyTheBackOperations) {
+TEST_F(DepthStencilSettings, ABackOperationChangeSendsOnlyTheBackOperations) {
     TwoSided()->ApplyToGl(device_, false);
     gl_.Clear();
     auto state = TwoSided();
@@ -110,8 +111,8 @@ TEST_F(DepthStencilSettingsApply, ABackOperationChangeSendsOnlyTheBackOperations
     EXPECT_EQ(device_.GetLastAppliedDepthStencil().GetBackPassOp(), 7);
 }
 
-TEST_F(DepthStencilSettingsApply, OneSidedStepsSendOnlyChangedGroups) {
-    auto state = std::make_shared<DepthStencilSettings>();
+TEST_F(DepthStencilSettings, OneSidedStepsSendOnlyChangedGroups) {
+    auto state = std::make_shared<fw::DepthStencilSettings>();
     state->SetFrontDepthFailOp(6);
     state->SetStencilWriteMask(0xFF);
     state->ApplyToGl(device_, false);
@@ -119,7 +120,7 @@ TEST_F(DepthStencilSettingsApply, OneSidedStepsSendOnlyChangedGroups) {
                                  Call("glStencilMask", {E(0xFF)})}));
 }
 
-TEST(DepthStencilSettings, CodesOutsideTheTablesFallBack) {
+TEST_F(DepthStencilSettings, CodesOutsideTheTablesFallBack) {
     struct Case {
         std::int32_t code;
         std::uint32_t compare;
@@ -132,13 +133,13 @@ TEST(DepthStencilSettings, CodesOutsideTheTablesFallBack) {
         {9, GL_ALWAYS, GL_KEEP},      {-1, GL_ALWAYS, GL_KEEP},       {INT32_MIN, GL_ALWAYS, GL_KEEP},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DepthStencilSettings::ToGlCompare(c.code), c.compare) << c.code;
-        EXPECT_EQ(DepthStencilSettings::ToGlStencilOp(c.code), c.operation) << c.code;
+        EXPECT_EQ(fw::DepthStencilSettings::ToGlCompare(c.code), c.compare) << c.code;
+        EXPECT_EQ(fw::DepthStencilSettings::ToGlStencilOp(c.code), c.operation) << c.code;
     }
 }
 
-TEST(DepthStencilSettings, DefaultsAndDuplicate) {
-    auto state = std::make_shared<DepthStencilSettings>();
+TEST_F(DepthStencilSettings, DefaultsAndDuplicate) {
+    auto state = std::make_shared<fw::DepthStencilSettings>();
     EXPECT_TRUE(state->GetDepthTest());
     EXPECT_TRUE(state->GetDepthWrite());
     EXPECT_EQ(state->GetDepthCompare(), 3);
@@ -163,4 +164,3 @@ TEST(DepthStencilSettings, DefaultsAndDuplicate) {
 }
 
 }  // namespace
-}  // namespace fw

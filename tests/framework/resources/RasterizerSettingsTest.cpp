@@ -12,8 +12,9 @@
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"
 
-namespace fw {
 namespace {
+
+using namespace fw;
 
 using testsupport::GlCallRecorder;
 using Calls = std::vector<std::string>;
@@ -26,20 +27,20 @@ constexpr GLenum kDepthClamp = 0x864F;
 const std::string kCullOn = Call("glEnable", {E(GL_CULL_FACE)});
 const std::string kCullBack = Call("glCullFace", {E(GL_BACK)});
 
-class RasterizerSettingsApply : public ::testing::Test {
+class RasterizerSettings : public ::testing::Test {
 protected:
     testsupport::DeviceFacade device_;
     GlCallRecorder gl_;
 
-    static std::shared_ptr<RasterizerSettings> Biased(float bias, float slope) {
-        auto state = std::make_shared<RasterizerSettings>();
+    static std::shared_ptr<fw::RasterizerSettings> Biased(float bias, float slope) {
+        auto state = std::make_shared<fw::RasterizerSettings>();
         state->SetDepthOffset(bias);
         state->SetSlopeOffset(slope);
         return state;
     }
 };
 
-TEST_F(RasterizerSettingsApply, FrontFaceFollowsCullModeAndRenderTarget) {
+TEST_F(RasterizerSettings, FrontFaceFollowsCullModeAndRenderTarget) {
     struct Case {
         std::int32_t cullMode;
         std::int32_t renderTargets;
@@ -50,17 +51,17 @@ TEST_F(RasterizerSettingsApply, FrontFaceFollowsCullModeAndRenderTarget) {
     };
     for (const Case& c : cases) {
         device_.SetRenderTargetCount(c.renderTargets);
-        auto state = std::make_shared<RasterizerSettings>();
+        auto state = std::make_shared<fw::RasterizerSettings>();
         state->SetFaceCulling(c.cullMode);
         state->ApplyToGl(device_, false);
         EXPECT_EQ(gl_.Take(), (Calls{kCullOn, kCullBack, Call("glFrontFace", {E(c.frontFace)})}))
             << "cull " << c.cullMode << ", targets " << c.renderTargets;
     }
-    RasterizerSettings::PresetNoCull()->ApplyToGl(device_, false);
+    fw::RasterizerSettings::PresetNoCull()->ApplyToGl(device_, false);
     EXPECT_EQ(gl_.Take(), (Calls{Call("glDisable", {E(GL_CULL_FACE)})}));
 }
 
-TEST_F(RasterizerSettingsApply, CullingIsSentEveryTimeAndNothingElseRepeats) {
+TEST_F(RasterizerSettings, CullingIsSentEveryTimeAndNothingElseRepeats) {
     const auto state = Biased(0.5f, 0.0f);
     state->SetScissorTest(true);
     state->ApplyToGl(device_, false);
@@ -73,15 +74,15 @@ TEST_F(RasterizerSettingsApply, CullingIsSentEveryTimeAndNothingElseRepeats) {
     EXPECT_EQ(gl_.Take(), (Calls{kCullOn, kCullBack, Call("glFrontFace", {E(GL_CCW)})}));
 }
 
-TEST_F(RasterizerSettingsApply, ForceSendsEveryGroupInOrder) {
+TEST_F(RasterizerSettings, ForceSendsEveryGroupInOrder) {
     device_.Capabilities().DepthClamp = true;
-    RasterizerSettings::PresetCullCcw()->ApplyToGl(device_, true);
+    fw::RasterizerSettings::PresetCullCcw()->ApplyToGl(device_, true);
     EXPECT_EQ(gl_.Take(), (Calls{Call("glDisable", {E(GL_DITHER)}), kCullOn, kCullBack,
                                  Call("glFrontFace", {E(GL_CW)}), Call("glDisable", {E(GL_SCISSOR_TEST)}),
                                  Call("glDisable", {E(GL_POLYGON_OFFSET_FILL)}), Call("glDisable", {E(kDepthClamp)})}));
 }
 
-TEST_F(RasterizerSettingsApply, DepthBiasIsScaledByTheActiveDepthFormat) {
+TEST_F(RasterizerSettings, DepthBiasIsScaledByTheActiveDepthFormat) {
     struct Case {
         std::int32_t depthFormat;
         float bias;
@@ -107,13 +108,13 @@ TEST_F(RasterizerSettingsApply, DepthBiasIsScaledByTheActiveDepthFormat) {
     }
 }
 
-TEST_F(RasterizerSettingsApply, BiasBeyondTheFloatRangeBecomesInfinite) {
+TEST_F(RasterizerSettings, BiasBeyondTheFloatRangeBecomesInfinite) {
     device_.SetActiveDepthFormat(2);
     Biased(std::numeric_limits<float>::max(), 0.0f)->ApplyToGl(device_, false);
     EXPECT_EQ(gl_.Take().back(), Call("glPolygonOffset", {F(0.0f), F(std::numeric_limits<float>::infinity())}));
 }
 
-TEST_F(RasterizerSettingsApply, ReturningToZeroBiasDisablesTheOffset) {
+TEST_F(RasterizerSettings, ReturningToZeroBiasDisablesTheOffset) {
     Biased(0.5f, 0.0f)->ApplyToGl(device_, false);
     gl_.Clear();
     Biased(0.0f, 0.0f)->ApplyToGl(device_, false);
@@ -124,19 +125,19 @@ TEST_F(RasterizerSettingsApply, ReturningToZeroBiasDisablesTheOffset) {
     EXPECT_EQ(gl_.Take().size(), 3u);
 }
 
-TEST_F(RasterizerSettingsApply, UnsupportedFillModeFailsAfterCulling) {
+TEST_F(RasterizerSettings, UnsupportedFillModeFailsAfterCulling) {
     auto state = Biased(0.5f, 1.0f);
     state->SetScissorTest(true);
     state->SetPolygonFill(1);
     EXPECT_THROW(state->ApplyToGl(device_, false), NotImplementedError);
     EXPECT_EQ(gl_.Take(), (Calls{kCullOn, kCullBack, Call("glFrontFace", {E(GL_CW)})}));
-    const RasterizerSettings& last = device_.GetLastAppliedRasterizer();
+    const fw::RasterizerSettings& last = device_.GetLastAppliedRasterizer();
     EXPECT_FALSE(last.GetScissorTest());
     EXPECT_EQ(last.GetDepthOffset(), 0.0f);
     EXPECT_EQ(last.GetSlopeOffset(), 0.0f);
 }
 
-TEST_F(RasterizerSettingsApply, UnknownDepthFormatFailsBeforeThePolygonOffset) {
+TEST_F(RasterizerSettings, UnknownDepthFormatFailsBeforeThePolygonOffset) {
     device_.SetActiveDepthFormat(4);
     auto state = Biased(1.0f, 0.0f);
     state->SetScissorTest(true);
@@ -148,8 +149,8 @@ TEST_F(RasterizerSettingsApply, UnknownDepthFormatFailsBeforeThePolygonOffset) {
     EXPECT_NO_THROW(Biased(0.0f, 0.0f)->ApplyToGl(device_, true));
 }
 
-TEST_F(RasterizerSettingsApply, DepthClipNeedsTheClampCapability) {
-    auto unclipped = std::make_shared<RasterizerSettings>();
+TEST_F(RasterizerSettings, DepthClipNeedsTheClampCapability) {
+    auto unclipped = std::make_shared<fw::RasterizerSettings>();
     unclipped->SetDepthClip(false);
     unclipped->ApplyToGl(device_, true);
     for (const std::string& call : gl_.Take()) {
@@ -163,8 +164,8 @@ TEST_F(RasterizerSettingsApply, DepthClipNeedsTheClampCapability) {
     EXPECT_FALSE(device_.GetLastAppliedRasterizer().GetDepthClip());
 }
 
-TEST(RasterizerSettings, DefaultsAndDuplicate) {
-    auto state = std::make_shared<RasterizerSettings>();
+TEST_F(RasterizerSettings, DefaultsAndDuplicate) {
+    auto state = std::make_shared<fw::RasterizerSettings>();
     EXPECT_EQ(state->GetFaceCulling(), 2);
     EXPECT_TRUE(state->GetMultisampling());
     EXPECT_TRUE(state->GetDepthClip());
@@ -177,4 +178,3 @@ TEST(RasterizerSettings, DefaultsAndDuplicate) {
 }
 
 }  // namespace
-}  // namespace fw

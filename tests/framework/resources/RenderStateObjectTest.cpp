@@ -133,7 +133,7 @@ TYPED_TEST(RenderStateObject, DisposeUnregistersAndEndsTheObject) {
     EXPECT_EQ(this->device_->RegisteredResourceCount(), 0u);
 }
 
-TEST(RenderStatePresets, ValuesFollowTheirTables) {
+TEST(RenderStateObject, PresetsFollowTheirTables) {
     const auto blend = BlendSettings::Presets();
     ASSERT_EQ(blend.size(), 4u);
     EXPECT_EQ(blend[0], BlendSettings::PresetAdd());

@@ -11,8 +11,9 @@
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"
 
-namespace fw {
 namespace {
+
+using namespace fw;
 
 using testsupport::GlCallRecorder;
 using Calls = std::vector<std::string>;
@@ -25,29 +26,29 @@ std::string Anisotropy(GLenum target, float value) {
     return GlCallRecorder::Call("glTexParameterf", {E(target), E(0x84FE), GlCallRecorder::Float(value)});
 }
 
-class SamplerSettingsApply : public ::testing::Test {
+class SamplerSettings : public ::testing::Test {
 protected:
     testsupport::DeviceFacade device_;
     GlCallRecorder gl_;
 
-    static std::shared_ptr<SamplerSettings> Filtered(std::int32_t filter) {
-        auto state = std::make_shared<SamplerSettings>();
+    static std::shared_ptr<fw::SamplerSettings> Filtered(std::int32_t filter) {
+        auto state = std::make_shared<fw::SamplerSettings>();
         state->SetFiltering(filter);
         return state;
     }
 };
 
-TEST_F(SamplerSettingsApply, LinearEdgeOnASingleLevelTexture) {
+TEST_F(SamplerSettings, LinearEdgeOnASingleLevelTexture) {
     device_.Capabilities().AnisotropicFilter = true;
     device_.Capabilities().AnisotropyLimit = 16;
-    SamplerSettings::PresetLinearEdge()->ApplyToGl(device_, GL_TEXTURE_2D, false);
+    fw::SamplerSettings::PresetLinearEdge()->ApplyToGl(device_, GL_TEXTURE_2D, false);
     EXPECT_EQ(gl_.Take(), (Calls{Anisotropy(GL_TEXTURE_2D, 1.0f), Param(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR),
                                  Param(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR),
                                  Param(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE),
                                  Param(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE)}));
 }
 
-TEST_F(SamplerSettingsApply, FilterTableWithAndWithoutMips) {
+TEST_F(SamplerSettings, FilterTableWithAndWithoutMips) {
     struct Row {
         GLint withMips;
         GLint withoutMips;
@@ -73,7 +74,7 @@ TEST_F(SamplerSettingsApply, FilterTableWithAndWithoutMips) {
     }
 }
 
-TEST_F(SamplerSettingsApply, AnisotropyIsClampedToTheDeviceAndToOne) {
+TEST_F(SamplerSettings, AnisotropyIsClampedToTheDeviceAndToOne) {
     struct Case {
         bool capability;
         std::int32_t limit;
@@ -103,25 +104,25 @@ TEST_F(SamplerSettingsApply, AnisotropyIsClampedToTheDeviceAndToOne) {
     }
 }
 
-TEST_F(SamplerSettingsApply, MipLevelLimitNeedsTheCapabilityAndDefaultsToUnlimited) {
+TEST_F(SamplerSettings, MipLevelLimitNeedsTheCapabilityAndDefaultsToUnlimited) {
     device_.Capabilities().TextureLevelLimit = true;
     for (const auto& [limit, sent] : std::vector<std::pair<std::int32_t, GLint>>{{0, 1000}, {3, 3}, {-2, 1000}}) {
-        auto state = std::make_shared<SamplerSettings>();
+        auto state = std::make_shared<fw::SamplerSettings>();
         state->SetMipLevelLimit(limit);
         state->ApplyToGl(device_, GL_TEXTURE_CUBE_MAP, true);
         EXPECT_EQ(gl_.Take().back(), Param(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, sent)) << limit;
     }
 }
 
-TEST_F(SamplerSettingsApply, UnknownFilterSendsNothing) {
+TEST_F(SamplerSettings, UnknownFilterSendsNothing) {
     for (const std::int32_t filter : {9, -1}) {
         EXPECT_THROW(Filtered(filter)->ApplyToGl(device_, GL_TEXTURE_2D, false), NotSupportedError) << filter;
         EXPECT_TRUE(gl_.Take().empty());
     }
 }
 
-TEST_F(SamplerSettingsApply, UnknownAddressModeFailsWhereItIsMet) {
-    auto state = std::make_shared<SamplerSettings>();
+TEST_F(SamplerSettings, UnknownAddressModeFailsWhereItIsMet) {
+    auto state = std::make_shared<fw::SamplerSettings>();
     state->SetWrapV(3);
     try {
         state->ApplyToGl(device_, GL_TEXTURE_2D, false);
@@ -130,12 +131,12 @@ TEST_F(SamplerSettingsApply, UnknownAddressModeFailsWhereItIsMet) {
         EXPECT_NE(std::string(error.what()).find('3'), std::string::npos) << error.what();
     }
     EXPECT_EQ(gl_.Take().back(), Param(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
-    EXPECT_EQ(SamplerSettings::ToGlWrap(2), static_cast<std::uint32_t>(GL_MIRRORED_REPEAT));
-    EXPECT_THROW(SamplerSettings::ToGlWrap(-1), ArgumentError);
+    EXPECT_EQ(fw::SamplerSettings::ToGlWrap(2), static_cast<std::uint32_t>(GL_MIRRORED_REPEAT));
+    EXPECT_THROW(fw::SamplerSettings::ToGlWrap(-1), ArgumentError);
 }
 
-TEST_F(SamplerSettingsApply, KeptValuesNeverReachGl) {
-    auto state = std::make_shared<SamplerSettings>();
+TEST_F(SamplerSettings, KeptValuesNeverReachGl) {
+    auto state = std::make_shared<fw::SamplerSettings>();
     state->SetWrapW(7);
     state->SetBorderColor(PackedColor::FromRgbaBytes(1, 2, 3, 4));
     state->SetMipBias(2.5f);
@@ -151,20 +152,20 @@ TEST_F(SamplerSettingsApply, KeptValuesNeverReachGl) {
     EXPECT_EQ(copy->GetAuxCodeB(), 99);
 }
 
-TEST_F(SamplerSettingsApply, AFreeSamplerBindsItselfButAPresetNever) {
-    auto state = std::make_shared<SamplerSettings>();
+TEST_F(SamplerSettings, AFreeSamplerBindsItselfButAPresetNever) {
+    auto state = std::make_shared<fw::SamplerSettings>();
     state->ApplyToGl(device_, GL_TEXTURE_2D, false);
     EXPECT_TRUE(state->IsBound());
     EXPECT_TRUE(device_.Device()->IsRegistered(*state));
     EXPECT_THROW(state->SetFiltering(1), InvalidOperationError);
 
-    SamplerSettings::PresetNearestRepeat()->ApplyToGl(device_, GL_TEXTURE_2D, false);
-    EXPECT_FALSE(SamplerSettings::PresetNearestRepeat()->IsBound());
+    fw::SamplerSettings::PresetNearestRepeat()->ApplyToGl(device_, GL_TEXTURE_2D, false);
+    EXPECT_FALSE(fw::SamplerSettings::PresetNearestRepeat()->IsBound());
     EXPECT_EQ(device_.Device()->RegisteredResourceCount(), 2u);  // the slot set's default copy and state
 }
 
-TEST(SamplerSettings, Defaults) {
-    const SamplerSettings state;
+TEST_F(SamplerSettings, Defaults) {
+    const fw::SamplerSettings state;
     EXPECT_EQ(state.GetFiltering(), 0);
     EXPECT_EQ(state.GetWrapU(), 0);
     EXPECT_EQ(state.GetBorderColor(), PackedColor::White);
@@ -175,4 +176,3 @@ TEST(SamplerSettings, Defaults) {
 }
 
 }  // namespace
-}  // namespace fw

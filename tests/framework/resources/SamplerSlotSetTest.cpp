@@ -13,8 +13,9 @@
 #include "tests/support/GlCallRecorder.h"
 #include "tests/support/StubTexture.h"
 
-namespace fw {
 namespace {
+
+using namespace fw;
 
 using testsupport::GlCallRecorder;
 using testsupport::StubTexture;
@@ -26,7 +27,7 @@ std::string Param(GLenum target, GLenum name, GLint value) {
     return GlCallRecorder::Call("glTexParameteri", {E(target), E(name), std::to_string(value)});
 }
 
-class SamplerSlotSetTest : public ::testing::Test {
+class SamplerSlotSet : public ::testing::Test {
 protected:
     testsupport::DeviceFacade device_{4};
     GlCallRecorder gl_;
@@ -43,8 +44,8 @@ protected:
     }
 };
 
-TEST_F(SamplerSlotSetTest, StartsWithItsOwnCopyOfLinearRepeat) {
-    SamplerSlotSet& set = device_.Samplers();
+TEST_F(SamplerSlotSet, StartsWithItsOwnCopyOfLinearRepeat) {
+    fw::SamplerSlotSet& set = device_.Samplers();
     const auto& copy = set.GetApplied(0);
     for (std::int32_t i = 0; i < set.GetSlotCount(); ++i) {
         EXPECT_EQ(set.Get(i), SamplerSettings::PresetLinearRepeat()) << i;
@@ -55,8 +56,8 @@ TEST_F(SamplerSlotSetTest, StartsWithItsOwnCopyOfLinearRepeat) {
     EXPECT_FALSE(SamplerSettings::PresetLinearRepeat()->IsBound());
 }
 
-TEST_F(SamplerSlotSetTest, AssigningAPresetAppliesTheSetsCopy) {
-    SamplerSlotSet& set = device_.Samplers();
+TEST_F(SamplerSlotSet, AssigningAPresetAppliesTheSetsCopy) {
+    fw::SamplerSlotSet& set = device_.Samplers();
     set.Set(0, SamplerSettings::PresetLinearEdge());
     EXPECT_EQ(set.Get(0), SamplerSettings::PresetLinearEdge());
     const auto& applied = set.GetApplied(0);
@@ -69,8 +70,8 @@ TEST_F(SamplerSlotSetTest, AssigningAPresetAppliesTheSetsCopy) {
     EXPECT_EQ(set.GetApplied(1), applied);
 }
 
-TEST_F(SamplerSlotSetTest, AssigningAnObjectBindsIt) {
-    SamplerSlotSet& set = device_.Samplers();
+TEST_F(SamplerSlotSet, AssigningAnObjectBindsIt) {
+    fw::SamplerSlotSet& set = device_.Samplers();
     const auto own = std::make_shared<SamplerSettings>();
     const std::size_t before = device_.Device()->RegisteredResourceCount();
     set.Set(2, own);
@@ -81,8 +82,8 @@ TEST_F(SamplerSlotSetTest, AssigningAnObjectBindsIt) {
     EXPECT_EQ(device_.Device()->RegisteredResourceCount(), before + 1);
 }
 
-TEST_F(SamplerSlotSetTest, RefusedAssignmentsLeaveTheSlotAsItWas) {
-    SamplerSlotSet& set = device_.Samplers();
+TEST_F(SamplerSlotSet, RefusedAssignmentsLeaveTheSlotAsItWas) {
+    fw::SamplerSlotSet& set = device_.Samplers();
     const auto original = std::make_shared<SamplerSettings>();
     set.Set(0, original);
 
@@ -104,9 +105,9 @@ TEST_F(SamplerSlotSetTest, RefusedAssignmentsLeaveTheSlotAsItWas) {
     EXPECT_EQ(set.Get(0), original);
 }
 
-TEST_F(SamplerSlotSetTest, AppliesOnlyWhenTheTexturesSamplerChanges) {
+TEST_F(SamplerSlotSet, AppliesOnlyWhenTheTexturesSamplerChanges) {
     const auto texture = TextureIn(1);
-    SamplerSlotSet& set = device_.Samplers();
+    fw::SamplerSlotSet& set = device_.Samplers();
     set.Set(1, SamplerSettings::PresetNearestEdge());
     set.ApplyToGl(device_);
     EXPECT_EQ(gl_.Take(), (Calls{Unit(1), Param(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST),
@@ -126,7 +127,7 @@ TEST_F(SamplerSlotSetTest, AppliesOnlyWhenTheTexturesSamplerChanges) {
     EXPECT_EQ(next->GetLastAppliedSampler(), set.GetApplied(1));
 }
 
-TEST_F(SamplerSlotSetTest, MipmappedTexturesGetTheMipFilterOnTheirTarget) {
+TEST_F(SamplerSlotSet, MipmappedTexturesGetTheMipFilterOnTheirTarget) {
     TextureIn(3, 4, GL_TEXTURE_CUBE_MAP);
     device_.Samplers().ApplyToGl(device_);
     const Calls calls = gl_.Take();
@@ -135,7 +136,7 @@ TEST_F(SamplerSlotSetTest, MipmappedTexturesGetTheMipFilterOnTheirTarget) {
     EXPECT_EQ(calls[1], Param(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR));
 }
 
-TEST_F(SamplerSlotSetTest, AFailedApplyIsNotRecordedSoTheNextDrawRetries) {
+TEST_F(SamplerSlotSet, AFailedApplyIsNotRecordedSoTheNextDrawRetries) {
     const auto texture = TextureIn(0);
     const auto broken = std::make_shared<SamplerSettings>();
     broken->SetWrapV(3);
@@ -147,8 +148,8 @@ TEST_F(SamplerSlotSetTest, AFailedApplyIsNotRecordedSoTheNextDrawRetries) {
     EXPECT_FALSE(gl_.Take().empty());
 }
 
-TEST_F(SamplerSlotSetTest, ClearRestoresLinearRepeat) {
-    SamplerSlotSet& set = device_.Samplers();
+TEST_F(SamplerSlotSet, ClearRestoresLinearRepeat) {
+    fw::SamplerSlotSet& set = device_.Samplers();
     const auto copy = set.GetApplied(0);
     set.Set(0, SamplerSettings::PresetAnisoEdge());
     set.Clear();
@@ -157,4 +158,3 @@ TEST_F(SamplerSlotSetTest, ClearRestoresLinearRepeat) {
 }
 
 }  // namespace
-}  // namespace fw
