@@ -55,4 +55,15 @@ void RenderDevice::NotifyResetting() {
     }
 }
 
+void RenderDevice::QueueTextureDeletion(std::uint32_t name) {
+    constexpr std::uint64_t kTextureKind = 0;
+    std::lock_guard lock(deletionLock_);
+    deletionsQueued_.push_back(static_cast<std::uint64_t>(name) << 32 | kTextureKind);
+}
+
+std::vector<std::uint64_t> RenderDevice::QueuedDeletions() const {
+    std::lock_guard lock(deletionLock_);
+    return deletionsQueued_;
+}
+
 }  // namespace fw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,11 +31,20 @@ public:
     // Tells every live registered resource that the device is resetting (HandleDeviceReset).
     void NotifyResetting();
 
+    // Deferred GL deletion: any thread may queue a name; the main thread deletes it later. An entry
+    // is (name << 32) | kind, kind 0 being a texture.
+    void QueueTextureDeletion(std::uint32_t name);
+    // The entries queued and not yet taken for deletion, oldest first.
+    std::vector<std::uint64_t> QueuedDeletions() const;
+
 private:
     std::vector<std::shared_ptr<GfxResourceBase>> LiveResources() const;
 
     mutable std::recursive_mutex resourceLock_;
     std::vector<std::weak_ptr<GfxResourceBase>> resources_;
+
+    mutable std::mutex deletionLock_;
+    std::vector<std::uint64_t> deletionsQueued_;
 };
 
 }  // namespace fw
