@@ -1,0 +1,7 @@
+#include "framework/audio/AudioCaptureDevice.h"
+
+namespace fw {
+
+void AudioCaptureDevice::UpdateAll() {}
+
+}  // namespace fw

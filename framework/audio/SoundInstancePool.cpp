@@ -1,0 +1,7 @@
+#include "framework/audio/SoundInstancePool.h"
+
+namespace fw {
+
+void SoundInstancePool::Update() {}
+
+}  // namespace fw

@@ -1,0 +1,7 @@
+#include "framework/audio/StreamingSoundRegistry.h"
+
+namespace fw {
+
+void StreamingSoundRegistry::UpdateAll() {}
+
+}  // namespace fw
