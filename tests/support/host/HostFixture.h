@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "framework/host/PointerInput.h"
+#include "framework/host/TouchInputFacade.h"
+#include "framework/host/TouchInputState.h"
+#include "tests/support/host/CallTrace.h"
+#include "tests/support/host/FakeHostClock.h"
+#include "tests/support/host/TestPlatform.h"
+
+namespace fw::testing {
+
+// Installs the test platform for every host a test constructs and restores the class-wide input
+// state afterwards.
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override { TestPlatform::Install(trace); }
+    void TearDown() override {
+        TestPlatform::Uninstall();
+        TouchInputFacade::SetPrimaryWindow(nullptr);
+        PointerInput::SetPrimaryWindow(nullptr);
+        TouchInputState::SetCurrentTimestamp(0);
+    }
+
+    CallTrace trace;
+    FakeHostClock clock;
+};
+
+}  // namespace fw::testing
