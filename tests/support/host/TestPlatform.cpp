@@ -12,13 +12,13 @@ TestPlatform* last = nullptr;
 
 }  // namespace
 
-TestPlatform::TestPlatform(GameHost& host, CallTrace& trace) : GamePlatformBase(&host), trace_(&trace) {
+TestPlatform::TestPlatform(GameHost* host, CallTrace& trace) : GamePlatformBase(host), trace_(&trace) {
     last = this;
 }
 
 void TestPlatform::Install(CallTrace& trace, bool withWindow) {
     GamePlatformBase::SetFactory([&trace, withWindow](GameHost& host) {
-        auto platform = std::make_unique<TestPlatform>(host, trace);
+        auto platform = std::make_unique<TestPlatform>(&host, trace);
         if (withWindow) {
             platform->viewController_ = std::make_shared<iOSGameViewController>();
             platform->viewController_->SetBounds(ViewBounds{0.0, 0.0, 320.0, 568.0});

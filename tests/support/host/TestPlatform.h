@@ -15,7 +15,7 @@ namespace fw::testing {
 // A platform that records every call the host makes into a trace and answers from settable flags.
 class TestPlatform final : public GamePlatformBase {
 public:
-    TestPlatform(GameHost& host, CallTrace& trace);
+    TestPlatform(GameHost* host, CallTrace& trace);
 
     // Makes every host constructed from now on get a TestPlatform writing into the trace. When
     // withWindow is set, the platform gets a game window over a view controller (320 by 568 points at
