@@ -20,9 +20,7 @@ RenderDevice::RenderDevice(std::shared_ptr<DisplayAdapter> adapter, std::int32_t
     settings_ = std::move(settings);
 }
 
-void RenderDevice::ApplyViewport() {
-    ThrowIfDisposed("RenderDevice");
-}
+void RenderDevice::ApplyViewport() {}
 
 void RenderDevice::Present() {
     if (renderTargetBound_) {

@@ -31,13 +31,9 @@ public:
 
     std::uint32_t DefaultFramebuffer = 0;
 
-    bool HasRenderTarget() const noexcept { return renderTargetBound_; }
-
     void ApplyViewport();
     void Present();
     void DrainGlDeletions();
-
-    std::int64_t DrawCallsThisFrame() const noexcept { return drawCalls_; }
 
 protected:
     void DisposeCore(bool disposing) override;

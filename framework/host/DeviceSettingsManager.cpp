@@ -27,7 +27,13 @@ DeviceSettingsManager::DeviceSettingsManager(GameHost* game) {
         throw ArgumentError("the game already has a graphics device manager");
     }
     services.AddService<DeviceManagerService>(this);
-    services.AddService<DeviceProviderService>(this);
+    try {
+        services.AddService<DeviceProviderService>(this);
+    } catch (...) {
+        // A manager that fails to construct must not stay registered.
+        services.RemoveService<DeviceManagerService>();
+        throw;
+    }
 }
 
 DeviceSettingsManager::~DeviceSettingsManager() = default;

@@ -166,6 +166,17 @@ TEST_F(DeviceSettingsManagerTest, RefusesANullGameAndASecondManager) {
     EXPECT_EQ(game->Services().GetService<DeviceManagerService>(), &first);
 }
 
+TEST_F(DeviceSettingsManagerTest, AnotherDeviceProviderLeavesTheManagerUnregistered) {
+    class OtherProvider final : public ServiceObject, public DeviceProviderService {
+    public:
+        RenderDevice* Device() const override { return nullptr; }
+    } other;
+    game->Services().AddService<DeviceProviderService>(&other);
+    EXPECT_THROW(Make(), ArgumentError);
+    EXPECT_EQ(game->Services().GetService<DeviceManagerService>(), nullptr);
+    game->Services().RemoveService<DeviceProviderService>();
+}
+
 TEST_F(DeviceSettingsManagerTest, WithoutAWindowTheClassDefaultsStand) {
     manager.reset();
     game.reset();

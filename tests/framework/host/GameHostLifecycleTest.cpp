@@ -181,11 +181,24 @@ private:
 };
 
 TEST_F(GameHostLifecycle, DisposalReleasesInOrder) {
+    class TracingAssets final : public AssetManager {
+    public:
+        TracingAssets(ServiceRegistry* services, testing::CallTrace& trace) : AssetManager(services), trace_(&trace) {}
+
+    protected:
+        void DisposeCore(bool disposing) override {
+            trace_->Add("content.Dispose");
+            AssetManager::DisposeCore(disposing);
+        }
+
+    private:
+        testing::CallTrace* trace_;
+    };
     auto game = std::make_unique<RecordingGame>(trace, clock);
+    game->SetContent(std::make_shared<TracingAssets>(&game->Services(), trace));
     auto component = std::make_shared<RecordingComponent>(*game, trace, "c");
     game->Components().Add(component);
     game->Run();
-    RenderDevice* device = game->Device();
     const std::size_t managersBefore = AssetManager::LiveManagerCount();
     ReaderRegistry::RegisterCreator("reader", [] { return std::shared_ptr<void>(); });
     int disposedEvents = 0;
@@ -196,12 +209,12 @@ TEST_F(GameHostLifecycle, DisposalReleasesInOrder) {
     EXPECT_EQ(GameHost::Instance(), game.get());
     trace.Clear();
     game->Dispose();
-    EXPECT_EQ(trace.calls, (Calls{"game.Dispose(true)", "c.UnloadContent", "platform.Dispose"}));
+    EXPECT_EQ(trace.calls,
+              (Calls{"game.Dispose(true)", "c.UnloadContent", "content.Dispose", "manager.Dispose", "platform.Dispose"}));
     EXPECT_TRUE(component->IsDisposed());
     EXPECT_EQ(AssetManager::LiveManagerCount(), managersBefore - 1);
     EXPECT_TRUE(game->Manager()->IsDisposed());
     EXPECT_EQ(game->Manager()->Device(), nullptr);
-    (void)device;
     EXPECT_EQ(game->Services().GetService<GamePlatformBase>(), nullptr);
     EXPECT_EQ(ReaderRegistry::CreatorCount(), 0u);
     EXPECT_EQ(GameHost::Instance(), nullptr);

@@ -3,11 +3,28 @@
 #include "framework/graphics/RenderDevice.h"
 
 namespace fw::testing {
+namespace {
+
+class TracingManager final : public DeviceSettingsManager {
+public:
+    TracingManager(GameHost* game, CallTrace& trace) : DeviceSettingsManager(game), trace_(&trace) {}
+
+protected:
+    void DisposeCore(bool disposing) override {
+        trace_->Add("manager.Dispose");
+        DeviceSettingsManager::DisposeCore(disposing);
+    }
+
+private:
+    CallTrace* trace_;
+};
+
+}  // namespace
 
 RecordingGame::RecordingGame(CallTrace& trace, FakeHostClock& clock, bool withDeviceManager) : trace_(&trace) {
     SetClock(clock);
     if (withDeviceManager) {
-        manager_ = std::make_unique<DeviceSettingsManager>(this);
+        manager_ = std::make_unique<TracingManager>(this, trace);
         trace.Add("game.DeviceManagerRegistered");
         deviceReady_ = manager_->DeviceReady().Subscribe([&trace](const void*, const EventArgs&) { trace.Add("manager.DeviceReady"); });
     }
