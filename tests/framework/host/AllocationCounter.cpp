@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace fw::testing {
+namespace fw::testsupport {
 namespace {
 
 std::atomic<bool> armed{false};
@@ -32,10 +32,10 @@ std::size_t AllocationCounter::Disarm() {
     return allocations.load();
 }
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport
 
-void* operator new(std::size_t size) { return fw::testing::Allocate(size); }
-void* operator new[](std::size_t size) { return fw::testing::Allocate(size); }
+void* operator new(std::size_t size) { return fw::testsupport::Allocate(size); }
+void* operator new[](std::size_t size) { return fw::testsupport::Allocate(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace fw::testing {
+namespace fw::testsupport {
 
 // Counts the allocations made through operator new while armed, in this test executable.
 struct AllocationCounter {
@@ -10,4 +10,4 @@ struct AllocationCounter {
     static std::size_t Disarm();
 };
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

@@ -52,11 +52,11 @@ std::unique_ptr<List> MakeList() {
         watch(&UpdatableComponent::UpdateOrderChanged));
 }
 
-class ComponentLists : public testing::HostFixture {
+class ComponentLists : public testsupport::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        game = std::make_unique<testing::RecordingGame>(trace, clock, false);
+        game = std::make_unique<testsupport::RecordingGame>(trace, clock, false);
         list = MakeList();
     }
     void TearDown() override {
@@ -77,7 +77,7 @@ protected:
     }
 
     std::vector<std::string> log;
-    std::unique_ptr<testing::RecordingGame> game;
+    std::unique_ptr<testsupport::RecordingGame> game;
     std::unique_ptr<List> list;
 };
 
@@ -189,15 +189,15 @@ TEST_F(ComponentLists, SteadyPassesDoNotAllocate) {
     Pass();
     log.reserve(64);
     FrameTime time;
-    testing::AllocationCounter::Arm();
+    testsupport::AllocationCounter::Arm();
     auto witness = std::make_shared<int>(1);
-    ASSERT_GE(testing::AllocationCounter::Disarm(), 1u) << "the counter must see allocations";
-    testing::AllocationCounter::Arm();
+    ASSERT_GE(testsupport::AllocationCounter::Disarm(), 1u) << "the counter must see allocations";
+    testsupport::AllocationCounter::Arm();
     for (int i = 0; i < 5; ++i) {
         log.clear();
         list->VisitFiltered<FrameTime>([](UpdatableComponent& c, FrameTime& t) { c.Update(t); }, time);
     }
-    EXPECT_EQ(testing::AllocationCounter::Disarm(), 0u);
+    EXPECT_EQ(testsupport::AllocationCounter::Disarm(), 0u);
 }
 
 class LeanGame : public GameHost {
@@ -206,9 +206,9 @@ public:
 };
 
 TEST_F(ComponentLists, SteadyHostTicksDoNotAllocate) {
-    testing::TestPlatform::Install(trace, false);
+    testsupport::TestPlatform::Install(trace, false);
     LeanGame lean(clock);
-    testing::TestPlatform::Last()->quiet = true;
+    testsupport::TestPlatform::Last()->quiet = true;
     std::vector<std::string> sink;
     sink.reserve(1024);
     for (int i = 0; i < 4; ++i) {
@@ -218,12 +218,12 @@ TEST_F(ComponentLists, SteadyHostTicksDoNotAllocate) {
     clock.Advance(GameHost::DefaultTargetElapsedTime);
     lean.Tick();
     sink.clear();
-    testing::AllocationCounter::Arm();
+    testsupport::AllocationCounter::Arm();
     for (int i = 0; i < 10; ++i) {
         clock.Advance(GameHost::DefaultTargetElapsedTime + (i == 5 ? 3 * GameHost::DefaultTargetElapsedTime : 0));
         lean.Tick();
     }
-    EXPECT_EQ(testing::AllocationCounter::Disarm(), 0u);
+    EXPECT_EQ(testsupport::AllocationCounter::Disarm(), 0u);
     EXPECT_EQ(sink.size(), 4u * 13u);
 }
 

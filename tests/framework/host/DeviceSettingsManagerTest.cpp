@@ -11,10 +11,10 @@
 namespace fw {
 namespace {
 
-using testing::RecordingGame;
-using testing::TestPlatform;
+using testsupport::RecordingGame;
+using testsupport::TestPlatform;
 
-class DeviceSettingsManagerTest : public testing::HostFixture {
+class DeviceSettingsManagerTest : public testsupport::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();

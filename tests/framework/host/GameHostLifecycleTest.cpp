@@ -16,11 +16,11 @@
 namespace fw {
 namespace {
 
-using testing::RecordingGame;
-using testing::TestPlatform;
+using testsupport::RecordingGame;
+using testsupport::TestPlatform;
 using Calls = std::vector<std::string>;
 
-using GameHostLifecycle = testing::HostFixture;
+using GameHostLifecycle = testsupport::HostFixture;
 
 TEST_F(GameHostLifecycle, StartUpRunsInItsOrder) {
     RecordingGame game(trace, clock);
@@ -159,7 +159,7 @@ TEST_F(GameHostLifecycle, RunOneFrameInitialisesOnceAndTicksBetweenBeginAndEndRu
 
 class RecordingComponent : public DrawableComponentBase {
 public:
-    RecordingComponent(GameHost& game, testing::CallTrace& trace, std::string name)
+    RecordingComponent(GameHost& game, testsupport::CallTrace& trace, std::string name)
         : DrawableComponentBase(game), trace_(&trace), name_(std::move(name)) {}
     void Initialize() override {
         trace_->Add(name_ + ".Initialize");
@@ -176,14 +176,14 @@ protected:
     }
 
 private:
-    testing::CallTrace* trace_;
+    testsupport::CallTrace* trace_;
     std::string name_;
 };
 
 TEST_F(GameHostLifecycle, DisposalReleasesInOrder) {
     class TracingAssets final : public AssetManager {
     public:
-        TracingAssets(ServiceRegistry* services, testing::CallTrace& trace) : AssetManager(services), trace_(&trace) {}
+        TracingAssets(ServiceRegistry* services, testsupport::CallTrace& trace) : AssetManager(services), trace_(&trace) {}
 
     protected:
         void DisposeCore(bool disposing) override {
@@ -192,7 +192,7 @@ TEST_F(GameHostLifecycle, DisposalReleasesInOrder) {
         }
 
     private:
-        testing::CallTrace* trace_;
+        testsupport::CallTrace* trace_;
     };
     auto game = std::make_unique<RecordingGame>(trace, clock);
     game->SetContent(std::make_shared<TracingAssets>(&game->Services(), trace));

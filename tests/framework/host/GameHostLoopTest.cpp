@@ -10,12 +10,12 @@
 namespace fw {
 namespace {
 
-using testing::RecordingGame;
-using testing::TestPlatform;
+using testsupport::RecordingGame;
+using testsupport::TestPlatform;
 
 constexpr std::int64_t Target = 166'667;
 
-class GameHostLoop : public testing::HostFixture {
+class GameHostLoop : public testsupport::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();

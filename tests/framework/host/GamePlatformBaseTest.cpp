@@ -14,14 +14,14 @@
 namespace fw {
 namespace {
 
-using testing::TestPlatform;
+using testsupport::TestPlatform;
 
-class GamePlatformBaseTest : public testing::HostFixture {
+class GamePlatformBaseTest : public testsupport::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
         TestPlatform::Install(trace, false);
-        game = std::make_unique<testing::RecordingGame>(trace, clock, false);
+        game = std::make_unique<testsupport::RecordingGame>(trace, clock, false);
         platform = TestPlatform::Last();
     }
     void TearDown() override {
@@ -33,7 +33,7 @@ protected:
         return std::make_shared<iOSHostWindow>(std::make_shared<iOSGameViewController>());
     }
 
-    std::unique_ptr<testing::RecordingGame> game;
+    std::unique_ptr<testsupport::RecordingGame> game;
     TestPlatform* platform = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace fw::testing {
+namespace fw::testsupport {
 
 // The calls a test fake saw, in order, as short names.
 struct CallTrace {
@@ -20,4 +20,4 @@ struct CallTrace {
     }
 };
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

@@ -5,7 +5,7 @@
 
 #include "framework/host/HostClock.h"
 
-namespace fw::testing {
+namespace fw::testsupport {
 
 // A clock that moves only when told to, when slept on, and by a small step on every reading (as real
 // time passes while the loop re-reads the timer).
@@ -37,4 +37,4 @@ private:
     std::vector<std::int32_t> sleeps_;
 };
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

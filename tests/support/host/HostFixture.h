@@ -9,7 +9,7 @@
 #include "tests/support/host/FakeHostClock.h"
 #include "tests/support/host/TestPlatform.h"
 
-namespace fw::testing {
+namespace fw::testsupport {
 
 // Installs the test platform for every host a test constructs and restores the class-wide input
 // state afterwards.
@@ -27,4 +27,4 @@ protected:
     FakeHostClock clock;
 };
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/RenderDevice.h"
 
-namespace fw::testing {
+namespace fw::testsupport {
 namespace {
 
 class TracingManager final : public DeviceSettingsManager {
@@ -85,4 +85,4 @@ void RecordingGame::OnExiting(const void* sender, const EventArgs& args) {
     GameHost::OnExiting(sender, args);
 }
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

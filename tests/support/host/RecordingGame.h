@@ -9,7 +9,7 @@
 #include "tests/support/host/CallTrace.h"
 #include "tests/support/host/FakeHostClock.h"
 
-namespace fw::testing {
+namespace fw::testsupport {
 
 // A game that records the host's calls of its virtual operations and the frame time each update and
 // draw saw. Hooks let a test act inside an update or a draw.
@@ -54,4 +54,4 @@ private:
     Subscription deviceReady_;
 };
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

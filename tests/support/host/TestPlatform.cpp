@@ -5,7 +5,7 @@
 #include "framework/host/iOSGameViewController.h"
 #include "framework/host/iOSHostWindow.h"
 
-namespace fw::testing {
+namespace fw::testsupport {
 namespace {
 
 TestPlatform* last = nullptr;
@@ -91,4 +91,4 @@ void TestPlatform::DisposeCore(bool disposing) {
     }
 }
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport

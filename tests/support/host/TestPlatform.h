@@ -10,7 +10,7 @@ namespace fw {
 class iOSGameViewController;
 }
 
-namespace fw::testing {
+namespace fw::testsupport {
 
 // A platform that records every call the host makes into a trace and answers from settable flags.
 class TestPlatform final : public GamePlatformBase {
@@ -60,4 +60,4 @@ private:
     std::shared_ptr<iOSGameViewController> viewController_;
 };
 
-}  // namespace fw::testing
+}  // namespace fw::testsupport
