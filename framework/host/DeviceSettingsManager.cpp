@@ -47,7 +47,7 @@ void DeviceSettingsManager::CreateDevice() {
 
 void DeviceSettingsManager::BuildDevice() {
     auto settings = std::make_shared<BackBufferSettings>();
-    settings->DepthFormat = DepthBufferKind::Bits24;
+    settings->SetDepthFormat(static_cast<std::int32_t>(DepthBufferKind::Bits24));
     settings->SetFullScreen(true);
     if (!beforeDeviceCreate_.Empty()) {
         DeviceCreationInfo info{DisplayAdapter::GetDefault(), settings, profile_};
@@ -58,9 +58,9 @@ void DeviceSettingsManager::BuildDevice() {
     device_ = std::make_shared<RenderDevice>(DisplayAdapter::GetDefault(), profile_, halfPixelOffset_, settings);
     ApplySettings();
     const BackBufferSettings& applied = device_->Settings();
-    TouchInputFacade::SetDisplayWidth(applied.BackBufferWidth);
-    TouchInputFacade::SetDisplayHeight(applied.BackBufferHeight);
-    TouchInputFacade::SetDisplayOrientation(applied.DisplayOrientation);
+    TouchInputFacade::SetDisplayWidth(applied.GetWidth());
+    TouchInputFacade::SetDisplayHeight(applied.GetHeight());
+    TouchInputFacade::SetDisplayOrientation(applied.GetOrientation());
 }
 
 void DeviceSettingsManager::ApplySettings() {
@@ -70,18 +70,18 @@ void DeviceSettingsManager::ApplySettings() {
     BackBufferSettings& settings = device_->Settings();
     const GameWindowBase* window = Window();
     const ScreenOrientation orientation = window ? window->Orientation() : ScreenOrientation::Default;
-    settings.DisplayOrientation = orientation;
+    settings.SetOrientation(orientation);
     const std::int32_t longSide = std::max(preferredWidth_, preferredHeight_);
     const std::int32_t shortSide = std::min(preferredWidth_, preferredHeight_);
     const bool landscape = OrientationMapping::IsLandscape(orientation);
-    settings.BackBufferWidth = landscape ? longSide : shortSide;
-    settings.BackBufferHeight = landscape ? shortSide : longSide;
-    TouchInputFacade::SetDisplayWidth(settings.BackBufferWidth);
-    TouchInputFacade::SetDisplayHeight(settings.BackBufferHeight);
+    settings.SetWidth(landscape ? longSide : shortSide);
+    settings.SetHeight(landscape ? shortSide : longSide);
+    TouchInputFacade::SetDisplayWidth(settings.GetWidth());
+    TouchInputFacade::SetDisplayHeight(settings.GetHeight());
 }
 
 bool DeviceSettingsManager::FullScreen() const {
-    return device_ ? device_->Settings().IsFullScreen() : fullScreenWish_;
+    return device_ ? device_->Settings().GetFullScreen() : fullScreenWish_;
 }
 
 void DeviceSettingsManager::SetFullScreen(bool fullScreen) {

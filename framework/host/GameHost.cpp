@@ -295,15 +295,15 @@ void GameHost::Initialize() {
 void GameHost::SyncScreenSettings(RenderDevice& device) {
     GamePlatformBase& platform = Platform();
     const BackBufferSettings& settings = device.Settings();
-    platform.BeginScreenChange(settings.IsFullScreen());
-    if (settings.IsFullScreen()) {
+    platform.BeginScreenChange(settings.GetFullScreen());
+    if (settings.GetFullScreen()) {
         platform.EnterFullScreen();
     } else {
         platform.ExitFullScreen();
     }
-    device.SetViewport(ViewportValue(0, 0, settings.BackBufferWidth, settings.BackBufferHeight));
+    device.SetViewport(ViewportValue(0, 0, settings.GetWidth(), settings.GetHeight()));
     device.ApplyViewport();
-    platform.EndScreenChange(std::string(), settings.BackBufferWidth, settings.BackBufferHeight);
+    platform.EndScreenChange(std::string(), settings.GetWidth(), settings.GetHeight());
 }
 
 void GameHost::InitializeComponents() {
@@ -426,7 +426,7 @@ void GameHost::DisposeCore(bool disposing) {
             platform_.reset();
         }
         ReaderRegistry::ClearCreatorTable();
-        if (SoundClip::LayerState() == 1) {
+        if (SoundClip::GetAudioSystemState() == AudioSystemState::Initialized) {
             SoundClip::ShutdownAudio();
         }
     }

@@ -4,8 +4,8 @@
 
 namespace fw {
 
-// Display-orientation flags. Sets of allowed orientations combine them with OR; a current
-// orientation is always exactly one flag.
+// Display orientations as flags: sets of allowed orientations combine them with OR; a current
+// orientation is exactly one flag.
 enum class ScreenOrientation : std::int32_t {
     Default = 0,
     LandscapeLeft = 1,

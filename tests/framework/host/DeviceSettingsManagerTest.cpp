@@ -5,6 +5,7 @@
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/TouchInputFacade.h"
 #include "framework/host/iOSGameViewController.h"
+#include "platform/uikit/Application.h"
 #include "tests/support/host/HostFixture.h"
 #include "tests/support/host/RecordingGame.h"
 
@@ -78,13 +79,13 @@ TEST_F(DeviceSettingsManagerTest, ApplySettingsOrdersTheSizeByOrientation) {
         m.SetPreferredWidth(c.preferredWidth);
         m.SetPreferredHeight(c.preferredHeight);
         m.ApplySettings();
-        EXPECT_EQ(settings.BackBufferWidth, c.width);
-        EXPECT_EQ(settings.BackBufferHeight, c.height);
-        EXPECT_EQ(settings.DisplayOrientation, c.orientation);
+        EXPECT_EQ(settings.GetWidth(), c.width);
+        EXPECT_EQ(settings.GetHeight(), c.height);
+        EXPECT_EQ(settings.GetOrientation(), c.orientation);
         EXPECT_EQ(TouchInputFacade::DisplayWidth(), c.width);
         EXPECT_EQ(TouchInputFacade::DisplayHeight(), c.height);
-        EXPECT_EQ(settings.DepthFormat, DepthBufferKind::Bits24);
-        EXPECT_TRUE(settings.IsFullScreen());
+        EXPECT_EQ(settings.GetDepthFormat(), static_cast<std::int32_t>(DepthBufferKind::Bits24));
+        EXPECT_TRUE(settings.GetFullScreen());
     }
 }
 
@@ -99,7 +100,7 @@ TEST_F(DeviceSettingsManagerTest, DeviceCreationWritesTheTouchPanel) {
     });
     m.CreateDevice();
     EXPECT_EQ(ready, 1);
-    EXPECT_EQ(m.Device()->Settings().DepthFormat, DepthBufferKind::Bits24);
+    EXPECT_EQ(m.Device()->Settings().GetDepthFormat(), static_cast<std::int32_t>(DepthBufferKind::Bits24));
     EXPECT_EQ(TouchInputFacade::DisplayWidth(), 1136);
     EXPECT_EQ(TouchInputFacade::DisplayHeight(), 640);
     EXPECT_EQ(TouchInputFacade::DisplayOrientation(), ScreenOrientation::LandscapeLeft);
@@ -112,13 +113,17 @@ TEST_F(DeviceSettingsManagerTest, FullScreenBeforeAndAfterTheDevice) {
     EXPECT_TRUE(m.FullScreen());
     m.SwitchFullScreen();
     EXPECT_FALSE(m.FullScreen());
+    EXPECT_FALSE(platform::Application::Shared().IsStatusBarHidden());
     m.CreateDevice();
     EXPECT_TRUE(m.FullScreen());
+    EXPECT_TRUE(platform::Application::Shared().IsStatusBarHidden());
     m.SwitchFullScreen();
     EXPECT_FALSE(m.FullScreen());
-    EXPECT_FALSE(m.Device()->Settings().IsFullScreen());
+    EXPECT_FALSE(m.Device()->Settings().GetFullScreen());
+    EXPECT_FALSE(platform::Application::Shared().IsStatusBarHidden());
     m.SwitchFullScreen();
-    EXPECT_TRUE(m.Device()->Settings().IsFullScreen());
+    EXPECT_TRUE(m.Device()->Settings().GetFullScreen());
+    EXPECT_TRUE(platform::Application::Shared().IsStatusBarHidden());
 }
 
 TEST_F(DeviceSettingsManagerTest, HalfPixelOffsetIsFixedOnceTheDeviceExists) {
@@ -187,8 +192,8 @@ TEST_F(DeviceSettingsManagerTest, WithoutAWindowTheClassDefaultsStand) {
     EXPECT_EQ(m.PreferredHeight(), DeviceSettingsManager::DefaultBackBufferHeight);
     m.SetAllowedOrientations(ScreenOrientation::Portrait);
     m.CreateDevice();
-    EXPECT_EQ(m.Device()->Settings().BackBufferWidth, 480);
-    EXPECT_EQ(m.Device()->Settings().BackBufferHeight, 800);
+    EXPECT_EQ(m.Device()->Settings().GetWidth(), 480);
+    EXPECT_EQ(m.Device()->Settings().GetHeight(), 800);
 }
 
 }  // namespace

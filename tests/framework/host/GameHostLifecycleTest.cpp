@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/AudioController.h"
 #include "framework/audio/SoundClip.h"
 #include "framework/base/Errors.h"
 #include "framework/content/AssetManager.h"
@@ -35,22 +36,22 @@ TEST_F(GameHostLifecycle, StartUpRunsInItsOrder) {
     EXPECT_TRUE(game.IsInitialized());
     EXPECT_TRUE(game.IsActive());
     const ViewportValue& viewport = game.Device()->Viewport();
-    EXPECT_EQ(viewport.X, 0);
-    EXPECT_EQ(viewport.Y, 0);
-    EXPECT_EQ(viewport.Width, 1136);
-    EXPECT_EQ(viewport.Height, 640);
-    EXPECT_EQ(viewport.MinDepth, 0.0f);
-    EXPECT_EQ(viewport.MaxDepth, 1.0f);
+    EXPECT_EQ(viewport.GetX(), 0);
+    EXPECT_EQ(viewport.GetY(), 0);
+    EXPECT_EQ(viewport.GetWidth(), 1136);
+    EXPECT_EQ(viewport.GetHeight(), 640);
+    EXPECT_EQ(viewport.GetMinDepth(), 0.0f);
+    EXPECT_EQ(viewport.GetMaxDepth(), 1.0f);
 }
 
 TEST_F(GameHostLifecycle, BeforeCreateHandlerCanSwapSettingsAndProfile) {
     RecordingGame game(trace, clock);
     auto replacement = std::make_shared<BackBufferSettings>();
-    replacement->DepthFormat = DepthBufferKind::Bits16;
+    replacement->SetDepthFormat(static_cast<std::int32_t>(DepthBufferKind::Bits16));
     auto swap = game.Manager()->BeforeDeviceCreate().Subscribe([&](const void* sender, const DeviceCreationArgs& args) {
         EXPECT_EQ(sender, game.Manager());
-        EXPECT_EQ(args.Info().Settings->DepthFormat, DepthBufferKind::Bits24);
-        EXPECT_TRUE(args.Info().Settings->IsFullScreen());
+        EXPECT_EQ(args.Info().Settings->GetDepthFormat(), static_cast<std::int32_t>(DepthBufferKind::Bits24));
+        EXPECT_TRUE(args.Info().Settings->GetFullScreen());
         args.Info().Settings = replacement;
         args.Info().Profile = 1;
     });
@@ -58,8 +59,8 @@ TEST_F(GameHostLifecycle, BeforeCreateHandlerCanSwapSettingsAndProfile) {
     EXPECT_EQ(game.Device()->SettingsObject(), replacement);
     EXPECT_EQ(game.Device()->Profile(), 1);
     EXPECT_EQ(game.Manager()->Profile(), 1);
-    EXPECT_EQ(replacement->DepthFormat, DepthBufferKind::Bits16);
-    EXPECT_EQ(replacement->BackBufferWidth, 1136);
+    EXPECT_EQ(replacement->GetDepthFormat(), static_cast<std::int32_t>(DepthBufferKind::Bits16));
+    EXPECT_EQ(replacement->GetWidth(), 1136);
 }
 
 TEST_F(GameHostLifecycle, FailedDeviceCreationLeavesNoDevice) {
@@ -242,19 +243,36 @@ TEST_F(GameHostLifecycle, DisposedHostNamesItsTypeInTheError) {
 }
 
 TEST_F(GameHostLifecycle, AudioShutsDownOnlyOnceTheSoundLayerIsInitialised) {
+    // The audio system mixes into memory, so no sound device is needed.
+    SoundClip::ShutdownAudio();
+    SoundClip::ResetAudioSystemForTests();
+    AudioController::SetOutput(AudioController::Output::Loopback);
     {
         RecordingGame game(trace, clock);
-        ASSERT_EQ(SoundClip::LayerState(), 0);
+        ASSERT_EQ(SoundClip::GetAudioSystemState(), AudioSystemState::NotInitialized);
         game.Dispose();
-        EXPECT_FALSE(SoundClip::LayerObjectsExist());
+        EXPECT_FALSE(AudioController::HasInstance());
     }
     {
+        // A controller that exists while the state reads 0 (a test reset) shows whether the host
+        // looked at the state rather than at the controller.
+        SoundClip::Initialize();
+        ASSERT_TRUE(AudioController::HasInstance());
+        SoundClip::ResetAudioSystemForTests();
         RecordingGame game(trace, clock);
-        SoundClip::InitializeLayer();
-        ASSERT_TRUE(SoundClip::LayerObjectsExist());
         game.Dispose();
-        EXPECT_FALSE(SoundClip::LayerObjectsExist());
+        EXPECT_TRUE(AudioController::HasInstance());
+        SoundClip::ShutdownAudio();
     }
+    {
+        SoundClip::Initialize();
+        ASSERT_EQ(SoundClip::GetAudioSystemState(), AudioSystemState::Initialized);
+        RecordingGame game(trace, clock);
+        game.Dispose();
+        EXPECT_FALSE(AudioController::HasInstance());
+    }
+    SoundClip::ResetAudioSystemForTests();
+    AudioController::SetOutput(AudioController::Output::DefaultDevice);
 }
 
 TEST_F(GameHostLifecycle, DestroyedWithoutDisposalOnlyForgetsTheInstance) {
