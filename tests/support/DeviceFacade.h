@@ -5,6 +5,7 @@
 
 #include "framework/graphics/GfxCapabilities.h"
 #include "framework/graphics/RenderDevice.h"
+#include "tests/support/TestDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/RasterizerSettings.h"
@@ -43,7 +44,7 @@ public:
     void CountTextureBind() override { ++textureBinds_; }
 
 private:
-    std::shared_ptr<fw::RenderDevice> device_ = std::make_shared<fw::RenderDevice>();
+    std::shared_ptr<fw::RenderDevice> device_ = testsupport::MakeTestDevice();
     fw::GfxCapabilities capabilities_;
     std::int32_t renderTargetCount_ = 0;
     std::int32_t depthFormat_ = 2;

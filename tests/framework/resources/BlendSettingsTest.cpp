@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/RenderDevice.h"
@@ -174,7 +175,7 @@ TEST_F(BlendSettings, TargetRecordsAreGuardedByTheirOwner) {
     RenderTargetBlendSettings& target = state->GetTarget(3);
     target.SetWriteMask(3);
     EXPECT_EQ(state->GetWriteMask3(), 3);
-    state->AttachDevice(std::make_shared<RenderDevice>());
+    state->AttachDevice(testsupport::MakeTestDevice());
     EXPECT_THROW(target.SetWriteMask(1), InvalidOperationError);
     EXPECT_EQ(state->GetWriteMask3(), 3);
     EXPECT_THROW(fw::BlendSettings::PresetAdd()->GetTarget(0).SetColorEquation(2), InvalidOperationError);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
@@ -40,8 +41,8 @@ template <typename Kind>
 class RenderStateObject : public ::testing::Test {
 protected:
     using State = typename Kind::State;
-    std::shared_ptr<RenderDevice> device_ = std::make_shared<RenderDevice>();
-    std::shared_ptr<RenderDevice> otherDevice_ = std::make_shared<RenderDevice>();
+    std::shared_ptr<RenderDevice> device_ = testsupport::MakeTestDevice();
+    std::shared_ptr<RenderDevice> otherDevice_ = testsupport::MakeTestDevice();
 };
 
 using Kinds = ::testing::Types<BlendKind, DepthStencilKind, RasterizerKind, SamplerKind>;
@@ -75,7 +76,7 @@ TYPED_TEST(RenderStateObject, BindingTwiceToOneDeviceIsAllowedButNeverMoves) {
 TYPED_TEST(RenderStateObject, StaysBoundWhenItsDeviceIsGone) {
     auto state = std::make_shared<typename TestFixture::State>();
     {
-        auto shortLived = std::make_shared<RenderDevice>();
+        auto shortLived = testsupport::MakeTestDevice();
         state->AttachDevice(shortLived);
     }
     EXPECT_THROW(TypeParam::Change(*state), InvalidOperationError);
@@ -198,7 +199,7 @@ TEST(PresetDuplicates, SwapsPresetsForFreeCopiesAndPassesOthersThrough) {
     EXPECT_EQ(duplicates.Substitute(own), own);
 
     // Binding what was chosen binds the copy; the shared preset stays unbound.
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     duplicates.Substitute(RasterizerSettings::PresetNoCull())->AttachDevice(device);
     EXPECT_FALSE(RasterizerSettings::PresetNoCull()->IsBound());
     EXPECT_TRUE(duplicates.Copies()[2]->IsBound());

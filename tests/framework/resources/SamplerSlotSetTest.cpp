@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/RenderDevice.h"
@@ -88,7 +89,7 @@ TEST_F(SamplerSlotSet, RefusedAssignmentsLeaveTheSlotAsItWas) {
     set.Set(0, original);
 
     const auto elsewhere = std::make_shared<SamplerSettings>();
-    elsewhere->AttachDevice(std::make_shared<RenderDevice>());
+    elsewhere->AttachDevice(testsupport::MakeTestDevice());
     EXPECT_THROW(set.Set(0, elsewhere), InvalidOperationError);
     EXPECT_EQ(set.Get(0), original);
     EXPECT_EQ(set.GetApplied(0), original);

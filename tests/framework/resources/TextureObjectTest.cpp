@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/RenderDevice.h"
@@ -58,7 +59,7 @@ TEST(TextureObject, LevelSizeHalvesAndRaisesZeroToOne) {
 }
 
 TEST(TextureObject, RowPitchCountsTexelsOrFourTexelBlocks) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     // Format 0: 4-byte texels; 5: 16-byte blocks of 4 x 4; 50: 8-byte blocks 8 texels wide, still
     // counted four texels wide.
     EXPECT_EQ(StubTexture(device, -1, GL_TEXTURE_2D, 1, 0).RowPitch(10), 40);
@@ -72,7 +73,7 @@ TEST(TextureObject, RowPitchCountsTexelsOrFourTexelBlocks) {
 }
 
 TEST(TextureObject, SortKeysIncreaseByOne) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     StubTexture first(device, -1, GL_TEXTURE_2D);
     StubTexture second(device, -1, GL_TEXTURE_2D);
     EXPECT_EQ(second.GetSortKey(), first.GetSortKey() + 1);
@@ -80,7 +81,7 @@ TEST(TextureObject, SortKeysIncreaseByOne) {
 }
 
 TEST(TextureObject, ReleaseQueuesTheNameOnce) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     StubTexture texture(device, 7, GL_TEXTURE_2D);
     texture.ReleaseGlTexture();
     texture.ReleaseGlTexture();
@@ -89,7 +90,7 @@ TEST(TextureObject, ReleaseQueuesTheNameOnce) {
 }
 
 TEST(TextureObject, DisposeQueuesTheNameAndUnregisters) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     auto named = StubTexture::Make(device, 9, GL_TEXTURE_2D, 3, 1);
     named->SetLastAppliedSampler(std::make_shared<SamplerSettings>());
     auto unnamed = StubTexture::Make(device, TextureObject::NoGlTexture, GL_TEXTURE_2D);
@@ -106,7 +107,7 @@ TEST(TextureObject, DisposeQueuesTheNameAndUnregisters) {
 }
 
 TEST(TextureObject, DestroyedWithoutDisposeStillQueuesItsName) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     { StubTexture texture(device, 11, GL_TEXTURE_2D); }
     { auto disposed = StubTexture::Make(device, 12, GL_TEXTURE_2D); disposed->Dispose(); }
     EXPECT_EQ(device->QueuedDeletions(), (std::vector<std::uint64_t>{TextureEntry(11), TextureEntry(12)}));
@@ -114,7 +115,7 @@ TEST(TextureObject, DestroyedWithoutDisposeStillQueuesItsName) {
 }
 
 TEST(TextureObject, DeviceResetForgetsNameAndSampler) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     auto texture = StubTexture::Make(device, 4, GL_TEXTURE_CUBE_MAP);
     texture->SetLastAppliedSampler(std::make_shared<SamplerSettings>());
     device->NotifyResetting();
