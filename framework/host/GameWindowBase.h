@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/host/EventArgs.h"
+#include "framework/host/PointerSnapshot.h"
 #include "framework/host/ScreenOrientation.h"
 #include "framework/math/IntRect.h"
 
@@ -38,6 +39,9 @@ public:
     void SetCaption(const std::string& caption);
 
     TouchInputState& TouchState() const noexcept { return *touchState_; }
+    // The window's mouse, as PointerInput reads and writes it.
+    PointerSnapshot& MouseState() noexcept { return mouseState_; }
+    const PointerSnapshot& MouseState() const noexcept { return mouseState_; }
 
     HostEvent<>& ClientAreaChanged() noexcept { return clientAreaChanged_; }
     HostEvent<>& OrientationChanged() noexcept { return orientationChanged_; }
@@ -53,6 +57,7 @@ protected:
 private:
     std::string caption_;
     std::unique_ptr<TouchInputState> touchState_;
+    PointerSnapshot mouseState_;
     HostEvent<> clientAreaChanged_;
     HostEvent<> orientationChanged_;
     HostEvent<> screenNameChanged_;

@@ -20,4 +20,18 @@ void PointerInput::SetPrimaryWindow(std::shared_ptr<GameWindowBase> window) noex
     Primary() = std::move(window);
 }
 
+PointerSnapshot PointerInput::GetState() noexcept {
+    const auto& window = Primary();
+    return window ? window->MouseState() : PointerSnapshot();
+}
+
+PointerSnapshot PointerInput::GetStateOf(const GameWindowBase& window) noexcept { return window.MouseState(); }
+
+void PointerInput::SetPosition(std::int32_t x, std::int32_t y) noexcept {
+    if (const auto& window = Primary()) {
+        window->MouseState().X = x;
+        window->MouseState().Y = y;
+    }
+}
+
 }  // namespace fw
