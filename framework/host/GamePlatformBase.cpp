@@ -5,8 +5,10 @@
 #include "framework/base/Errors.h"
 #include "framework/base/Ticks.h"
 #include "framework/host/GameWindowBase.h"
+#include "framework/host/KeyboardFeed.h"
 #include "framework/host/PointerInput.h"
 #include "framework/host/TouchInputFacade.h"
+#include "framework/host/TouchInputState.h"
 
 namespace fw {
 namespace {
@@ -51,6 +53,12 @@ void GamePlatformBase::SetIsActive(bool active) {
     if (active) {
         activated_.Raise(this, EventArgs::Empty());
     } else {
+        // Touches and keys held now will not see their release while the game is away: end them, so
+        // that nothing stays pressed when it comes back.
+        if (window_) {
+            window_->TouchState().ReleaseAll();
+        }
+        KeyboardFeed::ReleaseAll();
         deactivated_.Raise(this, EventArgs::Empty());
     }
 }

@@ -1,5 +1,6 @@
 #include "framework/host/TouchInputFacade.h"
 
+#include "framework/base/Errors.h"
 #include "framework/host/GameWindowBase.h"
 #include "framework/host/TouchInputState.h"
 
@@ -26,37 +27,62 @@ void TouchInputFacade::SetPrimaryWindow(std::shared_ptr<GameWindowBase> window) 
 
 TouchInputState& TouchInputFacade::StateOf(GameWindowBase& window) { return window.TouchState(); }
 
-std::int32_t TouchInputFacade::DisplayWidth() {
-    const auto* state = PrimaryState();
-    return state ? state->DisplayWidth() : 0;
+TouchPointList TouchInputFacade::GetState() {
+    auto* state = PrimaryState();
+    return state ? state->GetState() : TouchPointList::Empty();
 }
 
-void TouchInputFacade::SetDisplayWidth(std::int32_t width) {
-    if (auto* state = PrimaryState()) {
-        state->SetDisplayWidth(width);
+TouchCapabilities TouchInputFacade::GetCapabilities() {
+    auto* state = PrimaryState();
+    return state ? state->GetCapabilities() : TouchCapabilities();
+}
+
+void TouchInputFacade::AddEvent(std::int32_t nativeId, TouchPointState state, Vec2f position) {
+    AddEvent(nativeId, state, position, false);
+}
+
+void TouchInputFacade::AddEvent(std::int32_t nativeId, TouchPointState state, Vec2f position, bool isMouse) {
+    if (auto* touch = PrimaryState()) {
+        touch->AddEvent(nativeId, state, position, isMouse);
     }
 }
 
-std::int32_t TouchInputFacade::DisplayHeight() {
-    const auto* state = PrimaryState();
-    return state ? state->DisplayHeight() : 0;
-}
-
-void TouchInputFacade::SetDisplayHeight(std::int32_t height) {
+void TouchInputFacade::ReleaseAll() {
     if (auto* state = PrimaryState()) {
-        state->SetDisplayHeight(height);
+        state->ReleaseAll();
     }
 }
 
-ScreenOrientation TouchInputFacade::DisplayOrientation() {
-    const auto* state = PrimaryState();
-    return state ? state->DisplayOrientation() : ScreenOrientation::Default;
+bool TouchInputFacade::GestureAvailable() {
+    auto* state = PrimaryState();
+    return state != nullptr && state->GestureAvailable();
 }
 
-void TouchInputFacade::SetDisplayOrientation(ScreenOrientation orientation) {
-    if (auto* state = PrimaryState()) {
-        state->SetDisplayOrientation(orientation);
+GestureEvent TouchInputFacade::TakeGesture() {
+    auto* state = PrimaryState();
+    if (state == nullptr) {
+        throw InvalidOperationError("no gesture is waiting");
     }
+    return state->TakeGesture();
 }
+
+#define STONEWAKE_FACADE_PROPERTY(Type, Name, Fallback)            \
+    Type TouchInputFacade::Name() {                                \
+        const auto* state = PrimaryState();                        \
+        return state ? state->Name() : Fallback;                   \
+    }                                                              \
+    void TouchInputFacade::Set##Name(Type value) {                 \
+        if (auto* state = PrimaryState()) {                        \
+            state->Set##Name(value);                               \
+        }                                                          \
+    }
+STONEWAKE_FACADE_PROPERTY(std::int32_t, DisplayWidth, 0)
+STONEWAKE_FACADE_PROPERTY(std::int32_t, DisplayHeight, 0)
+STONEWAKE_FACADE_PROPERTY(ScreenOrientation, DisplayOrientation, ScreenOrientation::Default)
+STONEWAKE_FACADE_PROPERTY(GestureKind, EnabledGestures, GestureKind::None)
+STONEWAKE_FACADE_PROPERTY(bool, MouseAsTouch, false)
+STONEWAKE_FACADE_PROPERTY(bool, MouseGestures, false)
+STONEWAKE_FACADE_PROPERTY(std::int64_t, WindowHandle, 0)
+#undef STONEWAKE_FACADE_PROPERTY
 
 }  // namespace fw
