@@ -10,8 +10,8 @@
 
 namespace {
 
-// Gamepad state read from a virtual SDL controller with A, Start and the pad's up button and all six axes, read through the
-// real SDL game-controller path.
+// Gamepad state read from a virtual SDL controller (A, Start, the pad's up button and all six
+// axes) through the real SDL game-controller path.
 class PadInputOverSdl : public ::testing::Test {
 protected:
     void SetUp() override {
