@@ -174,12 +174,20 @@ TEST_F(TouchInputStateTest, FacadeAndFeedsReachThePrimaryWindow) {
     EXPECT_EQ(caps.MaxTouchCount, 11);
     EXPECT_TRUE(TouchPointList::Empty().Connected());
 
+    // The device manager writes the display size through the facade; fingers arrive in the window's
+    // pixels and are scaled onto the display.
+    window->client = IntRect{0, 0, 480, 270};
+    TouchInputFacade::SetDisplayWidth(1920);
+    TouchInputFacade::SetDisplayHeight(1080);
+    EXPECT_EQ(TouchInputFacade::DisplayWidth(), 1920);
     TouchFeed::FingerDown(0x1'0000'0005LL, 3, 4);
     TouchFeed::FingerMotion(0x1'0000'0005LL, 6, 8);
     const TouchPointList touches = TouchInputFacade::GetState();
     ASSERT_EQ(touches.Count(), 1);
-    EXPECT_EQ(touches.At(0).Position, Vec2f(6, 8));
+    EXPECT_EQ(touches.At(0).Position, Vec2f(24, 32));
     TouchFeed::FingerUp(0x1'0000'0005LL, 6, 8);
+    TouchInputFacade::SetDisplayWidth(480);
+    TouchInputFacade::SetDisplayHeight(270);
 
     TouchInputFacade::SetMouseAsTouch(true);
     EXPECT_TRUE(window->TouchState().MouseAsTouch());
