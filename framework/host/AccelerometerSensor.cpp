@@ -36,7 +36,9 @@ AccelerometerSensor::AccelerometerSensor() {
         Class().manager.setAccelerometerUpdateInterval(static_cast<double>(sensor.UpdateInterval()) * 1e-7);
     });
     readingSubscription_ = c.readings.Subscribe(
-        [this](const platform::AccelerometerData* data, const platform::MotionError* error) { OnReading(data, error); });
+        [this](const platform::AccelerometerData* data, const platform::MotionError* error) {
+            OnReading(data, error);
+        });
     ++c.instanceCount;
     counted_ = true;
 }
@@ -48,9 +50,10 @@ void AccelerometerSensor::Start() {
     if (c.started) {
         throw AccelerometerError("accelerometer updates are already running", -1);
     }
-    c.manager.startAccelerometerUpdates([](const platform::AccelerometerData* data, const platform::MotionError* error) {
-        Class().readings.Raise(data, error);
-    });
+    c.manager.startAccelerometerUpdates(
+        [](const platform::AccelerometerData* data, const platform::MotionError* error) {
+            Class().readings.Raise(data, error);
+        });
     c.started = true;
     c.status = SensorStatus::Active;
 }

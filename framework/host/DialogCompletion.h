@@ -14,7 +14,8 @@ namespace fw {
 template <class T>
 class DialogCompletion {
 public:
-    explicit DialogCompletion(std::function<void(const DialogCompletion*)> onComplete) : onComplete_(std::move(onComplete)) {}
+    explicit DialogCompletion(std::function<void(const DialogCompletion*)> onComplete)
+        : onComplete_(std::move(onComplete)) {}
 
     std::future<T> Future() { return promise_.get_future(); }
     bool IsCompleted() const noexcept { return completed_; }

@@ -81,7 +81,8 @@ std::int32_t KeyMaskSnapshot::PressedKeyCount() const noexcept {
 std::int32_t KeyMaskSnapshot::AppendKeys(std::uint32_t word, std::int32_t base, std::span<std::int32_t> destination,
                                          std::int32_t startIndex) {
     const std::int64_t needed = CountBits(word);
-    if (startIndex < 0 || static_cast<std::int64_t>(startIndex) + needed > static_cast<std::int64_t>(destination.size())) {
+    const auto size = static_cast<std::int64_t>(destination.size());
+    if (startIndex < 0 || static_cast<std::int64_t>(startIndex) + needed > size) {
         throw IndexOutOfRangeError("the destination is too short for the keys of this word");
     }
     std::int32_t index = startIndex;

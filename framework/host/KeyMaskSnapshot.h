@@ -44,7 +44,9 @@ struct KeyMaskSnapshot {
     bool FlagA() const noexcept { return (Flags & 1u) != 0; }
     bool FlagB() const noexcept { return (Flags & 2u) != 0; }
 
-    KeyPosition KeyStateOf(std::int32_t key) const noexcept { return TestKey(key) ? KeyPosition::Down : KeyPosition::Up; }
+    KeyPosition KeyStateOf(std::int32_t key) const noexcept {
+        return TestKey(key) ? KeyPosition::Down : KeyPosition::Up;
+    }
     bool IsKeyDown(std::int32_t key) const noexcept { return TestKey(key); }
     bool IsKeyUp(std::int32_t key) const noexcept { return !TestKey(key); }
     std::int32_t PressedKeyCount() const noexcept;

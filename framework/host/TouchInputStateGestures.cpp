@@ -36,7 +36,8 @@ void TouchInputState::RecognizeGestures(bool newEvent) {
                 }
                 if (GestureEnabled(GestureKind::Pinch) && active >= 2) {
                     PlaceInPinchPair(touch);
-                } else if (dragKind_ == GestureKind::None && Distance(touch.PressPosition, touch.Position) < TapRadius) {
+                } else if (dragKind_ == GestureKind::None &&
+                           Distance(touch.PressPosition, touch.Position) < TapRadius) {
                     TryHold(touch);
                 } else if (newEvent) {
                     TrackDrag(touch);
@@ -141,7 +142,8 @@ void TouchInputState::TryHold(const TouchPoint& touch) {
 }
 
 void TouchInputState::TrackDrag(const TouchPoint& touch) {
-    const bool anyDrag = GestureEnabled(GestureKind::FreeDrag | GestureKind::HorizontalDrag | GestureKind::VerticalDrag);
+    const bool anyDrag =
+        GestureEnabled(GestureKind::FreeDrag | GestureKind::HorizontalDrag | GestureKind::VerticalDrag);
     TouchPoint previous;
     if (!anyDrag || touch.State != TouchPointState::Moved || !touch.TryGetPrevious(previous)) {
         return;

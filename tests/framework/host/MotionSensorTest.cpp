@@ -62,7 +62,9 @@ TEST_F(MotionSensorTest, AccelerometerDeliversNarrowedReadings) {
     EXPECT_FALSE(sensor.HasValidData());
     std::vector<fw::Vec3f> seen;
     auto token = sensor.ValueChanged().Subscribe(
-        [&](auto&, const fw::SensorValueArgs<fw::AccelerationSample>& args) { seen.push_back(args.Reading.Acceleration); });
+        [&](auto&, const fw::SensorValueArgs<fw::AccelerationSample>& args) {
+            seen.push_back(args.Reading.Acceleration);
+        });
     sensor.Start();
     EXPECT_EQ(AccelerometerSensor::Status(), SensorStatus::Active);
     EXPECT_THROW(sensor.Start(), fw::AccelerometerError);
