@@ -111,6 +111,14 @@ AssetObject AssetManager::LoadObject(const std::string& assetName, const TypeDes
     if (auto found = assetTable_.find(key); found != assetTable_.end() && found->second.IsOf(type)) {
         return found->second;
     }
+    if (!loading_.insert(key).second) {
+        throw ContentLoadError("the asset '" + assetName + "' links to itself through other assets");
+    }
+    struct LoadingMark {
+        std::set<std::string>& names;
+        const std::string& key;
+        ~LoadingMark() { names.erase(key); }
+    } mark{loading_, key};
     AssetObject result = ReadAssetFileObject(assetName, type, {});
     assetTable_[key] = result;
     return result;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ private:
     ServiceRegistry* serviceProvider_;
     std::map<std::string, AssetObject> assetTable_;
     std::vector<std::shared_ptr<Disposable>> disposables_;
+    // Names whose load is under way, so that assets linking to each other in a circle fail
+    // instead of recursing without end.
+    std::set<std::string> loading_;
     bool disposed_ = false;
     MainThreadRunner mainThreadRunner_;
 };
