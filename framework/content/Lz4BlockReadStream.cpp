@@ -12,10 +12,19 @@ namespace fw {
 namespace {
 
 constexpr std::size_t GetAreaSize = 16384;
+// Room after the staging area, so that short copies may move whole 16-byte chunks.
+constexpr std::int32_t ChunkSlack = 16;
+
+// Copies n bytes in 16-byte chunks; up to 15 bytes past n are read and written too.
+inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) noexcept {
+    for (std::int64_t i = 0; i < n; i += 16) {
+        std::memcpy(to + i, from + i, 16);
+    }
+}
 
 }  // namespace
 
-Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize, 0), getArea_(GetAreaSize) {}
+Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + ChunkSlack, 0), getArea_(GetAreaSize) {}
 
 Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength) : Lz4BlockReadStream() {
     Reset(source, sourceLength);
@@ -134,6 +143,13 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
     std::uint8_t* to = output + written + done;
     const std::uint8_t* from = to - matchOffset_;
     std::int32_t left = count - done;
+    if (left <= 32) {
+        // Short matches, often with short offsets: a plain forward loop beats library calls.
+        for (std::int32_t i = 0; i < left; ++i) {
+            to[i] = from[i];
+        }
+        return count;
+    }
     std::int32_t gap = matchOffset_;
     while (left > 0) {
         const std::int32_t step = std::min(left, gap);
@@ -143,6 +159,87 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
         gap += step;
     }
     return count;
+}
+
+std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count) {
+    // Whole sequences whose bytes are all staged and whose output fits are decoded in one go; the
+    // first one that does not is left, untouched, to the phase machine. Everything lives in locals
+    // here: byte stores through the output could otherwise alias this object's fields.
+    const std::uint8_t* const staging = buffer_.data();
+    std::int32_t at = inputPosition_;
+    const std::int32_t end = inputEnd_;
+    std::int32_t lastOffset = matchOffset_;
+    std::int64_t produced = written;
+    while (at < end) {
+        std::int32_t p = at;
+        const std::int32_t token = staging[p++];
+        std::int64_t literals = token >> 4;
+        if (literals == 15) {
+            std::int32_t extra = 255;
+            while (extra == 255) {
+                if (p == end) {
+                    goto done;
+                }
+                extra = staging[p++];
+                literals += extra;
+            }
+        }
+        if (end - p < literals + 2) {
+            break;
+        }
+        const std::int32_t literalStart = p;
+        p += static_cast<std::int32_t>(literals);
+        const std::int32_t offsetValue = staging[p] | (staging[p + 1] << 8);
+        p += 2;
+        std::int64_t match = (token & 0x0F) + 4;
+        if (match == 19) {
+            std::int32_t extra = 255;
+            while (extra == 255) {
+                if (p == end) {
+                    goto done;
+                }
+                extra = staging[p++];
+                match += extra;
+            }
+        }
+        const std::int64_t slack = count - produced - literals - match;
+        if (offsetValue == 0 || slack < 0) {
+            break;
+        }
+        // Short copies move whole chunks into the room that this read fills anyway; bytes past
+        // the sequence are overwritten by the sequences that follow.
+        std::uint8_t* to = output + produced;
+        if (slack >= ChunkSlack) {
+            CopyChunks16(to, staging + literalStart, literals);
+        } else {
+            std::memcpy(to, staging + literalStart, static_cast<std::size_t>(literals));
+        }
+        produced += literals;
+        to += literals;
+        if (offsetValue > produced) {
+            // Reaches back into the ring: the general copy knows how.
+            matchOffset_ = offsetValue;
+            CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match));
+        } else if (offsetValue >= 16 && slack >= ChunkSlack) {
+            CopyChunks16(to, to - offsetValue, match);
+        } else if (offsetValue >= 8 && slack >= 8) {
+            for (std::int64_t i = 0; i < match; i += 8) {
+                std::memcpy(to + i, to + i - offsetValue, 8);
+            }
+        } else {
+            const std::uint8_t* from = to - offsetValue;
+            for (std::int64_t i = 0; i < match; ++i) {
+                to[i] = from[i];
+            }
+        }
+        produced += match;
+        lastOffset = offsetValue;
+        at = p;
+    }
+done:
+    inputPosition_ = at;
+    matchOffset_ = lastOffset;
+    return static_cast<std::int32_t>(produced);
 }
 
 void Lz4BlockReadStream::RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept {
@@ -241,6 +338,13 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
             break;
         }
         default: {
+            if (Staged() > 2) {
+                const std::int32_t before = written;
+                written = DecodeStagedSequences(output, written, count);
+                if (written != before) {
+                    break;
+                }
+            }
             const std::int32_t token = ReadSourceByte();
             if (token < 0) {
                 inputEnded = true;
