@@ -161,6 +161,16 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
     return count;
 }
 
+void Lz4BlockReadStream::TopUpStaging() {
+    // Moves the staged tail to the front and fills the rest, so that a sequence cut by the end of
+    // the staging area can still be decoded whole. Source reads stay within the staging size.
+    const std::int32_t staged = Staged();
+    std::memmove(buffer_.data() + StagingStart, buffer_.data() + inputPosition_, static_cast<std::size_t>(staged));
+    inputPosition_ = StagingStart;
+    inputEnd_ = StagingStart + staged;
+    inputEnd_ += TakeFromSource(buffer_.data() + inputEnd_, StagingSize - staged);
+}
+
 std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count) {
     // Whole sequences whose bytes are all staged and whose output fits are decoded in one go; the
     // first one that does not is left, untouched, to the phase machine. Everything lives in locals
@@ -338,12 +348,14 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
             break;
         }
         default: {
-            if (Staged() > 2) {
-                const std::int32_t before = written;
+            const std::int32_t before = written;
+            written = DecodeStagedSequences(output, written, count);
+            if (written < count && Staged() < 32 && sourceRemaining_ > 0) {
+                TopUpStaging();
                 written = DecodeStagedSequences(output, written, count);
-                if (written != before) {
-                    break;
-                }
+            }
+            if (written != before) {
+                break;
             }
             const std::int32_t token = ReadSourceByte();
             if (token < 0) {

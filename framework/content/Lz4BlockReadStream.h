@@ -65,6 +65,7 @@ private:
     std::int32_t ReadSourceUInt16();
     std::int32_t CopyLiterals(std::uint8_t* destination, std::int32_t count);
     std::int32_t CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept;
+    void TopUpStaging();
     std::int32_t DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count);
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
