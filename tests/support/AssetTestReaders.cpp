@@ -47,7 +47,11 @@ TestPoint TestPointReader::Read(fw::AssetReader& input, TestPoint existing) {
 
 std::shared_ptr<TestResource> TestResourceReader::Read(fw::AssetReader& input, std::shared_ptr<TestResource> existing) {
     std::shared_ptr<TestResource> resource = existing ? existing : std::make_shared<TestResource>();
-    resource->payload = input.ReadInt32();
+    const std::int32_t payload = input.ReadInt32();
+    input.RunOnMainThread([&] {
+        resource->payload = payload;
+        resource->filledOn = std::this_thread::get_id();
+    });
     return resource;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/base/Disposable.h"
 #include "framework/content/AssetReader.h"
@@ -41,6 +42,9 @@ public:
     ~TestResource() override = default;
     std::int32_t payload = 0;
     std::int32_t disposeCount = 0;
+    // The thread that stored the payload: the reader stores it as main-thread work, the way GPU
+    // resources are filled.
+    std::thread::id filledOn;
 
 protected:
     void DisposeCore(bool) override { ++disposeCount; }
@@ -68,7 +72,7 @@ public:
     TestPoint Read(fw::AssetReader& input, TestPoint existing) override;
 };
 
-// "TestResourceReader": Int32 payload.
+// "TestResourceReader": Int32 payload, stored through the asset reader's main-thread work.
 class TestResourceReader : public fw::TypedReader<std::shared_ptr<TestResource>> {
 public:
     using TypedReader::Read;

@@ -199,17 +199,17 @@ TEST(ReaderRegistry, CreatorsOverrideBuiltInReadersUntilCleared) {
 TEST(ReaderRegistry, ResolvesGenericNamesWhateverTheirSpacing) {
     fw::TypeCatalog::Instance().DescribeReference<ProbeValue>("ProbeValue", "tests");
     auto counters = std::make_shared<Counters>();
-    std::vector<std::string> arguments;
-    fw::ReaderList::Instance().AddGeneric("ProbeOf", 2, [counters, &arguments](const std::vector<const fw::TypeDescription*>& types) {
+    auto arguments = std::make_shared<std::vector<std::string>>();
+    fw::ReaderList::Instance().AddGeneric("ProbeOf", 2, [counters, arguments](const std::vector<const fw::TypeDescription*>& types) {
         for (const fw::TypeDescription* type : types) {
-            arguments.push_back(type->name);
+            arguments->push_back(type->name);
         }
         return std::make_shared<ProbeReader>(counters, "generic");
     });
     ListFixture fixture(ListOf({"ProbeOf<Int32,String>", "ProbeOf< Int32 , String >"}));
     const auto readers = fixture.Load();
     EXPECT_EQ(readers[0], readers[1]);
-    EXPECT_EQ(arguments, (std::vector<std::string>{"Int32", "String"}));
+    EXPECT_EQ(*arguments, (std::vector<std::string>{"Int32", "String"}));
     for (const std::string name : {"ProbeOf<Int32>", "ProbeOf<Int32,Nope>", "ProbeOf<Int32,String", "ProbeOf<>"}) {
         SCOPED_TRACE(name);
         ListFixture bad(ListOf({name}));
