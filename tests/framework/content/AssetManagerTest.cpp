@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,50 @@ TEST(ResourceAssetManager, RefusesUnknownNamesAndNonByteResources) {
     EXPECT_THROW(manager.Load<std::shared_ptr<TestRecord>>("nothing"), fw::ContentLoadError);
     EXPECT_THROW(manager.Load<std::shared_ptr<TestRecord>>("text"), fw::ContentLoadError);
     EXPECT_EQ(manager.Load<std::shared_ptr<TestRecord>>("rec")->label, "mem");
+}
+
+}  // namespace
+
+namespace {
+
+// Sets the locale environment for one test and restores it afterwards.
+class CultureScope {
+public:
+    explicit CultureScope(const char* lang) {
+        for (const char* name : {"LC_ALL", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value == nullptr ? std::optional<std::string>() : std::string(value));
+        }
+        unsetenv("LC_ALL");
+        setenv("LANG", lang, 1);
+    }
+    ~CultureScope() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(AssetManagerTest, LoadsTheMostSpecificCultureFirst) {
+    CultureScope culture("de_DE.UTF-8");
+    WriteAsset("text", RecordFile(1, "neutral"));
+    WriteAsset("text.de", RecordFile(2, "german"));
+    WriteAsset("menu", RecordFile(3, "neutral"));
+    WriteAsset("menu.de-DE", RecordFile(4, "germany"));
+    WriteAsset("broken", RecordFile(5, "neutral"));
+    bundle.Write("broken.de-DE.asset", std::vector<std::uint8_t>{'n', 'o', 'p', 'e', 0, 0, 0, 0, 0, 0});
+    fw::AssetManager manager(testsupport::FakeServices());
+    EXPECT_EQ(manager.LoadForCulture<std::shared_ptr<TestRecord>>("text")->label, "german");
+    EXPECT_EQ(manager.LoadForCulture<std::shared_ptr<TestRecord>>("menu")->label, "germany");
+    EXPECT_EQ(manager.LoadForCulture<std::shared_ptr<TestRecord>>("broken")->label, "neutral");
+    EXPECT_THROW(manager.LoadForCulture<std::shared_ptr<TestRecord>>("absent"), fw::ContentLoadError);
 }
 
 }  // namespace
