@@ -17,7 +17,6 @@
 namespace {
 
 constexpr std::size_t PayloadSize = 16u << 20;
-constexpr std::int32_t ReadSize = 64 << 10;
 
 // Asset-like data: runs of structured records, text and some incompressible bytes.
 const std::vector<std::uint8_t>& Payload() {
@@ -79,7 +78,9 @@ void Liblz4DecompressSafe(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(PayloadSize));
 }
 
+// Reads of the size given as the argument, as an asset reader would make them.
 void Lz4BlockReadStreamDecode(benchmark::State& state) {
+    const auto readSize = static_cast<std::int32_t>(state.range(0));
     fw::MemoryInputStream source(Compressed());
     fw::Lz4BlockReadStream stream;
     std::vector<std::uint8_t> out(PayloadSize);
@@ -89,7 +90,7 @@ void Lz4BlockReadStreamDecode(benchmark::State& state) {
         stream.Reset(source, INT64_MAX);
         std::size_t total = 0;
         while (total < out.size()) {
-            const auto room = static_cast<std::int32_t>(std::min<std::size_t>(ReadSize, out.size() - total));
+            const auto room = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(readSize), out.size() - total));
             const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
             if (got == 0) {
                 break;
@@ -108,7 +109,7 @@ void Lz4BlockReadStreamDecode(benchmark::State& state) {
 }
 
 BENCHMARK(Liblz4DecompressSafe)->Unit(benchmark::kMillisecond);
-BENCHMARK(Lz4BlockReadStreamDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lz4BlockReadStreamDecode)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -124,10 +125,14 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto anchor = seconds_.find("Liblz4DecompressSafe");
-        const auto stream = seconds_.find("Lz4BlockReadStreamDecode");
-        if (anchor != seconds_.end() && stream != seconds_.end() && stream->second > 0) {
-            std::printf("LZ4 block stream throughput / liblz4 throughput: %.2fx (goal: at least 0.80x)\n",
-                        anchor->second / stream->second);
+        if (anchor == seconds_.end()) {
+            return;
+        }
+        for (const auto& [name, seconds] : seconds_) {
+            if (name.rfind("Lz4BlockReadStreamDecode", 0) == 0 && seconds > 0) {
+                std::printf("%s throughput / liblz4 throughput: %.2fx (goal: at least 0.80x)\n", name.c_str(),
+                            anchor->second / seconds);
+            }
         }
     }
 
@@ -139,7 +144,7 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::printf("payload %zu bytes, compressed %zu bytes, reads of %d bytes\n", Payload().size(), Compressed().size(), ReadSize);
+    std::printf("payload %zu bytes, compressed %zu bytes\n", Payload().size(), Compressed().size());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -61,8 +61,13 @@ std::int32_t Lz4BlockReadStream::TakeFromSource(std::uint8_t* destination, std::
     if (wanted <= 0) {
         return 0;
     }
-    source_->read(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(wanted));
-    const auto got = static_cast<std::int32_t>(source_->gcount());
+    // Straight from the source's buffer: the istream layer adds a sentry per call, and these
+    // calls come every hundred bytes or so.
+    std::streambuf* buffer = source_->rdbuf();
+    if (buffer == nullptr) {
+        return 0;
+    }
+    const auto got = static_cast<std::int32_t>(buffer->sgetn(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(wanted)));
     sourceRemaining_ -= got;
     return got;
 }
