@@ -34,6 +34,8 @@ public:
 
     // Writes at most count decoded bytes into destination from index offset on and answers how
     // many it wrote; 0 once the compressed data is exhausted. A truncated block simply ends early.
+    // Bytes of the destination past the answered count (within count) may have been overwritten.
+    // A back reference with offset 0 raises ContentLoadError.
     std::int32_t Read(std::span<std::uint8_t> destination, std::int32_t offset, std::int32_t count);
 
     bool CanRead() const noexcept { return true; }

@@ -95,3 +95,6 @@ private:
 };
 
 }  // namespace fw
+
+// The describe operations build AssetObjects; whoever includes the catalog gets the full type.
+#include "framework/content/AssetObject.h"
