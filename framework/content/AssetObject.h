@@ -66,8 +66,14 @@ AssetObject AssetObject::From(const Handle& handle) {
         if constexpr (std::is_polymorphic_v<Content>) {
             // A reader may produce a derived object through a base-typed handle: describe it by its
             // own type when that type is known, so that every described base is reachable.
-            if (const TypeDescription* dynamic = catalog.Find(typeid(*handle))) {
-                return AssetObject(dynamic, std::dynamic_pointer_cast<void>(handle));
+            // Only when the description leads back to the handle's type: otherwise the object
+            // could no longer be converted to the very type it was produced as.
+            const TypeDescription* dynamic = catalog.Find(typeid(*handle));
+            const TypeDescription* target = &catalog.Of<Content>();
+            for (const TypeDescription* t = dynamic; t != nullptr; t = t->toBase != nullptr ? t->base : nullptr) {
+                if (t == target) {
+                    return AssetObject(dynamic, std::dynamic_pointer_cast<void>(handle));
+                }
             }
         }
         return AssetObject(&catalog.Of<Content>(), std::static_pointer_cast<void>(handle));

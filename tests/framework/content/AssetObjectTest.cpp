@@ -22,6 +22,8 @@ struct PolyDerived : Other, PolyBase {
     int derived = 3;
 };
 struct Undescribed : PolyBase {};
+// Described, but without its base: it is seen as the handle's type.
+struct Unlinked : PolyBase {};
 
 class DisposableThing : public fw::Disposable {
 protected:
@@ -34,6 +36,7 @@ void Describe() {
     catalog.DescribeReference<PolyDerived>("PolyDerived", "tests");
     catalog.SetBase<PolyDerived, PolyBase>();
     catalog.DescribeReference<DisposableThing>("DisposableThing", "tests");
+    catalog.DescribeReference<Unlinked>("Unlinked", "tests");
 }
 
 TEST(AssetObject, KnowsTheDynamicTypeOfPolymorphicObjects) {
@@ -51,6 +54,8 @@ TEST(AssetObject, KnowsTheDynamicTypeOfPolymorphicObjects) {
     const fw::AssetObject plain = fw::AssetObject::From(undescribed);
     EXPECT_EQ(plain.Type(), &fw::TypeCatalog::Instance().Of<PolyBase>());
     EXPECT_EQ(plain.To<std::shared_ptr<PolyBase>>(), undescribed);
+    const std::shared_ptr<PolyBase> unlinked = std::make_shared<Unlinked>();
+    EXPECT_EQ(fw::AssetObject::From(unlinked).To<std::shared_ptr<PolyBase>>(), unlinked);
 }
 
 TEST(AssetObject, BoxesValuesAndUnboxesOnlyTheirOwnType) {
