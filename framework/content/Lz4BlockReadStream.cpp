@@ -188,6 +188,28 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     while (at < end) {
         std::int32_t p = at;
         const std::int32_t token = staging[p++];
+        // The common short sequence (fewer than 15 literals, a match of at most 18 bytes that
+        // lies within this read's output) goes as fixed-size copies, without loops.
+        {
+            const std::int32_t shortLiterals = token >> 4;
+            const std::int32_t shortMatch = (token & 0x0F) + 4;
+            if (shortLiterals < 15 && shortMatch < 19 && end - p >= shortLiterals + 2 && count - produced >= 48) {
+                const std::int32_t offsetAt = p + shortLiterals;
+                const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
+                if (offsetValue >= 18 && offsetValue <= produced + shortLiterals) {
+                    std::uint8_t* to = output + produced;
+                    std::memcpy(to, staging + p, 16);
+                    to += shortLiterals;
+                    const std::uint8_t* from = to - offsetValue;
+                    std::memcpy(to, from, 16);
+                    std::memcpy(to + 16, from + 16, 2);
+                    produced += shortLiterals + shortMatch;
+                    lastOffset = offsetValue;
+                    at = offsetAt + 2;
+                    continue;
+                }
+            }
+        }
         std::int64_t literals = token >> 4;
         if (literals == 15) {
             std::int32_t extra = 255;
