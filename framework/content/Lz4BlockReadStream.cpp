@@ -196,12 +196,18 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             if (shortLiterals < 15 && shortMatch < 19 && end - p >= shortLiterals + 2 && count - produced >= 48) {
                 const std::int32_t offsetAt = p + shortLiterals;
                 const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
-                if (offsetValue >= 18 && offsetValue <= produced + shortLiterals) {
+                if (offsetValue >= 8 && offsetValue <= produced + shortLiterals) {
                     std::uint8_t* to = output + produced;
                     std::memcpy(to, staging + p, 16);
                     to += shortLiterals;
                     const std::uint8_t* from = to - offsetValue;
-                    std::memcpy(to, from, 16);
+                    // Each chunk reads only bytes written before it: offsets of 8 and more.
+                    if (offsetValue >= 18) {
+                        std::memcpy(to, from, 16);
+                    } else {
+                        std::memcpy(to, from, 8);
+                        std::memcpy(to + 8, from + 8, 8);
+                    }
                     std::memcpy(to + 16, from + 16, 2);
                     produced += shortLiterals + shortMatch;
                     lastOffset = offsetValue;
