@@ -101,6 +101,36 @@ TEST(Lz4BlockReadStream, DecodesLiblz4OutputAtEveryReadSize) {
     }
 }
 
+TEST(Lz4BlockReadStream, DecodesShortSequencesOfEveryOffsetAndLength) {
+    // Many short sequences (the decoder's fixed-copy path) with offsets across the chunk sizes,
+    // checked against a plain byte-by-byte decode of the same sequences.
+    std::mt19937 random(77);
+    Bytes expected = Pattern(64, 8);
+    Bytes block;
+    AppendSequence(block, expected, 1, 4);
+    for (int i = 0; i < 4; ++i) {
+        expected.push_back(expected.back());
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t literalCount = random() % 15;
+        const std::size_t matchLength = 4 + random() % 15;
+        const auto offset = static_cast<std::uint16_t>(1 + random() % 40);
+        Bytes literals;
+        for (std::size_t k = 0; k < literalCount; ++k) {
+            literals.push_back(static_cast<std::uint8_t>(random()));
+        }
+        AppendSequence(block, literals, offset, matchLength);
+        expected.insert(expected.end(), literals.begin(), literals.end());
+        for (std::size_t k = 0; k < matchLength; ++k) {
+            expected.push_back(expected[expected.size() - offset]);
+        }
+    }
+    for (const std::int32_t piece : {1, 50, 4096, 1 << 20}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(DecodeInPieces(block, piece, expected.size()), expected);
+    }
+}
+
 TEST(Lz4BlockReadStream, ReadsThroughAnIstream) {
     const Bytes data = MixedData(100000);
     const Bytes compressed = testsupport::CompressLz4Block(data);
