@@ -111,6 +111,10 @@ AssetObject AssetManager::LoadObject(const std::string& assetName, const TypeDes
     if (auto found = assetTable_.find(key); found != assetTable_.end() && found->second.IsOf(type)) {
         return found->second;
     }
+    if (loading_.size() >= MaxLinkDepth) {
+        throw ContentLoadError("the asset '" + assetName + "' is linked through more than " + std::to_string(MaxLinkDepth) +
+                               " assets");
+    }
     if (!loading_.insert(key).second) {
         throw ContentLoadError("the asset '" + assetName + "' links to itself through other assets");
     }

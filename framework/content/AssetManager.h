@@ -31,6 +31,9 @@ class AssetManager {
 public:
     static constexpr const char* AssetFileExtension = ".asset";
     static constexpr const char* CultureSeparator = ".";
+    // How deep assets may link to assets that link to assets: far beyond real content, and well
+    // within the stack.
+    static constexpr std::size_t MaxLinkDepth = 32;
     static constexpr std::array<std::uint8_t, 21> AcceptedPlatforms = {
         'w', 'x', 'i', 'a', 'd', 'X', 'W', 'n', 'M', 'r', 'P', '5', 'O', 'S', 'G', 'b', 'm', 'p', 'v', 'g', 'l'};
 

@@ -246,6 +246,29 @@ TEST(AssetReader, RefusesAssetsThatLinkInACircle) {
     EXPECT_EQ(files.Manager().Load<Record>("a")->linked->id, 2);
 }
 
+TEST(AssetReader, RefusesEndlessChainsOfLinks) {
+    // Every name answers a record that links one directory further down.
+    testsupport::RegisterTestReaders();
+    AssetWriter writer;
+    WriteRecord(writer, writer.AddReader("TestRecordReader"), 1, 0, "deeper/next");
+    const Bytes file = writer.Build();
+    int opened = 0;
+    fw::ResourceAssetManager manager(testsupport::FakeServices(), [&](const std::string&) {
+        ++opened;
+        return std::any(file);
+    });
+    EXPECT_THROW(manager.Load<Record>("start"), fw::ContentLoadError);
+    EXPECT_EQ(opened, static_cast<int>(fw::AssetManager::MaxLinkDepth));
+    // A chain within the limit loads.
+    FileSet files;
+    for (int i = 0; i < 10; ++i) {
+        AssetWriter link;
+        WriteRecord(link, link.AddReader("TestRecordReader"), i, 0, i == 9 ? "" : "n" + std::to_string(i + 1));
+        files.Add("n" + std::to_string(i), link.Build());
+    }
+    EXPECT_EQ(files.Manager().Load<Record>("n0")->linked->linked->id, 2);
+}
+
 TEST(AssetReader, LeavesAnEmptyLinkEmpty) {
     FileSet files;
     AssetWriter writer;
