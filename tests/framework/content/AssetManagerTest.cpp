@@ -38,8 +38,7 @@ Bytes ResourceFile(std::int32_t payload) {
     return writer.Build();
 }
 
-// A record whose shared child is a disposable resource would need a record type holding one;
-// a root resource plus a linked record stands in for "disposables created while loading".
+// Asset files in a temporary bundle folder, loaded through a plain manager.
 class AssetManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::RegisterTestReaders(); }
