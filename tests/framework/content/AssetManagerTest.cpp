@@ -133,6 +133,27 @@ TEST_F(AssetManagerTest, ReleaseAssetUsesTheNameExactlyAsGiven) {
     EXPECT_TRUE(manager.TrackedDisposables().empty());
 }
 
+TEST_F(AssetManagerTest, ReleaseAssetLeavesWhatReadingTheAssetCreated) {
+    // A record whose file also holds a disposable shared resource.
+    AssetWriter writer;
+    const std::int32_t record = writer.AddReader("TestRecordReader");
+    const std::int32_t resource = writer.AddReader("TestResourceReader");
+    writer.SetSharedCount(1);
+    writer.WriteVarInt(record).WriteInt32(1).WriteString("with resource").WriteVarInt(0).WriteString("");
+    writer.WriteVarInt(resource).WriteInt32(9);
+    WriteAsset("rec", writer.Build());
+    fw::AssetManager manager(testsupport::FakeServices());
+    manager.Load<std::shared_ptr<TestRecord>>("rec");
+    ASSERT_EQ(manager.TrackedDisposables().size(), 1u);
+    const auto created = std::static_pointer_cast<TestResource>(manager.TrackedDisposables()[0]);
+    manager.ReleaseAsset("rec");
+    EXPECT_TRUE(manager.AssetTable().empty());
+    EXPECT_EQ(created->disposeCount, 0);
+    ASSERT_EQ(manager.TrackedDisposables().size(), 1u);
+    manager.Unload();
+    EXPECT_EQ(created->disposeCount, 1);
+}
+
 TEST_F(AssetManagerTest, UnloadDisposesWhatLoadingCreatedAndLoadsAfresh) {
     WriteAsset("res", ResourceFile(3));
     fw::AssetManager manager(testsupport::FakeServices());
