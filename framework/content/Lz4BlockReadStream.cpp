@@ -201,13 +201,11 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
                     std::memcpy(to, staging + p, 16);
                     to += shortLiterals;
                     const std::uint8_t* from = to - offsetValue;
-                    // Each chunk reads only bytes written before it: offsets of 8 and more.
-                    if (offsetValue >= 18) {
-                        std::memcpy(to, from, 16);
-                    } else {
-                        std::memcpy(to, from, 8);
-                        std::memcpy(to + 8, from + 8, 8);
-                    }
+                    // Each chunk reads only bytes written before it: offsets of 8 and more. Eight
+                    // byte loads also sit inside earlier stores more often than 16-byte ones,
+                    // which keeps store forwarding working.
+                    std::memcpy(to, from, 8);
+                    std::memcpy(to + 8, from + 8, 8);
                     std::memcpy(to + 16, from + 16, 2);
                     produced += shortLiterals + shortMatch;
                     lastOffset = offsetValue;
