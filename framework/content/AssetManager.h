@@ -54,18 +54,18 @@ public:
     // Answers the cached object of the name when it is of type T, otherwise reads the file.
     template <typename T>
     T Load(const std::string& assetName) {
-        return LoadObject(assetName, TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>()).template To<T>();
+        return LoadObject(assetName, TypeCatalog::Instance().ForHandle<T>()).template To<T>();
     }
     // Tries the name with the current culture's full and two-letter names appended first.
     template <typename T>
     T LoadForCulture(const std::string& assetName) {
-        return LoadForCultureObject(assetName, TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>())
+        return LoadForCultureObject(assetName, TypeCatalog::Instance().ForHandle<T>())
             .template To<T>();
     }
     // Reads the file every time, without the table.
     template <typename T>
     T ReadAssetFile(const std::string& assetName, DisposalCallback disposalCallback = {}) {
-        return ReadAssetFileObject(assetName, TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>(),
+        return ReadAssetFileObject(assetName, TypeCatalog::Instance().ForHandle<T>(),
                                    std::move(disposalCallback))
             .template To<T>();
     }

@@ -31,7 +31,7 @@ public:
 
     // Whether To<Handle>() would succeed (an empty object converts to anything).
     template <typename Handle>
-    bool Is() const noexcept;
+    bool Is() const;
 
     bool IsEmpty() const noexcept { return pointer_ == nullptr; }
     explicit operator bool() const noexcept { return pointer_ != nullptr; }
@@ -69,26 +69,25 @@ AssetObject AssetObject::From(const Handle& handle) {
             // Only when the description leads back to the handle's type: otherwise the object
             // could no longer be converted to the very type it was produced as.
             const TypeDescription* dynamic = catalog.Find(typeid(*handle));
-            const TypeDescription* target = &catalog.Of<Content>();
+            const TypeDescription* target = &catalog.ForHandle<Handle>();
             for (const TypeDescription* t = dynamic; t != nullptr; t = t->toBase != nullptr ? t->base : nullptr) {
                 if (t == target) {
                     return AssetObject(dynamic, std::dynamic_pointer_cast<void>(handle));
                 }
             }
         }
-        return AssetObject(&catalog.Of<Content>(), std::static_pointer_cast<void>(handle));
+        return AssetObject(&catalog.ForHandle<Handle>(), std::static_pointer_cast<void>(handle));
     } else {
-        return AssetObject(&catalog.Of<Content>(), std::make_shared<Content>(handle));
+        return AssetObject(&catalog.ForHandle<Handle>(), std::make_shared<Content>(handle));
     }
 }
 
 template <typename Handle>
-bool AssetObject::Is() const noexcept {
-    using Content = typename HandleTraits<Handle>::Content;
+bool AssetObject::Is() const {
     if (pointer_ == nullptr) {
         return true;
     }
-    const TypeDescription& target = TypeCatalog::Instance().Of<Content>();
+    const TypeDescription& target = TypeCatalog::Instance().ForHandle<Handle>();
     if constexpr (HandleTraits<Handle>::isShared) {
         for (const TypeDescription* t = type_; t != nullptr; t = t->base) {
             if (t == &target) {
@@ -107,7 +106,7 @@ Handle AssetObject::To() const {
     if (pointer_ == nullptr) {
         return Handle{};
     }
-    const TypeDescription& target = TypeCatalog::Instance().Of<Content>();
+    const TypeDescription& target = TypeCatalog::Instance().ForHandle<Handle>();
     if constexpr (HandleTraits<Handle>::isShared) {
         std::shared_ptr<void> converted = PointerAs(target);
         if (converted == nullptr) {

@@ -101,11 +101,11 @@ public:
     // An object through the file reader whose handled type is exactly T, without an index.
     template <typename T>
     T ReadRaw() {
-        return ReadRawWith<T>(RawReaderFor(TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>()));
+        return ReadRawWith<T>(RawReaderFor(TypeCatalog::Instance().ForHandle<T>()));
     }
     template <typename T>
     T ReadRaw(T existing) {
-        return ReadRawWith<T>(RawReaderFor(TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>()),
+        return ReadRawWith<T>(RawReaderFor(TypeCatalog::Instance().ForHandle<T>()),
                               std::move(existing));
     }
     template <typename T>
@@ -123,7 +123,7 @@ public:
         RegisterFixup(ReadVarInt(), [fixup = std::move(fixup)](const AssetObject& shared) {
             if (!shared.template Is<T>()) {
                 throw ContentLoadError("shared resource of type " + shared.Type()->name + " where " +
-                                       TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>().name +
+                                       TypeCatalog::Instance().ForHandle<T>().name +
                                        " was expected");
             }
             fixup(shared.template To<T>());
@@ -134,7 +134,7 @@ public:
     AssetObject ReadAssetLinkObject(const TypeDescription& type);
     template <typename T>
     T ReadAssetLink() {
-        return ReadAssetLinkObject(TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>()).template To<T>();
+        return ReadAssetLinkObject(TypeCatalog::Instance().ForHandle<T>()).template To<T>();
     }
 
     // Hands a disposable object to the disposal callback, or to the manager when there is none.

@@ -44,6 +44,18 @@ public:
         return Obtain(typeid(C), std::is_class_v<C> && std::is_polymorphic_v<C> ? TypeKind::Reference : TypeKind::Value);
     }
 
+    // The description of a handle's content type: std::shared_ptr<C> makes a bare C a reference
+    // kind, so that readers of undescribed record types still behave as references.
+    template <typename Handle>
+    const TypeDescription& ForHandle() {
+        using Content = typename HandleTraits<Handle>::Content;
+        if constexpr (HandleTraits<Handle>::isShared) {
+            return Obtain(typeid(Content), TypeKind::Reference);
+        } else {
+            return Of<Content>();
+        }
+    }
+
     // Describes C as a type held by shared reference (the handle is std::shared_ptr<C>).
     template <typename C>
     TypeDescription& DescribeReference(const std::string& name, const std::string& module) {

@@ -10,7 +10,7 @@ namespace fw {
 template <typename T>
 class TypedReader : public TypeReader {
 public:
-    TypedReader() : TypeReader(&TypeCatalog::Instance().Of<typename HandleTraits<T>::Content>()) {}
+    TypedReader() : TypeReader(&TypeCatalog::Instance().ForHandle<T>()) {}
 
     using TypeReader::Read;
     // The typed read: existing is T's default value (null, or zero) when nothing is to be filled.

@@ -70,6 +70,27 @@ TEST_F(TypedReaderTest, RefusesAnExistingObjectOfAnotherTypeBeforeReading) {
     EXPECT_EQ(points.calls, 0);
 }
 
+// Nobody describes this type: the handle alone decides its kind.
+struct UndescribedRecord {
+    int value = 0;
+};
+
+class UndescribedReader : public fw::TypedReader<std::shared_ptr<UndescribedRecord>> {
+public:
+    using TypedReader::Read;
+    std::shared_ptr<UndescribedRecord> Read(fw::AssetReader&, std::shared_ptr<UndescribedRecord> existing) override {
+        return existing;
+    }
+};
+
+TEST_F(TypedReaderTest, TakesTheKindOfAnUndescribedTypeFromItsHandle) {
+    UndescribedReader records;
+    ASSERT_NE(records.HandledType(), nullptr);
+    EXPECT_EQ(records.HandledType()->kind, fw::TypeKind::Reference);
+    SpyPointReader points;
+    EXPECT_EQ(points.HandledType()->kind, fw::TypeKind::Value);
+}
+
 TEST_F(TypedReaderTest, HasTheDefaultsOfEveryReader) {
     SpyRecordReader reader;
     fw::ReaderRegistry registry;
