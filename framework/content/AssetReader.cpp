@@ -3,6 +3,8 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/FilePathHelpers.h"
+#include "framework/host/DeviceProviderService.h"
+#include "framework/host/ServiceRegistry.h"
 
 namespace fw {
 
@@ -98,6 +100,15 @@ void AssetReader::TrackDisposable(const AssetObject& value) {
     } else {
         manager_->TrackDisposable(disposable);
     }
+}
+
+RenderDevice* AssetReader::FindGraphicsDevice() const {
+    ServiceRegistry* services = manager_->ServiceProvider();
+    DeviceProviderService* provider = services == nullptr ? nullptr : services->GetService<DeviceProviderService>();
+    if (provider == nullptr) {
+        throw InvalidOperationError("no graphics device service is registered");
+    }
+    return provider->Device();
 }
 
 void AssetReader::RunOnMainThread(const std::function<void()>& work) { manager_->RunOnMainThread(work); }

@@ -23,6 +23,7 @@
 namespace fw {
 
 class AssetManager;
+class RenderDevice;
 
 using DisposalCallback = std::function<void(const std::shared_ptr<Disposable>&)>;
 
@@ -143,6 +144,10 @@ public:
     void TrackDisposable(const T& value) {
         TrackDisposable(AssetObject::From<T>(value));
     }
+
+    // The graphics device of the manager's services, asked afresh on every call; raises
+    // InvalidOperationError when no device provider is registered.
+    RenderDevice* FindGraphicsDevice() const;
 
     // Runs work that must happen on the main thread (GL calls), through the manager's seam.
     void RunOnMainThread(const std::function<void()>& work);

@@ -50,6 +50,12 @@ void ReaderRegistry::ClearCreatorTable() {
     state.creators.clear();
 }
 
+std::size_t ReaderRegistry::CreatorCount() {
+    RegistryState& state = State();
+    std::lock_guard guard(state.lock);
+    return state.creators.size();
+}
+
 TypeReader* ReaderRegistry::ReaderFor(const TypeDescription* type) const {
     auto found = readersByType_.find(type);
     return found == readersByType_.end() ? nullptr : found->second;

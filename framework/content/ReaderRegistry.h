@@ -37,6 +37,7 @@ public:
     // Registers a creator unless one exists for the name already.
     static void AddCreator(const std::string& name, Creator creator);
     static void ClearCreatorTable();
+    static std::size_t CreatorCount();
 
 private:
     std::unordered_map<const TypeDescription*, TypeReader*> readersByType_;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "framework/content/ReaderList.h"
+#include "framework/host/ServiceRegistry.h"
 #include "framework/content/TypeCatalog.h"
 
 namespace testsupport {
@@ -76,8 +77,8 @@ void RegisterTestReaders() {
 }
 
 fw::ServiceRegistry* FakeServices() {
-    alignas(std::max_align_t) static unsigned char storage[64];
-    return reinterpret_cast<fw::ServiceRegistry*>(storage);
+    static fw::ServiceRegistry services;
+    return &services;
 }
 
 }  // namespace testsupport

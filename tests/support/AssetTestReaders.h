@@ -82,9 +82,7 @@ public:
 // Describes the test types and adds their readers to the built-in set, once.
 void RegisterTestReaders();
 
-// A service provider for managers whose readers need no services. It points at storage that is
-// never read: nothing in the content pipeline looks inside the provider except the graphics
-// device lookup, which these tests never reach.
+// An empty service registry for managers whose readers need no services.
 fw::ServiceRegistry* FakeServices();
 
 }  // namespace testsupport

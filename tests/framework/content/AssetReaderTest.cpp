@@ -14,6 +14,9 @@
 #include "framework/content/InvalidCastError.h"
 #include "framework/content/MemoryInputStream.h"
 #include "framework/content/ResourceAssetManager.h"
+#include "framework/host/DeviceProviderService.h"
+#include "framework/host/ServiceObject.h"
+#include "framework/host/ServiceRegistry.h"
 #include "tests/support/AssetTestReaders.h"
 #include "tests/support/AssetWriter.h"
 
@@ -305,6 +308,29 @@ TEST(AssetReader, ReadRawNeedsAReaderOfExactlyThatType) {
     fixture.Reader().InitializeReaders();
     EXPECT_EQ(fixture.Reader().ReadRaw<TestPoint>().y, 9);
     EXPECT_THROW(fixture.Reader().ReadRaw<Record>(), fw::NotSupportedError);
+}
+
+class NoDeviceYet : public fw::ServiceObject, public fw::DeviceProviderService {
+public:
+    fw::RenderDevice* Device() const override {
+        ++asked;
+        return nullptr;
+    }
+    mutable int asked = 0;
+};
+
+TEST(AssetReader, FindsTheGraphicsDeviceThroughTheManagersServices) {
+    fw::ServiceRegistry services;
+    fw::AssetManager manager(&services);
+    fw::MemoryInputStream stream(Bytes{});
+    fw::AssetReader reader(manager, stream, nullptr, "d", 5, {});
+    EXPECT_THROW(reader.FindGraphicsDevice(), fw::InvalidOperationError);
+    NoDeviceYet provider;
+    services.AddService<fw::DeviceProviderService>(&provider);
+    EXPECT_EQ(reader.FindGraphicsDevice(), nullptr);
+    EXPECT_EQ(reader.FindGraphicsDevice(), nullptr);
+    EXPECT_EQ(provider.asked, 2);
+    services.RemoveService<fw::DeviceProviderService>();
 }
 
 TEST(AssetReader, RecordsDisposablesWithItsManager) {

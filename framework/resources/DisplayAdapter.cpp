@@ -1,0 +1,65 @@
+#include "framework/resources/DisplayAdapter.h"
+
+#include <bit>
+
+#include "framework/base/Errors.h"
+#include "framework/base/FloatConvert.h"
+#include "platform/uikit/Screen.h"
+
+namespace fw {
+
+const std::vector<std::shared_ptr<DisplayAdapter>>& DisplayAdapter::Adapters() {
+    static const std::vector<std::shared_ptr<DisplayAdapter>> adapters{
+        std::make_shared<DisplayAdapter>(platform::Screen::Main())};
+    return adapters;
+}
+
+const std::shared_ptr<DisplayAdapter>& DisplayAdapter::GetDefault() { return Adapters().front(); }
+
+std::shared_ptr<ScreenMode> DisplayAdapter::GetCurrentMode() const {
+    const double scale = screen_->Scale();
+    return std::make_shared<ScreenMode>(TruncateTo<std::int32_t>(screen_->BoundsWidth() * scale),
+                                        TruncateTo<std::int32_t>(screen_->BoundsHeight() * scale), 0);
+}
+
+const ScreenModeList& DisplayAdapter::GetSupportedModes() {
+    if (!supportedModes_) {
+        ScreenModeList::Modes modes{std::make_shared<ScreenMode>(*GetCurrentMode())};
+        supportedModes_ = std::make_unique<ScreenModeList>(std::move(modes));
+    }
+    return *supportedModes_;
+}
+
+bool DisplayAdapter::IsWideAspect() const {
+    const std::shared_ptr<ScreenMode> mode = GetCurrentMode();
+    const float aspect = static_cast<float>(mode->GetWidth()) / static_cast<float>(mode->GetHeight());
+    return aspect > std::bit_cast<float>(0x3FAAAAABu);  // the float nearest to 4/3
+}
+
+bool DisplayAdapter::MatchBackBufferFormat(std::int32_t format, std::int32_t depthFormat, std::int32_t sampleCount,
+                                           std::int32_t& selectedFormat, std::int32_t& selectedDepthFormat,
+                                           std::int32_t& selectedSampleCount) noexcept {
+    selectedFormat = format;
+    selectedDepthFormat = depthFormat;
+    selectedSampleCount = sampleCount;
+    switch (format) {
+        case 4: case 5: case 6: case 7: case 8: case 12: case 33: case 34: case 35: case 70:
+            selectedFormat = 0;
+            break;
+        default:
+            break;
+    }
+    return selectedFormat == format && selectedDepthFormat == depthFormat && selectedSampleCount == sampleCount;
+}
+
+bool DisplayAdapter::SupportsProfile(std::int32_t profile) {
+    if (static_cast<std::uint32_t>(profile) <= 1u) {
+        return true;
+    }
+    if (GetProfileOverride() == 1) {
+        return true;
+    }
+    throw InvalidOperationError("");
+}
+
+}  // namespace fw

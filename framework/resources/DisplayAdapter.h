@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/ScreenMode.h"
+#include "framework/graphics/ScreenModeList.h"
+
+namespace platform {
+class Screen;
+}
+
+namespace fw {
+
+// The screen the device draws on: its current and supported modes, whether it is wide, which
+// back-buffer formats it takes and which graphics profiles may be used. There is one, over the main
+// screen (GetDefault); tests make their own over a screen of their choice. Main thread only.
+class DisplayAdapter {
+public:
+    explicit DisplayAdapter(platform::Screen& screen) : screen_(&screen) {}
+
+    static const std::vector<std::shared_ptr<DisplayAdapter>>& Adapters();
+    static const std::shared_ptr<DisplayAdapter>& GetDefault();
+
+    void Dispose() noexcept {}
+
+    // Screen bounds times scale, each truncated; format 0. The orientation is not applied.
+    std::shared_ptr<ScreenMode> GetCurrentMode() const;
+    // Built from the current mode on first request and kept from then on.
+    const ScreenModeList& GetSupportedModes();
+    // width / height of the current mode, in single precision, strictly above 4:3.
+    bool IsWideAspect() const;
+
+    // Copies the request to the outputs, replacing a compressed or signed colour format by 0; true
+    // when nothing had to change.
+    static bool MatchBackBufferFormat(std::int32_t format, std::int32_t depthFormat, std::int32_t sampleCount,
+                                      std::int32_t& selectedFormat, std::int32_t& selectedDepthFormat,
+                                      std::int32_t& selectedSampleCount) noexcept;
+
+    // Profiles 0 and 1 are supported; any other (a negative code counts as a large one) only while
+    // the override is 1, else InvalidOperationError.
+    static bool SupportsProfile(std::int32_t profile);
+    static bool AcceptsAnyProfile() noexcept { return GetProfileOverride() == 1; }
+    static void SetAcceptsAnyProfile(bool accept) noexcept { SetProfileOverride(accept ? 1 : 0); }
+    static std::int32_t GetProfileOverride() noexcept { return profileOverride_.load(std::memory_order_relaxed); }
+    static void SetProfileOverride(std::int32_t value) noexcept {
+        profileOverride_.store(value, std::memory_order_relaxed);
+    }
+
+    const std::string& GetLabel() const noexcept { return label_; }
+    void SetLabel(std::string label) { label_ = std::move(label); }
+
+private:
+    std::unique_ptr<ScreenModeList> supportedModes_;
+    platform::Screen* screen_;
+    std::string label_;
+
+    static inline std::atomic<std::int32_t> profileOverride_{0};
+};
+
+}  // namespace fw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The few GL ES functions the context stand-in calls itself, looked up in the GL ES library
+// (never through EGL's look-up, which answers for names the driver lacks).
+struct EaglGlFunctions {
+    using Enum = std::uint32_t;
+
+    void (*GetIntegerv)(Enum name, std::int32_t* values) = nullptr;
+    Enum (*GetError)() = nullptr;
+    void (*RenderbufferStorage)(Enum target, Enum internalFormat, std::int32_t width, std::int32_t height) = nullptr;
+    void (*Flush)() = nullptr;
+    void (*BindFramebuffer)(Enum target, std::uint32_t framebuffer) = nullptr;
+    void (*GenFramebuffers)(std::int32_t count, std::uint32_t* names) = nullptr;
+    void (*DeleteFramebuffers)(std::int32_t count, const std::uint32_t* names) = nullptr;
+    void (*FramebufferRenderbuffer)(Enum target, Enum attachment, Enum renderbufferTarget, std::uint32_t renderbuffer) = nullptr;
+    void (*BlitFramebuffer)(std::int32_t srcX0, std::int32_t srcY0, std::int32_t srcX1, std::int32_t srcY1,
+                            std::int32_t dstX0, std::int32_t dstY0, std::int32_t dstX1, std::int32_t dstY1,
+                            std::uint32_t mask, Enum filter) = nullptr;
+
+    // Loaded once per process. Raises EaglError when the library or one of the functions is missing.
+    static const EaglGlFunctions& Get();
+};
+
+}  // namespace platform
