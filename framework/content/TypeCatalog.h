@@ -68,6 +68,12 @@ public:
         if constexpr (std::is_default_constructible_v<C>) {
             d.construct = [this] { return MakeObject(typeid(C), std::static_pointer_cast<void>(std::make_shared<C>())); };
         }
+        // Graphics resources carry the name of the asset they were read from.
+        if constexpr (requires(C& object, std::string text) { object.SetName(std::move(text)); }) {
+            d.setResourceName = [](const std::shared_ptr<void>& p, const std::string& assetName) {
+                std::static_pointer_cast<C>(p)->SetName(assetName);
+            };
+        }
         return d;
     }
 

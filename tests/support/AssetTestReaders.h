@@ -42,6 +42,9 @@ public:
     ~TestResource() override = default;
     std::int32_t payload = 0;
     std::int32_t disposeCount = 0;
+    // Named after its asset, as graphics resources are.
+    std::string name;
+    void SetName(std::string value) { name = std::move(value); }
     // The thread that stored the payload: the reader stores it as main-thread work, the way GPU
     // resources are filled.
     std::thread::id filledOn;

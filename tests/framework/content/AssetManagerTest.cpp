@@ -124,6 +124,7 @@ TEST_F(AssetManagerTest, ReleaseAssetUsesTheNameExactlyAsGiven) {
     fw::AssetManager manager(testsupport::FakeServices());
     const auto resource = manager.Load<std::shared_ptr<TestResource>>("dir\\res");
     ASSERT_EQ(manager.TrackedDisposables().size(), 1u);
+    EXPECT_EQ(resource->name, "dir\\res");
     manager.ReleaseAsset("dir\\res");
     EXPECT_EQ(resource->disposeCount, 0);
     EXPECT_EQ(manager.AssetTable().size(), 1u);
