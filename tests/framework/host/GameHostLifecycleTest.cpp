@@ -201,7 +201,7 @@ TEST_F(GameHostLifecycle, DisposalReleasesInOrder) {
     game->Components().Add(component);
     game->Run();
     const std::size_t managersBefore = AssetManager::LiveManagerCount();
-    ReaderRegistry::RegisterCreator("reader", [] { return std::shared_ptr<void>(); });
+    ReaderRegistry::AddCreator("reader", [] { return std::shared_ptr<TypeReader>(); });
     int disposedEvents = 0;
     auto onDisposed = game->Disposed().Subscribe([&](const void* sender, const EventArgs&) {
         EXPECT_EQ(sender, game.get());
