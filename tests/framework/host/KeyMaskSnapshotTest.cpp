@@ -143,6 +143,7 @@ TEST(KeyboardKey, NumberingAndNamesOfTheBoundKeys) {
         {KeyboardKey::E, 69, "E", SDL_SCANCODE_E},
         {KeyboardKey::Q, 81, "Q", SDL_SCANCODE_Q},
         {KeyboardKey::V, 86, "V", SDL_SCANCODE_V},
+        {KeyboardKey::X, 88, "X", SDL_SCANCODE_X},
         {KeyboardKey::Z, 90, "Z", SDL_SCANCODE_Z},
         {KeyboardKey::Space, 32, "Space", SDL_SCANCODE_SPACE},
         {KeyboardKey::Tab, 9, "Tab", SDL_SCANCODE_TAB},
@@ -174,6 +175,30 @@ TEST(KeyboardKey, NumberingAndNamesOfTheBoundKeys) {
         EXPECT_EQ(fw::KeyboardKeyName(c.code), std::string_view(c.name));
         EXPECT_EQ(fw::ScancodeKeyMap::FromSdlScancode(c.scancode), c.key) << c.name;
     }
+}
+
+// Stored key bindings hold these codes: the runs below must never move.
+TEST(KeyboardKey, CodeRunsAreFixed) {
+    struct Run {
+        std::int32_t first;
+        std::int32_t last;
+        const char* prefix;
+        char firstSuffix;
+    };
+    for (const Run& run : {Run{65, 90, "", 'A'}, Run{48, 57, "D", '0'}, Run{96, 105, "NumPad", '0'}}) {
+        for (std::int32_t code = run.first; code <= run.last; ++code) {
+            const std::string expected = run.prefix + std::string(1, static_cast<char>(run.firstSuffix + code - run.first));
+            EXPECT_EQ(fw::KeyboardKeyName(code), std::string_view(expected)) << code;
+        }
+    }
+    for (std::int32_t n = 1; n <= 24; ++n) {
+        EXPECT_EQ(fw::KeyboardKeyName(111 + n), std::string_view("F" + std::to_string(n)));
+    }
+    std::int32_t defined = 0;
+    for (std::int32_t code = 0; code < 256; ++code) {
+        defined += fw::IsDefinedKey(code) ? 1 : 0;
+    }
+    EXPECT_EQ(defined, 158);
 }
 
 TEST(KeyboardKey, UndefinedCodesHaveNoName) {
