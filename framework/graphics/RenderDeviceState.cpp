@@ -198,8 +198,12 @@ void RenderDevice::ApplyViewport(const ViewportValue& v) {
 }
 
 void RenderDevice::UseLinkedProgram() {
+    const std::size_t linkedBefore = programTable_->Count();
     const std::shared_ptr<LinkedProgram>& program = programTable_->GetProgram(vertexShader_.get(), pixelShader_.get());
-    if (program != lastProgram_) {
+    // A program linked just now is already current: linking makes it so to point its samplers.
+    if (programTable_->Count() != linkedBefore) {
+        lastProgram_ = program;
+    } else if (program != lastProgram_) {
         GlEntryPoints::glUseProgram(program->GetProgram());
         lastProgram_ = program;
     }
