@@ -176,6 +176,7 @@ public:
     void UseLinkedProgram();
     // Enables and disables GL attribute arrays to match the flags, one call per change.
     void SetAttributeArrays(std::span<const bool> flags);
+    void SetAttributeArrays(std::span<const std::uint8_t> flags);
     // The attribute arrays this process has enabled in GL, in the order they were enabled.
     static std::vector<std::int32_t> EnabledAttributeArrays();
     // The last four floats sent to the position fix-up uniform.
@@ -245,6 +246,8 @@ private:
     void ApplyBackBuffer();
     // Empties the record of enabled attribute arrays without GL calls (a new context starts with none).
     static void ForgetEnabledAttributes();
+    template <typename Flag>
+    static void SetAttributeArraysFrom(std::span<const Flag> flags);
     void SendClear(std::int32_t options, const Vec4f& color, float depth, std::int32_t stencil);
     void QueueDeletion(std::uint32_t name, std::uint32_t kind);
     std::vector<std::shared_ptr<GfxResourceBase>> LiveResources() const;

@@ -230,16 +230,22 @@ void RenderDevice::UseLinkedProgram() {
     GlEntryPoints::glUniform4fv(location, 1, fixup.data());
 }
 
-void RenderDevice::SetAttributeArrays(std::span<const bool> flags) {
+void RenderDevice::SetAttributeArrays(std::span<const bool> flags) { SetAttributeArraysFrom(flags); }
+
+void RenderDevice::SetAttributeArrays(std::span<const std::uint8_t> flags) { SetAttributeArraysFrom(flags); }
+
+template <typename Flag>
+void RenderDevice::SetAttributeArraysFrom(std::span<const Flag> flags) {
     AttributeState& state = Attributes();
     std::lock_guard lock(state.lock);
     for (std::size_t i = 0; i < flags.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
         const auto found = std::find(state.enabled.begin(), state.enabled.end(), index);
-        if (flags[i] && found == state.enabled.end()) {
+        const bool on = flags[i] != Flag{};
+        if (on && found == state.enabled.end()) {
             state.enabled.push_back(index);
             GlEntryPoints::glEnableVertexAttribArray(static_cast<GLuint>(index));
-        } else if (!flags[i] && found != state.enabled.end()) {
+        } else if (!on && found != state.enabled.end()) {
             state.enabled.erase(found);
             GlEntryPoints::glDisableVertexAttribArray(static_cast<GLuint>(index));
         }
