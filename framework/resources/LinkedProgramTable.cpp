@@ -50,7 +50,10 @@ std::shared_ptr<LinkedProgram> LinkedProgramTable::Link(GpuShader& vertexShader,
     GLint status = 0;
     GlEntryPoints::QueryProgramInt(program, GL_LINK_STATUS, status);
     if (status == 0) {
-        const std::string log = GlEntryPoints::ReadProgramLog(program);
+        std::string log = GlEntryPoints::ReadProgramLog(program);
+        while (!log.empty() && (log.back() == '\n' || log.back() == '\r' || log.back() == ' ')) {
+            log.pop_back();
+        }
         std::fprintf(stderr, "program link failed: %s\n", log.c_str());
         GlEntryPoints::glDetachShader(program, vertexName);
         GlEntryPoints::glDetachShader(program, pixelName);

@@ -244,6 +244,17 @@ TEST_F(RenderDeviceState, ClearLeavesTheCallersStatesAndBlendFactorAsTheyWere) {
     EXPECT_EQ(framebuffer_->ReadPixel(470, 260), 0xFFFFFFFFu);
 }
 
+TEST_F(RenderDeviceState, AClearLeavesShadersAndTexturesPending) {
+    UseShaders();
+    device_->Clear(PackedColor(0xFF000000u));
+    EXPECT_EQ(spy_->Count("glUseProgram"), 0u);
+    EXPECT_EQ(spy_->Count("glLinkProgram"), 0u);
+    EXPECT_TRUE(device_->IsVertexShaderDirty());
+    EXPECT_TRUE(device_->IsPixelShaderDirty());
+    device_->ApplyPendingState(true);
+    EXPECT_FALSE(device_->IsVertexShaderDirty());
+}
+
 TEST_F(RenderDeviceState, ClearOnAnIncompleteFramebufferClearsNothingButCounts) {
     GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, 0);
     spy_->Clear();
