@@ -1,86 +1,329 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <thread>
 #include <vector>
 
 #include "framework/base/Disposable.h"
+#include "framework/base/Event.h"
 #include "framework/graphics/BackBufferSettings.h"
+#include "framework/graphics/FrameGfxCounters.h"
+#include "framework/graphics/GfxCapabilities.h"
+#include "framework/graphics/UniformBlockSlots.h"
+#include "framework/math/IntRect.h"
+#include "framework/math/PackedColor.h"
+#include "framework/math/Vec4f.h"
 #include "framework/resources/DisplayAdapter.h"
+#include "framework/resources/PresetDuplicates.h"
+#include "framework/resources/RenderStateContext.h"
 #include "framework/resources/ViewportValue.h"
 
 namespace fw {
 
+class BlendSettings;
+class DepthStencilSettings;
 class GfxResourceBase;
+class GpuShader;
+class LinkedProgram;
+class LinkedProgramTable;
+class RasterizerSettings;
+class SamplerSlotSet;
+class TextureSlotSet;
+class UniformBlock;
 
-// The graphics device: the adapter, profile and back-buffer settings it was created with, the
-// current viewport, the per-frame state that Present clears, and the registry of live resources,
-// which reset and dispose walk without keeping any resource alive. GL set-up and drawing come with
-// the rest of the graphics layer.
-class RenderDevice : public Disposable {
+// The graphics device: the one object through which the framework talks to the current GL context.
+// Setters only record state and mark it pending; ApplyPendingState sends what changed, in a fixed
+// order, before each draw or clear. It keeps the registry of the resources created on it, the
+// deferred-deletion queue (any thread may release a GL name; the main thread deletes it one frame
+// later) and the per-frame counters.
+//
+// Built through Create: the slot sets and bound states refer back to the device by shared pointer,
+// so it is owned by one before it sets itself up. Construction needs a current GL context. The main
+// thread is the thread that creates the device; all GL work must happen there.
+class RenderDevice final : public Disposable, public RenderStateContext, public std::enable_shared_from_this<RenderDevice> {
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
 public:
-    // Keeps the very settings object passed in (no copy): the host, the view and the device manager
-    // write its fields in place.
-    RenderDevice(std::shared_ptr<DisplayAdapter> adapter, std::int32_t profile, bool halfPixelOffset,
-                 std::shared_ptr<BackBufferSettings> settings);
-    ~RenderDevice() override = default;
+    static constexpr std::int32_t MaxRenderTargets = 8;
+    static constexpr std::int32_t ConstantBufferSlots = 16;
+    // The vec4 uniform that turns GL's clip space into the framework's: y flip and pixel-centre shift.
+    static constexpr const char* PositionFixupUniform = "posFixup";
 
+    // The full form: ArgumentNullError for a missing adapter or settings, the adapter's error for a
+    // profile it rejects; GfxNoDeviceError when GL gives no version text; NotSupportedError when the
+    // driver has no framebuffer objects. Keeps the very settings object passed in (no copy).
+    static std::shared_ptr<RenderDevice> Create(std::shared_ptr<DisplayAdapter> adapter, std::int32_t profile,
+                                                bool pixelCentreOffset, std::shared_ptr<BackBufferSettings> settings);
+    static std::shared_ptr<RenderDevice> Create(std::shared_ptr<DisplayAdapter> adapter, std::int32_t profile,
+                                                std::shared_ptr<BackBufferSettings> settings);
+    // Over the default adapter, profile 0, fresh settings with a 24-bit depth buffer.
+    static std::shared_ptr<RenderDevice> Create();
+
+    RenderDevice(ConstructionKey, std::shared_ptr<DisplayAdapter> adapter, std::int32_t profile,
+                 bool pixelCentreOffset, std::shared_ptr<BackBufferSettings> settings);
+    ~RenderDevice() override;
+
+    // ---- construction-time values and plain accessors
     const std::shared_ptr<DisplayAdapter>& Adapter() const noexcept { return adapter_; }
+    void SetAdapter(std::shared_ptr<DisplayAdapter> adapter) noexcept { adapter_ = std::move(adapter); }
     std::int32_t Profile() const noexcept { return profile_; }
-    bool HalfPixelOffset() const noexcept { return halfPixelOffset_; }
+    bool HalfPixelOffset() const noexcept { return pixelCentreOffset_; }
+    void SetHalfPixelOffset(bool offset) noexcept { pixelCentreOffset_ = offset; }
     BackBufferSettings& Settings() const noexcept { return *settings_; }
     const std::shared_ptr<BackBufferSettings>& SettingsObject() const noexcept { return settings_; }
-
-    const ViewportValue& Viewport() const noexcept { return viewport_; }
-    void SetViewport(const ViewportValue& viewport) noexcept { viewport_ = viewport; }
+    void SetSettingsObject(std::shared_ptr<BackBufferSettings> settings) noexcept { settings_ = std::move(settings); }
+    std::int32_t GlMajorVersion() const noexcept { return glMajorVersion_; }
+    std::int32_t GlMinorVersion() const noexcept { return glMinorVersion_; }
+    std::int32_t MaxTextureSlots() const noexcept { return maxTextureSlots_; }
+    std::int32_t MaxTextureSize() const noexcept { return maxTextureSize_; }
+    std::int32_t MaxVertexAttributes() const noexcept { return maxVertexAttributes_; }
+    const FrameGfxCounters& Counters() const noexcept { return counters_; }
+    FrameGfxCounters& MutableCounters() noexcept { return counters_; }
+    void SetCounters(const FrameGfxCounters& counters) noexcept { counters_ = counters; }
+    bool ProfileFlag() const noexcept { return profileFlag_; }
+    void SetProfileFlag(bool flag) noexcept { profileFlag_ = flag; }
+    bool IsDeviceDisposed() const noexcept { return disposed_.load(std::memory_order_acquire); }
 
     // The GL framebuffer bound while no render target is set; the game view writes it whenever it
     // builds its framebuffer.
     std::uint32_t DefaultFramebuffer = 0;
 
-    void ApplyViewport();
+    // ---- RenderStateContext
+    std::shared_ptr<RenderDevice> GetRenderDevice() override { return shared_from_this(); }
+    const GfxCapabilities& GetCapabilities() const override { return capabilities_; }
+    std::int32_t GetRenderTargetCount() const override { return renderTargetCount_; }
+    std::int32_t GetActiveDepthFormat() const override;
+    BlendSettings& GetLastAppliedBlend() override { return *lastAppliedBlend_; }
+    bool GetLastBlendEnabled() const override { return lastBlendEnabled_; }
+    void SetLastBlendEnabled(bool enabled) override { lastBlendEnabled_ = enabled; }
+    DepthStencilSettings& GetLastAppliedDepthStencil() override { return *lastAppliedDepthStencil_; }
+    RasterizerSettings& GetLastAppliedRasterizer() override { return *lastAppliedRasterizer_; }
+    TextureSlotSet& GetTextures() override { return *textures_; }
+    void CountTextureBind() override { ++counters_.TextureBinds; }
+
+    GfxCapabilities& MutableCapabilities() noexcept { return capabilities_; }
+    TextureSlotSet& GetVertexTextures() { return *vertexTextures_; }
+    SamplerSlotSet& GetSamplers() { return *samplers_; }
+    SamplerSlotSet& GetVertexSamplers() { return *vertexSamplers_; }
+    UniformBlockSlots& GetConstantBuffers(std::int32_t stage) noexcept {
+        return stage == 0 ? vertexConstantBuffers_ : pixelConstantBuffers_;
+    }
+    LinkedProgramTable& GetProgramTable() noexcept { return *programTable_; }
+    const std::shared_ptr<LinkedProgram>& GetLastProgram() const noexcept { return lastProgram_; }
+
+    // ---- queries
+    bool IsRenderTargetBound() const noexcept { return renderTargetCount_ > 0; }
+    std::int32_t ClampMultisampleCount(std::int32_t requested) const noexcept;
+    std::shared_ptr<ScreenMode> GetCurrentDisplayMode() const { return adapter_->GetCurrentMode(); }
+    static std::int32_t GetStatus() noexcept { return 0; }
+    static IntRect GetInsetSafeArea(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) noexcept;
+    static IntRect GetSafeArea(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) noexcept {
+        return IntRect{x, y, width, height};
+    }
+    static PackedColor GetDiscardColor() noexcept { return PackedColor(discardColor_.load(std::memory_order_relaxed)); }
+    static void SetDiscardColor(PackedColor color) noexcept {
+        discardColor_.store(color.PackedValue, std::memory_order_relaxed);
+    }
+    static void InitSampleSetting(BackBufferSettings& settings, std::int32_t& out) noexcept {
+        settings.SetSampleSetting(4);
+        out = 0;
+    }
+    // InvalidOperationError off the thread that created the device.
+    void EnsureMainThread() const;
+
+    // ---- state setters (nothing reaches GL until the next application)
+    const std::shared_ptr<BlendSettings>& GetBlendState() const noexcept { return blendState_; }
+    void SetBlendState(const std::shared_ptr<BlendSettings>& state);
+    PackedColor GetBlendFactor() const noexcept { return blendFactor_; }
+    void SetBlendFactor(PackedColor factor) noexcept { blendFactor_ = factor; }
+    const std::shared_ptr<DepthStencilSettings>& GetDepthStencilState() const noexcept { return depthStencilState_; }
+    void SetDepthStencilState(const std::shared_ptr<DepthStencilSettings>& state);
+    const std::shared_ptr<RasterizerSettings>& GetRasterizerState() const noexcept { return rasterizerState_; }
+    void SetRasterizerState(const std::shared_ptr<RasterizerSettings>& state);
+    const ViewportValue& Viewport() const noexcept { return viewport_; }
+    // Stores the viewport and sends it to GL at once.
+    void SetViewport(const ViewportValue& viewport);
+    const IntRect& GetScissor() const noexcept { return scissor_; }
+    void SetScissor(const IntRect& scissor) noexcept;
+    const std::shared_ptr<GpuShader>& GetVertexShader() const noexcept { return vertexShader_; }
+    void SetVertexShader(std::shared_ptr<GpuShader> shader);
+    const std::shared_ptr<GpuShader>& GetPixelShader() const noexcept { return pixelShader_; }
+    void SetPixelShader(std::shared_ptr<GpuShader> shader);
+    bool IsVertexShaderDirty() const noexcept { return vertexShaderDirty_; }
+    bool IsPixelShaderDirty() const noexcept { return pixelShaderDirty_; }
+    // Stage 0 is the vertex stage, any other value the pixel stage.
+    void SetConstantBuffer(std::int32_t stage, std::int32_t slot, std::shared_ptr<UniformBlock> buffer);
+    // The two shaders' hash keys side by side (vertex high, pixel low); one key alone when only one
+    // shader is set; InvalidOperationError with neither.
+    std::uint64_t GetShaderStateKey() const;
+
+    // ---- application
+    // The ordered pass: blend and blend factor, depth-stencil, rasterizer, scissor; then, with
+    // shaders, the index buffer binding, the program, constant buffers, textures and samplers.
+    void ApplyPendingState(bool applyShaders);
+    // Sends the stored viewport (the host calls it once the view's framebuffer exists).
+    void ApplyViewport() { ApplyViewport(viewport_); }
+    void ApplyViewport(const ViewportValue& viewport);
+    void UseLinkedProgram();
+    // Enables and disables GL attribute arrays to match the flags, one call per change.
+    void SetAttributeArrays(std::span<const bool> flags);
+    void SetAttributeArrays(std::span<const std::uint8_t> flags);
+    // The attribute arrays this process has enabled in GL, in the order they were enabled.
+    static std::vector<std::int32_t> EnabledAttributeArrays();
+    // The last four floats sent to the position fix-up uniform.
+    static std::array<float, 4> PositionFixup();
+
+    // Binds the back buffer (the view's framebuffer) when a render target is bound.
+    void UnbindRenderTargets();
+
+    // ---- clear and present
+    // Colour, depth (the viewport's maximum depth) and stencil 0.
+    void Clear(PackedColor color);
+    // Options: 1 colour, 2 depth, 4 stencil.
+    void Clear(std::int32_t options, PackedColor color, float depth, std::int32_t stencil);
+    void Clear(std::int32_t options, const Vec4f& color, float depth, std::int32_t stencil);
+    // Ends the frame: zeroes the counters and runs the deletions queued during the previous frame.
+    // InvalidOperationError while a render target is bound (nothing changes then).
     void Present();
+
+    // ---- deferred GL deletion (any thread)
+    void QueueTextureDeletion(std::uint32_t name) { QueueDeletion(name, 0); }
+    void QueueBufferDeletion(std::uint32_t name) { QueueDeletion(name, 1); }
+    void QueueShaderDeletion(std::uint32_t name) { QueueDeletion(name, 2); }
+    void QueueProgramDeletion(std::uint32_t name) { QueueDeletion(name, 3); }
+    void QueueOtherDeletion(std::uint32_t name) { QueueDeletion(name, 4); }
+    void QueueFramebufferDeletion(std::uint32_t name) { QueueDeletion(name, 5); }
+    // Deletes the entries queued before the previous drain, then moves this frame's entries up.
     void DrainGlDeletions();
-
-    // Both take the resource lock, which is re-entrant: disposing resources while holding it lets each
-    // one unregister itself on the same thread.
-    void RegisterResource(const std::weak_ptr<GfxResourceBase>& reference);
-    void UnregisterResource(const std::weak_ptr<GfxResourceBase>& reference);
-
-    // Registered entries whose resource still lives.
-    std::size_t RegisteredResourceCount() const;
-    bool IsRegistered(const GfxResourceBase& resource) const;
-
-    // Tells every live registered resource that the device is resetting (HandleDeviceReset).
-    void NotifyResetting();
-
-    // Deferred GL deletion: any thread may queue a name; the main thread deletes it later. An entry
-    // is (name << 32) | kind, kind 0 being a texture.
-    void QueueTextureDeletion(std::uint32_t name);
     // The entries queued and not yet taken for deletion, oldest first.
     std::vector<std::uint64_t> QueuedDeletions() const;
+    // The entries the next drain deletes.
+    std::vector<std::uint64_t> PendingDeletions() const;
+
+    // ---- registry (the resource lock is re-entrant: disposing resources while holding it lets each
+    // one unregister itself on the same thread)
+    void RegisterResource(const std::weak_ptr<GfxResourceBase>& reference);
+    void UnregisterResource(const std::weak_ptr<GfxResourceBase>& reference);
+    std::size_t RegisteredResourceCount() const;
+    std::size_t RegistryEntryCount() const;
+    bool IsRegistered(const GfxResourceBase& resource) const;
+
+    // ---- lifecycle events
+    using DeviceHandler = std::function<void(RenderDevice&)>;
+    using PresentationHandler = std::function<void(RenderDevice&, const std::shared_ptr<BackBufferSettings>&)>;
+    [[nodiscard]] Subscription AddResetting(DeviceHandler handler) { return resetting_.Subscribe(std::move(handler)); }
+    [[nodiscard]] Subscription AddReset(DeviceHandler handler) { return reset_.Subscribe(std::move(handler)); }
+    [[nodiscard]] Subscription AddDisposing(DeviceHandler handler) { return disposing_.Subscribe(std::move(handler)); }
+    [[nodiscard]] Subscription AddPresentationChanged(PresentationHandler handler) {
+        return presentationChanged_.Subscribe(std::move(handler));
+    }
+
+    // Resetting event, tells every live resource (HandleDeviceReset), drops dead registry entries.
+    void NotifyResetting();
+    void RaiseReset();
+    // Resetting, render targets unbound, presentation changed, reset.
+    void Reset();
+    // ArgumentNullError for missing settings, before anything changes.
+    void Reset(std::shared_ptr<BackBufferSettings> settings);
 
 protected:
     void DisposeCore(bool disposing) override;
 
 private:
+    void Setup();
+    void QueryGlLimits();
+    void Initialize();
+    void InitGlState();
+    void ApplyBackBuffer();
+    // Empties the record of enabled attribute arrays without GL calls (a new context starts with none).
+    static void ForgetEnabledAttributes();
+    template <typename Flag>
+    static void SetAttributeArraysFrom(std::span<const Flag> flags);
+    void SendClear(std::int32_t options, const Vec4f& color, float depth, std::int32_t stencil);
+    void QueueDeletion(std::uint32_t name, std::uint32_t kind);
     std::vector<std::shared_ptr<GfxResourceBase>> LiveResources() const;
 
-    std::shared_ptr<DisplayAdapter> adapter_;
-    std::int32_t profile_;
-    bool halfPixelOffset_;
-    std::shared_ptr<BackBufferSettings> settings_;
-    ViewportValue viewport_;
-    bool renderTargetBound_ = false;
-    std::int64_t drawCalls_ = 0;
-    // Entries are (name << 32) | kind: filled during a frame, drained at the end of the next.
-    mutable std::mutex deletionLock_;
-    std::vector<std::uint64_t> deletionsFilling_;
-    std::vector<std::uint64_t> deletionsDraining_;
-    mutable std::recursive_mutex resourceLock_;
+    // Render states: what the caller gave, what is applied, the device's own duplicates of presets.
+    std::shared_ptr<BlendSettings> blendState_;
+    std::shared_ptr<BlendSettings> actualBlendState_;
+    std::unique_ptr<PresetDuplicates<BlendSettings>> blendPresetCopies_;
+    std::shared_ptr<DepthStencilSettings> depthStencilState_;
+    std::shared_ptr<DepthStencilSettings> actualDepthStencilState_;
+    std::unique_ptr<PresetDuplicates<DepthStencilSettings>> depthStencilPresetCopies_;
+    std::shared_ptr<RasterizerSettings> rasterizerState_;
+    std::shared_ptr<RasterizerSettings> actualRasterizerState_;
+    std::unique_ptr<PresetDuplicates<RasterizerSettings>> rasterizerPresetCopies_;
+
+    GfxCapabilities capabilities_;
+    std::unique_ptr<TextureSlotSet> vertexTextures_;
+    std::unique_ptr<SamplerSlotSet> vertexSamplers_;
+    std::unique_ptr<TextureSlotSet> textures_;
+    std::unique_ptr<SamplerSlotSet> samplers_;
+    std::shared_ptr<GpuShader> vertexShader_;
+    std::shared_ptr<GpuShader> pixelShader_;
+    UniformBlockSlots vertexConstantBuffers_{0, ConstantBufferSlots};
+    UniformBlockSlots pixelConstantBuffers_{1, ConstantBufferSlots};
+
+    mutable std::recursive_mutex resourcesLock_;
     std::vector<std::weak_ptr<GfxResourceBase>> resources_;
+
+    Event<RenderDevice&> resetting_;
+    Event<RenderDevice&> reset_;
+    Event<RenderDevice&> disposing_;
+    Event<RenderDevice&, const std::shared_ptr<BackBufferSettings>&> presentationChanged_;
+
+    std::shared_ptr<DisplayAdapter> adapter_;
+    std::shared_ptr<BackBufferSettings> settings_;
+
+    mutable std::mutex deletionLock_;
+    std::vector<std::uint64_t> deletionsToRun_;
+    std::vector<std::uint64_t> deletionsQueued_;
+
+    std::unique_ptr<LinkedProgramTable> programTable_;
+    std::shared_ptr<LinkedProgram> lastProgram_;
+
+    std::shared_ptr<BlendSettings> lastAppliedBlend_;
+    std::shared_ptr<DepthStencilSettings> lastAppliedDepthStencil_;
+    std::shared_ptr<RasterizerSettings> lastAppliedRasterizer_;
+    std::shared_ptr<DepthStencilSettings> clearDepthStencilState_;
+
+    bool pixelCentreOffset_ = false;
+    ViewportValue viewport_;
+    std::atomic<bool> disposed_{false};
+    PackedColor blendFactor_ = PackedColor::White;
+    bool depthStencilDirty_ = true;
+    bool rasterizerDirty_ = true;
+    IntRect scissor_{};
+    bool scissorDirty_ = true;
+    std::int32_t renderTargetCount_ = 0;
+    bool vertexShaderDirty_ = true;
+    bool pixelShaderDirty_ = true;
+    std::int32_t maxVertexBuffers_ = 0;
+    std::int32_t maxTextureSlots_ = 0;
+    std::int32_t maxVertexTextureSlots_ = 0;
+    FrameGfxCounters counters_;
+    std::int32_t profile_ = 0;
+    bool profileFlag_ = false;
+    std::int32_t glMajorVersion_ = 1;
+    std::int32_t glMinorVersion_ = 1;
+    std::int32_t maxVertexAttributes_ = 0;
+    std::int32_t maxTextureSize_ = 0;
+    bool lastBlendEnabled_ = false;
+    Vec4f lastClearColor_{0.0f, 0.0f, 0.0f, 0.0f};
+    float lastClearDepth_ = 1.0f;
+    std::int32_t lastClearStencil_ = 0;
+    std::thread::id mainThread_;
+
+    static inline std::atomic<std::uint32_t> discardColor_{0xFF000000u};
 };
 
 }  // namespace fw

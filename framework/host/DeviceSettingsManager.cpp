@@ -55,7 +55,7 @@ void DeviceSettingsManager::BuildDevice() {
         profile_ = info.Profile;
         settings = info.Settings;
     }
-    device_ = std::make_shared<RenderDevice>(DisplayAdapter::GetDefault(), profile_, halfPixelOffset_, settings);
+    device_ = RenderDevice::Create(DisplayAdapter::GetDefault(), profile_, halfPixelOffset_, settings);
     ApplySettings();
     const BackBufferSettings& applied = device_->Settings();
     TouchInputFacade::SetDisplayWidth(applied.GetWidth());

@@ -38,7 +38,7 @@ TEST(GfxResourceBase, AttachingRegistersWithTheDevice) {
     EXPECT_EQ(resource.GetDevice(), device);
     EXPECT_TRUE(device->IsRegistered(resource));
     resource.AttachDevice(device);  // same device again: still one entry
-    EXPECT_EQ(device->RegisteredResourceCount(), 1u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 1u);
 }
 
 TEST(GfxResourceBase, MovingToAnotherDeviceLeavesTheFirst) {
@@ -46,11 +46,11 @@ TEST(GfxResourceBase, MovingToAnotherDeviceLeavesTheFirst) {
     const auto second = testsupport::MakeTestDevice();
     TestResource resource(first);
     resource.AttachDevice(second);
-    EXPECT_EQ(first->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*first), 0u);
     EXPECT_TRUE(second->IsRegistered(resource));
     EXPECT_EQ(resource.GetDevice(), second);
     resource.AttachDevice(nullptr);
-    EXPECT_EQ(second->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*second), 0u);
     EXPECT_EQ(resource.GetDevice(), nullptr);
 }
 
@@ -71,7 +71,7 @@ TEST(GfxResourceBase, DisposeNotifiesOnceAndUnregisters) {
     EXPECT_EQ(resource.ownReleases, 1);
     EXPECT_TRUE(resource.IsDisposed());
     EXPECT_EQ(resource.GetDevice(), nullptr);
-    EXPECT_EQ(device->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 0u);
 }
 
 TEST(GfxResourceBase, RemovedHandlerIsNotCalled) {
@@ -90,10 +90,10 @@ TEST(GfxResourceBase, DestroyedUndisposedUnregistersWithoutNotifying) {
     {
         TestResource resource(device);
         const Subscription token = resource.AddDisposing([&](GfxResourceBase&) { ++notified; });
-        EXPECT_EQ(device->RegisteredResourceCount(), 1u);
+        EXPECT_EQ(testsupport::AddedResourceCount(*device), 1u);
     }
     EXPECT_EQ(notified, 0);
-    EXPECT_EQ(device->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 0u);
 }
 
 TEST(GfxResourceBase, OutlivesItsDevice) {
@@ -147,7 +147,7 @@ TEST(GfxResourceBase, ResourcesFromManyThreadsRegisterAndLeave) {
     for (auto& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(device->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 0u);
 }
 
 }  // namespace

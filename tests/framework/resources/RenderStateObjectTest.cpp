@@ -65,11 +65,11 @@ TYPED_TEST(RenderStateObject, BindingTwiceToOneDeviceIsAllowedButNeverMoves) {
     auto state = std::make_shared<typename TestFixture::State>();
     state->AttachDevice(this->device_);
     EXPECT_NO_THROW(state->AttachDevice(this->device_));
-    EXPECT_EQ(this->device_->RegisteredResourceCount(), 1u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*this->device_), 1u);
 
     EXPECT_THROW(state->AttachDevice(this->otherDevice_), InvalidOperationError);
     EXPECT_EQ(state->GetDevice(), this->device_);
-    EXPECT_EQ(this->otherDevice_->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*this->otherDevice_), 0u);
     EXPECT_THROW(state->AttachDevice(nullptr), ArgumentNullError);
 }
 
@@ -93,7 +93,7 @@ TYPED_TEST(RenderStateObject, PresetsRefuseChangesAndBinding) {
         EXPECT_EQ(TypeParam::Read(*preset), before);
         EXPECT_EQ(preset->GetDevice(), nullptr);
     }
-    EXPECT_EQ(this->device_->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*this->device_), 0u);
 }
 
 TYPED_TEST(RenderStateObject, DuplicateOfAPresetIsFreeWithItsNameAndValues) {
@@ -127,11 +127,11 @@ TYPED_TEST(RenderStateObject, DisposeUnregistersAndEndsTheObject) {
     auto state = std::make_shared<typename TestFixture::State>();
     state->AttachDevice(this->device_);
     state->Dispose();
-    EXPECT_EQ(this->device_->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*this->device_), 0u);
     EXPECT_FALSE(state->IsBound());
     EXPECT_THROW(TypeParam::Change(*state), ObjectDisposedError);
     EXPECT_THROW(state->AttachDevice(this->device_), ObjectDisposedError);
-    EXPECT_EQ(this->device_->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*this->device_), 0u);
 }
 
 TEST(RenderStateObject, PresetsFollowTheirTables) {

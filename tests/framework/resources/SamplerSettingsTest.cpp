@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TestDevice.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -161,7 +163,7 @@ TEST_F(SamplerSettings, AFreeSamplerBindsItselfButAPresetNever) {
 
     fw::SamplerSettings::PresetNearestRepeat()->ApplyToGl(device_, GL_TEXTURE_2D, false);
     EXPECT_FALSE(fw::SamplerSettings::PresetNearestRepeat()->IsBound());
-    EXPECT_EQ(device_.Device()->RegisteredResourceCount(), 2u);  // the slot set's default copy and state
+    EXPECT_EQ(testsupport::AddedResourceCount(*device_.Device()), 2u);  // the slot set's default copy and state
 }
 
 TEST_F(SamplerSettings, Defaults) {

@@ -94,12 +94,12 @@ TEST(TextureObject, DisposeQueuesTheNameAndUnregisters) {
     auto named = StubTexture::Make(device, 9, GL_TEXTURE_2D, 3, 1);
     named->SetLastAppliedSampler(std::make_shared<SamplerSettings>());
     auto unnamed = StubTexture::Make(device, TextureObject::NoGlTexture, GL_TEXTURE_2D);
-    EXPECT_EQ(device->RegisteredResourceCount(), 2u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 2u);
     named->Dispose();
     unnamed->Dispose();
     named->Dispose();
     EXPECT_EQ(device->QueuedDeletions(), (std::vector<std::uint64_t>{TextureEntry(9)}));
-    EXPECT_EQ(device->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 0u);
     EXPECT_EQ(named->GetLastAppliedSampler(), nullptr);
     // Format, level count and sort key outlive the dispose.
     EXPECT_EQ(named->GetFormat(), 1);
@@ -111,7 +111,7 @@ TEST(TextureObject, DestroyedWithoutDisposeStillQueuesItsName) {
     { StubTexture texture(device, 11, GL_TEXTURE_2D); }
     { auto disposed = StubTexture::Make(device, 12, GL_TEXTURE_2D); disposed->Dispose(); }
     EXPECT_EQ(device->QueuedDeletions(), (std::vector<std::uint64_t>{TextureEntry(11), TextureEntry(12)}));
-    EXPECT_EQ(device->RegisteredResourceCount(), 0u);
+    EXPECT_EQ(testsupport::AddedResourceCount(*device), 0u);
 }
 
 TEST(TextureObject, DeviceResetForgetsNameAndSampler) {
