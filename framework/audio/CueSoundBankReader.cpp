@@ -15,7 +15,8 @@ namespace fw {
 namespace {
 
 constexpr std::uint32_t SoundBankSignature = 0x4B424453;  // S, D, B, K
-constexpr std::uint64_t BudgetPerFileByte = 64;
+// Each record spends its own size; a file whose records are all read once spends about its size.
+constexpr std::uint64_t BudgetPerFileByte = 4;
 
 struct EffectVariation {
     std::optional<PlayWaveEvent::Range> pitch;
@@ -156,7 +157,7 @@ std::vector<std::shared_ptr<CueSound>> CueSoundBankReader::ReadVariationTable(st
     if (type != 0 && type != 1 && type != 3 && type != 4) {
         throw NotSupportedError("variation table type " + std::to_string(type) + " is not supported");
     }
-    Spend(static_cast<std::uint64_t>(count) * 16);
+    Spend(static_cast<std::uint64_t>(count) * 3);
     std::vector<std::shared_ptr<CueSound>> sounds;
     for (std::int32_t i = 0; i < count; ++i) {
         if (type == 0 || type == 4) {
@@ -186,7 +187,7 @@ std::int32_t CueSoundBankReader::CheckedWaveBank(std::int32_t index) const {
 }
 
 std::shared_ptr<CueSound> CueSoundBankReader::WaveSound(std::int32_t track, std::int32_t waveBank) {
-    auto sound = std::make_shared<CueSound>(&bank_, CueSound::Settings{}, track, CheckedWaveBank(waveBank));
+    auto sound = std::make_shared<CueSound>(&bank_, CueSound::Settings{}, CheckedWaveBank(waveBank), track);
     bank_.KeepSound(sound);
     return sound;
 }
@@ -200,7 +201,7 @@ std::shared_ptr<CueSound> CueSoundBankReader::ReadSoundAt(std::uint32_t offset) 
 }
 
 std::shared_ptr<CueSound> CueSoundBankReader::ReadSound() {
-    Spend(16);
+    Spend(9);
     const std::uint8_t flags = reader_.ReadByte();
     CueSound::Settings settings;
     settings.CategoryIndex = reader_.ReadUInt16();
@@ -254,7 +255,7 @@ std::shared_ptr<CueSound> CueSoundBankReader::ReadSound() {
 }
 
 void CueSoundBankReader::ReadClip(CueSound& sound) {
-    Spend(16);
+    Spend(9);
     const float decibels = CueVolumeMath::ParseDecibels(reader_.ReadByte());
     const std::uint32_t eventTable = reader_.ReadUInt32();
     const std::uint16_t filterWord = reader_.ReadUInt16();
@@ -274,7 +275,7 @@ void CueSoundBankReader::ReadClip(CueSound& sound) {
 }
 
 void CueSoundBankReader::ReadEvent(CueClip& clip, float clipDecibels) {
-    Spend(16);
+    Spend(6);
     const std::uint32_t word = reader_.ReadUInt32();
     const std::int32_t kind = static_cast<std::int32_t>(word & 0x1F);
     const float timeStamp = static_cast<float>((word >> 5) & 0xFFFF) * 0.001f;
@@ -287,7 +288,7 @@ void CueSoundBankReader::ReadEvent(CueClip& clip, float clipDecibels) {
         if (count == 0) {
             throw CueFormatError("sound bank: a track list without tracks");
         }
-        Spend(static_cast<std::uint64_t>(count) * 8);
+        Spend(static_cast<std::uint64_t>(count) * 5);
         variationType = flags & 0x0F;
         newWaveOnLoop = (flags & 0x40) != 0;
         std::vector<PlayWaveEvent::Track> tracks;
