@@ -47,8 +47,9 @@ void AvPlayer::Pause() {
 }
 
 void AvPlayer::SeekToTime(CMTime time) {
-    const CMTime frames = CMTime::MakeWithSeconds(time.Seconds(), AvAudioOutput::SampleRate);
-    baseFrame_ = std::max<std::int64_t>(0, frames.value);
+    const double seconds = std::max(0.0, time.Seconds());
+    baseTime_ = CMTime::MakeWithSeconds(seconds, TimeScale);
+    baseFrame_ = CMTime::MakeWithSeconds(seconds, AvAudioOutput::SampleRate).value;
     submittedFrames_ = 0;
     decodedAll_ = false;
     endPosted_ = false;
@@ -64,7 +65,8 @@ void AvPlayer::SeekToTime(CMTime time) {
 
 CMTime AvPlayer::CurrentTime() {
     const std::int64_t heard = std::max<std::int64_t>(0, submittedFrames_ - output_->QueuedFrames());
-    return CMTime::Make(baseFrame_ + heard, AvAudioOutput::SampleRate);
+    // Exact in both milliseconds (seeks) and frames (what was heard).
+    return CMTime::Make(baseTime_.value + heard * (TimeScale / AvAudioOutput::SampleRate), TimeScale);
 }
 
 void AvPlayer::SetVolume(float volume) {

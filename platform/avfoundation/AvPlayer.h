@@ -25,7 +25,8 @@ public:
     void Pause();
     float Rate() const noexcept { return playing_ ? 1.0f : 0.0f; }
     void SeekToTime(CMTime time);
-    // Frames heard since the last seek, on top of the seek's target; timescale 44100.
+    // The last seek's target plus the frames heard since; timescale 441000 (whole milliseconds and
+    // whole frames alike).
     CMTime CurrentTime();
     float Volume() const noexcept { return volume_; }
     void SetVolume(float volume);
@@ -42,6 +43,9 @@ private:
 
     std::shared_ptr<AvPlayerItem> item_;
     std::unique_ptr<AvAudioOutput> output_;
+    static constexpr std::int32_t TimeScale = 441000;
+
+    CMTime baseTime_ = CMTime::Make(0, TimeScale);
     std::int64_t baseFrame_ = 0;
     std::int64_t submittedFrames_ = 0;
     float volume_ = 1.0f;

@@ -1,0 +1,143 @@
+#include "tests/support/MediaFileWriter.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+}
+
+namespace testsupport {
+namespace {
+
+void Check(int result, const char* what) {
+    if (result < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(result, text, sizeof text);
+        throw std::runtime_error(std::string(what) + ": " + text);
+    }
+}
+
+// One PNG picture of a single colour.
+std::vector<std::uint8_t> EncodePicture(int width, int height, std::uint32_t rgb) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PNG);
+    if (!codec) throw std::runtime_error("no PNG encoder");
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->width = width;
+    ctx->height = height;
+    ctx->pix_fmt = AV_PIX_FMT_RGB24;
+    ctx->time_base = AVRational{1, 1};
+    Check(avcodec_open2(ctx, codec, nullptr), "open PNG encoder");
+    AVFrame* frame = av_frame_alloc();
+    frame->width = width;
+    frame->height = height;
+    frame->format = AV_PIX_FMT_RGB24;
+    Check(av_frame_get_buffer(frame, 0), "picture buffer");
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = frame->data[0] + y * frame->linesize[0] + x * 3;
+            p[0] = static_cast<std::uint8_t>(rgb >> 16);
+            p[1] = static_cast<std::uint8_t>(rgb >> 8);
+            p[2] = static_cast<std::uint8_t>(rgb);
+        }
+    }
+    AVPacket* packet = av_packet_alloc();
+    Check(avcodec_send_frame(ctx, frame), "encode picture");
+    Check(avcodec_send_frame(ctx, nullptr), "flush picture");
+    Check(avcodec_receive_packet(ctx, packet), "picture packet");
+    std::vector<std::uint8_t> bytes(packet->data, packet->data + packet->size);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&ctx);
+    return bytes;
+}
+
+}  // namespace
+
+void MediaFileWriter::WriteSong(const std::string& path, const Song& song) {
+    AVFormatContext* format = nullptr;
+    Check(avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()), "output format");
+    const bool flac = path.size() > 5 && path.substr(path.size() - 5) == ".flac";
+    const AVCodec* codec = avcodec_find_encoder(flac ? AV_CODEC_ID_FLAC : AV_CODEC_ID_PCM_S16LE);
+    if (!codec) throw std::runtime_error("no audio encoder");
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->sample_fmt = AV_SAMPLE_FMT_S16;
+    ctx->sample_rate = song.sampleRate;
+    av_channel_layout_default(&ctx->ch_layout, song.channels);
+    ctx->time_base = AVRational{1, song.sampleRate};
+    Check(avcodec_open2(ctx, codec, nullptr), "open audio encoder");
+    Check(avcodec_parameters_from_context(stream->codecpar, ctx), "audio parameters");
+    stream->time_base = ctx->time_base;
+
+    AVStream* cover = nullptr;
+    std::vector<std::uint8_t> picture;
+    if (song.coverWidth > 0) {
+        picture = EncodePicture(song.coverWidth, song.coverHeight, song.coverRgb);
+        cover = avformat_new_stream(format, nullptr);
+        cover->disposition = AV_DISPOSITION_ATTACHED_PIC;
+        cover->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        cover->codecpar->codec_id = AV_CODEC_ID_PNG;
+        cover->codecpar->width = song.coverWidth;
+        cover->codecpar->height = song.coverHeight;
+        cover->time_base = AVRational{1, 90000};
+    }
+    for (const auto& [key, value] : song.tags) {
+        av_dict_set(&format->metadata, key.c_str(), value.c_str(), 0);
+    }
+    Check(avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE), "open output file");
+    Check(avformat_write_header(format, nullptr), "write header");
+
+    AVPacket* packet = av_packet_alloc();
+    const auto drain = [&] {
+        while (avcodec_receive_packet(ctx, packet) == 0) {
+            av_packet_rescale_ts(packet, ctx->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            Check(av_interleaved_write_frame(format, packet), "write audio");
+        }
+    };
+    if (cover) {
+        AVPacket* pic = av_packet_alloc();
+        Check(av_new_packet(pic, static_cast<int>(picture.size())), "picture packet");
+        std::copy(picture.begin(), picture.end(), pic->data);
+        pic->stream_index = cover->index;
+        pic->flags |= AV_PKT_FLAG_KEY;
+        Check(av_interleaved_write_frame(format, pic), "write picture");
+        av_packet_free(&pic);
+    }
+    const auto total = static_cast<std::int64_t>(std::llround(song.seconds * song.sampleRate));
+    const int frameSize = ctx->frame_size > 0 ? ctx->frame_size : 1024;
+    AVFrame* frame = av_frame_alloc();
+    for (std::int64_t start = 0; start < total; start += frameSize) {
+        frame->nb_samples = static_cast<int>(std::min<std::int64_t>(frameSize, total - start));
+        frame->format = ctx->sample_fmt;
+        frame->sample_rate = ctx->sample_rate;
+        Check(av_channel_layout_copy(&frame->ch_layout, &ctx->ch_layout), "layout");
+        Check(av_frame_get_buffer(frame, 0), "audio buffer");
+        auto* samples = reinterpret_cast<std::int16_t*>(frame->data[0]);
+        for (int i = 0; i < frame->nb_samples; ++i) {
+            const double t = static_cast<double>(start + i) / song.sampleRate;
+            const auto value = static_cast<std::int16_t>(std::lround(song.amplitude * 32767.0 * std::sin(2.0 * std::numbers::pi * 440.0 * t)));
+            for (int c = 0; c < song.channels; ++c) samples[i * song.channels + c] = value;
+        }
+        frame->pts = start;
+        Check(avcodec_send_frame(ctx, frame), "encode audio");
+        av_frame_unref(frame);
+        drain();
+    }
+    Check(avcodec_send_frame(ctx, nullptr), "flush audio");
+    drain();
+    Check(av_write_trailer(format), "write trailer");
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&ctx);
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+}
+
+}  // namespace testsupport
