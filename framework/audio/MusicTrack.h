@@ -39,7 +39,8 @@ public:
     // The library title, else the file name without directory and extension.
     std::string Name() const;
     std::int64_t Duration() const noexcept;
-    const std::shared_ptr<MediaAlbum>& Album() const noexcept { return album_; }
+    // Held weakly: the album holds its songs.
+    std::shared_ptr<MediaAlbum> Album() const noexcept { return album_.lock(); }
     const MediaArtist& Artist() const noexcept { return artist_; }
     const MediaGenre& Genre() const noexcept { return genre_; }
     std::int32_t PlayCount() const noexcept { return playCount_; }
@@ -82,7 +83,7 @@ private:
     std::string name_;
     Event<MusicTrack*> completed_;
     Subscription completionSubscription_;
-    std::shared_ptr<MediaAlbum> album_;
+    std::weak_ptr<MediaAlbum> album_;
     MediaArtist artist_;
     MediaGenre genre_;
     std::string libraryTitle_;

@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 }
 
 namespace testsupport {
@@ -60,6 +61,7 @@ std::vector<std::uint8_t> EncodePicture(int width, int height, std::uint32_t rgb
 }  // namespace
 
 void MediaFileWriter::WriteSong(const std::string& path, const Song& song) {
+    av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* format = nullptr;
     Check(avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()), "output format");
     const bool flac = path.size() > 5 && path.substr(path.size() - 5) == ".flac";
