@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/avfoundation/FfmpegLog.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,6 +15,7 @@ extern "C" {
 namespace platform {
 
 AvAudioDecoder::AvAudioDecoder(const std::string& path) {
+    QuietFfmpegLog();
     try {
         if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
             throw MediaError("cannot open media file " + path);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/avfoundation/FfmpegLog.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -26,6 +28,7 @@ std::optional<std::string> Tag(const AVFormatContext* format, const char* key) {
 }  // namespace
 
 std::optional<MPMediaItem> MPMediaItem::FromFile(const std::string& path) {
+    QuietFfmpegLog();
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
         return std::nullopt;

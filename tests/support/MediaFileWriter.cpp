@@ -61,7 +61,7 @@ std::vector<std::uint8_t> EncodePicture(int width, int height, std::uint32_t rgb
 }  // namespace
 
 void MediaFileWriter::WriteSong(const std::string& path, const Song& song) {
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(AV_LOG_FATAL);
     AVFormatContext* format = nullptr;
     Check(avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str()), "output format");
     const bool flac = path.size() > 5 && path.substr(path.size() - 5) == ".flac";
@@ -138,6 +138,108 @@ void MediaFileWriter::WriteSong(const std::string& path, const Song& song) {
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&ctx);
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+}
+
+void MediaFileWriter::WriteVideo(const std::string& path, const Video& video) {
+    av_log_set_level(AV_LOG_FATAL);
+    AVFormatContext* format = nullptr;
+    Check(avformat_alloc_output_context2(&format, nullptr, "matroska", path.c_str()), "output format");
+
+    const AVCodec* pictureCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    if (!pictureCodec) throw std::runtime_error("no MPEG-4 encoder");
+    AVStream* pictureStream = avformat_new_stream(format, nullptr);
+    AVCodecContext* picture = avcodec_alloc_context3(pictureCodec);
+    picture->width = video.width;
+    picture->height = video.height;
+    picture->pix_fmt = AV_PIX_FMT_YUV420P;
+    picture->time_base = AVRational{1, video.fps};
+    picture->framerate = AVRational{video.fps, 1};
+    picture->gop_size = 1;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) picture->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Check(avcodec_open2(picture, pictureCodec, nullptr), "open picture encoder");
+    Check(avcodec_parameters_from_context(pictureStream->codecpar, picture), "picture parameters");
+    pictureStream->time_base = picture->time_base;
+
+    AVStream* soundStream = nullptr;
+    AVCodecContext* sound = nullptr;
+    if (video.withSound) {
+        const AVCodec* soundCodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+        soundStream = avformat_new_stream(format, nullptr);
+        sound = avcodec_alloc_context3(soundCodec);
+        sound->sample_fmt = AV_SAMPLE_FMT_S16;
+        sound->sample_rate = 44100;
+        av_channel_layout_default(&sound->ch_layout, 2);
+        sound->time_base = AVRational{1, 44100};
+        Check(avcodec_open2(sound, soundCodec, nullptr), "open sound encoder");
+        Check(avcodec_parameters_from_context(soundStream->codecpar, sound), "sound parameters");
+        soundStream->time_base = sound->time_base;
+    }
+    Check(avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE), "open output file");
+    Check(avformat_write_header(format, nullptr), "write header");
+
+    AVPacket* packet = av_packet_alloc();
+    const auto drain = [&](AVCodecContext* ctx, AVStream* stream) {
+        while (avcodec_receive_packet(ctx, packet) == 0) {
+            av_packet_rescale_ts(packet, ctx->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            Check(av_interleaved_write_frame(format, packet), "write packet");
+        }
+    };
+    AVFrame* frame = av_frame_alloc();
+    const auto frames = static_cast<int>(std::lround(video.seconds * video.fps));
+    for (int n = 0; n < frames; ++n) {
+        frame->format = picture->pix_fmt;
+        frame->width = picture->width;
+        frame->height = picture->height;
+        Check(av_frame_get_buffer(frame, 0), "picture buffer");
+        for (int y = 0; y < frame->height; ++y) {
+            for (int x = 0; x < frame->width; ++x) {
+                frame->data[0][y * frame->linesize[0] + x] = static_cast<std::uint8_t>((x * 4 + n * 16) & 0xFF);
+            }
+        }
+        for (int y = 0; y < frame->height / 2; ++y) {
+            for (int x = 0; x < frame->width / 2; ++x) {
+                frame->data[1][y * frame->linesize[1] + x] = 128;
+                frame->data[2][y * frame->linesize[2] + x] = 128;
+            }
+        }
+        frame->pts = n;
+        Check(avcodec_send_frame(picture, frame), "encode picture");
+        av_frame_unref(frame);
+        drain(picture, pictureStream);
+    }
+    Check(avcodec_send_frame(picture, nullptr), "flush pictures");
+    drain(picture, pictureStream);
+    if (sound) {
+        const auto total = static_cast<std::int64_t>(std::llround(video.seconds * 44100));
+        for (std::int64_t start = 0; start < total; start += 1024) {
+            frame->nb_samples = static_cast<int>(std::min<std::int64_t>(1024, total - start));
+            frame->format = sound->sample_fmt;
+            frame->sample_rate = 44100;
+            Check(av_channel_layout_copy(&frame->ch_layout, &sound->ch_layout), "layout");
+            Check(av_frame_get_buffer(frame, 0), "sound buffer");
+            auto* samples = reinterpret_cast<std::int16_t*>(frame->data[0]);
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                const double t = static_cast<double>(start + i) / 44100.0;
+                const auto value = static_cast<std::int16_t>(std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * 330.0 * t)));
+                samples[2 * i] = value;
+                samples[2 * i + 1] = value;
+            }
+            frame->pts = start;
+            Check(avcodec_send_frame(sound, frame), "encode sound");
+            av_frame_unref(frame);
+            drain(sound, soundStream);
+        }
+        Check(avcodec_send_frame(sound, nullptr), "flush sound");
+        drain(sound, soundStream);
+    }
+    Check(av_write_trailer(format), "write trailer");
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&picture);
+    avcodec_free_context(&sound);
     avio_closep(&format->pb);
     avformat_free_context(format);
 }

@@ -22,8 +22,18 @@ public:
         std::uint32_t coverRgb = 0x3366CC;
     };
 
+    struct Video {
+        double seconds = 0.5;
+        std::int32_t fps = 10;
+        std::int32_t width = 64;
+        std::int32_t height = 48;
+        bool withSound = true;
+    };
+
     // Throws std::runtime_error when FFmpeg refuses.
     static void WriteSong(const std::string& path, const Song& song);
+    // A Matroska file of MPEG-4 pictures (moving colour bars) and a 16-bit PCM tone.
+    static void WriteVideo(const std::string& path, const Video& video);
 };
 
 }  // namespace testsupport
