@@ -15,8 +15,9 @@ namespace fw {
 namespace {
 
 constexpr std::uint32_t SoundBankSignature = 0x4B424453;  // S, D, B, K
-// Each record spends its own size; a file whose records are all read once spends about its size.
-constexpr std::uint64_t BudgetPerFileByte = 4;
+// Each record spends its own size: a file whose records are read once spends about its size, and
+// records shared by several cues may be read up to 16 times over on average.
+constexpr std::uint64_t BudgetPerFileByte = 16;
 
 struct EffectVariation {
     std::optional<PlayWaveEvent::Range> pitch;

@@ -1,6 +1,5 @@
 #include "framework/audio/MediaArtist.h"
 
-#include "framework/audio/MediaGenre.h"
 #include "framework/base/Errors.h"
 
 namespace fw {

@@ -28,7 +28,12 @@ void MoviePlayer::StartVideo() {
     host_->SetIsPlayingVideo(true);
     if (finishObserver_ == 0) {
         finishObserver_ = platform::AvNotificationCenter::DefaultCenter().AddObserver(
-            platform::MPMoviePlayerPlaybackDidFinishNotification, nullptr, [this](const void*) { Stop(); });
+            platform::MPMoviePlayerPlaybackDidFinishNotification, nullptr,
+            [alive = std::weak_ptr<MoviePlayer*>(alive_)](const void*) {
+                if (const auto self = alive.lock()) {
+                    (*self)->Stop();
+                }
+            });
     }
     platform::MPMoviePlayerController& player = view->MoviePlayer();
     player.SetRepeatMode(looped_ ? platform::MPMoviePlayerController::RepeatMode::One

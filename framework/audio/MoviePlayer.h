@@ -51,6 +51,8 @@ private:
     bool looped_ = false;
     bool muted_ = false;
     bool disposed_ = false;
+    // What the finish observer holds: a player destroyed meanwhile is not reached.
+    std::shared_ptr<MoviePlayer*> alive_ = std::make_shared<MoviePlayer*>(this);
 };
 
 }  // namespace fw

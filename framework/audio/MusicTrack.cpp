@@ -48,7 +48,12 @@ void MusicTrack::CreatePlatformObjects(const std::string& path) {
     // Only this song's own item: another song's end must not move the queue.
     completionObserver_ = platform::AvNotificationCenter::DefaultCenter().AddObserver(
         platform::AVPlayerItemDidPlayToEndTimeNotification, playerItem_.get(),
-        [this](const void*) { completed_.Raise(this); });
+        [alive = std::weak_ptr<MusicTrack*>(alive_)](const void*) {
+            // A song destroyed while the notification was on its way hears nothing.
+            if (const auto self = alive.lock()) {
+                (*self)->completed_.Raise(*self);
+            }
+        });
 }
 
 void MusicTrack::ReleasePlatformObjects() noexcept {

@@ -96,6 +96,7 @@ private:
     std::int64_t fileDuration_ = 0;
     bool disposed_ = false;
     std::int64_t libraryDuration_ = 0;
+    std::shared_ptr<MusicTrack*> alive_ = std::make_shared<MusicTrack*>(this);
 };
 
 }  // namespace fw
