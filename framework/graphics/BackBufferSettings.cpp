@@ -1,20 +1,18 @@
 #include "framework/graphics/BackBufferSettings.h"
 
 #include "framework/base/FloatConvert.h"
-#include "framework/host/DisplayOrientationSource.h"
+#include "framework/host/DeviceSettingsManager.h"
+#include "framework/host/TouchInputFacade.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Screen.h"
 
 namespace fw {
-namespace {
 
-// The host's default back-buffer size, replaced at once by the screen's.
-constexpr std::int32_t kStartHeight = 480;
-constexpr std::int32_t kStartWidth = 800;
-
-}  // namespace
-
-BackBufferSettings::BackBufferSettings() : height_(kStartHeight), width_(kStartWidth), switchSetting_(true) {
+// The device manager's default size, replaced at once by the screen's.
+BackBufferSettings::BackBufferSettings()
+    : height_(DeviceSettingsManager::DefaultBackBufferHeight),
+      width_(DeviceSettingsManager::DefaultBackBufferWidth),
+      switchSetting_(true) {
     Reset();
 }
 
@@ -24,7 +22,8 @@ void BackBufferSettings::Reset() {
     const double scale = screen.Scale();
     const std::int32_t bw = TruncateTo<std::int32_t>(screen.BoundsWidth() * scale);
     const std::int32_t bh = TruncateTo<std::int32_t>(screen.BoundsHeight() * scale);
-    const ScreenOrientation orientation = DisplayOrientationSource::Instance().Get();
+    // The primary window's touch panel holds the display orientation the platform last recorded.
+    const ScreenOrientation orientation = TouchInputFacade::DisplayOrientation();
     if (orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight) {
         height_ = bw;
         width_ = bh;

@@ -8,6 +8,7 @@
 #include "framework/math/FloatHash.h"
 #include "framework/math/FloatText.h"
 #include "framework/math/IntRect.h"
+#include "framework/math/PlaneValue.h"
 #include "framework/math/Precision.h"
 
 namespace fw {
@@ -616,6 +617,46 @@ void Matrix4::ScaleRef(float x, float y, float z, Matrix4& result) noexcept {
 Matrix4 Matrix4::ScaleVec(Vec3f factors) noexcept { return Scale(factors.X, factors.Y, factors.Z); }
 void Matrix4::ScaleVecRef(const Vec3f& factors, Matrix4& result) noexcept {
     ScaleRef(factors.X, factors.Y, factors.Z, result);
+}
+
+Matrix4 Matrix4::Shadow(Vec3f lightDirection, const PlaneValue& plane) noexcept {
+    Matrix4 result;
+    ShadowRef(lightDirection, plane, result);
+    return result;
+}
+
+void Matrix4::ShadowRef(const Vec3f& lightDirection, const PlaneValue& plane, Matrix4& result) noexcept {
+    const Vec3f light = lightDirection;
+    const float dot = Vec3f::Dot(plane.Normal, light);
+    const float a = -plane.Normal.X;
+    const float b = -plane.Normal.Y;
+    const float c = -plane.Normal.Z;
+    const float d = -plane.D;
+    result = Matrix4(a * light.X + dot, a * light.Y, a * light.Z, 0.0f,  //
+                     b * light.X, b * light.Y + dot, b * light.Z, 0.0f,  //
+                     c * light.X, c * light.Y, c * light.Z + dot, 0.0f,  //
+                     d * light.X, d * light.Y, d * light.Z, dot);
+}
+
+Matrix4 Matrix4::Reflection(const PlaneValue& plane) noexcept {
+    Matrix4 result;
+    ReflectionRef(plane, result);
+    return result;
+}
+
+void Matrix4::ReflectionRef(const PlaneValue& plane, Matrix4& result) noexcept {
+    PlaneValue unit;
+    PlaneValue::NormalizeRef(plane, unit);
+    const float x = unit.Normal.X;
+    const float y = unit.Normal.Y;
+    const float z = unit.Normal.Z;
+    const float a = -2.0f * x;
+    const float b = -2.0f * y;
+    const float c = -2.0f * z;
+    result = Matrix4(a * x + 1.0f, b * x, c * x, 0.0f,  //
+                     a * y, b * y + 1.0f, c * y, 0.0f,  //
+                     a * z, b * z, c * z + 1.0f, 0.0f,  //
+                     a * unit.D, b * unit.D, c * unit.D, 1.0f);
 }
 
 Matrix4 Matrix4::FromTranslation(float x, float y, float z) noexcept {

@@ -14,6 +14,7 @@
 namespace fw {
 
 struct IntRect;
+struct PlaneValue;
 
 // Row by row; row-vector convention, translation in M41, M42, M43. A product a * b applies a first.
 //
@@ -159,6 +160,12 @@ struct Matrix4 {
     static void ScaleRef(float x, float y, float z, Matrix4& result) noexcept;
     static Matrix4 ScaleVec(Vec3f factors) noexcept;
     static void ScaleVecRef(const Vec3f& factors, Matrix4& result) noexcept;
+    // Flattens geometry onto the plane along the light direction. The plane is used as given.
+    static Matrix4 Shadow(Vec3f lightDirection, const PlaneValue& plane) noexcept;
+    static void ShadowRef(const Vec3f& lightDirection, const PlaneValue& plane, Matrix4& result) noexcept;
+    // Mirrors about the plane, normalised first.
+    static Matrix4 Reflection(const PlaneValue& plane) noexcept;
+    static void ReflectionRef(const PlaneValue& plane, Matrix4& result) noexcept;
     static Matrix4 FromTranslation(float x, float y, float z) noexcept;
     static void FromTranslationRef(float x, float y, float z, Matrix4& result) noexcept;
     static Matrix4 FromTranslationVec(Vec3f position) noexcept;

@@ -1,22 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/graphics/BackBufferSettings.h"
-#include "framework/host/DisplayOrientationSource.h"
+#include "framework/host/TouchInputFacade.h"
+#include "framework/host/TouchInputState.h"
+#include "framework/host/iOSGameViewController.h"
+#include "framework/host/iOSHostWindow.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/Screen.h"
 
 namespace fw {
 namespace {
 
+// The display orientation comes from the primary window's touch panel, so each test has one.
 class BackBufferSettingsTest : public testing::Test {
 protected:
-    void SetUp() override { Restore(); }
+    void SetUp() override {
+        Restore();
+        TouchInputFacade::SetPrimaryWindow(window);
+    }
     void TearDown() override { Restore(); }
     static void Restore() {
         platform::Screen::Main().Reset();
         platform::Application::Shared().Reset();
-        DisplayOrientationSource::Instance().Set(ScreenOrientation::Default);
+        TouchInputFacade::SetPrimaryWindow(nullptr);
     }
+
+    std::shared_ptr<iOSHostWindow> window =
+        std::make_shared<iOSHostWindow>(std::make_shared<iOSGameViewController>());
 };
 
 TEST_F(BackBufferSettingsTest, DefaultsComeFromTheLandscapeScreen) {
@@ -44,11 +56,22 @@ TEST_F(BackBufferSettingsTest, LandscapeOrientationSwapsTheScreenSize) {
                           Case{ScreenOrientation::Portrait, 640, 1136},
                           Case{ScreenOrientation::PortraitUpsideDown, 640, 1136},
                           Case{ScreenOrientation::Default, 640, 1136}}) {
-        DisplayOrientationSource::Instance().Set(c.orientation);
+        window->TouchState().SetDisplayOrientation(c.orientation);
         const BackBufferSettings settings;
         EXPECT_EQ(settings.GetWidth(), c.width) << static_cast<int>(c.orientation);
         EXPECT_EQ(settings.GetHeight(), c.height) << static_cast<int>(c.orientation);
     }
+}
+
+TEST_F(BackBufferSettingsTest, OnlyThePrimaryWindowsOrientationCounts) {
+    platform::Screen::Main().SetBounds(320, 568);
+    platform::Screen::Main().SetScale(2.0);
+    iOSHostWindow other(std::make_shared<iOSGameViewController>());
+    other.TouchState().SetDisplayOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(BackBufferSettings().GetWidth(), 640);
+    TouchInputFacade::SetPrimaryWindow(nullptr);
+    window->TouchState().SetDisplayOrientation(ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(BackBufferSettings().GetWidth(), 640);
 }
 
 TEST_F(BackBufferSettingsTest, ScaledSizeIsTruncated) {

@@ -5,8 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TestDevice.h"
 #include "framework/graphics/GfxResourceBase.h"
+#include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/DisplayAdapter.h"
 
 namespace fw {
 namespace {
@@ -30,7 +33,7 @@ protected:
 };
 
 TEST(GfxResourceBase, AttachingRegistersWithTheDevice) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     TestResource resource(device);
     EXPECT_EQ(resource.GetDevice(), device);
     EXPECT_TRUE(device->IsRegistered(resource));
@@ -39,8 +42,8 @@ TEST(GfxResourceBase, AttachingRegistersWithTheDevice) {
 }
 
 TEST(GfxResourceBase, MovingToAnotherDeviceLeavesTheFirst) {
-    const auto first = std::make_shared<RenderDevice>();
-    const auto second = std::make_shared<RenderDevice>();
+    const auto first = testsupport::MakeTestDevice();
+    const auto second = testsupport::MakeTestDevice();
     TestResource resource(first);
     resource.AttachDevice(second);
     EXPECT_EQ(first->RegisteredResourceCount(), 0u);
@@ -52,7 +55,7 @@ TEST(GfxResourceBase, MovingToAnotherDeviceLeavesTheFirst) {
 }
 
 TEST(GfxResourceBase, DisposeNotifiesOnceAndUnregisters) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     TestResource resource(device);
     int notified = 0;
     bool disposedDuringHandler = true;
@@ -72,7 +75,7 @@ TEST(GfxResourceBase, DisposeNotifiesOnceAndUnregisters) {
 }
 
 TEST(GfxResourceBase, RemovedHandlerIsNotCalled) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     TestResource resource(device);
     int notified = 0;
     Subscription token = resource.AddDisposing([&](GfxResourceBase&) { ++notified; });
@@ -82,7 +85,7 @@ TEST(GfxResourceBase, RemovedHandlerIsNotCalled) {
 }
 
 TEST(GfxResourceBase, DestroyedUndisposedUnregistersWithoutNotifying) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     int notified = 0;
     {
         TestResource resource(device);
@@ -94,7 +97,7 @@ TEST(GfxResourceBase, DestroyedUndisposedUnregistersWithoutNotifying) {
 }
 
 TEST(GfxResourceBase, OutlivesItsDevice) {
-    auto device = std::make_shared<RenderDevice>();
+    auto device = testsupport::MakeTestDevice();
     TestResource resource(device);
     device.reset();
     EXPECT_EQ(resource.GetDevice(), nullptr);
@@ -103,7 +106,7 @@ TEST(GfxResourceBase, OutlivesItsDevice) {
 }
 
 TEST(GfxResourceBase, ResetReachesLiveResources) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     TestResource a(device);
     TestResource b(device);
     {
@@ -116,7 +119,7 @@ TEST(GfxResourceBase, ResetReachesLiveResources) {
 }
 
 TEST(GfxResourceBase, TextIsNameOrTypeName) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     TestResource resource(device);
     EXPECT_EQ(resource.ToText(), "TestResource");
     resource.SetName("");
@@ -129,7 +132,7 @@ TEST(GfxResourceBase, TextIsNameOrTypeName) {
 }
 
 TEST(GfxResourceBase, ResourcesFromManyThreadsRegisterAndLeave) {
-    const auto device = std::make_shared<RenderDevice>();
+    const auto device = testsupport::MakeTestDevice();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([device] {

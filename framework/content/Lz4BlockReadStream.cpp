@@ -1,0 +1,446 @@
+#include "framework/content/Lz4BlockReadStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "framework/base/Errors.h"
+#include "framework/content/ContentLoadError.h"
+
+namespace fw {
+
+namespace {
+
+constexpr std::size_t GetAreaSize = 16384;
+// Room after the staging area, so that short copies may move whole 16-byte chunks.
+constexpr std::int32_t ChunkSlack = 16;
+
+// Copies n bytes in 16-byte chunks; up to 15 bytes past n are read and written too.
+inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) noexcept {
+    for (std::int64_t i = 0; i < n; i += 16) {
+        std::memcpy(to + i, from + i, 16);
+    }
+}
+
+}  // namespace
+
+Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + ChunkSlack, 0), getArea_(GetAreaSize) {}
+
+Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength) : Lz4BlockReadStream() {
+    Reset(source, sourceLength);
+}
+
+void Lz4BlockReadStream::Reset(std::istream& source, std::int64_t sourceLength) {
+    source_ = &source;
+    sourceRemaining_ = sourceLength < 0 ? 0 : sourceLength;
+    ringPosition_ = 0;
+    inputPosition_ = StagingStart;
+    inputEnd_ = StagingStart;
+    phase_ = 0;
+    literalsLeft_ = 0;
+    matchLeft_ = 0;
+    matchOffset_ = 0;
+    setg(getArea_.data(), getArea_.data(), getArea_.data());
+}
+
+void Lz4BlockReadStream::Dispose() noexcept { source_ = nullptr; }
+
+std::int64_t Lz4BlockReadStream::Length() const { throw NotSupportedError("an LZ4 block stream has no length"); }
+std::int64_t Lz4BlockReadStream::Position() const { throw NotSupportedError("an LZ4 block stream has no position"); }
+void Lz4BlockReadStream::SetPosition(std::int64_t) { throw NotSupportedError("an LZ4 block stream cannot seek"); }
+std::int64_t Lz4BlockReadStream::Seek(std::int64_t, std::ios_base::seekdir) {
+    throw NotSupportedError("an LZ4 block stream cannot seek");
+}
+void Lz4BlockReadStream::SetLength(std::int64_t) { throw NotSupportedError("an LZ4 block stream has no length"); }
+void Lz4BlockReadStream::Write(std::span<const std::uint8_t>, std::int32_t, std::int32_t) {
+    throw NotSupportedError("an LZ4 block stream is read-only");
+}
+
+std::int32_t Lz4BlockReadStream::TakeFromSource(std::uint8_t* destination, std::int64_t count) {
+    const std::int64_t wanted = std::min(count, sourceRemaining_);
+    if (wanted <= 0) {
+        return 0;
+    }
+    // Straight from the source's buffer: the istream layer adds a sentry per call, and these
+    // calls come every hundred bytes or so.
+    std::streambuf* buffer = source_->rdbuf();
+    if (buffer == nullptr) {
+        return 0;
+    }
+    const auto got = static_cast<std::int32_t>(buffer->sgetn(reinterpret_cast<char*>(destination), static_cast<std::streamsize>(wanted)));
+    sourceRemaining_ -= got;
+    return got;
+}
+
+std::int32_t Lz4BlockReadStream::RefillStaging(std::int32_t at, std::int32_t maximum) {
+    const std::int32_t got = TakeFromSource(buffer_.data() + at, maximum);
+    inputPosition_ = StagingStart;
+    inputEnd_ = at + got;
+    return got;
+}
+
+std::int32_t Lz4BlockReadStream::ReadSourceByte() {
+    if (inputPosition_ == inputEnd_ && RefillStaging(StagingStart, StagingSize) == 0) {
+        return -1;
+    }
+    return buffer_[static_cast<std::size_t>(inputPosition_++)];
+}
+
+std::int32_t Lz4BlockReadStream::ReadSourceUInt16() {
+    const std::int32_t staged = Staged();
+    if (staged == 0) {
+        if (RefillStaging(StagingStart, StagingSize) < 2) {
+            // Keep whatever arrived staged for the next attempt.
+            return -1;
+        }
+    } else if (staged == 1) {
+        buffer_[StagingStart] = buffer_[static_cast<std::size_t>(inputPosition_)];
+        inputPosition_ = StagingStart;
+        inputEnd_ = StagingStart + 1;
+        if (RefillStaging(StagingStart + 1, StagingSize - 1) == 0) {
+            return -1;
+        }
+    }
+    if (Staged() < 2) {
+        return -1;
+    }
+    const std::int32_t low = buffer_[static_cast<std::size_t>(inputPosition_)];
+    const std::int32_t high = buffer_[static_cast<std::size_t>(inputPosition_ + 1)];
+    inputPosition_ += 2;
+    return low | (high << 8);
+}
+
+std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::int32_t count) {
+    std::int32_t delivered = std::min(Staged(), count);
+    std::memcpy(destination, buffer_.data() + inputPosition_, static_cast<std::size_t>(delivered));
+    inputPosition_ += delivered;
+    const std::int32_t rest = count - delivered;
+    if (rest == 0) {
+        return delivered;
+    }
+    if (rest < StagingSize) {
+        RefillStaging(StagingStart, StagingSize);
+        const std::int32_t more = std::min(Staged(), rest);
+        std::memcpy(destination + delivered, buffer_.data() + inputPosition_, static_cast<std::size_t>(more));
+        inputPosition_ += more;
+        return delivered + more;
+    }
+    // Long literal runs bypass the staging area and land in the caller's buffer directly.
+    return delivered + TakeFromSource(destination + delivered, rest);
+}
+
+std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept {
+    std::int32_t done = 0;
+    // The part of the match that lies before this read's output comes from the ring.
+    const std::int32_t behind = matchOffset_ - written;
+    if (behind >= 1) {
+        const std::int32_t fromRing = std::min(behind, count);
+        const auto start = static_cast<std::int32_t>((static_cast<std::uint32_t>(ringPosition_) -
+                                                      static_cast<std::uint32_t>(behind)) &
+                                                     static_cast<std::uint32_t>(RingSize - 1));
+        const std::int32_t first = std::min(fromRing, RingSize - start);
+        std::memcpy(output + written, buffer_.data() + start, static_cast<std::size_t>(first));
+        std::memcpy(output + written + first, buffer_.data(), static_cast<std::size_t>(fromRing - first));
+        done = fromRing;
+    }
+    // The rest repeats this read's own output; an offset shorter than the length repeats the last
+    // offset bytes, so copy in chunks that never overlap and double as the pattern grows.
+    std::uint8_t* to = output + written + done;
+    const std::uint8_t* from = to - matchOffset_;
+    std::int32_t left = count - done;
+    if (left <= 32) {
+        // Short matches, often with short offsets: a plain forward loop beats library calls.
+        for (std::int32_t i = 0; i < left; ++i) {
+            to[i] = from[i];
+        }
+        return count;
+    }
+    std::int32_t gap = matchOffset_;
+    while (left > 0) {
+        const std::int32_t step = std::min(left, gap);
+        std::memcpy(to, from, static_cast<std::size_t>(step));
+        to += step;
+        left -= step;
+        gap += step;
+    }
+    return count;
+}
+
+void Lz4BlockReadStream::TopUpStaging() {
+    // Moves the staged tail to the front and fills the rest, so that a sequence cut by the end of
+    // the staging area can still be decoded whole. Source reads stay within the staging size.
+    const std::int32_t staged = Staged();
+    std::memmove(buffer_.data() + StagingStart, buffer_.data() + inputPosition_, static_cast<std::size_t>(staged));
+    inputPosition_ = StagingStart;
+    inputEnd_ = StagingStart + staged;
+    inputEnd_ += TakeFromSource(buffer_.data() + inputEnd_, StagingSize - staged);
+}
+
+std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count) {
+    // Whole sequences whose bytes are all staged and whose output fits are decoded in one go; the
+    // first one that does not is left, untouched, to the phase machine. Everything lives in locals
+    // here: byte stores through the output could otherwise alias this object's fields.
+    const std::uint8_t* const staging = buffer_.data();
+    std::int32_t at = inputPosition_;
+    const std::int32_t end = inputEnd_;
+    std::int32_t lastOffset = matchOffset_;
+    std::int64_t produced = written;
+    while (at < end) {
+        std::int32_t p = at;
+        const std::int32_t token = staging[p++];
+        // The common short sequence (fewer than 15 literals, a match of at most 18 bytes that
+        // lies within this read's output) goes as fixed-size copies, without loops.
+        {
+            const std::int32_t shortLiterals = token >> 4;
+            const std::int32_t shortMatch = (token & 0x0F) + 4;
+            if (shortLiterals < 15 && shortMatch < 19 && end - p >= shortLiterals + 2 && count - produced >= 48) {
+                const std::int32_t offsetAt = p + shortLiterals;
+                const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
+                if (offsetValue >= 8 && offsetValue <= produced + shortLiterals) {
+                    std::uint8_t* to = output + produced;
+                    std::memcpy(to, staging + p, 16);
+                    to += shortLiterals;
+                    const std::uint8_t* from = to - offsetValue;
+                    // Each chunk reads only bytes written before it: offsets of 8 and more. Eight
+                    // byte loads also sit inside earlier stores more often than 16-byte ones,
+                    // which keeps store forwarding working.
+                    std::memcpy(to, from, 8);
+                    std::memcpy(to + 8, from + 8, 8);
+                    std::memcpy(to + 16, from + 16, 2);
+                    produced += shortLiterals + shortMatch;
+                    lastOffset = offsetValue;
+                    at = offsetAt + 2;
+                    continue;
+                }
+            }
+        }
+        std::int64_t literals = token >> 4;
+        if (literals == 15) {
+            std::int32_t extra = 255;
+            while (extra == 255) {
+                if (p == end) {
+                    goto done;
+                }
+                extra = staging[p++];
+                literals += extra;
+            }
+        }
+        if (end - p < literals + 2) {
+            break;
+        }
+        const std::int32_t literalStart = p;
+        p += static_cast<std::int32_t>(literals);
+        const std::int32_t offsetValue = staging[p] | (staging[p + 1] << 8);
+        p += 2;
+        std::int64_t match = (token & 0x0F) + 4;
+        if (match == 19) {
+            std::int32_t extra = 255;
+            while (extra == 255) {
+                if (p == end) {
+                    goto done;
+                }
+                extra = staging[p++];
+                match += extra;
+            }
+        }
+        const std::int64_t slack = count - produced - literals - match;
+        if (offsetValue == 0 || slack < 0) {
+            break;
+        }
+        // Short copies move whole chunks into the room that this read fills anyway; bytes past
+        // the sequence are overwritten by the sequences that follow.
+        std::uint8_t* to = output + produced;
+        if (slack >= ChunkSlack) {
+            CopyChunks16(to, staging + literalStart, literals);
+        } else {
+            std::memcpy(to, staging + literalStart, static_cast<std::size_t>(literals));
+        }
+        produced += literals;
+        to += literals;
+        if (offsetValue > produced) {
+            // Reaches back into the ring: the general copy knows how.
+            matchOffset_ = offsetValue;
+            CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match));
+        } else if (offsetValue >= 16 && slack >= ChunkSlack) {
+            CopyChunks16(to, to - offsetValue, match);
+        } else if (offsetValue >= 8 && slack >= 8) {
+            for (std::int64_t i = 0; i < match; i += 8) {
+                std::memcpy(to + i, to + i - offsetValue, 8);
+            }
+        } else {
+            const std::uint8_t* from = to - offsetValue;
+            for (std::int64_t i = 0; i < match; ++i) {
+                to[i] = from[i];
+            }
+        }
+        produced += match;
+        lastOffset = offsetValue;
+        at = p;
+    }
+done:
+    inputPosition_ = at;
+    matchOffset_ = lastOffset;
+    return static_cast<std::int32_t>(produced);
+}
+
+void Lz4BlockReadStream::RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept {
+    if (produced >= RingSize) {
+        std::memcpy(buffer_.data(), output + (produced - RingSize), RingSize);
+        ringPosition_ = 0;
+        return;
+    }
+    const std::int32_t first = std::min(produced, RingSize - ringPosition_);
+    std::memcpy(buffer_.data() + ringPosition_, output, static_cast<std::size_t>(first));
+    std::memcpy(buffer_.data(), output + first, static_cast<std::size_t>(produced - first));
+    ringPosition_ = (ringPosition_ + produced) & (RingSize - 1);
+}
+
+std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::int32_t offset, std::int32_t count) {
+    if (destination.data() == nullptr && !(destination.empty() && offset == 0 && count == 0)) {
+        throw ArgumentNullError("destination");
+    }
+    if (offset < 0 || count < 0 || static_cast<std::int64_t>(destination.size()) - count < offset) {
+        throw ArgumentOutOfRangeError("offset and count must lie inside the destination");
+    }
+    if (source_ == nullptr) {
+        throw InvalidOperationError("the LZ4 block stream has no source");
+    }
+    std::uint8_t* output = destination.data() + offset;
+    std::int32_t written = 0;
+    bool inputEnded = false;
+    while (written < count && !inputEnded) {
+        switch (phase_) {
+        case 1: {
+            const std::int32_t extra = ReadSourceByte();
+            if (extra < 0) {
+                inputEnded = true;
+                break;
+            }
+            literalsLeft_ += extra;
+            if (extra != 255) {
+                phase_ = 2;
+            }
+            break;
+        }
+        case 2: {
+            const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(literalsLeft_, count - written));
+            std::int32_t moved = 0;
+            if (Staged() >= n) {
+                std::memcpy(output + written, buffer_.data() + inputPosition_, static_cast<std::size_t>(n));
+                inputPosition_ += n;
+                moved = n;
+            } else {
+                moved = CopyLiterals(output + written, n);
+                if (moved == 0) {
+                    inputEnded = true;
+                    break;
+                }
+            }
+            written += moved;
+            literalsLeft_ -= moved;
+            if (literalsLeft_ == 0) {
+                phase_ = 3;
+            }
+            break;
+        }
+        case 3: {
+            const std::int32_t offsetValue = ReadSourceUInt16();
+            if (offsetValue < 0) {
+                inputEnded = true;
+                break;
+            }
+            // Offset 0 would copy whatever the destination held before: not LZ4 data.
+            if (offsetValue == 0) {
+                throw ContentLoadError("corrupt LZ4 data: a back reference with offset 0");
+            }
+            matchOffset_ = offsetValue;
+            phase_ = matchLeft_ == 19 ? 4 : 5;
+            break;
+        }
+        case 4: {
+            const std::int32_t extra = ReadSourceByte();
+            if (extra < 0) {
+                inputEnded = true;
+                break;
+            }
+            matchLeft_ += extra;
+            if (extra != 255) {
+                phase_ = 5;
+            }
+            break;
+        }
+        case 5: {
+            const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(matchLeft_, count - written));
+            written += CopyMatch(output, written, n);
+            matchLeft_ -= n;
+            if (matchLeft_ == 0) {
+                phase_ = 0;
+            }
+            break;
+        }
+        default: {
+            const std::int32_t before = written;
+            written = DecodeStagedSequences(output, written, count);
+            if (written < count && Staged() < 32 && sourceRemaining_ > 0) {
+                TopUpStaging();
+                written = DecodeStagedSequences(output, written, count);
+            }
+            if (written != before) {
+                break;
+            }
+            const std::int32_t token = ReadSourceByte();
+            if (token < 0) {
+                inputEnded = true;
+                break;
+            }
+            literalsLeft_ = token >> 4;
+            matchLeft_ = (token & 0x0F) + 4;
+            phase_ = literalsLeft_ == 15 ? 1 : (literalsLeft_ == 0 ? 3 : 2);
+            break;
+        }
+        }
+    }
+    RememberOutput(output, written);
+    return written;
+}
+
+Lz4BlockReadStream::int_type Lz4BlockReadStream::underflow() {
+    if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+    }
+    const std::int32_t got = Read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(getArea_.data()), getArea_.size()),
+                                  0, static_cast<std::int32_t>(getArea_.size()));
+    setg(getArea_.data(), getArea_.data(), getArea_.data() + got);
+    return got == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
+}
+
+std::streamsize Lz4BlockReadStream::xsgetn(char_type* destination, std::streamsize count) {
+    std::streamsize done = 0;
+    while (done < count) {
+        const std::streamsize buffered = egptr() - gptr();
+        if (buffered > 0) {
+            const std::streamsize step = std::min(buffered, count - done);
+            std::memcpy(destination + done, gptr(), static_cast<std::size_t>(step));
+            gbump(static_cast<int>(step));
+            done += step;
+            continue;
+        }
+        const std::streamsize left = count - done;
+        if (left >= static_cast<std::streamsize>(getArea_.size())) {
+            // Large reads decode straight into the caller's memory.
+            const auto step = static_cast<std::int32_t>(std::min<std::streamsize>(left, std::numeric_limits<std::int32_t>::max()));
+            const std::int32_t got =
+                Read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(destination + done), static_cast<std::size_t>(step)), 0,
+                     step);
+            if (got == 0) {
+                break;
+            }
+            done += got;
+        } else if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
+            break;
+        }
+    }
+    return done;
+}
+
+}  // namespace fw

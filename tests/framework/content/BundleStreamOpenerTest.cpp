@@ -1,0 +1,111 @@
+#include "framework/content/BundleStreamOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/base/Errors.h"
+#include "platform/uikit/MainBundle.h"
+#include "platform/uikit/MainScreenScale.h"
+#include "tests/support/AssetBundleFolder.h"
+
+namespace {
+
+std::string Contents(std::istream& stream) {
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+class BundleStreamOpenerTest : public ::testing::Test {
+protected:
+    void Put(const std::string& path, const std::string& text) {
+        bundle.Write(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    std::string Open(const std::string& name) { return Contents(*fw::BundleStreamOpener::OpenBundleFile(name)); }
+
+    testsupport::AssetBundleFolder bundle;
+};
+
+TEST_F(BundleStreamOpenerTest, PrefersTheLargestScaleVariantOnHighResolutionScreens) {
+    Put("img/x.png", "plain");
+    Put("img/x@2x.png", "two");
+    Put("img/x@3x.png", "three");
+    Put("img/y.png", "plain y");
+    Put("img/y@2x.png", "two y");
+    fw::BundleStreamOpener::SetHighResolution(true);
+    fw::BundleStreamOpener::SetScaleFactor(3);
+    EXPECT_EQ(Open("img/x.png"), "three");
+    EXPECT_EQ(Open("img/y.png"), "two y");
+    fw::BundleStreamOpener::SetScaleFactor(2);
+    EXPECT_EQ(Open("img/x.png"), "two");
+    fw::BundleStreamOpener::SetHighResolution(false);
+    EXPECT_EQ(Open("img/x.png"), "plain");
+}
+
+TEST_F(BundleStreamOpenerTest, ResolvesDotSegmentsBelowTheRoot) {
+    Put("a/c", "a-c");
+    Put("c", "root c");
+    EXPECT_EQ(Open("a/./b/../c"), "a-c");
+    EXPECT_EQ(Open("../../c"), "root c");
+    EXPECT_EQ(Open("a\\..\\..\\c"), "root c");
+    EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath("a/./b/../c"), "a/c");
+    EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath("..\\..\\etc\\passwd"), "etc/passwd");
+}
+
+TEST_F(BundleStreamOpenerTest, OpensNamesWithSpacesAndNonAsciiLetters) {
+    Put("dir/ä b.txt", "umlaut");
+    EXPECT_EQ(Open("dir/ä b.txt"), "umlaut");
+}
+
+TEST_F(BundleStreamOpenerTest, RefusesMissingRootedAndNulNames) {
+    EXPECT_THROW(Open(""), fw::ArgumentNullError);
+    EXPECT_THROW(Open("/etc/hostname"), fw::ArgumentError);
+    EXPECT_THROW(Open("\\etc\\hostname"), fw::ArgumentError);
+    Put("a", "a");
+    EXPECT_THROW(Open(std::string("a\0/../../x", 10)), fw::ArgumentError);
+}
+
+TEST_F(BundleStreamOpenerTest, ReportsMissingFilesWithTheirCause) {
+    try {
+        Open("nothing/here.bin");
+        FAIL() << "no error";
+    } catch (const fw::FileNotFoundError& error) {
+        EXPECT_NE(std::string(error.what()).find("nothing/here.bin"), std::string::npos);
+        EXPECT_NE(error.Cause(), nullptr);
+    }
+}
+
+TEST(BundleStreamOpener, TakesRootAndScaleFromThePlatform) {
+    const std::string previousRoot = fw::BundleStreamOpener::RootPath();
+    const bool previousHigh = fw::BundleStreamOpener::HighResolution();
+    const std::int32_t previousScale = fw::BundleStreamOpener::ScaleFactor();
+    struct Case {
+        double scale;
+        bool high;
+        std::int32_t factor;
+    };
+    for (const Case c : {Case{1.0, false, 1}, Case{1.99, false, 2}, Case{2.0, true, 2}, Case{2.5, true, 2}, Case{3.0, true, 3},
+                         Case{3.5, true, 4}}) {
+        SCOPED_TRACE(c.scale);
+        platform::MainScreenScale::Set(c.scale);
+        platform::MainBundle::SetResourcePath("/tmp/some-bundle");
+        fw::BundleStreamOpener::PlatformInit();
+        EXPECT_EQ(fw::BundleStreamOpener::RootPath(), "/tmp/some-bundle");
+        EXPECT_EQ(fw::BundleStreamOpener::HighResolution(), c.high);
+        EXPECT_EQ(fw::BundleStreamOpener::ScaleFactor(), c.factor);
+    }
+    platform::MainScreenScale::Set(1.0);
+    platform::MainBundle::SetResourcePath("");
+    fw::BundleStreamOpener::SetRootPath(previousRoot);
+    fw::BundleStreamOpener::SetHighResolution(previousHigh);
+    fw::BundleStreamOpener::SetScaleFactor(previousScale);
+}
+
+TEST(MainBundle, DefaultsToTheBundleFolderBesideTheExecutable) {
+    platform::MainBundle::SetResourcePath("");
+    const std::string path = platform::MainBundle::ResourcePath();
+    EXPECT_EQ(path.substr(path.size() - 7), "/bundle");
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include "framework/content/Lz4BlockReadStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "framework/base/Errors.h"
+#include "framework/content/ContentLoadError.h"
+#include "framework/content/MemoryInputStream.h"
+#include "tests/support/AssetWriter.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Text-like runs, repeated phrases at every distance and incompressible stretches, long enough
+// for the history ring to wrap several times.
+Bytes MixedData(std::size_t size) {
+    std::mt19937 random(1234);
+    Bytes data;
+    data.reserve(size);
+    while (data.size() < size) {
+        const std::uint32_t kind = random() % 4;
+        const std::size_t length = 1 + random() % 700;
+        for (std::size_t i = 0; i < length && data.size() < size; ++i) {
+            if (kind == 0) {
+                data.push_back(static_cast<std::uint8_t>(random()));
+            } else if (kind == 1 || data.size() < 70000) {
+                data.push_back(static_cast<std::uint8_t>("stonewake content "[i % 18]));
+            } else {
+                // Repeats something from far back, up to the whole window.
+                const std::size_t distance = 1 + random() % 65535;
+                data.push_back(data[data.size() - distance]);
+            }
+        }
+    }
+    return data;
+}
+
+Bytes DecodeInPieces(const Bytes& compressed, std::int32_t pieceSize, std::size_t expectedSize) {
+    fw::MemoryInputStream source(compressed);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(expectedSize + 16);
+    std::size_t total = 0;
+    while (true) {
+        const std::int32_t room = static_cast<std::int32_t>(std::min<std::size_t>(pieceSize, out.size() - total));
+        const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    out.resize(total);
+    return out;
+}
+
+void AppendLength(Bytes& out, std::size_t rest) {
+    while (rest >= 255) {
+        out.push_back(255);
+        rest -= 255;
+    }
+    out.push_back(static_cast<std::uint8_t>(rest));
+}
+
+// One sequence of the block format: literals, then a match (offset 0 means none: the last sequence).
+void AppendSequence(Bytes& out, const Bytes& literals, std::uint16_t offset, std::size_t matchLength) {
+    const std::size_t l = literals.size();
+    const std::size_t m = offset == 0 ? 0 : matchLength - 4;
+    out.push_back(static_cast<std::uint8_t>((std::min<std::size_t>(l, 15) << 4) | std::min<std::size_t>(m, 15)));
+    if (l >= 15) {
+        AppendLength(out, l - 15);
+    }
+    out.insert(out.end(), literals.begin(), literals.end());
+    if (offset == 0) {
+        return;
+    }
+    out.push_back(static_cast<std::uint8_t>(offset));
+    out.push_back(static_cast<std::uint8_t>(offset >> 8));
+    if (m >= 15) {
+        AppendLength(out, m - 15);
+    }
+}
+
+Bytes Pattern(std::size_t size, std::uint8_t seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + (i >> 8));
+    }
+    return bytes;
+}
+
+TEST(Lz4BlockReadStream, DecodesLiblz4OutputAtEveryReadSize) {
+    const Bytes data = MixedData(300000);
+    const Bytes compressed = testsupport::CompressLz4Block(data);
+    for (const std::int32_t piece : {1, 2, 3, 7, 64, 127, 128, 129, 1000, 4096, 65535, 65536, 70000, 400000}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(DecodeInPieces(compressed, piece, data.size()), data);
+    }
+}
+
+TEST(Lz4BlockReadStream, DecodesShortSequencesOfEveryOffsetAndLength) {
+    // Many short sequences (the decoder's fixed-copy path) with offsets across the chunk sizes,
+    // checked against a plain byte-by-byte decode of the same sequences.
+    std::mt19937 random(77);
+    Bytes expected = Pattern(64, 8);
+    Bytes block;
+    AppendSequence(block, expected, 1, 4);
+    for (int i = 0; i < 4; ++i) {
+        expected.push_back(expected.back());
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t literalCount = random() % 15;
+        const std::size_t matchLength = 4 + random() % 15;
+        const auto offset = static_cast<std::uint16_t>(1 + random() % 40);
+        Bytes literals;
+        for (std::size_t k = 0; k < literalCount; ++k) {
+            literals.push_back(static_cast<std::uint8_t>(random()));
+        }
+        AppendSequence(block, literals, offset, matchLength);
+        expected.insert(expected.end(), literals.begin(), literals.end());
+        for (std::size_t k = 0; k < matchLength; ++k) {
+            expected.push_back(expected[expected.size() - offset]);
+        }
+    }
+    for (const std::int32_t piece : {1, 50, 4096, 1 << 20}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(DecodeInPieces(block, piece, expected.size()), expected);
+    }
+}
+
+TEST(Lz4BlockReadStream, ReadsThroughAnIstream) {
+    const Bytes data = MixedData(100000);
+    const Bytes compressed = testsupport::CompressLz4Block(data);
+    fw::MemoryInputStream source(compressed);
+    fw::Lz4BlockReadStream block(source, INT64_MAX);
+    std::istream in(&block);
+    Bytes out(data.size());
+    in.read(reinterpret_cast<char*>(out.data()), 10);
+    in.read(reinterpret_cast<char*>(out.data() + 10), static_cast<std::streamsize>(out.size() - 10));
+    EXPECT_EQ(in.gcount(), static_cast<std::streamsize>(out.size() - 10));
+    EXPECT_EQ(out, data);
+    EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+}
+
+TEST(Lz4BlockReadStream, ReadsAnOffsetSplitAcrossTheStagingRefill) {
+    // Token, one extension byte and 125 literals fill staging bytes 0-126: the offset's low byte
+    // is the last staged byte and its high byte arrives with the next refill.
+    const Bytes literals = Pattern(125, 3);
+    Bytes block;
+    AppendSequence(block, literals, 100, 40);
+    AppendSequence(block, Pattern(5, 9), 0, 0);
+    ASSERT_EQ(block[127], 100);
+    Bytes expected = literals;
+    for (int i = 0; i < 40; ++i) {
+        expected.push_back(expected[expected.size() - 100]);
+    }
+    const Bytes tail = Pattern(5, 9);
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    for (const std::int32_t piece : {1, 125, 126, 1000}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(DecodeInPieces(block, piece, expected.size()), expected);
+    }
+}
+
+TEST(Lz4BlockReadStream, DeliversLongLiteralRunsPartlyStagedPartlyDirect) {
+    for (const std::size_t length : {200u, 400u, 5000u}) {
+        SCOPED_TRACE(length);
+        const Bytes literals = Pattern(length, 1);
+        Bytes block;
+        AppendSequence(block, literals, 0, 0);
+        EXPECT_EQ(DecodeInPieces(block, 100000, length), literals);
+        EXPECT_EQ(DecodeInPieces(block, 300, length), literals);
+    }
+}
+
+TEST(Lz4BlockReadStream, RepeatsTheLastByteForOffsetOne) {
+    Bytes block;
+    AppendSequence(block, {'A'}, 1, 100);
+    Bytes expected(101, 'A');
+    EXPECT_EQ(DecodeInPieces(block, 1, expected.size()), expected);
+    EXPECT_EQ(DecodeInPieces(block, 1000, expected.size()), expected);
+}
+
+TEST(Lz4BlockReadStream, CopiesAMatchThatStartsInTheRingAndContinuesInTheCurrentRead) {
+    Bytes block;
+    const Bytes first = Pattern(50, 5);
+    AppendSequence(block, first, 30, 60);
+    Bytes expected = first;
+    for (int i = 0; i < 60; ++i) {
+        expected.push_back(expected[expected.size() - 30]);
+    }
+    // Reads of 45 and 20 bytes put the match's source partly in the previous read's output.
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(expected.size());
+    std::size_t total = 0;
+    for (const std::int32_t piece : {45, 20, 1000}) {
+        const std::int32_t room = static_cast<std::int32_t>(std::min<std::size_t>(piece, out.size() - total));
+        total += static_cast<std::size_t>(stream.Read(out, static_cast<std::int32_t>(total), room));
+    }
+    EXPECT_EQ(out, expected);
+}
+
+TEST(Lz4BlockReadStream, FindsOldBytesAfterAReadThatReplacedTheWholeRing) {
+    const Bytes literals = Pattern(70000, 11);
+    Bytes block;
+    AppendSequence(block, literals, 65535, 4);
+    Bytes expected = literals;
+    for (int i = 0; i < 4; ++i) {
+        expected.push_back(expected[expected.size() - 65535]);
+    }
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(expected.size());
+    ASSERT_EQ(stream.Read(out, 0, 70000), 70000);
+    ASSERT_EQ(stream.Read(out, 70000, 4), 4);
+    EXPECT_EQ(out, expected);
+}
+
+TEST(Lz4BlockReadStream, WrapsTheRingPosition) {
+    // Many small reads move the ring position round the ring before a far match.
+    Bytes block;
+    const Bytes literals = Pattern(100000, 2);
+    AppendSequence(block, literals, 65000, 300);
+    Bytes expected = literals;
+    for (int i = 0; i < 300; ++i) {
+        expected.push_back(expected[expected.size() - 65000]);
+    }
+    EXPECT_EQ(DecodeInPieces(block, 999, expected.size()), expected);
+}
+
+TEST(Lz4BlockReadStream, ZeroCountReadsChangeNothing) {
+    const Bytes data = MixedData(5000);
+    const Bytes compressed = testsupport::CompressLz4Block(data);
+    fw::MemoryInputStream source(compressed);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(data.size());
+    EXPECT_EQ(stream.Read(out, 0, 0), 0);
+    std::size_t total = 0;
+    while (total < out.size()) {
+        EXPECT_EQ(stream.Read(out, static_cast<std::int32_t>(total), 0), 0);
+        const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), 333 < static_cast<std::int32_t>(out.size() - total) ? 333 : static_cast<std::int32_t>(out.size() - total));
+        ASSERT_GT(got, 0);
+        total += static_cast<std::size_t>(got);
+    }
+    EXPECT_EQ(out, data);
+    EXPECT_EQ(stream.Read(out, 0, 10), 0);
+}
+
+TEST(Lz4BlockReadStream, EndsQuietlyWhereTheDataEnds) {
+    const Bytes data = MixedData(20000);
+    Bytes compressed = testsupport::CompressLz4Block(data);
+    compressed.resize(compressed.size() / 2);
+    const Bytes decoded = DecodeInPieces(compressed, 777, data.size());
+    ASSERT_LT(decoded.size(), data.size());
+    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), data.begin()));
+}
+
+TEST(Lz4BlockReadStream, TakesNoMoreThanTheSourceLength) {
+    Bytes block;
+    AppendSequence(block, Pattern(20, 4), 0, 0);
+    Bytes withTrailer = block;
+    withTrailer.insert(withTrailer.end(), {0x10, 'Z', 0x01, 0x00});
+    fw::MemoryInputStream source(withTrailer);
+    fw::Lz4BlockReadStream stream(source, static_cast<std::int64_t>(block.size()));
+    Bytes out(64);
+    EXPECT_EQ(stream.Read(out, 0, 64), 20);
+    EXPECT_EQ(stream.Read(out, 0, 64), 0);
+}
+
+TEST(Lz4BlockReadStream, RejectsOffsetZero) {
+    Bytes block{0x10, 'A', 0x00, 0x00};
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(64);
+    EXPECT_THROW(stream.Read(out, 0, 64), fw::ContentLoadError);
+}
+
+TEST(Lz4BlockReadStream, RejectsOffsetZeroThroughAnIstream) {
+    Bytes block{0x10, 'A', 0x00, 0x00};
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    std::istream in(&stream);
+    in.exceptions(std::ios::badbit);
+    char out[16];
+    EXPECT_THROW(in.read(out, 16), fw::ContentLoadError);
+}
+
+TEST(Lz4BlockReadStream, ChecksItsArgumentsAndState) {
+    Bytes block{0x10, 'A'};
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(8);
+    EXPECT_THROW(stream.Read(out, -1, 1), fw::ArgumentOutOfRangeError);
+    EXPECT_THROW(stream.Read(out, 0, -1), fw::ArgumentOutOfRangeError);
+    EXPECT_THROW(stream.Read(out, 4, 5), fw::ArgumentOutOfRangeError);
+    EXPECT_THROW(stream.Read(std::span<std::uint8_t>(), 0, 1), fw::ArgumentNullError);
+    EXPECT_THROW(stream.Length(), fw::NotSupportedError);
+    EXPECT_THROW(stream.Position(), fw::NotSupportedError);
+    EXPECT_THROW(stream.SetPosition(0), fw::NotSupportedError);
+    EXPECT_THROW(stream.Seek(0, std::ios_base::beg), fw::NotSupportedError);
+    EXPECT_THROW(stream.SetLength(0), fw::NotSupportedError);
+    EXPECT_THROW(stream.Write(out, 0, 1), fw::NotSupportedError);
+    EXPECT_TRUE(stream.CanRead());
+    EXPECT_FALSE(stream.CanSeek());
+    EXPECT_FALSE(stream.CanWrite());
+    stream.Dispose();
+    EXPECT_THROW(stream.Read(out, 0, 1), fw::InvalidOperationError);
+    fw::Lz4BlockReadStream unset;
+    EXPECT_THROW(unset.Read(out, 0, 1), fw::InvalidOperationError);
+}
+
+TEST(Lz4BlockReadStream, ResetKeepsThePreviousOutputAsHistory) {
+    Bytes first;
+    AppendSequence(first, Pattern(10, 6), 0, 0);
+    // The ring position starts again at 0, so the first block's byte k sits 65536 - k back.
+    Bytes second;
+    AppendSequence(second, {}, 65535, 9);
+    fw::MemoryInputStream firstSource(first);
+    fw::MemoryInputStream secondSource(second);
+    fw::Lz4BlockReadStream stream(firstSource, INT64_MAX);
+    Bytes out(10);
+    ASSERT_EQ(stream.Read(out, 0, 10), 10);
+    stream.Reset(secondSource, INT64_MAX);
+    Bytes again(9);
+    ASSERT_EQ(stream.Read(again, 0, 9), 9);
+    const Bytes previous = Pattern(10, 6);
+    EXPECT_EQ(again, Bytes(previous.begin() + 1, previous.end()));
+}
+
+}  // namespace
