@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <iterator>
 
 #include "framework/audio/Cue.h"
@@ -12,6 +11,7 @@
 #include "framework/audio/CueVolumeMath.h"
 #include "framework/audio/SoundClip.h"
 #include "framework/base/Utf8.h"
+#include "framework/content/BundleStreamOpener.h"
 
 namespace fw {
 namespace {
@@ -42,13 +42,10 @@ CueAudioEngine::CueAudioEngine(std::span<const std::uint8_t> settingsFile) { Rea
 CueAudioEngine::~CueAudioEngine() = default;
 
 std::vector<std::uint8_t> CueAudioEngine::OpenBankStream(const std::string& path, bool) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ArgumentError("cannot open the file " + path);
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        throw ArgumentError("cannot read the file " + path);
+    const std::unique_ptr<std::istream> file = BundleStreamOpener::OpenBundleFile(path);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(*file)), std::istreambuf_iterator<char>());
+    if (file->bad()) {
+        throw FileNotFoundError("cannot read the bundle file " + path);
     }
     return bytes;
 }

@@ -31,7 +31,7 @@ public:
     static constexpr const char* DistanceVariable = "Distance";
     static constexpr const char* OrientationAngleVariable = "OrientationAngle";
 
-    // Reads the settings file at the path (absolute or relative to the working directory).
+    // Reads the settings file at the path within the application bundle.
     explicit CueAudioEngine(const std::string& settingsPath);
     CueAudioEngine(const std::string& settingsPath, std::int64_t lookAheadTicks, const std::string& rendererId);
     // The same from the file's bytes.
@@ -40,7 +40,7 @@ public:
     CueAudioEngine(const CueAudioEngine&) = delete;
     CueAudioEngine& operator=(const CueAudioEngine&) = delete;
 
-    // The whole file, or its bytes copied to memory when asked (bank files are always read whole).
+    // The whole bundle file (bank files are always read whole, so the copy flag changes nothing).
     static std::vector<std::uint8_t> OpenBankStream(const std::string& path, bool copyToMemory);
     // Reads count zero-terminated UTF-8 names.
     static std::vector<std::string> ReadNameList(std::int32_t count, CueFileReader& reader);

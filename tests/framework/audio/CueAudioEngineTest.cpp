@@ -7,6 +7,7 @@
 #include "framework/audio/CueErrors.h"
 #include "framework/audio/CueVolumeMath.h"
 #include "framework/audio/ParameterCurve.h"
+#include "framework/content/FileNotFoundError.h"
 #include "tests/support/CueSettingsWriter.h"
 
 using testsupport::CueSettingsWriter;
@@ -176,7 +177,8 @@ TEST(CueAudioEngine, BadSettingsFilesFailAtLoad) {
 
 TEST(CueAudioEngine, MissingOrEmptyPathFails) {
     EXPECT_THROW(fw::CueAudioEngine(std::string()), fw::ArgumentNullError);
-    EXPECT_THROW(fw::CueAudioEngine(std::string("/nonexistent/settings.xgs")), fw::ArgumentError);
+    EXPECT_THROW(fw::CueAudioEngine(std::string("/nonexistent/settings.xgs")), fw::ArgumentError);  // rooted
+    EXPECT_THROW(fw::CueAudioEngine(std::string("no-such-settings.xgs")), fw::FileNotFoundError);
 }
 
 TEST(CueAudioEngine, DisposeRaisesItsEventOnce) {

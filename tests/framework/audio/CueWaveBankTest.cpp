@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -9,6 +11,7 @@
 #include "framework/audio/SoundClip.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/base/Ticks.h"
+#include "framework/content/BundleStreamOpener.h"
 #include "tests/framework/audio/CueFixture.h"
 
 using testsupport::WaveBankWriter;
@@ -180,10 +183,14 @@ TEST_F(CueWaveBank, NoInstanceWhileThirtyTwoPlay) {
 }
 
 TEST_F(CueWaveBank, StreamingFormChecksItsArgumentsAndDoesNotPlay) {
-    const std::string path = ::testing::TempDir() + "streaming.xwb";
+    // Banks are bundle files: point the bundle at the temporary folder for this test.
+    const std::string previousRoot = fw::BundleStreamOpener::RootPath();
+    fw::BundleStreamOpener::SetRootPath(::testing::TempDir());
+    const std::string path = "streaming-" + std::to_string(::getpid()) + ".xwb";
+    const std::string full = ::testing::TempDir() + path;
     {
         const std::vector<std::uint8_t> bytes = DefaultWaves().Write();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+        std::ofstream(full, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
     }
     EXPECT_THROW(fw::CueWaveBank(engine, path, 4, 64), fw::ArgumentError);
@@ -197,5 +204,6 @@ TEST_F(CueWaveBank, StreamingFormChecksItsArgumentsAndDoesNotPlay) {
     EXPECT_THROW(bank.GetWaveInstance(9), fw::IndexOutOfRangeError);
     fw::CueWaveBank fromFile(engine, path);
     EXPECT_EQ(fromFile.EntryCount(), 3u);
-    std::remove(path.c_str());
+    std::remove(full.c_str());
+    fw::BundleStreamOpener::SetRootPath(previousRoot);
 }
