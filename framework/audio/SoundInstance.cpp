@@ -4,12 +4,13 @@
 
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioErrors.h"
-#include "framework/audio/ListenerSpace.h"
 #include "framework/audio/OpenAlApi.h"
 #include "framework/audio/OpenAlHeaders.h"
 #include "framework/audio/SampleBuffer.h"
 #include "framework/audio/SoundClip.h"
 #include "framework/audio/SoundInstancePool.h"
+#include "framework/math/Matrix4.h"
+#include "framework/math/Vec3f.h"
 
 namespace fw {
 namespace {
@@ -219,12 +220,12 @@ void SoundInstance::Apply3D(const AudioListenerObject& listener, const AudioEmit
     }
     Vec3f p;
     OpenAlApi::GetListenerVector(AL_POSITION, p.X, p.Y, p.Z);
-    const Vec3f offset = ListenerSpace::Subtract(emitter.Position(), listener.Position());
-    const Matrix4 orientation = ListenerSpace::WorldTransform(Vec3f{}, listener.Forward(), listener.Up());
-    const Matrix4 inverse = ListenerSpace::Transpose(orientation);
-    const Vec3f position = ListenerSpace::Transform(ListenerSpace::Add(p, offset), inverse);
-    const Vec3f velocity =
-        ListenerSpace::Transform(ListenerSpace::Subtract(emitter.Velocity(), listener.Velocity()), inverse);
+    const Vec3f offset = Vec3f::Subtract(emitter.Position(), listener.Position());
+    const Matrix4 orientation = Matrix4::WorldTransform(Vec3f{}, listener.Forward(), listener.Up());
+    // The orientation is orthonormal, so its transpose is its inverse.
+    const Matrix4 inverse = Matrix4::Transpose(orientation);
+    const Vec3f position = Vec3f::Transform(Vec3f::Add(p, offset), inverse);
+    const Vec3f velocity = Vec3f::Transform(Vec3f::Subtract(emitter.Velocity(), listener.Velocity()), inverse);
     OpenAlApi::SourceVector(source_, AL_POSITION, position.X, position.Y, position.Z);
     OpenAlApi::SourceVector(source_, AL_VELOCITY, velocity.X, velocity.Y, velocity.Z);
     OpenAlApi::SourceFloat(source_, AL_REFERENCE_DISTANCE, SoundClip::DistanceScale());

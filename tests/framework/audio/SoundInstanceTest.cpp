@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/audio/AudioErrors.h"
-#include "framework/audio/ListenerSpace.h"
 #include "framework/audio/OpenAlApi.h"
 #include "framework/audio/OpenAlHeaders.h"
 #include "framework/audio/SoundInstancePool.h"
+#include "framework/math/Matrix4.h"
+#include "framework/math/Vec3f.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 
 using fw::SoundInstancePool;
@@ -164,20 +165,20 @@ TEST_F(SoundInstance, HighPassFilterRemovesAConstantSignal) {
     EXPECT_LT(std::abs(after.left), before.left * 0.05);
 }
 
-TEST(ListenerSpace, OrientationMatchesTheMathRules) {
-    const fw::Matrix4 m = fw::ListenerSpace::WorldTransform({}, {1, 0, 0}, {0, 1, 0});
+TEST(SoundInstanceListenerFrame, OrientationMatchesTheMathRules) {
+    const fw::Matrix4 m = fw::Matrix4::WorldTransform({}, {1, 0, 0}, {0, 1, 0});
     EXPECT_EQ(m.M13, 1.0f);  // right = forward x up = +z
     EXPECT_EQ(m.M22, 1.0f);
     EXPECT_EQ(m.M31, -1.0f);  // third row is -forward
     EXPECT_EQ(m.M44, 1.0f);
-    const fw::Vec3f ahead = fw::ListenerSpace::Transform({5, 0, 0}, fw::ListenerSpace::Transpose(m));
+    const fw::Vec3f ahead = fw::Vec3f::Transform({5, 0, 0}, fw::Matrix4::Transpose(m));
     EXPECT_EQ(ahead.X, 0.0f);
     EXPECT_EQ(ahead.Y, 0.0f);
     EXPECT_EQ(ahead.Z, -5.0f);
-    const fw::Vec3f n = fw::ListenerSpace::Normalize({0, 3, 4});
+    const fw::Vec3f n = fw::Vec3f::Normalized({0, 3, 4});
     EXPECT_FLOAT_EQ(n.Y, 0.6f);
     EXPECT_FLOAT_EQ(n.Z, 0.8f);
-    const fw::Vec3f c = fw::ListenerSpace::Cross({0, 1, 0}, {1, 0, 0});
+    const fw::Vec3f c = fw::Vec3f::Cross({0, 1, 0}, {1, 0, 0});
     EXPECT_EQ(c.Z, -1.0f);
 }
 
