@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
+#include "framework/base/Decimal128.h"
 #include "framework/base/Disposable.h"
 #include "framework/content/AssetObject.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/ReaderRegistry.h"
 #include "framework/content/TypeReader.h"
+#include "framework/math/BoundSphere.h"
 #include "framework/math/Matrix4.h"
+#include "framework/math/PackedColor.h"
 #include "framework/math/QuaternionValue.h"
 #include "framework/math/Vec2f.h"
 #include "framework/math/Vec3f.h"
@@ -131,6 +134,12 @@ public:
         });
     }
 
+    // The untyped form, for readers that know their member types only by description: the fix-up
+    // receives the shared resource whatever its type and checks it itself.
+    void ReadSharedReferenceObject(std::function<void(const AssetObject&)> fixup) {
+        RegisterFixup(ReadVarInt(), std::move(fixup));
+    }
+
     // A reference to another asset file, loaded (and cached) through the same content manager.
     AssetObject ReadAssetLinkObject(const TypeDescription& type);
     template <typename T>
@@ -163,6 +172,13 @@ public:
     Vec2f ReadVec2f();
     Vec3f ReadVec3f();
     Vec4f ReadVec4f();
+    // Bytes red, green, blue, alpha; red ends in the low byte.
+    PackedColor ReadPackedColor();
+    // Centre x, y, z, then the radius.
+    BoundSphere ReadBoundSphere();
+    // Low, middle and high words of the magnitude, then the flags word. Flags outside the decimal's
+    // scale and sign bits raise ContentLoadError with the argument error as its cause.
+    Decimal128 ReadDecimal();
 
 private:
     void RegisterFixup(std::int32_t index, std::function<void(const AssetObject&)> wrapper);
