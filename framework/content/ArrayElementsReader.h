@@ -21,13 +21,11 @@ public:
     using Handle = std::shared_ptr<AssetArray<T>>;
     using TypedReader<Handle>::Read;
 
-    void Initialize(ReaderRegistry& registry) override {
-        elementReader_ = ElementReading::Resolve<T>(registry);
-    }
 
     Handle Read(AssetReader& input, Handle existing) override {
         const std::uint32_t count = input.ReadUInt32();
         const bool valueKind = ElementReading::IsValueKind<T>();
+        TypeReader* elementReader = ElementReading::FileReaderFor<T>(input);
         if (existing) {
             for (std::uint32_t i = 0; i < count; ++i) {
                 // The index is checked before the element is read, as a managed store would be.
@@ -35,7 +33,7 @@ public:
                     throw IndexOutOfRangeError("array element " + std::to_string(i) + " past the length " +
                                                std::to_string(existing->size()) + " of the existing array");
                 }
-                (*existing)[i] = ElementReading::Read<T>(input, elementReader_, valueKind);
+                (*existing)[i] = ElementReading::Read<T>(input, elementReader, valueKind);
             }
             return existing;
         }
@@ -46,16 +44,13 @@ public:
         elements.reserve(ElementReading::InitialReserve(count));
         const std::uint64_t start = input.Position();
         for (std::uint32_t i = 0; i < count; ++i) {
-            elements.push_back(ElementReading::Read<T>(input, elementReader_, valueKind));
+            elements.push_back(ElementReading::Read<T>(input, elementReader, valueKind));
             if (i == 0) {
                 ElementReading::CheckWeight(count, start, input);
             }
         }
         return std::make_shared<AssetArray<T>>(std::move(elements));
     }
-
-private:
-    TypeReader* elementReader_ = nullptr;
 };
 
 }  // namespace fw

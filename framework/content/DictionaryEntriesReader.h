@@ -24,10 +24,6 @@ public:
     DictionaryEntriesReader()
         : keyType_(&TypeCatalog::Instance().ForHandle<K>()), valueType_(&TypeCatalog::Instance().ForHandle<V>()) {}
 
-    void Initialize(ReaderRegistry& registry) override {
-        keyReader_ = registry.ReaderFor(GeneralTypes::ReaderKey(keyType_));
-        valueReader_ = registry.ReaderFor(GeneralTypes::ReaderKey(valueType_));
-    }
     bool CanReadIntoExisting() const override { return true; }
 
     Handle Read(AssetReader& input, Handle existing) override {
@@ -40,10 +36,12 @@ public:
             }
             existing = std::make_shared<AssetDictionary<K, V>>();
         }
+        TypeReader* keyReader = ElementReading::FileReaderFor(input, keyType_);
+        TypeReader* valueReader = ElementReading::FileReaderFor(input, valueType_);
         const std::uint64_t start = input.Position();
         for (std::int32_t i = 0; i < count; ++i) {
-            K key = ElementReading::Read<K>(input, keyReader_, keyType_->kind == TypeKind::Value);
-            V value = ElementReading::Read<V>(input, valueReader_, valueType_->kind == TypeKind::Value);
+            K key = ElementReading::Read<K>(input, keyReader, keyType_->kind == TypeKind::Value);
+            V value = ElementReading::Read<V>(input, valueReader, valueType_->kind == TypeKind::Value);
             if (!existing->emplace(std::move(key), std::move(value)).second) {
                 throw ContentLoadError("a dictionary holds the same key twice");
             }
@@ -55,8 +53,6 @@ public:
     }
 
 private:
-    TypeReader* keyReader_ = nullptr;
-    TypeReader* valueReader_ = nullptr;
     const TypeDescription* keyType_;
     const TypeDescription* valueType_;
 };

@@ -25,10 +25,23 @@ public:
     // collection of more of them than this is refused.
     static constexpr std::uint64_t WeightlessLimit = 1u << 20;
 
-    // The file's reader for elements of E (grids are filed under the general array), or null.
+    // The reader of the file being read that produces the type (the first one listed; grids are
+    // filed under the general array), or null. Readers are shared between files, so element readers
+    // are looked up in the current file on every read rather than kept from the file that first
+    // initialised the collection reader: that file may have lacked the element reader, and a reader
+    // it made through a creator dies with it.
+    static TypeReader* FileReaderFor(const AssetReader& input, const TypeDescription* type) {
+        const TypeDescription* key = GeneralTypes::ReaderKey(type);
+        for (const auto& reader : input.FileReaders()) {
+            if (reader->HandledType() == key) {
+                return reader.get();
+            }
+        }
+        return nullptr;
+    }
     template <typename E>
-    static TypeReader* Resolve(ReaderRegistry& registry) {
-        return registry.ReaderFor(GeneralTypes::ReaderKey(&TypeCatalog::Instance().ForHandle<E>()));
+    static TypeReader* FileReaderFor(const AssetReader& input) {
+        return FileReaderFor(input, &TypeCatalog::Instance().ForHandle<E>());
     }
 
     // Whether elements of E are stored inline (value kind) or behind a reader index.

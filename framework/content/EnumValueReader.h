@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "framework/content/ContentLoadError.h"
+#include "framework/content/ElementReading.h"
 #include "framework/content/ReaderRegistry.h"
 #include "framework/content/TypedReader.h"
 
@@ -18,19 +19,14 @@ public:
     using Underlying = std::underlying_type_t<E>;
     using TypedReader<E>::Read;
 
-    void Initialize(ReaderRegistry& registry) override {
-        elementReader_ = registry.ReaderFor(&TypeCatalog::Instance().ForHandle<Underlying>());
-    }
 
     E Read(AssetReader& input, E) override {
-        if (elementReader_ == nullptr) {
+        TypeReader* elementReader = ElementReading::FileReaderFor<Underlying>(input);
+        if (elementReader == nullptr) {
             throw ContentLoadError("no type reader for the integer type under " + this->HandledType()->name);
         }
-        return static_cast<E>(input.ReadRawWith<Underlying>(*elementReader_));
+        return static_cast<E>(input.ReadRawWith<Underlying>(*elementReader));
     }
-
-private:
-    TypeReader* elementReader_ = nullptr;
 };
 
 }  // namespace fw

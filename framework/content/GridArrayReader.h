@@ -37,9 +37,6 @@ public:
     using Handle = std::shared_ptr<ArrayBase>;
     using TypedReader<Handle>::Read;
 
-    void Initialize(ReaderRegistry& registry) override {
-        elementReader_ = ElementReading::Resolve<T>(registry);
-    }
 
     Handle Read(AssetReader& input, Handle existing) override {
         const std::int32_t rank = input.ReadInt32();
@@ -64,6 +61,7 @@ public:
         }
         const std::int64_t count = GridIndexing::ElementCount(lengths);
         const bool valueKind = ElementReading::IsValueKind<T>();
+        TypeReader* elementReader = ElementReading::FileReaderFor<T>(input);
         if (existing) {
             AssetArray<T>* array = dynamic_cast<AssetArray<T>*>(existing.get());
             AssetGrid<T>* grid = dynamic_cast<AssetGrid<T>*>(existing.get());
@@ -72,7 +70,7 @@ public:
             }
             std::vector<std::int32_t> indices(lengths.size());
             for (std::int64_t k = 0; k < count; ++k) {
-                T element = ElementReading::Read<T>(input, elementReader_, valueKind);
+                T element = ElementReading::Read<T>(input, elementReader, valueKind);
                 GridIndexing::ComputeIndices(*existing, static_cast<std::uint64_t>(k), indices);
                 if (array != nullptr) {
                     array->At(static_cast<std::size_t>(indices[0])) = std::move(element);
@@ -86,7 +84,7 @@ public:
         elements.reserve(ElementReading::InitialReserve(static_cast<std::uint64_t>(count > 0 ? count : 0)));
         const std::uint64_t start = input.Position();
         for (std::int64_t k = 0; k < count; ++k) {
-            elements.push_back(ElementReading::Read<T>(input, elementReader_, valueKind));
+            elements.push_back(ElementReading::Read<T>(input, elementReader, valueKind));
             if (k == 0) {
                 ElementReading::CheckWeight(static_cast<std::uint64_t>(count), start, input);
             }
@@ -103,9 +101,6 @@ public:
         }
         return grid;
     }
-
-private:
-    TypeReader* elementReader_ = nullptr;
 };
 
 }  // namespace fw

@@ -18,9 +18,6 @@ public:
     using Handle = std::shared_ptr<AssetList<T>>;
     using TypedReader<Handle>::Read;
 
-    void Initialize(ReaderRegistry& registry) override {
-        elementReader_ = ElementReading::Resolve<T>(registry);
-    }
     bool CanReadIntoExisting() const override { return true; }
 
     Handle Read(AssetReader& input, Handle existing) override {
@@ -32,18 +29,16 @@ public:
             existing = std::make_shared<AssetList<T>>();
             existing->reserve(ElementReading::InitialReserve(static_cast<std::uint64_t>(count)));
         }
+        TypeReader* elementReader = ElementReading::FileReaderFor<T>(input);
         const std::uint64_t start = input.Position();
         for (std::int32_t i = 0; i < count; ++i) {
-            existing->push_back(ElementReading::Read<T>(input, elementReader_, ElementReading::IsValueKind<T>()));
+            existing->push_back(ElementReading::Read<T>(input, elementReader, ElementReading::IsValueKind<T>()));
             if (i == 0) {
                 ElementReading::CheckWeight(static_cast<std::uint64_t>(count), start, input);
             }
         }
         return existing;
     }
-
-private:
-    TypeReader* elementReader_ = nullptr;
 };
 
 }  // namespace fw

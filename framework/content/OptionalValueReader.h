@@ -15,22 +15,17 @@ class OptionalValueReader final : public TypedReader<std::optional<T>> {
 public:
     using TypedReader<std::optional<T>>::Read;
 
-    void Initialize(ReaderRegistry& registry) override {
-        elementReader_ = ElementReading::Resolve<T>(registry);
-    }
 
     std::optional<T> Read(AssetReader& input, std::optional<T>) override {
         if (!input.ReadBoolean()) {
             return std::nullopt;
         }
-        if (elementReader_ == nullptr) {
+        TypeReader* elementReader = ElementReading::FileReaderFor<T>(input);
+        if (elementReader == nullptr) {
             throw ContentLoadError("no type reader for the value type of " + this->HandledType()->name);
         }
-        return input.ReadWith<T>(*elementReader_);
+        return input.ReadWith<T>(*elementReader);
     }
-
-private:
-    TypeReader* elementReader_ = nullptr;
 };
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
+#include "framework/content/ElementReading.h"
 #include "framework/content/GeneralTypes.h"
 #include "framework/content/InvalidCastError.h"
 #include "framework/content/MemberReadOptions.h"
@@ -11,11 +12,8 @@ namespace fw {
 
 void RecordMemberPlan::Build(const TypeDescription& type, ReaderRegistry& registry) {
     type_ = &type;
-    baseReader_ = nullptr;
+    base_ = type.base != nullptr && !type.base->isUniversal ? type.base : nullptr;
     members_.clear();
-    if (type.base != nullptr && !type.base->isUniversal) {
-        baseReader_ = registry.ReaderFor(type.base);
-    }
     std::vector<const MemberDescription*> kept;
     for (const MemberDescription& member : type.members) {
         if (!member.isField && member.getter != nullptr && !member.overridesBaseGetter) {
@@ -106,11 +104,16 @@ RecordMemberPlan::MemberStep RecordMemberPlan::MakeMemberStep(const TypeDescript
     if (!member.isField && set == nullptr) {
         current = member.getter->get;
     }
-    return [reader, valueKind, set, current, memberType](AssetReader& input, const AssetObject& record) {
+    return [valueKind, set, current, memberType](AssetReader& input, const AssetObject& record) {
         const AssetObject existing = current ? current(record) : AssetObject();
         AssetObject value;
         if (valueKind) {
-            value = reader->Read(input, existing);
+            // The current file's reader: the one seen while deciding may belong to another file.
+            TypeReader* fileReader = ElementReading::FileReaderFor(input, memberType);
+            if (fileReader == nullptr) {
+                throw ContentLoadError("no type reader for " + memberType->name + " in this asset");
+            }
+            value = fileReader->Read(input, existing);
             input.TrackDisposable(value);
         } else {
             value = input.ReadIndexedObject(existing);
@@ -133,8 +136,9 @@ AssetObject RecordMemberPlan::Create() const {
 }
 
 void RecordMemberPlan::Fill(AssetReader& input, const AssetObject& record) const {
-    if (baseReader_ != nullptr) {
-        baseReader_->Read(input, record);
+    // The base part is read by the base record's reader of the current file, when it lists one.
+    if (TypeReader* baseReader = base_ != nullptr ? ElementReading::FileReaderFor(input, base_) : nullptr) {
+        baseReader->Read(input, record);
     }
     for (const MemberStep& step : members_) {
         step(input, record);

@@ -11,8 +11,8 @@ namespace fw {
 
 class AssetReader;
 
-// The prepared reading of one record type, built once from its description: the base record's
-// reader, the way to make a new record, and one step per member that is read.
+// The prepared reading of one record type, built once from its description: the base record,
+// the way to make a new record, and one step per member that is read.
 class RecordMemberPlan {
 public:
     using MemberStep = std::function<void(AssetReader& input, const AssetObject& record)>;
@@ -36,7 +36,7 @@ private:
     MemberStep MakeMemberStep(const TypeDescription& owner, const MemberDescription& member, ReaderRegistry& registry);
 
     const TypeDescription* type_ = nullptr;
-    TypeReader* baseReader_ = nullptr;
+    const TypeDescription* base_ = nullptr;
     std::vector<MemberStep> members_;
 };
 
