@@ -215,6 +215,14 @@ Vec4f AssetReader::ReadVec4f() {
     return v;
 }
 
+AssetReader::NestingScope::NestingScope(AssetReader& input) : input_(input) {
+    if (input_.nesting_ >= MaxNesting) {
+        throw ContentLoadError("objects nested more than " + std::to_string(MaxNesting) + " deep in asset " +
+                               input_.assetName_);
+    }
+    ++input_.nesting_;
+}
+
 PackedColor AssetReader::ReadPackedColor() {
     const std::uint8_t red = ReadByte();
     const std::uint8_t green = ReadByte();

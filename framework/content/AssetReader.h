@@ -161,6 +161,22 @@ public:
     // Runs work that must happen on the main thread (GL calls), through the manager's seam.
     void RunOnMainThread(const std::function<void()>& work);
 
+    // How deep objects may nest inside objects (records in records, lists of lists): far beyond
+    // real content, and well within the stack. Readers that read objects inside their own hold a
+    // NestingScope while they do.
+    static constexpr std::int32_t MaxNesting = 200;
+    class NestingScope {
+    public:
+        // Raises ContentLoadError when the nesting would pass MaxNesting.
+        explicit NestingScope(AssetReader& input);
+        ~NestingScope() { --input_.nesting_; }
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+
+    private:
+        AssetReader& input_;
+    };
+
     // The asset files' variable-length signed 32-bit integer: at most five bytes.
     std::int32_t ReadVarInt();
     // A VarInt byte count and that many bytes of UTF-8. Hides BinaryReader::ReadString.
@@ -192,6 +208,7 @@ private:
     std::vector<std::shared_ptr<TypeReader>> fileReaders_;
     std::int32_t fileVersion_;
     std::int32_t sharedObjectCount_ = 0;
+    std::int32_t nesting_ = 0;
 };
 
 }  // namespace fw

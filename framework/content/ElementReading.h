@@ -69,6 +69,7 @@ public:
             throw IndexOutOfRangeError("element reader index " + std::to_string(index) + " past the " +
                                        std::to_string(readers.size()) + " readers of the file");
         }
+        AssetReader::NestingScope nesting(input);
         return input.ReadWith<E>(*readers[static_cast<std::size_t>(index) - 1]);
     }
 

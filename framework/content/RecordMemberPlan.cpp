@@ -136,6 +136,7 @@ AssetObject RecordMemberPlan::Create() const {
 }
 
 void RecordMemberPlan::Fill(AssetReader& input, const AssetObject& record) const {
+    AssetReader::NestingScope nesting(input);
     // The base part is read by the base record's reader of the current file, when it lists one.
     if (TypeReader* baseReader = base_ != nullptr ? ElementReading::FileReaderFor(input, base_) : nullptr) {
         baseReader->Read(input, record);

@@ -148,6 +148,14 @@ struct SharedInValue {
     }
 };
 
+// A record that holds another of its kind.
+struct Node {
+    std::shared_ptr<Node> next;
+    static fw::RecordDeclaration<Node> ContentRecord() {
+        return fw::RecordDeclaration<Node>::Class("Node", "tests").Field("next", &Node::next);
+    }
+};
+
 struct Undescribed {};
 struct HoldsUndescribed {
     std::shared_ptr<Undescribed> thing;
@@ -169,6 +177,7 @@ void OfferRecords() {
         fw::ReaderInstances::OfferRecord<Nothing>(list);
         fw::ReaderInstances::OfferRecord<SharedInValue>(list);
         fw::ReaderInstances::OfferRecord<HoldsUndescribed>(list);
+        fw::ReaderInstances::OfferRecord<Node>(list);
     });
 }
 
@@ -270,6 +279,23 @@ TEST_F(RecordFieldsReaderTest, RefusesRecordsItCannotReadWhenInitialised) {
     undescribed.AddReader("RecordFieldsReader<HoldsUndescribed>");
     undescribed.WriteVarInt(1).WriteVarInt(0);
     EXPECT_THROW(set_.Load<std::shared_ptr<HoldsUndescribed>>(undescribed), fw::ContentLoadError);
+}
+
+TEST_F(RecordFieldsReaderTest, BoundsHowDeepRecordsNest) {
+    const auto chain = [](int depth) {
+        AssetWriter writer;
+        writer.AddReader("RecordFieldsReader<Node>");
+        for (int i = 0; i < depth; ++i) {
+            writer.WriteVarInt(1);
+        }
+        writer.WriteVarInt(0);
+        return writer;
+    };
+    const auto shallow = set_.Load<std::shared_ptr<Node>>(chain(50));
+    ASSERT_NE(shallow->next, nullptr);
+    EXPECT_NE(shallow->next->next, nullptr);
+    // Deeper than any real content: refused before the stack runs out.
+    EXPECT_THROW(set_.Load<std::shared_ptr<Node>>(chain(100000)), fw::ContentLoadError);
 }
 
 TEST(MemberReadOptions, AnswersTheDefaultNameUntilANameIsStored) {
