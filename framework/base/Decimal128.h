@@ -27,8 +27,8 @@ public:
     bool IsNegative() const noexcept { return (flags_ & 0x80000000u) != 0; }
     bool IsZero() const noexcept { return low_ == 0 && middle_ == 0 && high_ == 0; }
 
-    // The nearest double (the magnitude and the power of ten are each exact or rounded once before
-    // the one division).
+    // The value as a double: exact for magnitudes below 2^53 and scales whose power of ten is
+    // exact (up to 22), otherwise within a few units in the last place.
     double ToDouble() const noexcept;
     // Plain decimal text with exactly Scale() fractional digits: "1.5", "-0.010".
     std::string ToString() const;

@@ -266,4 +266,19 @@ TEST(ReaderInstances, ShareNoElementReaderBetweenFiles) {
     EXPECT_EQ(set.Load<std::shared_ptr<fw::AssetList<std::int64_t>>>(one)->at(0), 6);
 }
 
+TEST(ReaderInstances, OutliveElementReadersMadeForOneFile) {
+    // A reader made by a creator lives only as long as its file; the shared list reader must not
+    // keep it for the next file.
+    fw::ReaderInstances::OfferList<std::int16_t>(fw::ReaderList::Instance());
+    fw::ReaderRegistry::AddCreator("OneFileInt16Reader", [] { return std::make_shared<fw::Int16ValueReader>(); });
+    MemoryAssetSet set;
+    AssetWriter first = Root({"ListElementsReader<Int16>", "OneFileInt16Reader"});
+    first.WriteInt32(1).WriteInt16(3);
+    EXPECT_EQ(set.Load<std::shared_ptr<fw::AssetList<std::int16_t>>>(first)->at(0), 3);
+    AssetWriter second = Root({"ListElementsReader<Int16>", "Int16ValueReader"});
+    second.WriteInt32(1).WriteInt16(4);
+    EXPECT_EQ(set.Load<std::shared_ptr<fw::AssetList<std::int16_t>>>(second)->at(0), 4);
+    fw::ReaderRegistry::ClearCreatorTable();
+}
+
 }  // namespace
