@@ -139,6 +139,7 @@ public:
     }
     // InvalidOperationError off the thread that created the device.
     void EnsureMainThread() const;
+    bool IsMainThread() const noexcept { return std::this_thread::get_id() == mainThread_; }
 
     // ---- state setters (nothing reaches GL until the next application)
     const std::shared_ptr<BlendSettings>& GetBlendState() const noexcept { return blendState_; }
