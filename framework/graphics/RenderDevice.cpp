@@ -161,8 +161,7 @@ void RenderDevice::EnsureMainThread() const {
 }
 
 std::int32_t RenderDevice::GetActiveDepthFormat() const {
-    // Render-target bindings arrive with the render targets; until then the back buffer decides.
-    return settings_->GetDepthFormat();
+    return renderTargetCount_ > 0 ? targetBindings_[0].GetDepthFormat() : settings_->GetDepthFormat();
 }
 
 std::int32_t RenderDevice::ClampMultisampleCount(std::int32_t requested) const noexcept {

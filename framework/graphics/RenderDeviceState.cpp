@@ -267,17 +267,7 @@ void RenderDevice::ForgetEnabledAttributes() {
     Attributes().enabled.clear();
 }
 
-void RenderDevice::UnbindRenderTargets() {
-    if (renderTargetCount_ == 0) {
-        return;
-    }
-    renderTargetCount_ = 0;
-    ++counters_.TargetSwitches;
-    ApplyBackBuffer();
-    if (settings_->GetUsage() == 0) {
-        Clear(GetDiscardColor());
-    }
-}
+void RenderDevice::UnbindRenderTargets() { BindTargets({}); }
 
 void RenderDevice::ApplyBackBuffer() {
     GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, DefaultFramebuffer);
