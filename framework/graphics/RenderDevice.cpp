@@ -10,6 +10,7 @@
 #include "framework/graphics/GlVersion.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/UniformBlock.h"
+#include "framework/resources/VertexBufferBindingSet.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/LinkedProgram.h"
@@ -107,6 +108,7 @@ void RenderDevice::QueryGlLimits() {
     maxTextureSlots_ = std::max(maxTextureSlots_, 0);
     maxVertexAttributes_ = std::max(maxVertexAttributes_, 0);
     maxVertexBuffers_ = maxVertexAttributes_;
+    vertexBuffers_ = std::make_unique<VertexBufferBindingSet>(maxVertexBuffers_);
     const std::optional<std::string> version = GlEntryPoints::QueryString(GL_VERSION);
     if (!version || version->empty()) {
         throw GfxNoDeviceError("the GL context reports no version");

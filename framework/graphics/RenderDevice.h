@@ -33,6 +33,10 @@ class BlendSettings;
 class DepthStencilSettings;
 class GfxResourceBase;
 class GpuShader;
+class IndexBufferObject;
+class VertexBufferBindingSet;
+class VertexBufferBindingValue;
+class VertexBufferObject;
 class LinkedProgram;
 class LinkedProgramTable;
 class OffscreenTarget2D;
@@ -190,6 +194,20 @@ public:
     // Binds the back buffer (the view's framebuffer) when a render target is bound.
     void UnbindRenderTargets();
 
+    // ---- vertex and index buffers (recorded; the index buffer is bound by the next application)
+    // None clears every binding. ArgumentOutOfRangeError for a negative offset, an offset without a
+    // buffer, or one not below the buffer's vertex count.
+    void BindVertexBuffer(const std::shared_ptr<VertexBufferObject>& buffer, std::int32_t vertexOffset = 0);
+    // Empty clears every binding; ArgumentOutOfRangeError for more than the device's slots.
+    void BindVertexBuffers(std::span<const VertexBufferBindingValue> bindings);
+    const VertexBufferBindingSet& GetVertexBufferBindings() const noexcept { return *vertexBuffers_; }
+    bool IsVertexBuffersDirty() const noexcept { return vertexBuffersDirty_; }
+    void SetVertexBuffersDirty(bool dirty) noexcept { vertexBuffersDirty_ = dirty; }
+    const std::shared_ptr<IndexBufferObject>& GetIndexBuffer() const noexcept { return indexBuffer_; }
+    void SetIndexBuffer(std::shared_ptr<IndexBufferObject> buffer);
+    bool IsIndexBufferDirty() const noexcept { return indexBufferDirty_; }
+    void SetIndexBufferDirty() noexcept { indexBufferDirty_ = true; }
+
     // ---- render targets
     // None binds the back buffer. Binding what is bound already does nothing at all.
     void BindTarget(const std::shared_ptr<OffscreenTarget2D>& target);
@@ -336,6 +354,10 @@ private:
     IntRect scissor_{};
     bool scissorDirty_ = true;
     std::int32_t renderTargetCount_ = 0;
+    std::unique_ptr<VertexBufferBindingSet> vertexBuffers_;
+    bool vertexBuffersDirty_ = true;
+    std::shared_ptr<IndexBufferObject> indexBuffer_;
+    bool indexBufferDirty_ = true;
     std::array<TargetBindingValue, MaxRenderTargets> targetBindings_;
     // Keyed by target ids and slices; guarded because targets may be disposed on other threads.
     mutable std::mutex framebufferCacheLock_;

@@ -7,6 +7,7 @@
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/IndexBufferObject.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
@@ -170,6 +171,12 @@ void RenderDevice::ApplyPendingState(bool applyShaders) {
     }
     if (!applyShaders) {
         return;
+    }
+    if (indexBufferDirty_) {
+        if (indexBuffer_) {
+            GlEntryPoints::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_->GetGlBufferName());
+        }
+        indexBufferDirty_ = false;
     }
     if (vertexShaderDirty_ || pixelShaderDirty_) {
         UseLinkedProgram();
