@@ -157,3 +157,43 @@ TEST(Texture2DObject, ColourProcessorsZeroOrPremultiply) {
 
 }  // namespace
 }  // namespace fw
+
+#include "framework/base/Disposable.h"
+#include "framework/resources/VolumeTextureObject.h"
+
+namespace fw {
+namespace {
+
+TEST(VolumeTextureObject, ConstructionChecksItsSizesAndThenIsNotSupported) {
+    const auto device = testsupport::MakeTestDevice();
+    const std::size_t before = device->RegisteredResourceCount();
+    EXPECT_THROW(VolumeTextureObject(device, 4, 4, 4, false, 0), NotSupportedError);
+    EXPECT_THROW(VolumeTextureObject(device, 4, 4, 0, false, 0), ArgumentOutOfRangeError);
+    EXPECT_THROW(VolumeTextureObject(nullptr, 4, 4, 4, false, 0), ArgumentNullError);
+    EXPECT_EQ(device->RegisteredResourceCount(), before);  // nothing stays registered
+}
+
+TEST(VolumeTextureObject, BoxChecks) {
+    std::vector<std::uint8_t> bytes(256);
+    const TransferArray view = TransferArray::Of(std::span<std::uint8_t>(bytes));
+    EXPECT_NO_THROW(VolumeTextureObject::ValidateTransfer(4, 4, 4, 1, 0, 0, 0, 0, 4, 4, 0, 4, view, 0, 256));
+    EXPECT_THROW(VolumeTextureObject::ValidateTransfer(4, 4, 4, 1, 0, 0, 0, 0, 4, 4, 2, 2, view, 0, 0), ArgumentError);
+    EXPECT_THROW(VolumeTextureObject::ValidateTransfer(4, 4, 4, 1, 0, 0, 0, 0, 4, 4, 0, 5, view, 0, 256), ArgumentError);
+    EXPECT_THROW(VolumeTextureObject::ValidateTransfer(4, 4, 4, 1, 0, 0, 0, 0, 4, 4, -1, 4, view, 0, 256), ArgumentError);
+    EXPECT_THROW(VolumeTextureObject::ValidateTransfer(4, 4, 4, 1, 0, 40, 0, 0, 4, 4, 0, 4, view, 0, 256), ArgumentError);
+    EXPECT_THROW(VolumeTextureObject::ValidateTransfer(4, 4, 4, 1, 0, 0, 0, 0, 4, 4, 0, 4, view, 0, 255), ArgumentError);
+}
+
+TEST(Texture2DObject, DisposingThroughTheDisposableViewReleasesTheTexture) {
+    const auto device = testsupport::MakeTestDevice();
+    auto texture = std::make_shared<Texture2DObject>(device, 4, 4, false, 0, Texture2DObject::KindNoStorage);
+    const std::shared_ptr<Disposable> owned = texture;  // how the content manager holds what it loaded
+    owned->Dispose();
+    EXPECT_TRUE(texture->IsDisposed());
+    EXPECT_TRUE(owned->IsDisposed());
+    EXPECT_FALSE(device->IsRegistered(*texture));
+    texture->Dispose();  // a second dispose through the resource does nothing
+}
+
+}  // namespace
+}  // namespace fw
