@@ -40,6 +40,7 @@ class VertexBufferObject;
 class LinkedProgram;
 class LinkedProgramTable;
 class OffscreenTarget2D;
+class OffscreenTargetCube;
 class OffscreenTargetAccess;
 class RasterizerSettings;
 class SamplerSlotSet;
@@ -211,6 +212,9 @@ public:
     // ---- render targets
     // None binds the back buffer. Binding what is bound already does nothing at all.
     void BindTarget(const std::shared_ptr<OffscreenTarget2D>& target);
+    // One face of a cube target; ArgumentOutOfRangeError for a face outside 0 to 5 (not checked
+    // when no target is given, which binds the back buffer).
+    void BindTarget(const std::shared_ptr<OffscreenTargetCube>& target, std::int32_t face);
     // Up to MaxRenderTargets bindings (ArgumentError beyond); empty binds the back buffer.
     void BindTargets(std::span<const TargetBindingValue> bindings);
     // Back to the back buffer without the same-target test and without counting a switch.

@@ -5,6 +5,7 @@
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/OffscreenTarget2D.h"
+#include "framework/graphics/OffscreenTargetCube.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/TextureSlotSet.h"
@@ -60,6 +61,18 @@ void RenderDevice::BindTarget(const std::shared_ptr<OffscreenTarget2D>& target) 
         return;
     }
     const TargetBindingValue binding = TargetBindingValue::FromTarget2D(target);
+    BindTargets(std::span<const TargetBindingValue>(&binding, 1));
+}
+
+void RenderDevice::BindTarget(const std::shared_ptr<OffscreenTargetCube>& target, std::int32_t face) {
+    if (!target) {
+        BindTargets({});
+        return;
+    }
+    if (static_cast<std::uint32_t>(face) >= 6u) {
+        throw ArgumentOutOfRangeError("cubeMapFace: faces are 0 to 5");
+    }
+    const TargetBindingValue binding = TargetBindingValue::FromAccess(target, face);
     BindTargets(std::span<const TargetBindingValue>(&binding, 1));
 }
 

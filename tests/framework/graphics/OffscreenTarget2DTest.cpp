@@ -180,3 +180,29 @@ TEST_F(OffscreenTargetOnGl, BindingManyTargetsChecksItsArguments) {
 
 }  // namespace
 }  // namespace fw
+
+#include "framework/graphics/OffscreenTargetCube.h"
+
+namespace fw {
+namespace {
+
+TEST_F(OffscreenTargetOnGl, CubeTargetsDrawIntoTheBoundFaceWithAClampedSampleCount) {
+    const auto cube = std::make_shared<OffscreenTargetCube>(device_, 8, false, 0, 2, 3, 1);
+    EXPECT_EQ(cube->GetMultisampleCount(), device_->ClampMultisampleCount(3));
+    EXPECT_EQ(cube->GetFaceTarget(5), 0x851Au);
+    EXPECT_THROW(device_->BindTarget(cube, 6), ArgumentOutOfRangeError);
+    EXPECT_THROW(device_->BindTarget(cube, -1), ArgumentOutOfRangeError);
+    EXPECT_NO_THROW(device_->BindTarget(std::shared_ptr<OffscreenTargetCube>(), 7));
+    device_->BindTarget(cube, 3);
+    EXPECT_EQ(device_->Viewport().GetBounds(), (IntRect{0, 0, 8, 8}));
+    device_->Clear(PackedColor(0xFF0000FFu));
+    device_->BindTarget(cube, 4);  // the other face gets its own framebuffer
+    device_->Clear(PackedColor(0xFF00FF00u));
+    device_->BindTarget(std::shared_ptr<OffscreenTargetCube>(), 0);
+    EXPECT_EQ(device_->FramebufferCacheSize(), 2u);
+    cube->Dispose();
+    EXPECT_EQ(device_->FramebufferCacheSize(), 0u);
+}
+
+}  // namespace
+}  // namespace fw
