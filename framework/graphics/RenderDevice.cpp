@@ -238,6 +238,20 @@ void RenderDevice::NotifyResetting() {
         resource->HandleDeviceReset();
     }
     std::erase_if(resources_, [](const auto& entry) { return entry.expired(); });
+    // The framebuffers went with the old GL objects: forget them and every binding to them, without
+    // resolving into textures that no longer exist.
+    {
+        const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
+        framebufferCache_.clear();
+        resolveFramebufferCache_.clear();
+    }
+    indexBufferDirty_ = true;
+    vertexBuffersDirty_ = true;
+    if (renderTargetCount_ > 0) {
+        targetBindings_.fill(TargetBindingValue{});
+        renderTargetCount_ = 0;
+        ApplyBackBuffer();
+    }
 }
 
 void RenderDevice::RaiseReset() { reset_.Raise(*this); }

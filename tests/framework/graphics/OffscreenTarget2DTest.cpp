@@ -206,3 +206,20 @@ TEST_F(OffscreenTargetOnGl, CubeTargetsDrawIntoTheBoundFaceWithAClampedSampleCou
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+TEST_F(OffscreenTargetOnGl, AResetForgetsFramebuffersAndBindingsWithoutTouchingLostObjects) {
+    const auto target = std::make_shared<OffscreenTarget2D>(device_, 16, 16, false, 0, 2, 2);
+    device_->BindTarget(target);
+    device_->NotifyResetting();
+    EXPECT_FALSE(device_->IsRenderTargetBound());
+    EXPECT_EQ(device_->FramebufferCacheSize(), 0u);
+    EXPECT_EQ(target->GetGlTexture(), TextureObject::NoGlTexture);
+    EXPECT_EQ(target->GetDepthBuffer(), 0u);
+    EXPECT_EQ(device_->Viewport().GetBounds(), (IntRect{0, 0, 320, 200}));
+}
+
+}  // namespace
+}  // namespace fw
