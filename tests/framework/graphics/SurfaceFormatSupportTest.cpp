@@ -29,6 +29,7 @@ struct FlagPair {
 
 const std::vector<FlagPair>& FlagPairs() {
     static const std::vector<FlagPair> pairs{
+        {"Dxt1", &GfxCapabilities::Dxt1Textures, &SurfaceFormatSupport::Dxt1Textures},
         {"S3tc", &GfxCapabilities::S3tcTextures, &SurfaceFormatSupport::S3tcTextures},
         {"Pvrtc", &GfxCapabilities::PvrtcTextures, &SurfaceFormatSupport::PvrtcTextures},
         {"Etc1", &GfxCapabilities::Etc1Textures, &SurfaceFormatSupport::Etc1Textures},
