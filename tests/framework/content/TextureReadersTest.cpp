@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -67,6 +68,14 @@ Bytes SolidDxt5Block(std::uint8_t alpha, std::uint16_t color) {
     return block;
 }
 
+Bytes SolidPixels(std::size_t count, const std::array<std::uint8_t, 4>& rgba) {
+    Bytes bytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes.insert(bytes.end(), rgba.begin(), rgba.end());
+    }
+    return bytes;
+}
+
 class TextureReaders : public testsupport::GlTest {
 protected:
     void SetUp() override {
@@ -102,6 +111,11 @@ protected:
     // What the probe samples at the texture's centre, with nearest filtering on level 0.
     static testsupport::SamplingProbe::Rgba SampleCentre(const Texture2DObject& texture) {
         testsupport::SamplingProbe probe;
+        // The device leaves its own state behind; the probe's triangle must reach every pixel as drawn.
+        for (const GLenum capability : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_BLEND}) {
+            GlEntryPoints::glDisable(capability);
+        }
+        GlEntryPoints::glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         GlEntryPoints::glActiveTexture(GL_TEXTURE0);
         GlEntryPoints::glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture.GetGlTextureName()));
         GlEntryPoints::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -217,7 +231,7 @@ TEST_F(TextureReaders, Dxt1OnlyDriverKeepsTheDxt1FamilyCompressed) {
     EXPECT_EQ(SampleCentre(*dxt1), (testsupport::SamplingProbe::Rgba{0, 0, 255, 255}));
     const TexturePtr dxt5 = Load(6, 4, 4, Levels{SolidDxt5Block(255, 0x001F)});
     EXPECT_EQ(dxt5->GetFormat(), 0);
-    EXPECT_EQ(ReadLevel(*dxt5, 0, 4), (Bytes{0, 0, 255, 255}));
+    EXPECT_EQ(ReadLevel(*dxt5, 0, 64), Bytes(SolidPixels(16, {0, 0, 255, 255})));
 }
 
 TEST_F(TextureReaders, NonPowerOfTwoMipChainsKeepLevelZeroAndConsumeTheRest) {
