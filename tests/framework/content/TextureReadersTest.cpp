@@ -330,6 +330,20 @@ TEST_F(TextureReaders, VolumeTexturesAreRefusedOnThisPlatform) {
     EXPECT_THROW(reader.ReadAssetRootObject({}), NotSupportedError);
 }
 
+TEST_F(TextureReaders, PassThroughReadsNothingAndAnswersTheExistingTexture) {
+    AssetWriter writer;
+    writer.WriteVarInt(writer.AddReader("PassThroughReader"));
+    const auto existing = std::make_shared<Texture2DObject>(device_, 2, 2);
+    {
+        MemoryInputStream stream(writer.Payload());
+        AssetReader reader(*manager_, stream, nullptr, "pass", 5, {});
+        EXPECT_EQ(reader.ReadAssetRoot<std::shared_ptr<TextureObject>>(existing), existing);
+    }
+    MemoryInputStream stream(writer.Payload());
+    AssetReader reader(*manager_, stream, nullptr, "pass", 5, {});
+    EXPECT_EQ(reader.ReadAssetRootObject({}).IsEmpty(), true);
+}
+
 TEST_F(TextureReaders, ManagerCachesTexturesFromPlainLz4AndScaledFiles) {
     const Bytes red{255, 0, 0, 255};
     const Bytes green{0, 255, 0, 255};
