@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
@@ -26,7 +28,10 @@
 #include "platform/uikit/ApplicationDelegate.h"
 #include "platform/uikit/ApplicationMain.h"
 #include "platform/uikit/NotificationCenter.h"
+#include "platform/uikit/AlertPresenter.h"
+#include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/SdlAlertPresenter.h"
 #include "tests/support/host/ViewHostFixture.h"
 
 extern char** environ;
@@ -198,6 +203,40 @@ TEST_F(SdlDisplayDriverTest, WindowEventsDriveTheApplication) {
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     EXPECT_FALSE(window->HandleEvent(event));
     EXPECT_FALSE(window->NextRefresh());
+}
+
+TEST_F(SdlDisplayDriverTest, WindowDeliversInputToTheGameAndShowsAlertsWhileItExists) {
+    auto window = OpenWindow(-1);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
+    std::vector<InputEvent> delivered;
+    InputEventSink::SetHandler([&](const InputEvent& input) { delivered.push_back(input); });
+    int heard = 0;
+    window->SetEventListener([&](const SDL_Event&) { ++heard; });
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    EXPECT_TRUE(window->HandleEvent(event));
+    event = SDL_Event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = SDL_TOUCH_MOUSEID;  // made up from a finger: not delivered
+    EXPECT_TRUE(window->HandleEvent(event));
+    event.motion.which = 0;
+    event.motion.x = 10;
+    event.motion.y = 20;
+    EXPECT_TRUE(window->HandleEvent(event));
+    InputEventSink::SetHandler(nullptr);
+    EXPECT_EQ(heard, 3);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].EventKind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(delivered[0].KeyUsage, SDL_SCANCODE_SPACE);
+    EXPECT_EQ(delivered[1].EventKind, InputEvent::Kind::MouseMotion);
+    // The window is 320 x 180 points; its drawable may be denser.
+    EXPECT_EQ(static_cast<double>(delivered[1].X), std::floor(10.0 * Screen::Main().Scale()));
+    window.reset();
+    EXPECT_FALSE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
 }
 
 }  // namespace
