@@ -2,9 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -44,18 +41,13 @@ namespace {
 class SdlDisplayDriverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // The window system's libraries keep a session-bus connection for the process, allocated
-        // partly from modules that are unloaded before the leak check, where a suppression by library
-        // name cannot reach it. Allocations made while the window tests run are not leak-checked;
-        // address and undefined-behaviour checks stay on.
-        __lsan_disable();
-#endif
         setenv("SDL_VIDEODRIVER", "x11", 1);
         // SDL unloads the X libraries when its video ends; kept loaded, what they keep for the process
         // is reported under their names, which the leak suppressions know.
         for (const char* library : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
-                                    "libXfixes.so.3", "libXss.so.1", "libxkbcommon.so.0", "libdbus-1.so.3"}) {
+                                    "libXfixes.so.3", "libXss.so.1", "libxkbcommon.so.0", "libdbus-1.so.3",
+                                    // The GL driver the window's EGL loads and unloads again.
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
             dlopen(library, RTLD_NOW | RTLD_NODELETE);
         }
         const char* display = std::getenv("DISPLAY");
@@ -93,9 +85,6 @@ protected:
             xvfb_ = 0;
             unsetenv("DISPLAY");
         }
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     void SetUp() override {
