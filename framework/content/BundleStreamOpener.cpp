@@ -8,7 +8,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
 #include "framework/content/FilePathHelpers.h"
-#include "platform/uikit/MainBundle.h"
+#include "platform/uikit/UIBundle.h"
 #include "platform/uikit/Screen.h"
 
 namespace fw {
@@ -34,7 +34,7 @@ void StoreRootPath(const std::string& path) {
 }
 
 void ReadPlatform() {
-    StoreRootPath(platform::MainBundle::ResourcePath());
+    StoreRootPath(platform::UIBundle::ResourcePath());
     const double scale = platform::Screen::Main().Scale();
     OpenerState& state = RawState();
     std::lock_guard guard(state.lock);

@@ -10,6 +10,7 @@
 #include "framework/graphics/GlVersion.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/UniformBlock.h"
+#include "framework/host/MainThreadDispatch.h"
 #include "framework/resources/VertexBufferBindingSet.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
@@ -157,7 +158,11 @@ void RenderDevice::InitGlState() {
 }
 
 void RenderDevice::EnsureMainThread() const {
-    if (std::this_thread::get_id() != mainThread_) {
+    // Once a platform has recorded the thread that runs the frames, that thread is the main one,
+    // whichever thread made the device; before that, the creating thread stands in for it.
+    const bool onMain = MainThreadDispatch::HasMainThread() ? MainThreadDispatch::IsOnMainThread()
+                                                            : std::this_thread::get_id() == mainThread_;
+    if (!onMain) {
         throw InvalidOperationError("graphics calls must be made on the main thread");
     }
 }

@@ -3,19 +3,25 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "framework/base/Errors.h"
+#include "framework/content/AssetManager.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/host/DesktopInputRouter.h"
 #include "framework/host/DeviceProviderService.h"
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/GameHost.h"
 #include "framework/host/MainThreadDispatch.h"
+#include "framework/resources/GlWorkDispatch.h"
 #include "framework/host/OrientationMapping.h"
 #include "framework/host/TouchInputFacade.h"
 #include "framework/host/iOSGameView.h"
 #include "framework/host/iOSGameViewController.h"
 #include "framework/host/iOSHostWindow.h"
+#include "platform/avfoundation/AvPlayer.h"
+#include "platform/mediaplayer/MPMoviePlayerController.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/RunLoop.h"
@@ -39,8 +45,13 @@ void IosHostPlatform::Install() {
 }
 
 IosHostPlatform::IosHostPlatform(GameHost* host) : GamePlatformBase(host) {
-    // The thread building the platform is the one that runs the frames.
+    // The thread building the platform is the one that runs the frames. A load on a worker hands its
+    // GL work to the dispatch, which runs it after the next tick.
     MainThreadDispatch::RecordMainThread();
+    Host().Content().SetMainThreadRunner(
+        [](const std::function<void()>& work) { MainThreadDispatch::RunOnMainThread(work); });
+    GlWorkDispatch::Instance().SetRunner(
+        [](const GlWorkDispatch::Work& work) { MainThreadDispatch::RunOnMainThread(work); });
     Host().Services().AddService<IosHostPlatform>(this);
     // Relative paths resolve in the bundle; what the program writes goes by absolute path.
     std::error_code error;
@@ -57,9 +68,27 @@ IosHostPlatform::IosHostPlatform(GameHost* host) : GamePlatformBase(host) {
     window_->AddSubview(viewController_->ViewObject());
     rotation_ = viewController_->OrientationChanged().Subscribe(
         [this](const void*, const EventArgs&) { OnOrientationChanged(); });
+    ConnectInput();
+}
+
+void IosHostPlatform::ConnectInput() {
+    // The view's touches reach the primary window's touch panel; the display driver's keys, mouse
+    // and fingers reach the input devices.
+    GameView().SetTouchSink([](std::int32_t id, iOSGameView::TouchKind kind, Vec2f position) {
+        const TouchPointState state = kind == iOSGameView::TouchKind::Pressed ? TouchPointState::Pressed
+                                      : kind == iOSGameView::TouchKind::Moved ? TouchPointState::Moved
+                                                                              : TouchPointState::Released;
+        TouchInputFacade::AddEvent(id, state, position);
+    });
+    DesktopInputRouter::Install();
 }
 
 IosHostPlatform::~IosHostPlatform() {
+    GlWorkDispatch::Instance().SetRunner(nullptr);
+    DesktopInputRouter::Uninstall();
+    if (viewController_ && viewController_->View() != nullptr) {
+        viewController_->View()->SetTouchSink(nullptr);
+    }
     rotation_.Reset();
     RemoveLifecycleObservers();
     StopDisplayLink();
@@ -125,7 +154,14 @@ void IosHostPlatform::RunHost() {
 }
 
 void IosHostPlatform::HostTick() {
-    if (!IsActive() || playingVideo_) {
+    if (!IsActive()) {
+        return;
+    }
+    if (playingVideo_) {
+        // The movie runs at the display link's pace; its soundtrack streams like a song.
+        const std::int32_t interval = displayLink_ ? displayLink_->FrameInterval() : 1;
+        platform::MPMoviePlayerController::TickAll(static_cast<double>(interval) / 60.0);
+        platform::AvPlayer::PumpAll();
         return;
     }
     iOSGameView& view = GameView();

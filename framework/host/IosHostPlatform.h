@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/audio/VideoHost.h"
 #include "framework/base/Event.h"
 #include "framework/host/GamePlatformBase.h"
 #include "framework/host/ScreenOrientation.h"
@@ -11,6 +12,7 @@
 
 namespace platform {
 class DisplayLink;
+class MPMoviePlayerViewController;
 class Window;
 }  // namespace platform
 
@@ -25,7 +27,7 @@ class iOSGameViewController;
 //
 // Unlike the system it imitates, a frame's error is not swallowed here: it ends the run loop, and
 // the application then terminates in order, so the game gets its exit path (see OnWillTerminate).
-class IosHostPlatform : public GamePlatformBase {
+class IosHostPlatform : public GamePlatformBase, public VideoHost {
 public:
     explicit IosHostPlatform(GameHost* host);
     ~IosHostPlatform() override;
@@ -55,8 +57,13 @@ public:
     void HostTick();
     void AddLifecycleObservers();
 
-    bool IsPlayingVideo() const noexcept { return playingVideo_; }
-    void SetIsPlayingVideo(bool playing) noexcept { playingVideo_ = playing; }
+    // The movie player's side: while the flag is up a frame only runs the movie (no update, no
+    // present); the movie view is presented over the game view until dismissed.
+    bool IsPlayingVideo() const override { return playingVideo_; }
+    void SetIsPlayingVideo(bool playing) override { playingVideo_ = playing; }
+    void PresentMovieView(platform::MPMoviePlayerViewController& view) override { movieView_ = &view; }
+    void DismissMovieView() override { movieView_ = nullptr; }
+    platform::MPMoviePlayerViewController* PresentedMovieView() const noexcept { return movieView_; }
     iOSGameViewController& ViewController() const;
     iOSGameView& GameView() const;
     platform::Window* PlatformWindow() const noexcept { return window_.get(); }
@@ -74,10 +81,12 @@ protected:
     void DisposeCore(bool disposing) override;
 
 private:
+    void ConnectInput();
     void RemoveLifecycleObservers();
     void StopDisplayLink();
 
     std::shared_ptr<iOSGameViewController> viewController_;
+    platform::MPMoviePlayerViewController* movieView_ = nullptr;
     std::shared_ptr<platform::Window> window_;
     std::vector<platform::NotificationCenter::Token> observers_;
     std::shared_ptr<platform::DisplayLink> displayLink_;

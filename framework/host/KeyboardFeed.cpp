@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/host/KeyboardInput.h"
-#include "framework/host/ScancodeKeyMap.h"
+#include "framework/host/HidKeyMap.h"
 
 namespace fw {
 
@@ -15,9 +15,9 @@ std::vector<std::int32_t>& KeyboardFeed::Down() {
 
 void KeyboardFeed::Publish() { KeyboardInput::SetKeys(std::make_shared<const std::vector<std::int32_t>>(Down())); }
 
-void KeyboardFeed::KeyDownScancode(std::int32_t sdlScancode) { KeyDown(ScancodeKeyMap::FromSdlScancode(sdlScancode)); }
+void KeyboardFeed::KeyDownUsage(std::int32_t hidUsage) { KeyDown(HidKeyMap::KeyFromUsage(hidUsage)); }
 
-void KeyboardFeed::KeyUpScancode(std::int32_t sdlScancode) { KeyUp(ScancodeKeyMap::FromSdlScancode(sdlScancode)); }
+void KeyboardFeed::KeyUpUsage(std::int32_t hidUsage) { KeyUp(HidKeyMap::KeyFromUsage(hidUsage)); }
 
 void KeyboardFeed::KeyDown(KeyboardKey key) {
     const auto code = static_cast<std::int32_t>(key);

@@ -12,8 +12,8 @@ namespace fw {
 // changes under it. Keys without a member of the key enumeration are ignored. Main thread only.
 class KeyboardFeed {
 public:
-    static void KeyDownScancode(std::int32_t sdlScancode);
-    static void KeyUpScancode(std::int32_t sdlScancode);
+    static void KeyDownUsage(std::int32_t hidUsage);
+    static void KeyUpUsage(std::int32_t hidUsage);
     static void KeyDown(KeyboardKey key);
     static void KeyUp(KeyboardKey key);
     // Lets go of every key, for when the window loses the keyboard or the game is deactivated: the

@@ -67,6 +67,8 @@ void MainThreadDispatch::RecordMainThread() {
     s.stopped = false;
 }
 
+bool MainThreadDispatch::HasMainThread() { return State().mainThread.load() != std::thread::id{}; }
+
 bool MainThreadDispatch::IsOnMainThread() { return State().mainThread.load() == std::this_thread::get_id(); }
 
 void MainThreadDispatch::EnsureMainThread() {

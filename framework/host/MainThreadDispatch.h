@@ -27,6 +27,8 @@ public:
     // Makes the calling thread the main thread and accepts calls again after a shutdown. The
     // platform does this when it is built, on the thread that will run the frames.
     static void RecordMainThread();
+    // Whether a main thread was recorded at all (a platform was built).
+    static bool HasMainThread();
     static bool IsOnMainThread();
     // Raises InvalidOperationError off the main thread.
     static void EnsureMainThread();

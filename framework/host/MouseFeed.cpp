@@ -7,15 +7,15 @@
 namespace fw {
 namespace {
 
-// SDL numbers the middle button 2 and the secondary 3; the snapshot keeps the secondary in bit 1
-// and the middle in bit 2.
+// The desktop numbers the middle button 2 and the secondary 3; the snapshot keeps the secondary in
+// bit 1 and the middle in bit 2.
 std::uint8_t BitOf(std::int32_t button) noexcept {
     switch (button) {
-        case 1: return PointerSnapshot::Bit1;
-        case 2: return PointerSnapshot::Bit2;
-        case 3: return PointerSnapshot::Bit3;
-        case 4: return PointerSnapshot::Bit4;
-        case 5: return PointerSnapshot::Bit5;
+        case MouseFeed::PrimaryButton: return PointerSnapshot::Bit1;
+        case MouseFeed::MiddleButton: return PointerSnapshot::Bit2;
+        case MouseFeed::SecondaryButton: return PointerSnapshot::Bit3;
+        case MouseFeed::FirstExtraButton: return PointerSnapshot::Bit4;
+        case MouseFeed::SecondExtraButton: return PointerSnapshot::Bit5;
         default: return 0;
     }
 }
@@ -36,7 +36,7 @@ void MouseFeed::ButtonDown(std::int32_t button, std::int32_t x, std::int32_t y) 
     mouse.Y = y;
     const bool wasDown = (mouse.Buttons & PointerSnapshot::Bit1) != 0;
     mouse.Buttons = static_cast<std::uint8_t>(mouse.Buttons | BitOf(button));
-    if (button == 1 && !wasDown) {
+    if (button == PrimaryButton && !wasDown) {
         TouchInputFacade::AddEvent(MouseNativeId, TouchPointState::Pressed,
                                    Vec2f(static_cast<float>(x), static_cast<float>(y)), true);
     }
@@ -52,7 +52,7 @@ void MouseFeed::ButtonUp(std::int32_t button, std::int32_t x, std::int32_t y) {
     mouse.Y = y;
     const bool wasDown = (mouse.Buttons & PointerSnapshot::Bit1) != 0;
     mouse.Buttons = static_cast<std::uint8_t>(mouse.Buttons & ~BitOf(button));
-    if (button == 1 && wasDown) {
+    if (button == PrimaryButton && wasDown) {
         TouchInputFacade::AddEvent(MouseNativeId, TouchPointState::Released,
                                    Vec2f(static_cast<float>(x), static_cast<float>(y)), true);
     }

@@ -11,7 +11,7 @@ namespace fw {
 // Without a primary window nothing happens. Main thread only.
 class MouseFeed {
 public:
-    // SDL's button numbers: 1 primary, 2 middle, 3 secondary, 4 and 5 the extra buttons.
+    // Buttons by the desktop's common numbering (the one SDL and X11 use too): see the constants.
     static void ButtonDown(std::int32_t button, std::int32_t x, std::int32_t y);
     static void ButtonUp(std::int32_t button, std::int32_t x, std::int32_t y);
     static void Motion(std::int32_t x, std::int32_t y);
@@ -19,6 +19,12 @@ public:
     static void Wheel(std::int32_t horizontalSteps, std::int32_t verticalSteps);
     // Lets go of every button (the window lost the mouse while a button was held).
     static void ReleaseButtons();
+
+    static constexpr std::int32_t PrimaryButton = 1;
+    static constexpr std::int32_t MiddleButton = 2;
+    static constexpr std::int32_t SecondaryButton = 3;
+    static constexpr std::int32_t FirstExtraButton = 4;
+    static constexpr std::int32_t SecondExtraButton = 5;
 
     static constexpr std::int32_t MouseNativeId = INT32_MIN;
     static constexpr std::int32_t ScrollUnitsPerStep = 120;

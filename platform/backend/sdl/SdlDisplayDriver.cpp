@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/backend/sdl/SdlInputTranslation.h"
+#include "platform/uikit/AlertPresenter.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/SdlAlertPresenter.h"
 
 namespace platform {
 
@@ -83,10 +87,16 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     driver->backend_ = std::make_shared<SdlEglBackend>(display, config, surface);
     driver->UpdateScreen();
+    // Dialogs appear as message boxes over this window while it exists.
+    driver->alerts_ = std::make_shared<SdlAlertPresenter>(driver->window_);
+    AlertPresenter::SetCurrent(driver->alerts_);
     return driver;
 }
 
 SdlDisplayDriver::~SdlDisplayDriver() {
+    if (alerts_ && AlertPresenter::Current() == alerts_) {
+        AlertPresenter::SetCurrent(nullptr);
+    }
     backend_.reset();
     if (sdlContext_ != nullptr) {
         SDL_GL_DeleteContext(sdlContext_);
@@ -107,6 +117,7 @@ void SdlDisplayDriver::UpdateScreen() {
     if (width <= 0 || height <= 0) {
         return;
     }
+    size_ = SdlInputTranslation::WindowSize{width, height, pixelWidth, pixelHeight};
     Screen::Main().SetBounds(width, height);
     Screen::Main().SetScale(pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1.0);
     backend_->SetWindowPixelSize(pixelWidth > 0 ? pixelWidth : width, pixelHeight > 0 ? pixelHeight : height);
@@ -115,6 +126,10 @@ void SdlDisplayDriver::UpdateScreen() {
 bool SdlDisplayDriver::HandleEvent(const SDL_Event& event) {
     if (listener_) {
         listener_(event);
+    }
+    InputEvent input;
+    if (SdlInputTranslation::Translate(event, size_, input)) {
+        InputEventSink::Deliver(input);
     }
     if (event.type == SDL_QUIT) {
         closed_ = true;

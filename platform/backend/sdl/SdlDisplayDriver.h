@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/sdl/SdlEglBackend.h"
+#include "platform/backend/sdl/SdlInputTranslation.h"
 #include "platform/uikit/DisplayDriver.h"
 
 struct SDL_Window;
@@ -14,13 +15,16 @@ union SDL_Event;
 
 namespace platform {
 
+class AlertPresenter;
+
 // A desktop window through SDL2 with GL ES 3 through EGL. The window's size becomes the main
 // screen's bounds (points) and its pixels over points the screen's scale. Window events reach the
 // shared application: minimised or hidden resigns active, restored or shown becomes active again,
 // closing ends the run (and so the application). Display refreshes come from a 60 Hz timer.
 //
 // What it does not do: resizing (the window has a fixed size), full-screen switching, several
-// windows or displays. Input events are handed to the event listener, if any, untouched.
+// windows or displays. Input events are handed to the event listener, if any, untouched, and then,
+// translated, to the input event sink. While the window exists, alerts show as message boxes.
 class SdlDisplayDriver : public DisplayDriver {
 public:
     struct Options {
@@ -55,6 +59,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* sdlContext_ = nullptr;
     std::shared_ptr<SdlEglBackend> backend_;
+    std::shared_ptr<AlertPresenter> alerts_;
+    SdlInputTranslation::WindowSize size_;
     std::function<void(const SDL_Event&)> listener_;
     std::int64_t maxFrames_ = -1;
     std::int64_t frames_ = 0;

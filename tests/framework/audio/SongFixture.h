@@ -12,7 +12,7 @@
 #include "framework/audio/MusicPlayerFacade.h"
 #include "framework/audio/MusicTrack.h"
 #include "platform/avfoundation/AvPlayer.h"
-#include "platform/uikit/MainBundle.h"
+#include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/MediaFileWriter.h"
 
@@ -26,12 +26,12 @@ protected:
                  ("songs-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(bundle / "music");
-        platform::MainBundle::SetResourcePath(bundle.string());
+        platform::UIBundle::SetResourcePath(bundle.string());
     }
 
     void TearDown() override {
         fw::MusicPlayerFacade::ResetForTests();
-        platform::MainBundle::SetResourcePath("");
+        platform::UIBundle::SetResourcePath("");
         std::filesystem::remove_all(bundle);
         LoopbackAudio::TearDown();
     }

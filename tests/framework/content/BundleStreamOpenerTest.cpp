@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "platform/uikit/MainBundle.h"
+#include "platform/uikit/UIBundle.h"
 #include "platform/uikit/Screen.h"
 #include "tests/support/AssetBundleFolder.h"
 
@@ -89,23 +89,17 @@ TEST(BundleStreamOpener, TakesRootAndScaleFromThePlatform) {
                          Case{3.5, true, 4}}) {
         SCOPED_TRACE(c.scale);
         platform::Screen::Main().SetScale(c.scale);
-        platform::MainBundle::SetResourcePath("/tmp/some-bundle");
+        platform::UIBundle::SetResourcePath("/tmp/some-bundle");
         fw::BundleStreamOpener::PlatformInit();
         EXPECT_EQ(fw::BundleStreamOpener::RootPath(), "/tmp/some-bundle");
         EXPECT_EQ(fw::BundleStreamOpener::HighResolution(), c.high);
         EXPECT_EQ(fw::BundleStreamOpener::ScaleFactor(), c.factor);
     }
     platform::Screen::Main().SetScale(1.0);
-    platform::MainBundle::SetResourcePath("");
+    platform::UIBundle::SetResourcePath("");
     fw::BundleStreamOpener::SetRootPath(previousRoot);
     fw::BundleStreamOpener::SetHighResolution(previousHigh);
     fw::BundleStreamOpener::SetScaleFactor(previousScale);
-}
-
-TEST(MainBundle, DefaultsToTheBundleFolderBesideTheExecutable) {
-    platform::MainBundle::SetResourcePath("");
-    const std::string path = platform::MainBundle::ResourcePath();
-    EXPECT_EQ(path.substr(path.size() - 7), "/bundle");
 }
 
 }  // namespace

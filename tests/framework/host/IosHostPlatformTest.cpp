@@ -2,24 +2,38 @@
 
 #include <GLES3/gl32.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 
+#include "framework/audio/MoviePlayer.h"
+#include "framework/content/AssetManager.h"
+#include "framework/audio/VideoClip.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/PlatformGlContext.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
+#include "framework/host/TouchInputFacade.h"
 #include "framework/host/iOSGameView.h"
 #include "framework/host/iOSGameViewController.h"
+#include "framework/resources/Texture2DObject.h"
 #include "platform/eagl/EAGLContext.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DisplayLink.h"
+#include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/UIBundle.h"
+#include "tests/support/AssetBundleFolder.h"
+#include "tests/support/AssetTestReaders.h"
+#include "tests/support/AssetWriter.h"
+#include "tests/support/MediaFileWriter.h"
 #include "tests/support/host/ViewHostFixture.h"
 
 namespace fw {
@@ -247,6 +261,113 @@ TEST_F(IosHostPlatformTest, QueuedWorkRunsAfterTheTickOnTheBackgroundContextAndI
     EXPECT_TRUE(GlFunction<GLboolean(GLuint)>("glIsTexture")(texture));
 }
 
+TEST_F(IosHostPlatformTest, WorkerLoadCompletesOnlyAfterATickDrainsTheDispatch) {
+    ViewGame& g = MakeGame();
+    g.Run();
+    ::testsupport::RegisterTestReaders();
+    ::testsupport::AssetBundleFolder bundle;
+    ::testsupport::AssetWriter writer;
+    writer.WriteVarInt(writer.AddReader("TestResourceReader")).WriteInt32(55);
+    bundle.Write("res.asset", writer.Build());
+    std::atomic<bool> finished{false};
+    std::shared_ptr<::testsupport::TestResource> loaded;
+    std::thread worker([&] {
+        loaded = g.Content().Load<std::shared_ptr<::testsupport::TestResource>>("res");
+        finished = true;
+    });
+    while (MainThreadDispatch::QueuedCount() == 0) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(finished);
+    StepFrame();
+    worker.join();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->payload, 55);
+    EXPECT_EQ(loaded->filledOn, std::this_thread::get_id());
+}
+
+TEST_F(IosHostPlatformTest, TextureMadeOnAWorkerCompletesWhenTicksDrainTheDispatch) {
+    ViewGame& g = MakeGame();
+    g.Run();
+    const std::shared_ptr<RenderDevice> device = g.manager.Device()->GetRenderDevice();
+    const std::array<std::uint32_t, 4> texels{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80808080u};
+    std::atomic<bool> finished{false};
+    std::unique_ptr<Texture2DObject> texture;
+    std::thread worker([&] {
+        auto made = std::make_unique<Texture2DObject>(device, 2, 2);
+        made->WriteData(std::span<const std::uint32_t>(texels));
+        texture = std::move(made);
+        finished = true;
+    });
+    // Storage and upload are two pieces of GL work: each waits for a tick to drain it.
+    for (int tick = 0; tick < 8 && !finished; ++tick) {
+        while (!finished && MainThreadDispatch::QueuedCount() == 0) {
+            std::this_thread::yield();
+        }
+        if (!finished) {
+            EXPECT_EQ(texture, nullptr);
+            StepFrame();
+        }
+    }
+    worker.join();
+    ASSERT_NE(texture, nullptr);
+    std::array<std::uint32_t, 4> readBack{};
+    texture->ReadData(std::span<std::uint32_t>(readBack));
+    EXPECT_EQ(readBack, texels);
+}
+
+TEST_F(IosHostPlatformTest, DeviceMainThreadIsTheOneTheDispatchRecorded) {
+    ViewGame& g = MakeGame();
+    g.Run();
+    RenderDevice* device = g.manager.Device();
+    ASSERT_NE(device, nullptr);
+    EXPECT_NO_THROW(device->EnsureMainThread());
+    std::thread([&] { EXPECT_THROW(device->EnsureMainThread(), InvalidOperationError); }).join();
+    // Frames run on another thread from now on: the device follows the dispatch, not its creator.
+    std::thread([&] {
+        MainThreadDispatch::RecordMainThread();
+        EXPECT_NO_THROW(device->EnsureMainThread());
+    }).join();
+    EXPECT_THROW(device->EnsureMainThread(), InvalidOperationError);
+    MainThreadDispatch::RecordMainThread();
+    EXPECT_NO_THROW(device->EnsureMainThread());
+}
+
+TEST_F(IosHostPlatformTest, AVideoRunsInPlaceOfTheGameUntilItEnds) {
+    ViewGame& g = MakeGame();
+    g.Run();
+    platform::Application::Shared().BecomeActive();
+    StepFrame();
+    ::testsupport::MediaFileWriter::Video clip;
+    clip.seconds = 0.25;
+    clip.withSound = false;
+    std::filesystem::create_directories(platform::UIBundle::ResourcePath() + "/music");
+    ::testsupport::MediaFileWriter::WriteVideo(platform::UIBundle::ResourcePath() + "/music/intro.mkv", clip);
+    const auto video = std::make_shared<VideoClip>("music/intro.mkv", 250.0f);
+    MoviePlayer player(&Platform());
+    const int updates = g.updates;
+    const std::int64_t presented = backend->PresentedFrames();
+
+    player.Play(video);
+    EXPECT_TRUE(Platform().IsPlayingVideo());
+    EXPECT_EQ(Platform().PresentedMovieView(), video->MovieView());
+    int heldFrames = 0;
+    for (; heldFrames < 120 && Platform().IsPlayingVideo(); ++heldFrames) {
+        EXPECT_EQ(g.updates, updates);
+        EXPECT_EQ(backend->PresentedFrames(), presented);
+        StepFrame();
+    }
+    EXPECT_FALSE(Platform().IsPlayingVideo());
+    EXPECT_EQ(Platform().PresentedMovieView(), nullptr);
+    EXPECT_EQ(player.State(), MediaPlaybackState::Stopped);
+    // A quarter second at 60 frames a second, give or take the frames that open and close it.
+    EXPECT_GE(heldFrames, 12);
+    EXPECT_LE(heldFrames, 20);
+    StepFrame();
+    EXPECT_GT(g.updates, updates);
+    EXPECT_EQ(backend->PresentedFrames(), presented + 1);
+}
+
 TEST_F(IosHostPlatformTest, TerminationGivesTheGameItsExitPath) {
     ViewGame& g = MakeGame();
     int exiting = 0;
@@ -286,6 +407,27 @@ TEST_F(IosHostPlatformTest, LoadedViewFrameFollowsTheInterfaceOrientation) {
         EXPECT_EQ(frame.Height, height) << orientation;
         EXPECT_EQ(controller.View()->AutoresizingMask(), 18u);
     }
+}
+
+TEST_F(IosHostPlatformTest, ViewTouchesAndDriverInputReachTheInputDevicesWhileThePlatformLives) {
+    MakeGame();
+    EXPECT_TRUE(platform::InputEventSink::HasHandler());
+    iOSGameView& view = Platform().GameView();
+    const auto touch = std::make_shared<platform::Touch>();
+    touch->X = 10.0;
+    touch->Y = 20.0;
+    touch->TouchPhase = platform::Touch::Began;
+    view.TouchesBegan({touch});
+    TouchPointList touches = TouchInputFacade::GetState();
+    ASSERT_EQ(touches.Count(), 1);
+    EXPECT_EQ(touches.At(0).State, TouchPointState::Pressed);
+    touch->TouchPhase = platform::Touch::Ended;
+    view.TouchesEnded({touch});
+    EXPECT_EQ(TouchInputFacade::GetState().At(0).State, TouchPointState::Released);
+
+    game->Dispose();
+    game.reset();
+    EXPECT_FALSE(platform::InputEventSink::HasHandler());
 }
 
 TEST(iOSGameViewControllerAnswers, RotationAnswersFollowTheSupportedOrientations) {

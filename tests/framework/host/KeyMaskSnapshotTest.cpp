@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_scancode.h>
-
 #include <any>
 #include <vector>
 
@@ -10,7 +8,8 @@
 #include "framework/host/KeyboardFeed.h"
 #include "framework/host/KeyboardInput.h"
 #include "framework/host/KeyboardKey.h"
-#include "framework/host/ScancodeKeyMap.h"
+#include "framework/host/HidKeyMap.h"
+#include "framework/host/HidUsage.h"
 
 namespace {
 
@@ -114,16 +113,16 @@ TEST_F(KeyboardInputTest, BuildsAFreshMaskFromTheKeyList) {
 }
 
 TEST_F(KeyboardInputTest, FeedTracksHeldKeysAndReleasesAll) {
-    fw::KeyboardFeed::KeyDownScancode(SDL_SCANCODE_W);
-    fw::KeyboardFeed::KeyDownScancode(SDL_SCANCODE_W);  // auto-repeat
-    fw::KeyboardFeed::KeyDownScancode(SDL_SCANCODE_LSHIFT);
+    fw::KeyboardFeed::KeyDownUsage(fw::HidUsage::W);
+    fw::KeyboardFeed::KeyDownUsage(fw::HidUsage::W);  // auto-repeat
+    fw::KeyboardFeed::KeyDownUsage(fw::HidUsage::LeftShift);
     const KeyMaskSnapshot held = fw::KeyboardInput::GetState();
     EXPECT_EQ(*held.GetPressedKeys(), (std::vector<std::int32_t>{87, 160}));
     const auto list = fw::KeyboardInput::Keys();
-    fw::KeyboardFeed::KeyUpScancode(SDL_SCANCODE_W);
+    fw::KeyboardFeed::KeyUpUsage(fw::HidUsage::W);
     EXPECT_EQ(list->size(), 2u);  // a list handed out never changes
     EXPECT_EQ(*fw::KeyboardInput::GetState().GetPressedKeys(), (std::vector<std::int32_t>{160}));
-    fw::KeyboardFeed::KeyDownScancode(SDL_SCANCODE_CALCULATOR);  // no member: ignored
+    fw::KeyboardFeed::KeyDownUsage(fw::HidUsage::Calculator);  // no member: ignored
     fw::KeyboardFeed::ReleaseAll();
     EXPECT_EQ(fw::KeyboardInput::GetState().PressedKeyCount(), 0);
 }
@@ -133,47 +132,47 @@ TEST(KeyboardKey, NumberingAndNamesOfTheBoundKeys) {
         KeyboardKey key;
         std::int32_t code;
         const char* name;
-        std::int32_t scancode;
+        std::int32_t usage;
     };
     const Case cases[] = {
-        {KeyboardKey::W, 87, "W", SDL_SCANCODE_W},
-        {KeyboardKey::A, 65, "A", SDL_SCANCODE_A},
-        {KeyboardKey::S, 83, "S", SDL_SCANCODE_S},
-        {KeyboardKey::D, 68, "D", SDL_SCANCODE_D},
-        {KeyboardKey::E, 69, "E", SDL_SCANCODE_E},
-        {KeyboardKey::Q, 81, "Q", SDL_SCANCODE_Q},
-        {KeyboardKey::V, 86, "V", SDL_SCANCODE_V},
-        {KeyboardKey::X, 88, "X", SDL_SCANCODE_X},
-        {KeyboardKey::Z, 90, "Z", SDL_SCANCODE_Z},
-        {KeyboardKey::Space, 32, "Space", SDL_SCANCODE_SPACE},
-        {KeyboardKey::Tab, 9, "Tab", SDL_SCANCODE_TAB},
-        {KeyboardKey::Enter, 13, "Enter", SDL_SCANCODE_RETURN},
-        {KeyboardKey::Enter, 13, "Enter", SDL_SCANCODE_KP_ENTER},
-        {KeyboardKey::Escape, 27, "Escape", SDL_SCANCODE_ESCAPE},
-        {KeyboardKey::Left, 37, "Left", SDL_SCANCODE_LEFT},
-        {KeyboardKey::Up, 38, "Up", SDL_SCANCODE_UP},
-        {KeyboardKey::Right, 39, "Right", SDL_SCANCODE_RIGHT},
-        {KeyboardKey::Down, 40, "Down", SDL_SCANCODE_DOWN},
-        {KeyboardKey::LeftShift, 160, "LeftShift", SDL_SCANCODE_LSHIFT},
-        {KeyboardKey::RightShift, 161, "RightShift", SDL_SCANCODE_RSHIFT},
-        {KeyboardKey::LeftControl, 162, "LeftControl", SDL_SCANCODE_LCTRL},
-        {KeyboardKey::LeftAlt, 164, "LeftAlt", SDL_SCANCODE_LALT},
-        {KeyboardKey::D0, 48, "D0", SDL_SCANCODE_0},
-        {KeyboardKey::D1, 49, "D1", SDL_SCANCODE_1},
-        {KeyboardKey::D9, 57, "D9", SDL_SCANCODE_9},
-        {KeyboardKey::F1, 112, "F1", SDL_SCANCODE_F1},
-        {KeyboardKey::F12, 123, "F12", SDL_SCANCODE_F12},
-        {KeyboardKey::F24, 135, "F24", SDL_SCANCODE_F24},
-        {KeyboardKey::NumPad0, 96, "NumPad0", SDL_SCANCODE_KP_0},
-        {KeyboardKey::NumPad9, 105, "NumPad9", SDL_SCANCODE_KP_9},
-        {KeyboardKey::Back, 8, "Back", SDL_SCANCODE_BACKSPACE},
-        {KeyboardKey::OemComma, 188, "OemComma", SDL_SCANCODE_COMMA},
-        {KeyboardKey::OemTilde, 192, "OemTilde", SDL_SCANCODE_GRAVE},
+        {KeyboardKey::W, 87, "W", fw::HidUsage::W},
+        {KeyboardKey::A, 65, "A", fw::HidUsage::A},
+        {KeyboardKey::S, 83, "S", fw::HidUsage::S},
+        {KeyboardKey::D, 68, "D", fw::HidUsage::D},
+        {KeyboardKey::E, 69, "E", fw::HidUsage::E},
+        {KeyboardKey::Q, 81, "Q", fw::HidUsage::Q},
+        {KeyboardKey::V, 86, "V", fw::HidUsage::V},
+        {KeyboardKey::X, 88, "X", fw::HidUsage::X},
+        {KeyboardKey::Z, 90, "Z", fw::HidUsage::Z},
+        {KeyboardKey::Space, 32, "Space", fw::HidUsage::Space},
+        {KeyboardKey::Tab, 9, "Tab", fw::HidUsage::Tab},
+        {KeyboardKey::Enter, 13, "Enter", fw::HidUsage::Return},
+        {KeyboardKey::Enter, 13, "Enter", fw::HidUsage::KeypadEnter},
+        {KeyboardKey::Escape, 27, "Escape", fw::HidUsage::Escape},
+        {KeyboardKey::Left, 37, "Left", fw::HidUsage::Left},
+        {KeyboardKey::Up, 38, "Up", fw::HidUsage::Up},
+        {KeyboardKey::Right, 39, "Right", fw::HidUsage::Right},
+        {KeyboardKey::Down, 40, "Down", fw::HidUsage::Down},
+        {KeyboardKey::LeftShift, 160, "LeftShift", fw::HidUsage::LeftShift},
+        {KeyboardKey::RightShift, 161, "RightShift", fw::HidUsage::RightShift},
+        {KeyboardKey::LeftControl, 162, "LeftControl", fw::HidUsage::LeftControl},
+        {KeyboardKey::LeftAlt, 164, "LeftAlt", fw::HidUsage::LeftAlt},
+        {KeyboardKey::D0, 48, "D0", fw::HidUsage::Digit0},
+        {KeyboardKey::D1, 49, "D1", fw::HidUsage::Digit1},
+        {KeyboardKey::D9, 57, "D9", fw::HidUsage::Digit9},
+        {KeyboardKey::F1, 112, "F1", fw::HidUsage::F1},
+        {KeyboardKey::F12, 123, "F12", fw::HidUsage::F12},
+        {KeyboardKey::F24, 135, "F24", fw::HidUsage::F24},
+        {KeyboardKey::NumPad0, 96, "NumPad0", fw::HidUsage::Keypad0},
+        {KeyboardKey::NumPad9, 105, "NumPad9", fw::HidUsage::Keypad9},
+        {KeyboardKey::Back, 8, "Back", fw::HidUsage::Backspace},
+        {KeyboardKey::OemComma, 188, "OemComma", fw::HidUsage::Comma},
+        {KeyboardKey::OemTilde, 192, "OemTilde", fw::HidUsage::Grave},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<std::int32_t>(c.key), c.code) << c.name;
         EXPECT_EQ(fw::KeyboardKeyName(c.code), std::string_view(c.name));
-        EXPECT_EQ(fw::ScancodeKeyMap::FromSdlScancode(c.scancode), c.key) << c.name;
+        EXPECT_EQ(fw::HidKeyMap::KeyFromUsage(c.usage), c.key) << c.name;
     }
 }
 
@@ -206,12 +205,12 @@ TEST(KeyboardKey, UndefinedCodesHaveNoName) {
         EXPECT_FALSE(fw::IsDefinedKey(code)) << code;
     }
     EXPECT_EQ(fw::KeyboardKeyName(0), std::string_view("None"));
-    EXPECT_EQ(fw::ScancodeKeyMap::FromSdlScancode(SDL_SCANCODE_UNKNOWN), KeyboardKey::None);
-    EXPECT_EQ(fw::ScancodeKeyMap::FromSdlScancode(-3), KeyboardKey::None);
-    EXPECT_EQ(fw::ScancodeKeyMap::FromSdlScancode(100000), KeyboardKey::None);
-    // Every scancode lands on a defined member or on None.
-    for (std::int32_t scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        EXPECT_TRUE(fw::IsDefinedKey(static_cast<std::int32_t>(fw::ScancodeKeyMap::FromSdlScancode(scancode))));
+    EXPECT_EQ(fw::HidKeyMap::KeyFromUsage(fw::HidUsage::None), KeyboardKey::None);
+    EXPECT_EQ(fw::HidKeyMap::KeyFromUsage(-3), KeyboardKey::None);
+    EXPECT_EQ(fw::HidKeyMap::KeyFromUsage(100000), KeyboardKey::None);
+    // Every usage number (the desktop numbers up to 512) lands on a defined member or on None.
+    for (std::int32_t usage = 0; usage < 512; ++usage) {
+        EXPECT_TRUE(fw::IsDefinedKey(static_cast<std::int32_t>(fw::HidKeyMap::KeyFromUsage(usage))));
     }
 }
 

@@ -2,20 +2,19 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
@@ -26,7 +25,10 @@
 #include "platform/uikit/ApplicationDelegate.h"
 #include "platform/uikit/ApplicationMain.h"
 #include "platform/uikit/NotificationCenter.h"
+#include "platform/uikit/AlertPresenter.h"
+#include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/SdlAlertPresenter.h"
 #include "tests/support/host/ViewHostFixture.h"
 
 extern char** environ;
@@ -39,18 +41,13 @@ namespace {
 class SdlDisplayDriverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // The window system's libraries keep a session-bus connection for the process, allocated
-        // partly from modules that are unloaded before the leak check, where a suppression by library
-        // name cannot reach it. Allocations made while the window tests run are not leak-checked;
-        // address and undefined-behaviour checks stay on.
-        __lsan_disable();
-#endif
         setenv("SDL_VIDEODRIVER", "x11", 1);
         // SDL unloads the X libraries when its video ends; kept loaded, what they keep for the process
         // is reported under their names, which the leak suppressions know.
         for (const char* library : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
-                                    "libXfixes.so.3", "libXss.so.1", "libxkbcommon.so.0", "libdbus-1.so.3"}) {
+                                    "libXfixes.so.3", "libXss.so.1", "libxkbcommon.so.0", "libdbus-1.so.3",
+                                    // The GL driver the window's EGL loads and unloads again.
+                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
             dlopen(library, RTLD_NOW | RTLD_NODELETE);
         }
         const char* display = std::getenv("DISPLAY");
@@ -88,9 +85,6 @@ protected:
             xvfb_ = 0;
             unsetenv("DISPLAY");
         }
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
     }
 
     void SetUp() override {
@@ -198,6 +192,40 @@ TEST_F(SdlDisplayDriverTest, WindowEventsDriveTheApplication) {
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     EXPECT_FALSE(window->HandleEvent(event));
     EXPECT_FALSE(window->NextRefresh());
+}
+
+TEST_F(SdlDisplayDriverTest, WindowDeliversInputToTheGameAndShowsAlertsWhileItExists) {
+    auto window = OpenWindow(-1);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    EXPECT_TRUE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
+    std::vector<InputEvent> delivered;
+    InputEventSink::SetHandler([&](const InputEvent& input) { delivered.push_back(input); });
+    int heard = 0;
+    window->SetEventListener([&](const SDL_Event&) { ++heard; });
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    EXPECT_TRUE(window->HandleEvent(event));
+    event = SDL_Event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.which = SDL_TOUCH_MOUSEID;  // made up from a finger: not delivered
+    EXPECT_TRUE(window->HandleEvent(event));
+    event.motion.which = 0;
+    event.motion.x = 10;
+    event.motion.y = 20;
+    EXPECT_TRUE(window->HandleEvent(event));
+    InputEventSink::SetHandler(nullptr);
+    EXPECT_EQ(heard, 3);
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0].EventKind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(delivered[0].KeyUsage, SDL_SCANCODE_SPACE);
+    EXPECT_EQ(delivered[1].EventKind, InputEvent::Kind::MouseMotion);
+    // The window is 320 x 180 points; its drawable may be denser.
+    EXPECT_EQ(static_cast<double>(delivered[1].X), std::floor(10.0 * Screen::Main().Scale()));
+    window.reset();
+    EXPECT_FALSE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
 }
 
 }  // namespace

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+
+// Keyboard usage numbers of the USB HID usage tables (page 7, keyboard/keypad; the consumer and
+// system controls folded in above 0x100 as the desktop numbers them). Desktop backends report
+// physical keys in this numbering, so the framework maps keys from it without knowing the backend.
+namespace HidUsage {
+
+inline constexpr std::int32_t None = 0;
+inline constexpr std::int32_t A = 4;
+inline constexpr std::int32_t B = 5;
+inline constexpr std::int32_t C = 6;
+inline constexpr std::int32_t D = 7;
+inline constexpr std::int32_t E = 8;
+inline constexpr std::int32_t F = 9;
+inline constexpr std::int32_t G = 10;
+inline constexpr std::int32_t H = 11;
+inline constexpr std::int32_t I = 12;
+inline constexpr std::int32_t J = 13;
+inline constexpr std::int32_t K = 14;
+inline constexpr std::int32_t L = 15;
+inline constexpr std::int32_t M = 16;
+inline constexpr std::int32_t N = 17;
+inline constexpr std::int32_t O = 18;
+inline constexpr std::int32_t P = 19;
+inline constexpr std::int32_t Q = 20;
+inline constexpr std::int32_t R = 21;
+inline constexpr std::int32_t S = 22;
+inline constexpr std::int32_t T = 23;
+inline constexpr std::int32_t U = 24;
+inline constexpr std::int32_t V = 25;
+inline constexpr std::int32_t W = 26;
+inline constexpr std::int32_t X = 27;
+inline constexpr std::int32_t Y = 28;
+inline constexpr std::int32_t Z = 29;
+inline constexpr std::int32_t Digit1 = 30;
+inline constexpr std::int32_t Digit2 = 31;
+inline constexpr std::int32_t Digit3 = 32;
+inline constexpr std::int32_t Digit4 = 33;
+inline constexpr std::int32_t Digit5 = 34;
+inline constexpr std::int32_t Digit6 = 35;
+inline constexpr std::int32_t Digit7 = 36;
+inline constexpr std::int32_t Digit8 = 37;
+inline constexpr std::int32_t Digit9 = 38;
+inline constexpr std::int32_t Digit0 = 39;
+inline constexpr std::int32_t Return = 40;
+inline constexpr std::int32_t Escape = 41;
+inline constexpr std::int32_t Backspace = 42;
+inline constexpr std::int32_t Tab = 43;
+inline constexpr std::int32_t Space = 44;
+inline constexpr std::int32_t Minus = 45;
+inline constexpr std::int32_t Equals = 46;
+inline constexpr std::int32_t LeftBracket = 47;
+inline constexpr std::int32_t RightBracket = 48;
+inline constexpr std::int32_t Backslash = 49;
+inline constexpr std::int32_t NonUsHash = 50;
+inline constexpr std::int32_t Semicolon = 51;
+inline constexpr std::int32_t Apostrophe = 52;
+inline constexpr std::int32_t Grave = 53;
+inline constexpr std::int32_t Comma = 54;
+inline constexpr std::int32_t Period = 55;
+inline constexpr std::int32_t Slash = 56;
+inline constexpr std::int32_t CapsLock = 57;
+inline constexpr std::int32_t F1 = 58;
+inline constexpr std::int32_t F2 = 59;
+inline constexpr std::int32_t F3 = 60;
+inline constexpr std::int32_t F4 = 61;
+inline constexpr std::int32_t F5 = 62;
+inline constexpr std::int32_t F6 = 63;
+inline constexpr std::int32_t F7 = 64;
+inline constexpr std::int32_t F8 = 65;
+inline constexpr std::int32_t F9 = 66;
+inline constexpr std::int32_t F10 = 67;
+inline constexpr std::int32_t F11 = 68;
+inline constexpr std::int32_t F12 = 69;
+inline constexpr std::int32_t PrintScreen = 70;
+inline constexpr std::int32_t ScrollLock = 71;
+inline constexpr std::int32_t Pause = 72;
+inline constexpr std::int32_t Insert = 73;
+inline constexpr std::int32_t Home = 74;
+inline constexpr std::int32_t PageUp = 75;
+inline constexpr std::int32_t Delete = 76;
+inline constexpr std::int32_t End = 77;
+inline constexpr std::int32_t PageDown = 78;
+inline constexpr std::int32_t Right = 79;
+inline constexpr std::int32_t Left = 80;
+inline constexpr std::int32_t Down = 81;
+inline constexpr std::int32_t Up = 82;
+inline constexpr std::int32_t NumLock = 83;
+inline constexpr std::int32_t KeypadDivide = 84;
+inline constexpr std::int32_t KeypadMultiply = 85;
+inline constexpr std::int32_t KeypadMinus = 86;
+inline constexpr std::int32_t KeypadPlus = 87;
+inline constexpr std::int32_t KeypadEnter = 88;
+inline constexpr std::int32_t Keypad1 = 89;
+inline constexpr std::int32_t Keypad2 = 90;
+inline constexpr std::int32_t Keypad3 = 91;
+inline constexpr std::int32_t Keypad4 = 92;
+inline constexpr std::int32_t Keypad5 = 93;
+inline constexpr std::int32_t Keypad6 = 94;
+inline constexpr std::int32_t Keypad7 = 95;
+inline constexpr std::int32_t Keypad8 = 96;
+inline constexpr std::int32_t Keypad9 = 97;
+inline constexpr std::int32_t Keypad0 = 98;
+inline constexpr std::int32_t KeypadPeriod = 99;
+inline constexpr std::int32_t NonUsBackslash = 100;
+inline constexpr std::int32_t Application = 101;
+inline constexpr std::int32_t F13 = 104;
+inline constexpr std::int32_t F14 = 105;
+inline constexpr std::int32_t F15 = 106;
+inline constexpr std::int32_t F16 = 107;
+inline constexpr std::int32_t F17 = 108;
+inline constexpr std::int32_t F18 = 109;
+inline constexpr std::int32_t F19 = 110;
+inline constexpr std::int32_t F20 = 111;
+inline constexpr std::int32_t F21 = 112;
+inline constexpr std::int32_t F22 = 113;
+inline constexpr std::int32_t F23 = 114;
+inline constexpr std::int32_t F24 = 115;
+inline constexpr std::int32_t Execute = 116;
+inline constexpr std::int32_t Help = 117;
+inline constexpr std::int32_t Menu = 118;
+inline constexpr std::int32_t Select = 119;
+inline constexpr std::int32_t Mute = 127;
+inline constexpr std::int32_t VolumeUp = 128;
+inline constexpr std::int32_t VolumeDown = 129;
+inline constexpr std::int32_t KeypadComma = 133;
+inline constexpr std::int32_t Return2 = 158;
+inline constexpr std::int32_t LeftControl = 224;
+inline constexpr std::int32_t LeftShift = 225;
+inline constexpr std::int32_t LeftAlt = 226;
+inline constexpr std::int32_t LeftGui = 227;
+inline constexpr std::int32_t RightControl = 228;
+inline constexpr std::int32_t RightShift = 229;
+inline constexpr std::int32_t RightAlt = 230;
+inline constexpr std::int32_t RightGui = 231;
+inline constexpr std::int32_t AudioNext = 258;
+inline constexpr std::int32_t AudioPrevious = 259;
+inline constexpr std::int32_t AudioStop = 260;
+inline constexpr std::int32_t AudioPlay = 261;
+inline constexpr std::int32_t AudioMute = 262;
+inline constexpr std::int32_t MediaSelect = 263;
+inline constexpr std::int32_t Mail = 265;
+inline constexpr std::int32_t Calculator = 266;
+inline constexpr std::int32_t AcSearch = 268;
+inline constexpr std::int32_t AcHome = 269;
+inline constexpr std::int32_t AcBack = 270;
+inline constexpr std::int32_t AcForward = 271;
+inline constexpr std::int32_t AcStop = 272;
+inline constexpr std::int32_t AcRefresh = 273;
+inline constexpr std::int32_t AcBookmarks = 274;
+inline constexpr std::int32_t Sleep = 282;
+inline constexpr std::int32_t App1 = 283;
+inline constexpr std::int32_t App2 = 284;
+
+}  // namespace HidUsage
+
+}  // namespace fw
