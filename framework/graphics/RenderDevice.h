@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -35,6 +36,7 @@ class LinkedProgram;
 class LinkedProgramTable;
 class RasterizerSettings;
 class SamplerSlotSet;
+class ShaderEffect;
 class TextureSlotSet;
 class UniformBlock;
 
@@ -119,6 +121,9 @@ public:
     }
     LinkedProgramTable& GetProgramTable() noexcept { return *programTable_; }
     const std::shared_ptr<LinkedProgram>& GetLastProgram() const noexcept { return lastProgram_; }
+
+    // The parsed source of every effect binary met on this device, by effect key.
+    std::map<std::int32_t, std::shared_ptr<ShaderEffect>>& GetEffectCache() noexcept { return effectCache_; }
 
     // ---- queries
     bool IsRenderTargetBound() const noexcept { return renderTargetCount_ > 0; }
@@ -288,6 +293,7 @@ private:
     std::vector<std::uint64_t> deletionsToRun_;
     std::vector<std::uint64_t> deletionsQueued_;
 
+    std::map<std::int32_t, std::shared_ptr<ShaderEffect>> effectCache_;
     std::unique_ptr<LinkedProgramTable> programTable_;
     std::shared_ptr<LinkedProgram> lastProgram_;
 
