@@ -1,6 +1,10 @@
-#include <cstdio>
+#include <memory>
 
-int main() {
-    std::puts("stonewake: the game host is not built yet.");
-    return 0;
+#include "app/StandInDelegate.h"
+#include "platform/uikit/ApplicationMain.h"
+
+int main(int argc, char** argv) {
+    platform::ApplicationMain::RegisterDelegate(app::StandInDelegate::ClassName,
+                                                [] { return std::make_shared<app::StandInDelegate>(); });
+    return platform::ApplicationMain::Run(argc, argv, app::StandInDelegate::ClassName);
 }

@@ -19,7 +19,7 @@ std::shared_ptr<void> AssetObject::PointerAs(const TypeDescription& target) cons
 }
 
 bool AssetObject::IsOf(const TypeDescription& target) const {
-    if (pointer_ == nullptr) {
+    if (pointer_ == nullptr || target.isUniversal) {
         return true;
     }
     if (target.kind == TypeKind::Value || type_->kind == TypeKind::Value) {

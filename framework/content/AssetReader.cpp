@@ -215,4 +215,39 @@ Vec4f AssetReader::ReadVec4f() {
     return v;
 }
 
+AssetReader::NestingScope::NestingScope(AssetReader& input) : input_(input) {
+    if (input_.nesting_ >= MaxNesting) {
+        throw ContentLoadError("objects nested more than " + std::to_string(MaxNesting) + " deep in asset " +
+                               input_.assetName_);
+    }
+    ++input_.nesting_;
+}
+
+PackedColor AssetReader::ReadPackedColor() {
+    const std::uint8_t red = ReadByte();
+    const std::uint8_t green = ReadByte();
+    const std::uint8_t blue = ReadByte();
+    const std::uint8_t alpha = ReadByte();
+    return PackedColor::FromRgbaBytes(red, green, blue, alpha);
+}
+
+BoundSphere AssetReader::ReadBoundSphere() {
+    BoundSphere sphere;
+    sphere.Center = ReadVec3f();
+    sphere.Radius = ReadSingle();
+    return sphere;
+}
+
+Decimal128 AssetReader::ReadDecimal() {
+    const std::uint32_t low = ReadUInt32();
+    const std::uint32_t middle = ReadUInt32();
+    const std::uint32_t high = ReadUInt32();
+    const std::uint32_t flags = ReadUInt32();
+    try {
+        return Decimal128::FromBits(low, middle, high, flags);
+    } catch (const ArgumentError&) {
+        throw ContentLoadError("invalid decimal value in asset " + assetName_, std::current_exception());
+    }
+}
+
 }  // namespace fw

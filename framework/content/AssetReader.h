@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
+#include "framework/base/Decimal128.h"
 #include "framework/base/Disposable.h"
 #include "framework/content/AssetObject.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/ReaderRegistry.h"
 #include "framework/content/TypeReader.h"
+#include "framework/math/BoundSphere.h"
 #include "framework/math/Matrix4.h"
+#include "framework/math/PackedColor.h"
 #include "framework/math/QuaternionValue.h"
 #include "framework/math/Vec2f.h"
 #include "framework/math/Vec3f.h"
@@ -131,6 +134,12 @@ public:
         });
     }
 
+    // The untyped form, for readers that know their member types only by description: the fix-up
+    // receives the shared resource whatever its type and checks it itself.
+    void ReadSharedReferenceObject(std::function<void(const AssetObject&)> fixup) {
+        RegisterFixup(ReadVarInt(), std::move(fixup));
+    }
+
     // A reference to another asset file, loaded (and cached) through the same content manager.
     AssetObject ReadAssetLinkObject(const TypeDescription& type);
     template <typename T>
@@ -152,6 +161,22 @@ public:
     // Runs work that must happen on the main thread (GL calls), through the manager's seam.
     void RunOnMainThread(const std::function<void()>& work);
 
+    // How deep objects may nest inside objects (records in records, lists of lists): far beyond
+    // real content, and well within the stack. Readers that read objects inside their own hold a
+    // NestingScope while they do.
+    static constexpr std::int32_t MaxNesting = 200;
+    class NestingScope {
+    public:
+        // Raises ContentLoadError when the nesting would pass MaxNesting.
+        explicit NestingScope(AssetReader& input);
+        ~NestingScope() { --input_.nesting_; }
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+
+    private:
+        AssetReader& input_;
+    };
+
     // The asset files' variable-length signed 32-bit integer: at most five bytes.
     std::int32_t ReadVarInt();
     // A VarInt byte count and that many bytes of UTF-8. Hides BinaryReader::ReadString.
@@ -163,6 +188,13 @@ public:
     Vec2f ReadVec2f();
     Vec3f ReadVec3f();
     Vec4f ReadVec4f();
+    // Bytes red, green, blue, alpha; red ends in the low byte.
+    PackedColor ReadPackedColor();
+    // Centre x, y, z, then the radius.
+    BoundSphere ReadBoundSphere();
+    // Low, middle and high words of the magnitude, then the flags word. Flags outside the decimal's
+    // scale and sign bits raise ContentLoadError with the argument error as its cause.
+    Decimal128 ReadDecimal();
 
 private:
     void RegisterFixup(std::int32_t index, std::function<void(const AssetObject&)> wrapper);
@@ -176,6 +208,7 @@ private:
     std::vector<std::shared_ptr<TypeReader>> fileReaders_;
     std::int32_t fileVersion_;
     std::int32_t sharedObjectCount_ = 0;
+    std::int32_t nesting_ = 0;
 };
 
 }  // namespace fw

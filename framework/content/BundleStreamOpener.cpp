@@ -9,7 +9,7 @@
 #include "framework/base/FloatConvert.h"
 #include "framework/content/FilePathHelpers.h"
 #include "platform/uikit/MainBundle.h"
-#include "platform/uikit/MainScreenScale.h"
+#include "platform/uikit/Screen.h"
 
 namespace fw {
 
@@ -35,7 +35,7 @@ void StoreRootPath(const std::string& path) {
 
 void ReadPlatform() {
     StoreRootPath(platform::MainBundle::ResourcePath());
-    const double scale = platform::MainScreenScale::Get();
+    const double scale = platform::Screen::Main().Scale();
     OpenerState& state = RawState();
     std::lock_guard guard(state.lock);
     state.highResolution = scale >= 2.0;

@@ -1,5 +1,6 @@
 #include "framework/content/ReaderList.h"
 
+#include "framework/content/BuiltInReaders.h"
 #include "framework/content/TypeCatalog.h"
 
 namespace fw {
@@ -10,7 +11,7 @@ ReaderList& ReaderList::Instance() {
 }
 
 // The readers of the framework's own content types join here as they are written.
-ReaderList::ReaderList() = default;
+ReaderList::ReaderList() { BuiltInReaders::AddTo(*this); }
 
 void ReaderList::Add(const std::string& name, Factory factory) {
     std::lock_guard guard(lock_);

@@ -29,6 +29,11 @@ struct MemberDescription {
     std::string name;
     bool isField = false;
     bool isPublic = true;
+    // Fields: assignable only during construction. Properties: the getter overrides one of a base
+    // record; the property takes index parameters.
+    bool isReadOnly = false;
+    bool overridesBaseGetter = false;
+    bool isIndexed = false;
     const struct TypeDescription* type = nullptr;
     std::shared_ptr<AccessorDescription> getter;
     std::shared_ptr<AccessorDescription> setter;
@@ -49,6 +54,8 @@ struct TypeDescription {
     std::string name;
     std::string module;
     TypeKind kind = TypeKind::Value;
+    // The most general object type: every object converts to it (what an asset link yields).
+    bool isUniversal = false;
     std::type_index id = typeid(void);
     const TypeDescription* base = nullptr;
     // For reference kinds: turns a pointer to this type into a pointer to its base type.

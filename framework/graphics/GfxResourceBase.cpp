@@ -60,6 +60,7 @@ void GfxResourceBase::DisposeCore(bool disposing) {
     }
     UnregisterFromDevice();
     disposed_.store(true, std::memory_order_release);
+    MarkDisposed();
 }
 
 void GfxResourceBase::UnregisterFromDevice() {

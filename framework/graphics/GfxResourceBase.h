@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "framework/base/Disposable.h"
 #include "framework/base/Event.h"
 
 namespace fw {
@@ -23,14 +24,17 @@ class RenderDevice;
 // calls do not reach a kind from there, a kind's destructor releases its own objects itself, and a
 // kind that can be destroyed off the main thread while the device resets calls UnregisterFromDevice()
 // first, so that the device never reaches a half-destroyed resource.
-class GfxResourceBase {
+//
+// As a Disposable it can be released by owners that know only that interface (the content manager
+// releases what it loaded that way); both Dispose paths reach the same once-only DisposeCore.
+class GfxResourceBase : public Disposable {
 public:
     using DisposingHandler = std::function<void(GfxResourceBase&)>;
 
     GfxResourceBase();
     GfxResourceBase(const GfxResourceBase&) = delete;
     GfxResourceBase& operator=(const GfxResourceBase&) = delete;
-    virtual ~GfxResourceBase();
+    ~GfxResourceBase() override;
 
     // Moves the resource to newDevice (unregistering it from the old one); the same device again
     // does nothing; no device leaves the resource detached.
@@ -59,7 +63,7 @@ public:
     virtual void HandleDeviceReset() {}
 
 protected:
-    virtual void DisposeCore(bool disposing);
+    void DisposeCore(bool disposing) override;
     // The kind's type name, the text form of an unnamed resource.
     virtual const char* TypeName() const noexcept { return "GfxResourceBase"; }
     void UnregisterFromDevice();

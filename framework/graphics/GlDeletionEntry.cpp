@@ -26,6 +26,9 @@ void GlDeletionEntry::Run() const {
         case KindFramebuffer:
             GlEntryPoints::glDeleteFramebuffers(1, &name);
             break;
+        case KindRenderbuffer:
+            GlEntryPoints::glDeleteRenderbuffers(1, &name);
+            break;
         default:
             break;
     }

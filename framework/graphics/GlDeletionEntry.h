@@ -13,6 +13,7 @@ public:
     static constexpr std::uint32_t KindProgram = 3;
     static constexpr std::uint32_t KindOther = 4;
     static constexpr std::uint32_t KindFramebuffer = 5;
+    static constexpr std::uint32_t KindRenderbuffer = 6;
 
     constexpr explicit GlDeletionEntry(std::uint64_t value) noexcept : value_(value) {}
     static constexpr GlDeletionEntry Make(std::uint32_t name, std::uint32_t kind) noexcept {

@@ -45,6 +45,7 @@ GL_ENTRY_POINT(Core, void, glUniform4fv, (GLint location, GLsizei count, const G
 GL_ENTRY_POINT(Core, void, glReadPixels, (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels), nullptr)
 GL_ENTRY_POINT(Core, void, glReadBuffer, (GLenum src), nullptr)
 GL_ENTRY_POINT(Core, void, glDrawBuffer, (GLenum buf), nullptr)
+GL_ENTRY_POINT(Core, void, glDrawBuffers, (GLsizei n, const GLenum* bufs), nullptr)
 
 GL_ENTRY_POINT(Core, void, glGenRenderbuffers, (GLsizei n, GLuint* renderbuffers), nullptr)
 GL_ENTRY_POINT(Core, void, glBindRenderbuffer, (GLenum target, GLuint renderbuffer), nullptr)

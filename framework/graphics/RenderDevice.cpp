@@ -10,6 +10,7 @@
 #include "framework/graphics/GlVersion.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/UniformBlock.h"
+#include "framework/resources/VertexBufferBindingSet.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/LinkedProgram.h"
@@ -107,6 +108,7 @@ void RenderDevice::QueryGlLimits() {
     maxTextureSlots_ = std::max(maxTextureSlots_, 0);
     maxVertexAttributes_ = std::max(maxVertexAttributes_, 0);
     maxVertexBuffers_ = maxVertexAttributes_;
+    vertexBuffers_ = std::make_unique<VertexBufferBindingSet>(maxVertexBuffers_);
     const std::optional<std::string> version = GlEntryPoints::QueryString(GL_VERSION);
     if (!version || version->empty()) {
         throw GfxNoDeviceError("the GL context reports no version");
@@ -161,8 +163,7 @@ void RenderDevice::EnsureMainThread() const {
 }
 
 std::int32_t RenderDevice::GetActiveDepthFormat() const {
-    // Render-target bindings arrive with the render targets; until then the back buffer decides.
-    return settings_->GetDepthFormat();
+    return renderTargetCount_ > 0 ? targetBindings_[0].GetDepthFormat() : settings_->GetDepthFormat();
 }
 
 std::int32_t RenderDevice::ClampMultisampleCount(std::int32_t requested) const noexcept {
@@ -237,6 +238,20 @@ void RenderDevice::NotifyResetting() {
         resource->HandleDeviceReset();
     }
     std::erase_if(resources_, [](const auto& entry) { return entry.expired(); });
+    // The framebuffers went with the old GL objects: forget them and every binding to them, without
+    // resolving into textures that no longer exist.
+    {
+        const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
+        framebufferCache_.clear();
+        resolveFramebufferCache_.clear();
+    }
+    indexBufferDirty_ = true;
+    vertexBuffersDirty_ = true;
+    if (renderTargetCount_ > 0) {
+        targetBindings_.fill(TargetBindingValue{});
+        renderTargetCount_ = 0;
+        ApplyBackBuffer();
+    }
 }
 
 void RenderDevice::RaiseReset() { reset_.Raise(*this); }

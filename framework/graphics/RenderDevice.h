@@ -20,6 +20,7 @@
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/FrameGfxCounters.h"
 #include "framework/graphics/GfxCapabilities.h"
+#include "framework/graphics/TargetBindingValue.h"
 #include "framework/graphics/UniformBlockSlots.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/PackedColor.h"
@@ -37,8 +38,15 @@ class BlendSettings;
 class DepthStencilSettings;
 class GfxResourceBase;
 class GpuShader;
+class IndexBufferObject;
+class VertexBufferBindingSet;
+class VertexBufferBindingValue;
+class VertexBufferObject;
 class LinkedProgram;
 class LinkedProgramTable;
+class OffscreenTarget2D;
+class OffscreenTargetCube;
+class OffscreenTargetAccess;
 class RasterizerSettings;
 class SamplerSlotSet;
 class ShaderEffect;
@@ -149,6 +157,7 @@ public:
     }
     // InvalidOperationError off the thread that created the device.
     void EnsureMainThread() const;
+    bool IsMainThread() const noexcept { return std::this_thread::get_id() == mainThread_; }
 
     // ---- state setters (nothing reaches GL until the next application)
     const std::shared_ptr<BlendSettings>& GetBlendState() const noexcept { return blendState_; }
@@ -194,6 +203,41 @@ public:
 
     // Binds the back buffer (the view's framebuffer) when a render target is bound.
     void UnbindRenderTargets();
+
+    // ---- vertex and index buffers (recorded; the index buffer is bound by the next application)
+    // None clears every binding. ArgumentOutOfRangeError for a negative offset, an offset without a
+    // buffer, or one not below the buffer's vertex count.
+    void BindVertexBuffer(const std::shared_ptr<VertexBufferObject>& buffer, std::int32_t vertexOffset = 0);
+    // Empty clears every binding; ArgumentOutOfRangeError for more than the device's slots.
+    void BindVertexBuffers(std::span<const VertexBufferBindingValue> bindings);
+    const VertexBufferBindingSet& GetVertexBufferBindings() const noexcept { return *vertexBuffers_; }
+    bool IsVertexBuffersDirty() const noexcept { return vertexBuffersDirty_; }
+    void SetVertexBuffersDirty(bool dirty) noexcept { vertexBuffersDirty_ = dirty; }
+    const std::shared_ptr<IndexBufferObject>& GetIndexBuffer() const noexcept { return indexBuffer_; }
+    void SetIndexBuffer(std::shared_ptr<IndexBufferObject> buffer);
+    bool IsIndexBufferDirty() const noexcept { return indexBufferDirty_; }
+    void SetIndexBufferDirty() noexcept { indexBufferDirty_ = true; }
+
+    // ---- render targets
+    // None binds the back buffer. Binding what is bound already does nothing at all.
+    void BindTarget(const std::shared_ptr<OffscreenTarget2D>& target);
+    // One face of a cube target; ArgumentOutOfRangeError for a face outside 0 to 5 (not checked
+    // when no target is given, which binds the back buffer).
+    void BindTarget(const std::shared_ptr<OffscreenTargetCube>& target, std::int32_t face);
+    // Up to MaxRenderTargets bindings (ArgumentError beyond); empty binds the back buffer.
+    void BindTargets(std::span<const TargetBindingValue> bindings);
+    // Back to the back buffer without the same-target test and without counting a switch.
+    void ResetRenderTargets();
+    std::vector<TargetBindingValue> GetBoundTargets() const;
+    // Makes the target's renderbuffers (main thread): a multisampled colour buffer of the texture's
+    // own format when samples > 0, and the depth and stencil buffers its depth format asks for.
+    void CreateTargetRenderbuffers(OffscreenTargetAccess& target, std::int32_t width, std::int32_t height, bool mipmap,
+                                   std::int32_t format, std::int32_t depthFormat, std::int32_t samples);
+    // Drops the target's renderbuffers and every cached framebuffer that uses it, through the
+    // deferred deletion, so any thread may call it.
+    void DeleteTargetObjects(OffscreenTargetAccess& target);
+    std::size_t FramebufferCacheSize() const;
+    std::size_t ResolveFramebufferCacheSize() const;
 
     // ---- clear and present
     // Colour, depth (the viewport's maximum depth) and stencil 0.
@@ -265,6 +309,7 @@ public:
     void QueueProgramDeletion(std::uint32_t name) { QueueDeletion(name, 3); }
     void QueueOtherDeletion(std::uint32_t name) { QueueDeletion(name, 4); }
     void QueueFramebufferDeletion(std::uint32_t name) { QueueDeletion(name, 5); }
+    void QueueRenderbufferDeletion(std::uint32_t name) { QueueDeletion(name, 6); }
     // Deletes the entries queued before the previous drain, then moves this frame's entries up.
     void DrainGlDeletions();
     // The entries queued and not yet taken for deletion, oldest first.
@@ -307,6 +352,13 @@ private:
     void Initialize();
     void InitGlState();
     void ApplyBackBuffer();
+    // Render-target switching: resolve and mipmap what was bound, bind the new framebuffer (made
+    // once per combination of targets and slices, completeness checked then), viewport, scissor.
+    using TargetKey = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    void SwitchTargets(std::span<const TargetBindingValue> bindings);
+    OffscreenTargetAccess& BindTargetFramebuffer();
+    void ResolveBoundTargets();
+    TargetKey CurrentTargetKey() const;
     // Empties the record of enabled attribute arrays without GL calls (a new context starts with none).
     static void ForgetEnabledAttributes();
     template <typename Flag>
@@ -378,6 +430,15 @@ private:
     IntRect scissor_{};
     bool scissorDirty_ = true;
     std::int32_t renderTargetCount_ = 0;
+    std::unique_ptr<VertexBufferBindingSet> vertexBuffers_;
+    bool vertexBuffersDirty_ = true;
+    std::shared_ptr<IndexBufferObject> indexBuffer_;
+    bool indexBufferDirty_ = true;
+    std::array<TargetBindingValue, MaxRenderTargets> targetBindings_;
+    // Keyed by target ids and slices; guarded because targets may be disposed on other threads.
+    mutable std::mutex framebufferCacheLock_;
+    std::map<TargetKey, std::uint32_t> framebufferCache_;
+    std::map<TargetKey, std::uint32_t> resolveFramebufferCache_;
     bool vertexShaderDirty_ = true;
     bool pixelShaderDirty_ = true;
     std::int32_t maxVertexBuffers_ = 0;

@@ -7,6 +7,7 @@
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/IndexBufferObject.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
@@ -171,6 +172,12 @@ void RenderDevice::ApplyPendingState(bool applyShaders) {
     if (!applyShaders) {
         return;
     }
+    if (indexBufferDirty_) {
+        if (indexBuffer_) {
+            GlEntryPoints::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_->GetGlBufferName());
+        }
+        indexBufferDirty_ = false;
+    }
     if (vertexShaderDirty_ || pixelShaderDirty_) {
         UseLinkedProgram();
         if (vertexShaderDirty_) {
@@ -267,17 +274,7 @@ void RenderDevice::ForgetEnabledAttributes() {
     Attributes().enabled.clear();
 }
 
-void RenderDevice::UnbindRenderTargets() {
-    if (renderTargetCount_ == 0) {
-        return;
-    }
-    renderTargetCount_ = 0;
-    ++counters_.TargetSwitches;
-    ApplyBackBuffer();
-    if (settings_->GetUsage() == 0) {
-        Clear(GetDiscardColor());
-    }
-}
+void RenderDevice::UnbindRenderTargets() { BindTargets({}); }
 
 void RenderDevice::ApplyBackBuffer() {
     GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, DefaultFramebuffer);

@@ -5,8 +5,13 @@
 
 #include "framework/host/EventArgs.h"
 #include "framework/host/ScreenOrientation.h"
+#include "framework/host/ServiceObject.h"
+#include "platform/uikit/ViewController.h"
 
 namespace fw {
+
+class IosHostPlatform;
+class iOSGameView;
 
 // The view's frame and scale as the windowing system reports them, in points.
 struct ViewBounds {
@@ -16,21 +21,24 @@ struct ViewBounds {
     double Height = 0.0;
 };
 
-// The view controller as the game window sees it: its view's bounds and scale, the current interface
-// orientation, the orientations it allows, its title and its rotation notifications.
-class iOSGameViewController {
+// The controller of the game view: creates the view, answers the windowing system's rotation,
+// status-bar and screen-edge questions from the game's settings, and reports every rotation through
+// OrientationChanged. A controller made without a platform (tests of the window) answers from the
+// bounds and scale set on it and loads a plain view.
+class iOSGameViewController : public platform::ViewController, public ServiceObject {
 public:
-    iOSGameViewController() = default;
-    iOSGameViewController(const iOSGameViewController&) = delete;
-    iOSGameViewController& operator=(const iOSGameViewController&) = delete;
-    virtual ~iOSGameViewController() = default;
+    static constexpr std::uint32_t FlexibleWidth = 2;
+    static constexpr std::uint32_t FlexibleHeight = 16;
 
-    const ViewBounds& Bounds() const noexcept { return bounds_; }
+    iOSGameViewController() = default;
+    // Raises ArgumentNullError for a null platform.
+    explicit iOSGameViewController(IosHostPlatform* platform);
+
+    // The loaded view's bounds and scale; the values set on the controller before a view exists.
+    ViewBounds Bounds() const noexcept;
     void SetBounds(const ViewBounds& bounds) noexcept { bounds_ = bounds; }
-    double ContentScaleFactor() const noexcept { return contentScale_; }
+    double ContentScaleFactor() const noexcept;
     void SetContentScaleFactor(double scale) noexcept { contentScale_ = scale; }
-    std::int32_t InterfaceOrientation() const noexcept { return interfaceOrientation_; }
-    void SetInterfaceOrientation(std::int32_t orientation) noexcept { interfaceOrientation_ = orientation; }
     std::uintptr_t ViewHandle() const noexcept { return reinterpret_cast<std::uintptr_t>(this); }
     bool ViewOnMainScreen() const noexcept { return onMainScreen_; }
     void SetViewOnMainScreen(bool onMainScreen) noexcept { onMainScreen_ = onMainScreen; }
@@ -43,10 +51,24 @@ public:
     HostEvent<>& OrientationChanged() noexcept { return orientationChanged_; }
     void RaiseOrientationChanged() { orientationChanged_.Raise(this, EventArgs::Empty()); }
 
+    // The game view, loaded first when needed; null for a controller without a platform.
+    iOSGameView* View();
+
+    void LoadView() override;
+    bool ShouldAutorotateToInterfaceOrientation(std::int32_t orientation) override;
+    std::int32_t SupportedInterfaceOrientations() override;
+    bool ShouldAutorotate() override { return true; }
+    void DidRotateFromInterfaceOrientation(std::int32_t from) override;
+    bool PrefersStatusBarHidden() override;
+    void ViewWillTransitionToSize(const platform::Size& size, platform::TransitionCoordinator& coordinator) override;
+    std::int32_t PreferredScreenEdgesDeferringSystemGestures() override;
+
 private:
+    bool FullScreenWanted() const;
+
+    IosHostPlatform* platform_ = nullptr;
     ViewBounds bounds_;
     double contentScale_ = 1.0;
-    std::int32_t interfaceOrientation_ = 0;
     bool onMainScreen_ = true;
     ScreenOrientation supportedOrientations_ = static_cast<ScreenOrientation>(15);
     std::string title_;

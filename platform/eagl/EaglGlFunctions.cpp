@@ -36,6 +36,11 @@ EaglGlFunctions Load() {
     Bind(library, "glDeleteFramebuffers", gl.DeleteFramebuffers);
     Bind(library, "glFramebufferRenderbuffer", gl.FramebufferRenderbuffer);
     Bind(library, "glBlitFramebuffer", gl.BlitFramebuffer);
+    Bind(library, "glReadPixels", gl.ReadPixels);
+    Bind(library, "glPixelStorei", gl.PixelStorei);
+    Bind(library, "glEnable", gl.Enable);
+    Bind(library, "glDisable", gl.Disable);
+    Bind(library, "glIsEnabled", gl.IsEnabled);
     return gl;
 }
 

@@ -20,6 +20,12 @@ struct EaglGlFunctions {
     void (*BlitFramebuffer)(std::int32_t srcX0, std::int32_t srcY0, std::int32_t srcX1, std::int32_t srcY1,
                             std::int32_t dstX0, std::int32_t dstY0, std::int32_t dstX1, std::int32_t dstY1,
                             std::uint32_t mask, Enum filter) = nullptr;
+    void (*ReadPixels)(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, Enum format, Enum type,
+                       void* pixels) = nullptr;
+    void (*PixelStorei)(Enum name, std::int32_t value) = nullptr;
+    void (*Enable)(Enum capability) = nullptr;
+    void (*Disable)(Enum capability) = nullptr;
+    std::uint8_t (*IsEnabled)(Enum capability) = nullptr;
 
     // Loaded once per process. Raises EaglError when the library or one of the functions is missing.
     static const EaglGlFunctions& Get();

@@ -7,6 +7,7 @@ namespace platform {
 // Stand-in for the platform's screen object: bounds in points and the points-to-pixels scale.
 // It does not track displays, modes, brightness or connection notifications; the main screen is a
 // landscape 1920x1080 at scale 1 until someone (the desktop backend, a test) sets it otherwise.
+// The bundle opener reads the main screen's scale to choose screen-scale variants of files.
 class Screen {
 public:
     static Screen& Main();

@@ -70,6 +70,104 @@ AssetWriter& AssetWriter::WriteBytes(std::span<const std::uint8_t> bytes) {
     return *this;
 }
 
+AssetWriter& AssetWriter::WriteInt16(std::int16_t value) { return WriteUInt16(static_cast<std::uint16_t>(value)); }
+
+AssetWriter& AssetWriter::WriteUInt16(std::uint16_t value) {
+    body_.push_back(static_cast<std::uint8_t>(value));
+    body_.push_back(static_cast<std::uint8_t>(value >> 8));
+    return *this;
+}
+
+AssetWriter& AssetWriter::WriteUInt32(std::uint32_t value) { return WriteInt32(static_cast<std::int32_t>(value)); }
+
+AssetWriter& AssetWriter::WriteInt64(std::int64_t value) { return WriteUInt64(static_cast<std::uint64_t>(value)); }
+
+AssetWriter& AssetWriter::WriteUInt64(std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        body_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+    return *this;
+}
+
+AssetWriter& AssetWriter::WriteDouble(double value) { return WriteUInt64(std::bit_cast<std::uint64_t>(value)); }
+
+AssetWriter& AssetWriter::WriteChar(char32_t value) {
+    const auto c = static_cast<std::uint32_t>(value);
+    if (c < 0x80) {
+        body_.push_back(static_cast<std::uint8_t>(c));
+    } else if (c < 0x800) {
+        body_.push_back(static_cast<std::uint8_t>(0xC0 | (c >> 6)));
+        body_.push_back(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        body_.push_back(static_cast<std::uint8_t>(0xE0 | (c >> 12)));
+        body_.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        body_.push_back(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+    } else {
+        body_.push_back(static_cast<std::uint8_t>(0xF0 | (c >> 18)));
+        body_.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+        body_.push_back(static_cast<std::uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        body_.push_back(static_cast<std::uint8_t>(0x80 | (c & 0x3F)));
+    }
+    return *this;
+}
+
+AssetWriter& AssetWriter::WriteDecimal(std::uint32_t low, std::uint32_t middle, std::uint32_t high, std::uint32_t flags) {
+    return WriteUInt32(low).WriteUInt32(middle).WriteUInt32(high).WriteUInt32(flags);
+}
+
+AssetWriter& AssetWriter::WriteDateTime(std::uint64_t ticks, std::uint32_t kindCode) {
+    return WriteUInt64((ticks & 0x3FFFFFFFFFFFFFFFull) | (static_cast<std::uint64_t>(kindCode) << 62));
+}
+
+AssetWriter& AssetWriter::WriteVec2f(const fw::Vec2f& v) { return WriteSingle(v.X).WriteSingle(v.Y); }
+
+AssetWriter& AssetWriter::WriteVec3f(const fw::Vec3f& v) { return WriteSingle(v.X).WriteSingle(v.Y).WriteSingle(v.Z); }
+
+AssetWriter& AssetWriter::WriteVec4f(const fw::Vec4f& v) {
+    return WriteSingle(v.X).WriteSingle(v.Y).WriteSingle(v.Z).WriteSingle(v.W);
+}
+
+AssetWriter& AssetWriter::WriteQuaternion(const fw::QuaternionValue& q) {
+    return WriteSingle(q.X).WriteSingle(q.Y).WriteSingle(q.Z).WriteSingle(q.W);
+}
+
+AssetWriter& AssetWriter::WriteMatrix4(const fw::Matrix4& m) {
+    for (const float value : {m.M11, m.M12, m.M13, m.M14, m.M21, m.M22, m.M23, m.M24, m.M31, m.M32, m.M33, m.M34, m.M41,
+                              m.M42, m.M43, m.M44}) {
+        WriteSingle(value);
+    }
+    return *this;
+}
+
+AssetWriter& AssetWriter::WritePlane(const fw::PlaneValue& plane) { return WriteVec3f(plane.Normal).WriteSingle(plane.D); }
+
+AssetWriter& AssetWriter::WriteRay(const fw::ProbeRay& ray) { return WriteVec3f(ray.Position).WriteVec3f(ray.Direction); }
+
+AssetWriter& AssetWriter::WriteBox(const fw::AxisAlignedBox& box) { return WriteVec3f(box.Min).WriteVec3f(box.Max); }
+
+AssetWriter& AssetWriter::WriteSphere(const fw::BoundSphere& sphere) {
+    return WriteVec3f(sphere.Center).WriteSingle(sphere.Radius);
+}
+
+AssetWriter& AssetWriter::WriteIntPoint2(const fw::IntPoint2& point) { return WriteInt32(point.X).WriteInt32(point.Y); }
+
+AssetWriter& AssetWriter::WriteIntRect(const fw::IntRect& rect) {
+    return WriteInt32(rect.X).WriteInt32(rect.Y).WriteInt32(rect.Width).WriteInt32(rect.Height);
+}
+
+AssetWriter& AssetWriter::WritePackedColor(const fw::PackedColor& color) {
+    return WriteByte(color.R()).WriteByte(color.G()).WriteByte(color.B()).WriteByte(color.A());
+}
+
+AssetWriter& AssetWriter::WriteCurve(std::int32_t preLoop, std::int32_t postLoop, const std::vector<CurveKey>& keys) {
+    WriteInt32(preLoop).WriteInt32(postLoop).WriteInt32(static_cast<std::int32_t>(keys.size()));
+    for (const CurveKey& key : keys) {
+        WriteSingle(key.position).WriteSingle(key.value).WriteSingle(key.tangentIn).WriteSingle(key.tangentOut);
+        WriteInt32(key.continuity);
+    }
+    return *this;
+}
+
 std::vector<std::uint8_t> AssetWriter::Payload() const {
     std::vector<std::uint8_t> payload;
     AppendVarInt(payload, static_cast<std::int32_t>(readers_.size()));

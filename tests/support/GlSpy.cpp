@@ -67,6 +67,16 @@ void GL_APIENTRY DisableAttrib(GLuint index) {
     Real().glDisableVertexAttribArray(index);
 }
 
+void GL_APIENTRY BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    Log().push_back(GlCallRecorder::Call("glBufferData", {GlCallRecorder::Enum(target), Int(size),
+                                                          GlCallRecorder::Enum(usage)}));
+    Real().glBufferData(target, size, data, usage);
+}
+void GL_APIENTRY BufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void* data) {
+    Log().push_back(GlCallRecorder::Call("glBufferSubData", {GlCallRecorder::Enum(target), Int(offset), Int(size)}));
+    Real().glBufferSubData(target, offset, size, data);
+}
+
 }  // namespace
 
 GlSpy::GlSpy() {
@@ -86,6 +96,8 @@ GlSpy::GlSpy() {
     GlEntryPoints::glUniform4fv = &Uniform4fv;
     GlEntryPoints::glEnableVertexAttribArray = &EnableAttrib;
     GlEntryPoints::glDisableVertexAttribArray = &DisableAttrib;
+    GlEntryPoints::glBufferData = &BufferData;
+    GlEntryPoints::glBufferSubData = &BufferSubData;
 }
 
 GlSpy::~GlSpy() { Log().clear(); }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/eagl/EaglError.h"
 #include "platform/eagl/EaglGlFunctions.h"
@@ -112,11 +113,21 @@ void HeadlessEglBackend::DestroySurface(EGLSurface surface) {
     }
 }
 
-bool HeadlessEglBackend::Present(const EglPresentRequest&) {
+bool HeadlessEglBackend::Present(const EglPresentRequest& request) {
     // Nothing to show: submit the frame's work so that a read-back sees a finished frame.
     EaglGlFunctions::Get().Flush();
+    if (captureFrames_.load()) {
+        PresentedFrame frame = PresentedFrame::ReadRenderbuffer(request);
+        std::lock_guard guard(frameLock_);
+        lastFrame_ = std::move(frame);
+    }
     presentedFrames_.fetch_add(1);
     return true;
+}
+
+PresentedFrame HeadlessEglBackend::LastFrame() const {
+    std::lock_guard guard(frameLock_);
+    return lastFrame_;
 }
 
 }  // namespace platform

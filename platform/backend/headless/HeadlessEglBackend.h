@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+
+#include "platform/backend/headless/PresentedFrame.h"
 
 #include "platform/eagl/EglBackend.h"
 
@@ -36,11 +39,19 @@ public:
     bool UsesSurfaceless() const noexcept { return surfaceless_; }
     std::int64_t PresentedFrames() const noexcept { return presentedFrames_.load(); }
 
+    // While set, every present reads the presented renderbuffer back (a test's screenshot).
+    void SetCaptureFrames(bool capture) noexcept { captureFrames_.store(capture); }
+    // The last frame read back; empty before the first captured present.
+    PresentedFrame LastFrame() const;
+
 private:
     Options options_;
     EGLDisplay display_ = EGL_NO_DISPLAY;
     bool surfaceless_ = false;
     std::atomic<std::int64_t> presentedFrames_{0};
+    std::atomic<bool> captureFrames_{false};
+    mutable std::mutex frameLock_;
+    PresentedFrame lastFrame_;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 
 #include "framework/base/Errors.h"
 #include "platform/uikit/MainBundle.h"
-#include "platform/uikit/MainScreenScale.h"
+#include "platform/uikit/Screen.h"
 #include "tests/support/AssetBundleFolder.h"
 
 namespace {
@@ -88,14 +88,14 @@ TEST(BundleStreamOpener, TakesRootAndScaleFromThePlatform) {
     for (const Case c : {Case{1.0, false, 1}, Case{1.99, false, 2}, Case{2.0, true, 2}, Case{2.5, true, 2}, Case{3.0, true, 3},
                          Case{3.5, true, 4}}) {
         SCOPED_TRACE(c.scale);
-        platform::MainScreenScale::Set(c.scale);
+        platform::Screen::Main().SetScale(c.scale);
         platform::MainBundle::SetResourcePath("/tmp/some-bundle");
         fw::BundleStreamOpener::PlatformInit();
         EXPECT_EQ(fw::BundleStreamOpener::RootPath(), "/tmp/some-bundle");
         EXPECT_EQ(fw::BundleStreamOpener::HighResolution(), c.high);
         EXPECT_EQ(fw::BundleStreamOpener::ScaleFactor(), c.factor);
     }
-    platform::MainScreenScale::Set(1.0);
+    platform::Screen::Main().SetScale(1.0);
     platform::MainBundle::SetResourcePath("");
     fw::BundleStreamOpener::SetRootPath(previousRoot);
     fw::BundleStreamOpener::SetHighResolution(previousHigh);

@@ -1,0 +1,116 @@
+#include "framework/content/BuiltInReaders.h"
+
+#include <memory>
+#include <string>
+
+#include "framework/content/GeneralTypes.h"
+#include "framework/content/MathValueReaders.h"
+#include "framework/content/PrimitiveValueReaders.h"
+#include "framework/content/ReaderInstances.h"
+#include "framework/content/ReaderList.h"
+#include "framework/content/TypeCatalog.h"
+
+namespace fw {
+
+namespace {
+
+template <typename Reader>
+void AddReader(ReaderList& list, const std::string& name) {
+    list.Add(name, [] { return std::make_shared<Reader>(); });
+}
+
+void DescribeValueTypes(TypeCatalog& catalog) {
+    catalog.DescribeValue<Decimal128>("Decimal", "core");
+    catalog.DescribeValue<DateTimeValue>("DateTime", "core");
+    catalog.DescribeValue<TimeSpanValue>("TimeSpan", "core");
+    catalog.DescribeValue<Vec2f>("Vec2f", "framework");
+    catalog.DescribeValue<Vec3f>("Vec3f", "framework");
+    catalog.DescribeValue<Vec4f>("Vec4f", "framework");
+    catalog.DescribeValue<QuaternionValue>("QuaternionValue", "framework");
+    catalog.DescribeValue<Matrix4>("Matrix4", "framework");
+    catalog.DescribeValue<PlaneValue>("PlaneValue", "framework");
+    catalog.DescribeValue<ProbeRay>("ProbeRay", "framework");
+    catalog.DescribeValue<AxisAlignedBox>("AxisAlignedBox", "framework");
+    catalog.DescribeValue<BoundSphere>("BoundSphere", "framework");
+    catalog.DescribeValue<IntPoint2>("IntPoint2", "framework");
+    catalog.DescribeValue<IntRect>("IntRect", "framework");
+    catalog.DescribeValue<PackedColor>("PackedColor", "framework");
+    catalog.DescribeReference<ViewFrustum>("ViewFrustum", "framework");
+    catalog.DescribeReference<KeyframeCurve>("KeyframeCurve", "framework");
+    GeneralTypes::Object();
+    GeneralTypes::Array();
+}
+
+void AddValueReaders(ReaderList& list) {
+    AddReader<BoolValueReader>(list, "BoolValueReader");
+    AddReader<Int8ValueReader>(list, "Int8ValueReader");
+    AddReader<UInt8ValueReader>(list, "UInt8ValueReader");
+    AddReader<Int16ValueReader>(list, "Int16ValueReader");
+    AddReader<UInt16ValueReader>(list, "UInt16ValueReader");
+    AddReader<Int32ValueReader>(list, "Int32ValueReader");
+    AddReader<UInt32ValueReader>(list, "UInt32ValueReader");
+    AddReader<Int64ValueReader>(list, "Int64ValueReader");
+    AddReader<UInt64ValueReader>(list, "UInt64ValueReader");
+    AddReader<Float32ValueReader>(list, "Float32ValueReader");
+    AddReader<Float64ValueReader>(list, "Float64ValueReader");
+    AddReader<Decimal128ValueReader>(list, "Decimal128ValueReader");
+    AddReader<CharValueReader>(list, "CharValueReader");
+    AddReader<TextValueReader>(list, "TextValueReader");
+    AddReader<DateTimeValueReader>(list, "DateTimeValueReader");
+    AddReader<TimeSpanValueReader>(list, "TimeSpanValueReader");
+    AddReader<Vec2fReader>(list, "Vec2fReader");
+    AddReader<Vec3fReader>(list, "Vec3fReader");
+    AddReader<Vec4fReader>(list, "Vec4fReader");
+    AddReader<QuaternionValueReader>(list, "QuaternionValueReader");
+    AddReader<Matrix4Reader>(list, "Matrix4Reader");
+    AddReader<PlaneValueReader>(list, "PlaneValueReader");
+    AddReader<ProbeRayReader>(list, "ProbeRayReader");
+    AddReader<AxisAlignedBoxReader>(list, "AxisAlignedBoxReader");
+    AddReader<BoundSphereReader>(list, "BoundSphereReader");
+    AddReader<IntPoint2Reader>(list, "IntPoint2Reader");
+    AddReader<IntRectReader>(list, "IntRectReader");
+    AddReader<PackedColorReader>(list, "PackedColorReader");
+    AddReader<ViewFrustumReader>(list, "ViewFrustumReader");
+    AddReader<KeyframeCurveReader>(list, "KeyframeCurveReader");
+    AddReader<ExternalAssetLinkReader>(list, "ExternalAssetLinkReader");
+}
+
+// The template instances that the framework's own content uses, plus collections of the common
+// primitives and of texts and curves; records and enumerations of the game offer theirs when
+// they are described.
+void AddTemplateInstances(ReaderList& list) {
+    ReaderInstances::OfferList<std::uint16_t>(list);
+    ReaderInstances::OfferList<std::int32_t>(list);
+    ReaderInstances::OfferList<IntRect>(list);
+    ReaderInstances::OfferList<Vec2f>(list);
+    ReaderInstances::OfferList<Vec3f>(list);
+    ReaderInstances::OfferArray<float>(list);
+    ReaderInstances::OfferArray<IntRect>(list);
+    ReaderInstances::OfferArray<Vec2f>(list);
+    ReaderInstances::OfferArray<Matrix4>(list);
+    ReaderInstances::OfferOptional<IntRect>(list);
+
+    ReaderInstances::OfferArray<std::int32_t>(list);
+    ReaderInstances::OfferArray<std::uint8_t>(list);
+    ReaderInstances::OfferArray<std::string>(list);
+    ReaderInstances::OfferList<std::string>(list);
+    ReaderInstances::OfferList<float>(list);
+    ReaderInstances::OfferGrid<std::int32_t>(list);
+    ReaderInstances::OfferGrid<float>(list);
+    ReaderInstances::OfferGrid<std::string>(list);
+    ReaderInstances::OfferDictionary<std::string, std::string>(list);
+    ReaderInstances::OfferDictionary<std::string, std::int32_t>(list);
+    ReaderInstances::OfferDictionary<std::int32_t, std::string>(list);
+    ReaderInstances::OfferDictionary<std::int32_t, std::int32_t>(list);
+    ReaderInstances::OfferList<std::shared_ptr<KeyframeCurve>>(list);
+}
+
+}  // namespace
+
+void BuiltInReaders::AddTo(ReaderList& list) {
+    DescribeValueTypes(TypeCatalog::Instance());
+    AddValueReaders(list);
+    AddTemplateInstances(list);
+}
+
+}  // namespace fw

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/base/Event.h"
+#include "framework/host/GamePlatformBase.h"
+#include "framework/host/ScreenOrientation.h"
+#include "platform/uikit/NotificationCenter.h"
+
+namespace platform {
+class DisplayLink;
+class Window;
+}  // namespace platform
+
+namespace fw {
+
+class iOSGameView;
+class iOSGameViewController;
+
+// The platform of this system: the application window with the game view's controller, one host
+// tick per display-link frame, activation from the application's notifications, rotations passed on
+// to the touch panel and the device manager.
+//
+// Unlike the system it imitates, a frame's error is not swallowed here: it ends the run loop, and
+// the application then terminates in order, so the game gets its exit path (see OnWillTerminate).
+class IosHostPlatform : public GamePlatformBase {
+public:
+    explicit IosHostPlatform(GameHost* host);
+    ~IosHostPlatform() override;
+
+    // Makes every host constructed from now on get an IosHostPlatform.
+    static void Install();
+
+    // The display link's frame interval for a target step: round(seconds x 60), at least 1 (the
+    // fixed-step loop runs several updates in a tick when the step is shorter than a refresh).
+    static std::int32_t FrameIntervalFor(std::int64_t targetElapsedTicks);
+
+    RunMode PreferredRunMode() const override { return RunMode::Asynchronous; }
+    void PrepareInitialize() override;
+    void Exit() override {}
+    void RunBlocking() override;
+    void StartTicking() override { RunHost(); }
+    bool CanUpdate(const FrameTime&) override { return !playingVideo_; }
+    bool CanDraw(const FrameTime&) override { return !playingVideo_; }
+    void EnterFullScreen() override {}
+    void ExitFullScreen() override {}
+    void BeginScreenChange(bool) override {}
+    void EndScreenChange(const std::string&, std::int32_t, std::int32_t) override {}
+    void OnTargetElapsedTimeChanged() override { StartDisplayLink(); }
+
+    void StartDisplayLink();
+    void RunHost();
+    void HostTick();
+    void AddLifecycleObservers();
+
+    bool IsPlayingVideo() const noexcept { return playingVideo_; }
+    void SetIsPlayingVideo(bool playing) noexcept { playingVideo_ = playing; }
+    iOSGameViewController& ViewController() const;
+    iOSGameView& GameView() const;
+    platform::Window* PlatformWindow() const noexcept { return window_.get(); }
+    const std::shared_ptr<platform::DisplayLink>& CurrentDisplayLink() const noexcept { return displayLink_; }
+    ScreenOrientation CurrentOrientation() const;
+
+    void OnOrientationChanged();
+    void OnBecameActive();
+    void OnResignActive();
+    // The game's exit path: inactive, then the end of its run (its exiting and unload steps). The
+    // application's delegate disposes the host afterwards.
+    void OnWillTerminate();
+
+protected:
+    void DisposeCore(bool disposing) override;
+
+private:
+    void RemoveLifecycleObservers();
+    void StopDisplayLink();
+
+    std::shared_ptr<iOSGameViewController> viewController_;
+    std::shared_ptr<platform::Window> window_;
+    std::vector<platform::NotificationCenter::Token> observers_;
+    std::shared_ptr<platform::DisplayLink> displayLink_;
+    Subscription rotation_;
+    bool playingVideo_ = false;
+    bool loopEnded_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,105 @@
+#include "platform/backend/sdl/SdlEglBackend.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/eagl/EaglError.h"
+#include "platform/eagl/EaglGlFunctions.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t GlReadFramebuffer = 0x8CA8;
+constexpr std::uint32_t GlDrawFramebuffer = 0x8CA9;
+constexpr std::uint32_t GlReadFramebufferBinding = 0x8CAA;
+constexpr std::uint32_t GlDrawFramebufferBinding = 0x8CA6;
+constexpr std::uint32_t GlRenderbuffer = 0x8D41;
+constexpr std::uint32_t GlColorAttachment0 = 0x8CE0;
+constexpr std::uint32_t GlColorBufferBit = 0x4000;
+constexpr std::uint32_t GlLinear = 0x2601;
+constexpr std::uint32_t GlScissorTest = 0x0C11;
+constexpr std::uint32_t GlRasterizerDiscard = 0x8C89;
+
+std::uint32_t AsName(std::int32_t binding) { return binding > 0 ? static_cast<std::uint32_t>(binding) : 0u; }
+
+}  // namespace
+
+SdlEglBackend::SdlEglBackend(EGLDisplay display, EGLConfig config, EGLSurface windowSurface)
+    : display_(display), config_(config), windowSurface_(windowSurface) {
+    if (display_ == EGL_NO_DISPLAY || windowSurface_ == EGL_NO_SURFACE) {
+        throw EaglError("the window has no EGL display or surface");
+    }
+}
+
+EGLConfig SdlEglBackend::ConfigFor(EAGLRenderingAPI api) {
+    EGLint renderable = 0;
+    eglGetConfigAttrib(display_, config_, EGL_RENDERABLE_TYPE, &renderable);
+    const EGLint wanted = static_cast<int>(api) >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT;
+    if ((renderable & wanted) == 0) {
+        throw EaglError("the window's EGL config does not offer GL ES " + std::to_string(static_cast<int>(api)));
+    }
+    return config_;
+}
+
+EGLSurface SdlEglBackend::CreateSurface(EGLConfig) { return windowSurface_; }
+
+void SdlEglBackend::DestroySurface(EGLSurface) {
+    // The window surface belongs to the window; contexts only borrow it.
+}
+
+void SdlEglBackend::SetWindowPixelSize(int width, int height) noexcept {
+    windowWidth_.store(width);
+    windowHeight_.store(height);
+}
+
+bool SdlEglBackend::Present(const EglPresentRequest& request) {
+    if (request.surface != windowSurface_ || request.width <= 0 || request.height <= 0) {
+        return false;
+    }
+    const int targetWidth = windowWidth_.load() > 0 ? windowWidth_.load() : request.width;
+    const int targetHeight = windowHeight_.load() > 0 ? windowHeight_.load() : request.height;
+    const EaglGlFunctions& gl = EaglGlFunctions::Get();
+    std::int32_t previousRead = 0;
+    std::int32_t previousDraw = 0;
+    gl.GetIntegerv(GlReadFramebufferBinding, &previousRead);
+    gl.GetIntegerv(GlDrawFramebufferBinding, &previousDraw);
+    // The blit obeys the scissor test and rasterizer discard the game may have left on.
+    const bool scissor = gl.IsEnabled(GlScissorTest) != 0;
+    const bool discard = gl.IsEnabled(GlRasterizerDiscard) != 0;
+    gl.Disable(GlScissorTest);
+    gl.Disable(GlRasterizerDiscard);
+
+    std::uint32_t source = 0;
+    gl.GenFramebuffers(1, &source);
+    gl.BindFramebuffer(GlReadFramebuffer, source);
+    gl.FramebufferRenderbuffer(GlReadFramebuffer, GlColorAttachment0, GlRenderbuffer, request.renderbuffer);
+    gl.BindFramebuffer(GlDrawFramebuffer, 0);
+    gl.BlitFramebuffer(0, 0, request.width, request.height, 0, 0, targetWidth, targetHeight, GlColorBufferBit,
+                       GlLinear);
+    if (captureFrames_.load()) {
+        gl.BindFramebuffer(GlReadFramebuffer, 0);
+        PresentedFrame frame = PresentedFrame::ReadBound(targetWidth, targetHeight);
+        std::lock_guard guard(frameLock_);
+        lastFrame_ = std::move(frame);
+    }
+    gl.BindFramebuffer(GlReadFramebuffer, AsName(previousRead));
+    gl.BindFramebuffer(GlDrawFramebuffer, AsName(previousDraw));
+    gl.DeleteFramebuffers(1, &source);
+    if (scissor) {
+        gl.Enable(GlScissorTest);
+    }
+    if (discard) {
+        gl.Enable(GlRasterizerDiscard);
+    }
+    const bool swapped = eglSwapBuffers(display_, windowSurface_) == EGL_TRUE;
+    presentedFrames_.fetch_add(1);
+    return swapped;
+}
+
+PresentedFrame SdlEglBackend::LastFrame() const {
+    std::lock_guard guard(frameLock_);
+    return lastFrame_;
+}
+
+}  // namespace platform

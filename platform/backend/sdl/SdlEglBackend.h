@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/backend/headless/PresentedFrame.h"
+#include "platform/eagl/EglBackend.h"
+
+namespace platform {
+
+// GL ES contexts that draw into a desktop window: the EGL display, config and window surface of the
+// window's own GL context (which the display driver makes through the window system and then leaves
+// alone). Every context gets the window surface, so any of them can present; presenting blits the
+// view's renderbuffer over the whole window and swaps.
+//
+// What it does not do: letterboxing (the frame is stretched to the window), multisampling, vsync
+// (the display driver paces frames with its own timer).
+class SdlEglBackend : public EglBackend {
+public:
+    SdlEglBackend(EGLDisplay display, EGLConfig config, EGLSurface windowSurface);
+
+    EGLDisplay Display() const override { return display_; }
+    EGLConfig ConfigFor(EAGLRenderingAPI api) override;
+    bool DebugContexts() const override { return false; }
+    EGLSurface CreateSurface(EGLConfig config) override;
+    void DestroySurface(EGLSurface surface) override;
+    bool Present(const EglPresentRequest& request) override;
+
+    // The window's size in pixels, which presents fill.
+    void SetWindowPixelSize(int width, int height) noexcept;
+
+    // While set, every present reads the window's back buffer after the blit (a screenshot).
+    void SetCaptureFrames(bool capture) noexcept { captureFrames_.store(capture); }
+    PresentedFrame LastFrame() const;
+    std::int64_t PresentedFrames() const noexcept { return presentedFrames_.load(); }
+
+private:
+    EGLDisplay display_;
+    EGLConfig config_;
+    EGLSurface windowSurface_;
+    std::atomic<int> windowWidth_{0};
+    std::atomic<int> windowHeight_{0};
+    std::atomic<bool> captureFrames_{false};
+    std::atomic<std::int64_t> presentedFrames_{0};
+    mutable std::mutex frameLock_;
+    PresentedFrame lastFrame_;
+};
+
+}  // namespace platform
