@@ -43,6 +43,13 @@ QuadBatchItem& QuadBatcher::NextItem() {
     return *items_[static_cast<std::size_t>(count_++)];
 }
 
+const QuadBatchItem& QuadBatcher::GetQueued(std::int32_t index) const {
+    if (index < 0 || index >= count_) {
+        throw IndexOutOfRangeError("queued item " + std::to_string(index) + " of " + std::to_string(count_));
+    }
+    return *items_[static_cast<std::size_t>(index)];
+}
+
 void QuadBatcher::EnsureBuffers(std::int32_t quadCount) {
     // 16-bit indices address at most MaxQuadsPerDraw quads' vertices.
     const std::int32_t n = std::clamp(quadCount, 0, MaxQuadsPerDraw);

@@ -31,6 +31,8 @@ public:
     std::int32_t Count() const noexcept { return count_; }
     std::int32_t Capacity() const noexcept { return static_cast<std::int32_t>(items_.size()); }
     const std::vector<std::uint16_t>& GetIndices() const noexcept { return indices_; }
+    // A queued item (IndexOutOfRangeError outside the queue).
+    const QuadBatchItem& GetQueued(std::int32_t index) const;
 
 private:
     void DrawRun(std::int32_t start, std::int32_t end, ShaderEffect* effect, const std::shared_ptr<Texture2DObject>& texture);
