@@ -52,6 +52,7 @@ class SamplerSlotSet;
 class ShaderEffect;
 class TextureSlotSet;
 class UniformBlock;
+struct VertexAttributeInfo;
 
 // The graphics device: the one object through which the framework talks to the current GL context.
 // Setters only record state and mark it pending; ApplyPendingState sends what changed, in a fixed
@@ -249,6 +250,28 @@ public:
     // InvalidOperationError while a render target is bound (nothing changes then).
     void Present();
 
+    // ---- draws over the bound vertex buffers (and index buffer): InvalidOperationError without a
+    // vertex shader, a vertex buffer or (indexed) an index buffer, ArgumentOutOfRangeError for a
+    // primitive count below 1 or indices past the index buffer; nothing is counted on an error.
+    void DrawIndexed(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                     std::int32_t primitiveCount);
+    void DrawIndexed(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t /*minVertexIndex*/,
+                     std::int32_t /*vertexCount*/, std::int32_t startIndex, std::int32_t primitiveCount) {
+        DrawIndexed(primitiveType, baseVertex, startIndex, primitiveCount);
+    }
+    // A negative first vertex draws from vertex 0.
+    void DrawNonIndexed(std::int32_t primitiveType, std::int32_t firstVertex, std::int32_t primitiveCount);
+    // NotSupportedError without the attribute-divisor capability (and for a base instance without
+    // base-instance draws).
+    void DrawIndexedInstanced(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                              std::int32_t primitiveCount, std::int32_t baseInstance, std::int32_t instanceCount);
+    void DrawIndexedInstanced(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                              std::int32_t primitiveCount, std::int32_t instanceCount) {
+        DrawIndexedInstanced(primitiveType, baseVertex, startIndex, primitiveCount, 0, instanceCount);
+    }
+    // Points the GL attributes at the bound buffers; only slots whose set-up changed are sent.
+    void ApplyVertexBufferAttributes(std::int32_t baseVertex);
+
     // ---- draws from caller arrays: GL reads the arrays in place during the call, nothing is kept.
     // Primitive types: 0 triangle list, 1 triangle strip, 2 line list, 3 line strip, 4 point list.
     // NotSupportedError for another type.
@@ -363,6 +386,18 @@ private:
     static void ForgetEnabledAttributes();
     template <typename Flag>
     static void SetAttributeArraysFrom(std::span<const Flag> flags);
+    struct SlotRecord {
+        std::shared_ptr<VertexLayout> layout;
+        std::uint64_t programId = 0;
+        const VertexAttributeInfo* map = nullptr;
+        std::int64_t offset = -1;
+        std::int32_t frequency = 0;
+        std::uint32_t buffer = 0;
+    };
+    void CheckBufferDraw(bool indexed, std::int32_t primitiveCount) const;
+    void SendDrawIndexed(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                         std::int32_t primitiveCount, std::int32_t instanceCount, std::int32_t baseInstance,
+                         bool instanced);
     void SendDrawFromArray(std::int32_t primitiveType, const void* vertices, std::size_t vertexLength,
                            std::int32_t vertexSize, std::int32_t vertexOffset, std::int32_t primitiveCount,
                            VertexLayout* layout);
@@ -413,6 +448,11 @@ private:
     std::vector<std::uint64_t> deletionsQueued_;
 
     std::map<std::int32_t, std::shared_ptr<ShaderEffect>> effectCache_;
+    // The attribute set-up of the last draw over buffers; a draw from caller arrays forces it anew.
+    std::vector<SlotRecord> slotRecords_;
+    std::int32_t slotsSetUp_ = 0;
+    bool forceAttributes_ = true;
+    std::vector<std::uint8_t> attributeFlags_;
     std::unique_ptr<LinkedProgramTable> programTable_;
     std::shared_ptr<LinkedProgram> lastProgram_;
 

@@ -109,6 +109,7 @@ void RenderDevice::SendDrawIndexedFromArrays(std::int32_t primitiveType, const v
     GlEntryPoints::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     // The next draw over bound buffers binds its index buffer again.
     indexBufferDirty_ = true;
+    forceAttributes_ = true;
     layout->AttachDevice(shared_from_this());
     const auto* base = static_cast<const std::uint8_t*>(vertices) + static_cast<std::ptrdiff_t>(stride) * vertexOffset;
     layout->ApplyAttributes(*this, *vertexShader_, *lastProgram_, base);
@@ -153,6 +154,7 @@ void RenderDevice::SendDrawFromArray(std::int32_t primitiveType, const void* ver
     GlEntryPoints::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     // The next draw over bound buffers binds its index buffer again.
     indexBufferDirty_ = true;
+    forceAttributes_ = true;
     layout->AttachDevice(shared_from_this());
     layout->ApplyAttributes(*this, *vertexShader_, *lastProgram_, vertices);
     GlEntryPoints::glDrawArrays(ToGlPrimitiveMode(primitiveType), vertexOffset, vertexCount);
