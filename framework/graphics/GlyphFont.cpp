@@ -7,9 +7,20 @@
 namespace fw {
 
 std::string GlyphRecord::ToText() const {
-    return "{" + std::to_string(static_cast<std::uint32_t>(Character)) + ", " + BoundsInTexture.ToString() + ", " +
-           Cropping.ToString() + ", " + std::to_string(LeftBearing) + ", " + std::to_string(Width) + ", " +
-           std::to_string(RightBearing) + "}";
+    std::string text("{");
+    text += std::to_string(static_cast<std::uint32_t>(Character));
+    text += ", ";
+    text += BoundsInTexture.ToString();
+    text += ", ";
+    text += Cropping.ToString();
+    text += ", ";
+    text += std::to_string(LeftBearing);
+    text += ", ";
+    text += std::to_string(Width);
+    text += ", ";
+    text += std::to_string(RightBearing);
+    text += "}";
+    return text;
 }
 
 char32_t TextSource::GetChar(std::int32_t index) const {

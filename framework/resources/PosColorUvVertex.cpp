@@ -18,6 +18,15 @@ const std::shared_ptr<VertexLayout>& PosColorUvVertex::Layout() {
 
 std::int32_t PosColorUvVertex::GetHash() const noexcept { return HashCombine397(HashCombine397(Position.GetHashCode(), Color.GetHashCode()), TextureCoordinate.GetHashCode()); }
 
-std::string PosColorUvVertex::ToText() const { return "{" + Position.ToString() + ", " + Color.ToString() + ", " + TextureCoordinate.ToString() + "}"; }
+std::string PosColorUvVertex::ToText() const {
+    std::string text("{");
+    text += Position.ToString();
+    text += ", ";
+    text += Color.ToString();
+    text += ", ";
+    text += TextureCoordinate.ToString();
+    text += "}";
+    return text;
+}
 
 }  // namespace fw

@@ -18,6 +18,13 @@ const std::shared_ptr<VertexLayout>& PosColorVertex::Layout() {
 
 std::int32_t PosColorVertex::GetHash() const noexcept { return HashCombine397(Position.GetHashCode(), Color.GetHashCode()); }
 
-std::string PosColorVertex::ToText() const { return "{" + Position.ToString() + ", " + Color.ToString() + "}"; }
+std::string PosColorVertex::ToText() const {
+    std::string text("{");
+    text += Position.ToString();
+    text += ", ";
+    text += Color.ToString();
+    text += "}";
+    return text;
+}
 
 }  // namespace fw

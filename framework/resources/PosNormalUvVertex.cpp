@@ -18,6 +18,15 @@ const std::shared_ptr<VertexLayout>& PosNormalUvVertex::Layout() {
 
 std::int32_t PosNormalUvVertex::GetHash() const noexcept { return HashCombine397(HashCombine397(Position.GetHashCode(), Normal.GetHashCode()), TextureCoordinate.GetHashCode()); }
 
-std::string PosNormalUvVertex::ToText() const { return "{" + Position.ToString() + ", " + Normal.ToString() + ", " + TextureCoordinate.ToString() + "}"; }
+std::string PosNormalUvVertex::ToText() const {
+    std::string text("{");
+    text += Position.ToString();
+    text += ", ";
+    text += Normal.ToString();
+    text += ", ";
+    text += TextureCoordinate.ToString();
+    text += "}";
+    return text;
+}
 
 }  // namespace fw

@@ -18,6 +18,13 @@ const std::shared_ptr<VertexLayout>& PosUvVertex::Layout() {
 
 std::int32_t PosUvVertex::GetHash() const noexcept { return HashCombine397(Position.GetHashCode(), TextureCoordinate.GetHashCode()); }
 
-std::string PosUvVertex::ToText() const { return "{" + Position.ToString() + ", " + TextureCoordinate.ToString() + "}"; }
+std::string PosUvVertex::ToText() const {
+    std::string text("{");
+    text += Position.ToString();
+    text += ", ";
+    text += TextureCoordinate.ToString();
+    text += "}";
+    return text;
+}
 
 }  // namespace fw

@@ -18,6 +18,11 @@ const std::shared_ptr<VertexLayout>& PosVertex::Layout() {
 
 std::int32_t PosVertex::GetHash() const noexcept { return Position.GetHashCode(); }
 
-std::string PosVertex::ToText() const { return "{" + Position.ToString() + "}"; }
+std::string PosVertex::ToText() const {
+    std::string text("{");
+    text += Position.ToString();
+    text += "}";
+    return text;
+}
 
 }  // namespace fw
