@@ -6,7 +6,11 @@
 #include "framework/content/GeneralTypes.h"
 #include "framework/content/MathValueReaders.h"
 #include "framework/content/PrimitiveValueReaders.h"
+#include "framework/content/CubeTextureReader.h"
+#include "framework/content/PassThroughReader.h"
 #include "framework/content/ReaderInstances.h"
+#include "framework/content/Texture2DObjectReader.h"
+#include "framework/content/VolumeTextureReader.h"
 #include "framework/content/ReaderList.h"
 #include "framework/content/TypeCatalog.h"
 
@@ -39,6 +43,24 @@ void DescribeValueTypes(TypeCatalog& catalog) {
     catalog.DescribeReference<KeyframeCurve>("KeyframeCurve", "framework");
     GeneralTypes::Object();
     GeneralTypes::Array();
+}
+
+// Textures are disposable, so whatever a load creates is tracked and released by its manager.
+void DescribeTextureTypes(TypeCatalog& catalog) {
+    catalog.DescribeReference<TextureObject>("TextureObject", "framework");
+    catalog.DescribeReference<Texture2DObject>("Texture2DObject", "framework");
+    catalog.DescribeReference<CubeTextureObject>("CubeTextureObject", "framework");
+    catalog.DescribeReference<VolumeTextureObject>("VolumeTextureObject", "framework");
+    catalog.SetBase<Texture2DObject, TextureObject>();
+    catalog.SetBase<CubeTextureObject, TextureObject>();
+    catalog.SetBase<VolumeTextureObject, TextureObject>();
+}
+
+void AddTextureReaders(ReaderList& list) {
+    AddReader<Texture2DObjectReader>(list, "Texture2DObjectReader");
+    AddReader<CubeTextureReader>(list, "CubeTextureReader");
+    AddReader<VolumeTextureReader>(list, "VolumeTextureReader");
+    AddReader<PassThroughReader>(list, "PassThroughReader");
 }
 
 void AddValueReaders(ReaderList& list) {
@@ -109,7 +131,9 @@ void AddTemplateInstances(ReaderList& list) {
 
 void BuiltInReaders::AddTo(ReaderList& list) {
     DescribeValueTypes(TypeCatalog::Instance());
+    DescribeTextureTypes(TypeCatalog::Instance());
     AddValueReaders(list);
+    AddTextureReaders(list);
     AddTemplateInstances(list);
 }
 

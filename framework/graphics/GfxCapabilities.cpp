@@ -73,6 +73,7 @@ void ProbeCapabilities(GfxCapabilities& caps, std::int32_t glMajorVersion) {
 
 SurfaceFormatSupport ToSurfaceFormatSupport(const GfxCapabilities& capabilities, std::int32_t glMajorVersion) {
     SurfaceFormatSupport support;
+    support.Dxt1Textures = capabilities.Dxt1Textures;
     support.S3tcTextures = capabilities.S3tcTextures;
     support.PvrtcTextures = capabilities.PvrtcTextures;
     support.Etc1Textures = capabilities.Etc1Textures;

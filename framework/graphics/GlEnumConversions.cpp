@@ -81,7 +81,7 @@ std::optional<GlTextureFormat> Resolve(std::int32_t code, const SurfaceFormatSup
         case 1: return Plain(GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
         case 2: return Plain(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1);
         case 3: return Plain(GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4);
-        case 4: if (s.S3tcTextures) return Compressed(kRgbS3tcDxt1); break;
+        case 4: if (SupportsDxt1(s)) return Compressed(kRgbS3tcDxt1); break;
         case 5: if (s.S3tcTextures) return Compressed(kRgbaS3tcDxt3); break;
         case 6: if (s.S3tcTextures) return Compressed(kRgbaS3tcDxt5); break;
         // Texels of 7 and 8 are signed normalised bytes; integer internal formats would refuse the
@@ -105,7 +105,7 @@ std::optional<GlTextureFormat> Resolve(std::int32_t code, const SurfaceFormatSup
         case 30: return Plain(s.SrgbTextures ? GL_SRGB8_ALPHA8 : GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
         case 33:
             if (s.SrgbTextures) return Compressed(kSrgbS3tcDxt1);
-            if (s.S3tcTextures) return Compressed(kRgbS3tcDxt1);
+            if (SupportsDxt1(s)) return Compressed(kRgbS3tcDxt1);
             break;
         case 34:
             if (s.SrgbTextures) return Compressed(kSrgbAlphaS3tcDxt3);
@@ -120,7 +120,7 @@ std::optional<GlTextureFormat> Resolve(std::int32_t code, const SurfaceFormatSup
         case 52: if (s.PvrtcTextures) return Compressed(kPvrtcRgba2); break;
         case 53: if (s.PvrtcTextures) return Compressed(kPvrtcRgba4); break;
         case 60: if (s.Etc1Textures) return Compressed(kEtc1Rgb8); break;
-        case 70: if (s.S3tcTextures) return Compressed(kRgbaS3tcDxt1); break;
+        case 70: if (SupportsDxt1(s)) return Compressed(kRgbaS3tcDxt1); break;
         case 80: if (s.AtcTextures) return Compressed(kAtcRgbaExplicitAlpha); break;
         case 81: if (s.AtcTextures) return Compressed(kAtcRgbaInterpolatedAlpha); break;
         case 90: if (s.Etc2Textures) return Compressed(GL_COMPRESSED_RGB8_ETC2); break;

@@ -159,6 +159,34 @@ AssetWriter& AssetWriter::WritePackedColor(const fw::PackedColor& color) {
     return WriteByte(color.R()).WriteByte(color.G()).WriteByte(color.B()).WriteByte(color.A());
 }
 
+AssetWriter& AssetWriter::WriteTexture2D(std::int32_t format, std::int32_t width, std::int32_t height,
+                                         const std::vector<std::vector<std::uint8_t>>& levels) {
+    WriteInt32(format).WriteInt32(width).WriteInt32(height).WriteInt32(static_cast<std::int32_t>(levels.size()));
+    for (const std::vector<std::uint8_t>& level : levels) {
+        WriteInt32(static_cast<std::int32_t>(level.size())).WriteBytes(level);
+    }
+    return *this;
+}
+
+AssetWriter& AssetWriter::WriteCubeTexture(std::int32_t format, std::int32_t size, std::int32_t levelCount,
+                                           const std::vector<std::vector<std::uint8_t>>& faceLevels) {
+    WriteInt32(format).WriteInt32(size).WriteInt32(levelCount);
+    for (const std::vector<std::uint8_t>& level : faceLevels) {
+        WriteInt32(static_cast<std::int32_t>(level.size())).WriteBytes(level);
+    }
+    return *this;
+}
+
+std::vector<std::uint8_t> AssetWriter::BuildTexture2DAsset(std::int32_t format, std::int32_t width,
+                                                           std::int32_t height,
+                                                           const std::vector<std::vector<std::uint8_t>>& levels,
+                                                           const Container& container) {
+    AssetWriter writer;
+    const std::int32_t reader = writer.AddReader("Texture2DObjectReader");
+    writer.WriteVarInt(reader).WriteTexture2D(format, width, height, levels);
+    return writer.Build(container);
+}
+
 AssetWriter& AssetWriter::WriteCurve(std::int32_t preLoop, std::int32_t postLoop, const std::vector<CurveKey>& keys) {
     WriteInt32(preLoop).WriteInt32(postLoop).WriteInt32(static_cast<std::int32_t>(keys.size()));
     for (const CurveKey& key : keys) {

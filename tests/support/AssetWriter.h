@@ -92,6 +92,18 @@ public:
     // Pre-loop and post-loop codes, the key count, then the keys.
     AssetWriter& WriteCurve(std::int32_t preLoop, std::int32_t postLoop, const std::vector<CurveKey>& keys);
 
+    // A 2-D texture's fields: surface format, width, height, the level count, then each level's
+    // byte count and bytes (levels as given, largest first).
+    AssetWriter& WriteTexture2D(std::int32_t format, std::int32_t width, std::int32_t height,
+                                const std::vector<std::vector<std::uint8_t>>& levels);
+    // A cube texture's fields: format, face size, level count, then per face its levels.
+    AssetWriter& WriteCubeTexture(std::int32_t format, std::int32_t size, std::int32_t levelCount,
+                                  const std::vector<std::vector<std::uint8_t>>& faceLevels);
+    // A whole asset file holding one 2-D texture as its root object.
+    static std::vector<std::uint8_t> BuildTexture2DAsset(std::int32_t format, std::int32_t width, std::int32_t height,
+                                                         const std::vector<std::vector<std::uint8_t>>& levels,
+                                                         const Container& container);
+
     // Object data written so far (after the reader list and shared count).
     std::size_t BodySize() const noexcept { return body_.size(); }
 

@@ -99,6 +99,18 @@ TEST(GlEnumConversions, SrgbFormatsFallBack) {
     EXPECT_EQ(GlEnumConversions::GetGlTextureFormat(33, s).InternalFormat, 0x8C4Cu);
 }
 
+TEST(GlEnumConversions, Dxt1OnlyDriverStoresTheDxt1FamilyButNotDxt3OrDxt5) {
+    SurfaceFormatSupport s;
+    s.Dxt1Textures = true;
+    EXPECT_TRUE(fw::SupportsDxt1(s));
+    EXPECT_EQ(GlEnumConversions::GetGlTextureFormat(4, s).InternalFormat, 0x83F0u);
+    EXPECT_EQ(GlEnumConversions::GetGlTextureFormat(33, s).InternalFormat, 0x83F0u);
+    EXPECT_EQ(GlEnumConversions::GetGlTextureFormat(70, s).InternalFormat, 0x83F1u);
+    for (const std::int32_t code : {5, 6, 34, 35}) {
+        EXPECT_ANY_THROW(GlEnumConversions::GetGlTextureFormat(code, s)) << code;
+    }
+}
+
 TEST(GlEnumConversions, ListSurfaceFormatsFollowsSupport) {
     const std::vector<SurfaceFormatEntry> basic = GlEnumConversions::ListSurfaceFormats(SurfaceFormatSupport{});
     std::vector<std::int32_t> codes;

@@ -29,6 +29,7 @@ struct FlagPair {
 
 const std::vector<FlagPair>& FlagPairs() {
     static const std::vector<FlagPair> pairs{
+        {"Dxt1", &GfxCapabilities::Dxt1Textures, &SurfaceFormatSupport::Dxt1Textures},
         {"S3tc", &GfxCapabilities::S3tcTextures, &SurfaceFormatSupport::S3tcTextures},
         {"Pvrtc", &GfxCapabilities::PvrtcTextures, &SurfaceFormatSupport::PvrtcTextures},
         {"Etc1", &GfxCapabilities::Etc1Textures, &SurfaceFormatSupport::Etc1Textures},
@@ -50,7 +51,7 @@ TEST(SurfaceFormatSupport, EachCapabilityFlagReachesItsOwnSupportFlagOnly) {
         GfxCapabilities caps;
         caps.*set.capability = true;
         // Flags the table does not read must not leak into it.
-        caps.Dxt1Textures = caps.NpotTextures = caps.Depth24 = caps.FramebufferCore = true;
+        caps.NpotTextures = caps.Depth24 = caps.FramebufferCore = true;
         const SurfaceFormatSupport support = fw::ToSurfaceFormatSupport(caps, 3);
         for (const FlagPair& other : FlagPairs()) {
             EXPECT_EQ(support.*other.support, other.support == set.support) << other.name;

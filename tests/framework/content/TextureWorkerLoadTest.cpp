@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "framework/content/AssetManager.h"
+#include "framework/graphics/RenderDevice.h"
+#include "framework/host/DeviceProviderService.h"
+#include "framework/host/ServiceObject.h"
+#include "framework/host/ServiceRegistry.h"
+#include "framework/resources/GlWorkDispatch.h"
+#include "framework/resources/Texture2DObject.h"
+#include "tests/support/AssetBundleFolder.h"
+#include "tests/support/AssetWriter.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/MainThreadQueue.h"
+
+namespace fw {
+namespace {
+
+class WorkerDeviceProvider : public ServiceObject, public DeviceProviderService {
+public:
+    explicit WorkerDeviceProvider(RenderDevice* device) : device_(device) {}
+    RenderDevice* Device() const override { return device_; }
+
+private:
+    RenderDevice* device_;
+};
+
+class TextureWorkerLoad : public testsupport::GlTest {};
+
+// The worker reads the header and waits; the texture's creation and then all of its uploads (one
+// action) happen on the main thread when it pumps, after which the worker has its texture.
+TEST_F(TextureWorkerLoad, GlWorkOfAWorkerLoadRunsWhenTheMainThreadPumps) {
+    testsupport::AssetBundleFolder bundle;
+    std::vector<std::uint8_t> pixels(4 * 2 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    }
+    bundle.Write("w.asset", testsupport::AssetWriter::BuildTexture2DAsset(0, 4, 2, {pixels}, {}));
+
+    const std::shared_ptr<RenderDevice> device = RenderDevice::Create();
+    WorkerDeviceProvider provider(device.get());
+    ServiceRegistry services;
+    services.AddService<DeviceProviderService>(&provider);
+    {
+        testsupport::MainThreadQueue queue;
+        AssetManager manager(&services);
+        manager.SetMainThreadRunner(
+            [&](const std::function<void()>& work) { GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, work); });
+        std::shared_ptr<Texture2DObject> loaded;
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            loaded = manager.Load<std::shared_ptr<Texture2DObject>>("w");
+            done = true;
+        });
+        std::size_t ran = 0;
+        while (!done) {
+            ran += queue.Pump();
+            std::this_thread::yield();
+        }
+        worker.join();
+        EXPECT_EQ(ran, 2u);
+        ASSERT_TRUE(loaded);
+        std::vector<std::uint8_t> back(pixels.size());
+        loaded->ReadData(std::span<std::uint8_t>(back));
+        EXPECT_EQ(back, pixels);
+        manager.Dispose();
+        EXPECT_TRUE(loaded->IsDisposed());
+    }
+    services.RemoveService<DeviceProviderService>();
+    device->Dispose();
+}
+
+}  // namespace
+}  // namespace fw
