@@ -318,6 +318,8 @@ void RenderDevice::DisposeCore(bool disposing) {
         lastProgram_.reset();
         vertexShader_.reset();
         pixelShader_.reset();
+        // Emptied, not disposed: the sources' shaders were disposed with the registry above.
+        effectCache_.clear();
         vertexConstantBuffers_.Clear();
         pixelConstantBuffers_.Clear();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -8,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "framework/base/Disposable.h"
@@ -23,8 +26,10 @@
 #include "framework/math/PackedColor.h"
 #include "framework/math/Vec4f.h"
 #include "framework/resources/DisplayAdapter.h"
+#include "framework/resources/ElementSizeCache.h"
 #include "framework/resources/PresetDuplicates.h"
 #include "framework/resources/RenderStateContext.h"
+#include "framework/resources/VertexTypeLayoutCache.h"
 #include "framework/resources/ViewportValue.h"
 
 namespace fw {
@@ -44,8 +49,10 @@ class OffscreenTargetCube;
 class OffscreenTargetAccess;
 class RasterizerSettings;
 class SamplerSlotSet;
+class ShaderEffect;
 class TextureSlotSet;
 class UniformBlock;
+struct VertexAttributeInfo;
 
 // The graphics device: the one object through which the framework talks to the current GL context.
 // Setters only record state and mark it pending; ApplyPendingState sends what changed, in a fixed
@@ -128,6 +135,9 @@ public:
     }
     LinkedProgramTable& GetProgramTable() noexcept { return *programTable_; }
     const std::shared_ptr<LinkedProgram>& GetLastProgram() const noexcept { return lastProgram_; }
+
+    // The parsed source of every effect binary met on this device, by effect key.
+    std::map<std::int32_t, std::shared_ptr<ShaderEffect>>& GetEffectCache() noexcept { return effectCache_; }
 
     // ---- queries
     bool IsRenderTargetBound() const noexcept { return renderTargetCount_ > 0; }
@@ -240,6 +250,81 @@ public:
     // InvalidOperationError while a render target is bound (nothing changes then).
     void Present();
 
+    // ---- draws over the bound vertex buffers (and index buffer): InvalidOperationError without a
+    // vertex shader, a vertex buffer or (indexed) an index buffer, ArgumentOutOfRangeError for a
+    // primitive count below 1 or indices past the index buffer; nothing is counted on an error.
+    void DrawIndexed(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                     std::int32_t primitiveCount);
+    void DrawIndexed(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t /*minVertexIndex*/,
+                     std::int32_t /*vertexCount*/, std::int32_t startIndex, std::int32_t primitiveCount) {
+        DrawIndexed(primitiveType, baseVertex, startIndex, primitiveCount);
+    }
+    // A negative first vertex draws from vertex 0.
+    void DrawNonIndexed(std::int32_t primitiveType, std::int32_t firstVertex, std::int32_t primitiveCount);
+    // NotSupportedError without the attribute-divisor capability (and for a base instance without
+    // base-instance draws).
+    void DrawIndexedInstanced(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                              std::int32_t primitiveCount, std::int32_t baseInstance, std::int32_t instanceCount);
+    void DrawIndexedInstanced(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                              std::int32_t primitiveCount, std::int32_t instanceCount) {
+        DrawIndexedInstanced(primitiveType, baseVertex, startIndex, primitiveCount, 0, instanceCount);
+    }
+    // Points the GL attributes at the bound buffers; only slots whose set-up changed are sent.
+    void ApplyVertexBufferAttributes(std::int32_t baseVertex);
+
+    // ---- draws from caller arrays: GL reads the arrays in place during the call, nothing is kept.
+    // Primitive types: 0 triangle list, 1 triangle strip, 2 line list, 3 line strip, 4 point list.
+    // NotSupportedError for another type.
+    static std::int32_t VertexCountForPrimitives(std::int32_t primitiveType, std::int32_t primitiveCount);
+    // ArgumentError for a type outside 0..4.
+    static std::uint32_t ToGlPrimitiveMode(std::int32_t primitiveType);
+
+    // Every vertex GL may read lies inside the array: the layout's stride times the vertices drawn
+    // must fit the array's bytes, or ArgumentOutOfRangeError.
+    template <typename Vertex>
+    void DrawFromArray(std::int32_t primitiveType, std::span<const Vertex> vertices, std::int32_t vertexOffset,
+                       std::int32_t primitiveCount, const std::shared_ptr<VertexLayout>& layout) {
+        SendDrawFromArray(primitiveType, vertices.data(), vertices.size(), ElementSizeCache<Vertex>::Get(),
+                          vertexOffset, primitiveCount, layout.get());
+    }
+    template <typename Vertex>
+    void DrawFromArray(std::int32_t primitiveType, std::span<const Vertex> vertices, std::int32_t vertexOffset,
+                       std::int32_t primitiveCount) {
+        DrawFromArray(primitiveType, vertices, vertexOffset, primitiveCount, VertexTypeLayoutCache<Vertex>::Get());
+    }
+    // Indices count from the vertex at the offset; each must lie below the vertex count
+    // (ArgumentOutOfRangeError), so GL never reads past the vertices given.
+    template <typename Vertex, typename Index>
+    void DrawIndexedFromArrays(std::int32_t primitiveType, std::span<const Vertex> vertices,
+                               std::int32_t vertexOffset, std::int32_t vertexCount, std::span<const Index> indices,
+                               std::int32_t indexOffset, std::int32_t primitiveCount,
+                               const std::shared_ptr<VertexLayout>& layout) {
+        static_assert(std::is_same_v<Index, std::uint16_t> || std::is_same_v<Index, std::uint32_t>);
+        SendDrawIndexedFromArrays(primitiveType, vertices.data(), vertices.size(), ElementSizeCache<Vertex>::Get(),
+                                  vertexOffset, vertexCount, indices.data(), indices.size(),
+                                  static_cast<std::int32_t>(sizeof(Index)), indexOffset, primitiveCount, layout.get());
+    }
+    template <typename Vertex, typename Index>
+    void DrawIndexedFromArrays(std::int32_t primitiveType, std::span<const Vertex> vertices,
+                               std::int32_t vertexOffset, std::int32_t vertexCount, std::span<const Index> indices,
+                               std::int32_t indexOffset, std::int32_t primitiveCount) {
+        DrawIndexedFromArrays(primitiveType, vertices, vertexOffset, vertexCount, indices, indexOffset, primitiveCount,
+                              VertexTypeLayoutCache<Vertex>::Get());
+    }
+
+    // Copies RGBA bytes of the bound framebuffer into the array, top row first. GL always writes
+    // four bytes per pixel, so the elements must tile exactly 4 x width x height bytes.
+    template <typename Element>
+    void ReadBackBuffer(const std::optional<IntRect>& rectangle, std::span<Element> data, std::int32_t startIndex,
+                        std::int32_t elementCount) {
+        SendReadBackBuffer(rectangle, data.data(), data.size(), ElementSizeCache<Element>::Get(), startIndex,
+                           elementCount);
+    }
+    template <typename Element>
+    void ReadBackBuffer(std::span<Element> data) {
+        ReadBackBuffer(std::nullopt, data, 0, static_cast<std::int32_t>(std::min<std::size_t>(data.size(), 0x7FFFFFFF)));
+    }
+
     // ---- deferred GL deletion (any thread)
     void QueueTextureDeletion(std::uint32_t name) { QueueDeletion(name, 0); }
     void QueueBufferDeletion(std::uint32_t name) { QueueDeletion(name, 1); }
@@ -301,6 +386,27 @@ private:
     static void ForgetEnabledAttributes();
     template <typename Flag>
     static void SetAttributeArraysFrom(std::span<const Flag> flags);
+    struct SlotRecord {
+        std::shared_ptr<VertexLayout> layout;
+        std::uint64_t programId = 0;
+        const VertexAttributeInfo* map = nullptr;
+        std::int64_t offset = -1;
+        std::int32_t frequency = 0;
+        std::uint32_t buffer = 0;
+    };
+    void CheckBufferDraw(bool indexed, std::int32_t primitiveCount) const;
+    void SendDrawIndexed(std::int32_t primitiveType, std::int32_t baseVertex, std::int32_t startIndex,
+                         std::int32_t primitiveCount, std::int32_t instanceCount, std::int32_t baseInstance,
+                         bool instanced);
+    void SendDrawFromArray(std::int32_t primitiveType, const void* vertices, std::size_t vertexLength,
+                           std::int32_t vertexSize, std::int32_t vertexOffset, std::int32_t primitiveCount,
+                           VertexLayout* layout);
+    void SendDrawIndexedFromArrays(std::int32_t primitiveType, const void* vertices, std::size_t vertexLength,
+                                   std::int32_t vertexSize, std::int32_t vertexOffset, std::int32_t vertexCount,
+                                   const void* indices, std::size_t indexLength, std::int32_t indexSize,
+                                   std::int32_t indexOffset, std::int32_t primitiveCount, VertexLayout* layout);
+    void SendReadBackBuffer(const std::optional<IntRect>& rectangle, void* data, std::size_t length,
+                            std::int32_t elementSize, std::int32_t startIndex, std::int32_t elementCount);
     void SendClear(std::int32_t options, const Vec4f& color, float depth, std::int32_t stencil);
     void QueueDeletion(std::uint32_t name, std::uint32_t kind);
     std::vector<std::shared_ptr<GfxResourceBase>> LiveResources() const;
@@ -341,6 +447,12 @@ private:
     std::vector<std::uint64_t> deletionsToRun_;
     std::vector<std::uint64_t> deletionsQueued_;
 
+    std::map<std::int32_t, std::shared_ptr<ShaderEffect>> effectCache_;
+    // The attribute set-up of the last draw over buffers; a draw from caller arrays forces it anew.
+    std::vector<SlotRecord> slotRecords_;
+    std::int32_t slotsSetUp_ = 0;
+    bool forceAttributes_ = true;
+    std::vector<std::uint8_t> attributeFlags_;
     std::unique_ptr<LinkedProgramTable> programTable_;
     std::shared_ptr<LinkedProgram> lastProgram_;
 

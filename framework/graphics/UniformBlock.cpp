@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cstring>
 #include <utility>
+#include <variant>
 
 #include "framework/base/Errors.h"
 #include "framework/content/Fnv1aHash.h"
+#include "framework/graphics/EffectParam.h"
+#include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/resources/LinkedProgram.h"
 
@@ -108,6 +111,53 @@ void UniformBlock::WriteValues(std::int32_t offset, std::int32_t rows, std::int3
         std::memcpy(bytes + offset + static_cast<std::int64_t>(r) * 16, data.data() + static_cast<std::size_t>(r) * columns,
                     static_cast<std::size_t>(rowBytes));
     }
+}
+
+std::int32_t UniformBlock::WriteParam(std::int32_t offset, const EffectParam& parameter) {
+    const EffectParamCollection& elements = parameter.GetElements();
+    if (elements.Count() > 0) {
+        std::int32_t total = 0;
+        for (const std::shared_ptr<EffectParam>& element : elements) {
+            const std::int32_t written = WriteParam(offset, *element);
+            if (written > (0x7FFFFFFF - offset) / 16) {
+                throw ArgumentError("constant buffer write runs past its storage");
+            }
+            offset += written * 16;
+            total += written;
+        }
+        return total;
+    }
+    if (std::holds_alternative<std::monostate>(parameter.GetData())) {
+        return 0;
+    }
+    const std::int32_t type = parameter.GetType();
+    const std::vector<float>* const floats = parameter.FloatData();
+    if ((type != EffectParam::Bool && type != EffectParam::Int && type != EffectParam::Float) || floats == nullptr) {
+        throw NotSupportedError("parameter '" + parameter.GetName() + "' cannot be packed into a constant buffer");
+    }
+    // Matrices are stored column by column: each column fills one register.
+    const bool matrix = parameter.GetClass() == EffectParam::MatrixClass;
+    const std::int32_t rows = matrix ? parameter.GetColumnCount() : parameter.GetRowCount();
+    const std::int32_t columns = matrix ? parameter.GetRowCount() : parameter.GetColumnCount();
+    WriteValues(offset, rows, columns, *floats);
+    return rows;
+}
+
+void UniformBlock::Update(const EffectParamCollection& parameters) {
+    const std::uint64_t next = EffectParam::GetNextStateKey();
+    if (stateKey_ > next) {
+        stateKey_ = 0;
+    }
+    const std::vector<std::int32_t>& indexes = *parameterIndexes_;
+    const std::vector<std::int32_t>& offsets = *offsets_;
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        const EffectParam& parameter = *parameters.GetAt(indexes[i]);
+        if (parameter.GetStateKey() >= stateKey_) {
+            dirty_ = true;
+            WriteParam(offsets[i], parameter);
+        }
+    }
+    stateKey_ = next;
 }
 
 void UniformBlock::Upload(LinkedProgram& program) {

@@ -10,6 +10,8 @@
 
 namespace fw {
 
+class EffectParam;
+class EffectParamCollection;
 class LinkedProgram;
 
 // One constant buffer of an effect: bytes packing a fixed list of parameters at fixed offsets,
@@ -46,6 +48,14 @@ public:
     // other shape one 16-byte register per row. Every bound is checked before a byte is written:
     // a negative shape, too little data or a write past the storage raises ArgumentError.
     void WriteValues(std::int32_t offset, std::int32_t rows, std::int32_t columns, std::span<const float> data);
+
+    // Writes one parameter (each element in turn for an array) from the byte offset; returns the
+    // 16-byte registers written. A matrix writes one column per register. NotSupportedError for a
+    // value that is not boolean, integer or float.
+    std::int32_t WriteParam(std::int32_t offset, const EffectParam& parameter);
+    // Rewrites the packed parameters changed since the last update (all of them the first time).
+    // IndexOutOfRangeError for a packed index outside the collection.
+    void Update(const EffectParamCollection& parameters);
 
     // Uploads the bytes to the program's uniform when needed; nothing when the program lacks it.
     void Upload(LinkedProgram& program);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/math/PackedColor.h"
+#include "framework/math/Vec2f.h"
+#include "framework/resources/PosColorUvVertex.h"
+
+namespace fw {
+
+class Texture2DObject;
+
+// One queued quad of the sprite batch: its texture, its sort key and its four corners.
+struct QuadBatchItem {
+    std::shared_ptr<Texture2DObject> Texture;
+    float SortKey = 0.0f;
+    PosColorUvVertex TopLeft{};
+    PosColorUvVertex TopRight{};
+    PosColorUvVertex BottomLeft{};
+    PosColorUvVertex BottomRight{};
+
+    // Corners (x, y) to (x + w, y + h), the sums in single precision.
+    void SetAxisAligned(float x, float y, float w, float h, PackedColor color, const Vec2f& texTopLeft,
+                        const Vec2f& texBottomRight, float depth) noexcept;
+    // The rectangle (dx, dy) to (dx + w, dy + h) rotated about (x, y); double precision, rounded once.
+    void SetRotated(float x, float y, float dx, float dy, float w, float h, float sin, float cos, PackedColor color,
+                    const Vec2f& texTopLeft, const Vec2f& texBottomRight, float depth) noexcept;
+    int CompareTo(const QuadBatchItem& other) const noexcept {
+        return SortKey < other.SortKey ? -1 : (SortKey > other.SortKey ? 1 : 0);
+    }
+};
+
+}  // namespace fw

@@ -1,0 +1,151 @@
+#include "framework/graphics/QuadBatcher.h"
+
+#include <algorithm>
+#include <span>
+
+#include "framework/base/Errors.h"
+#include "framework/graphics/RenderDevice.h"
+#include "framework/graphics/ShaderEffect.h"
+#include "framework/resources/Texture2DObject.h"
+#include "framework/resources/TextureSlotSet.h"
+
+namespace fw {
+namespace {
+
+std::int32_t RoundUp64(std::int64_t value) {
+    const std::int64_t rounded = (value + 63) / 64 * 64;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(rounded, 0x7FFFFFC0));
+}
+
+}  // namespace
+
+QuadBatcher::QuadBatcher(RenderDevice& device, std::int32_t capacity) : device_(device) {
+    const std::int32_t size = capacity > 0 ? RoundUp64(capacity) : 256;
+    items_.reserve(static_cast<std::size_t>(size));
+    for (std::int32_t i = 0; i < size; ++i) {
+        items_.push_back(std::make_unique<QuadBatchItem>());
+    }
+    EnsureBuffers(size);
+}
+
+QuadBatchItem& QuadBatcher::NextItem() {
+    if (static_cast<std::size_t>(count_) >= items_.size()) {
+        const auto length = static_cast<std::int64_t>(items_.size());
+        const std::int32_t grown = RoundUp64(length + length / 2);
+        if (grown <= length) {
+            throw InvalidOperationError("the sprite batch cannot queue more quads");
+        }
+        while (items_.size() < static_cast<std::size_t>(grown)) {
+            items_.push_back(std::make_unique<QuadBatchItem>());
+        }
+        EnsureBuffers(std::min(grown, MaxQuadsPerDraw));
+    }
+    return *items_[static_cast<std::size_t>(count_++)];
+}
+
+const QuadBatchItem& QuadBatcher::GetQueued(std::int32_t index) const {
+    if (index < 0 || index >= count_) {
+        throw IndexOutOfRangeError("queued item " + std::to_string(index) + " of " + std::to_string(count_));
+    }
+    return *items_[static_cast<std::size_t>(index)];
+}
+
+void QuadBatcher::EnsureBuffers(std::int32_t quadCount) {
+    // 16-bit indices address at most MaxQuadsPerDraw quads' vertices.
+    const std::int32_t n = std::clamp(quadCount, 0, MaxQuadsPerDraw);
+    if (indices_.size() >= static_cast<std::size_t>(n) * 6 && !indices_.empty()) {
+        return;
+    }
+    const std::size_t first = indices_.size() / 6;
+    indices_.resize(static_cast<std::size_t>(n) * 6);
+    for (std::size_t q = first; q < static_cast<std::size_t>(n); ++q) {
+        const auto v = static_cast<std::uint16_t>(q * 4);
+        std::uint16_t* out = &indices_[q * 6];
+        out[0] = v;
+        out[1] = static_cast<std::uint16_t>(v + 1);
+        out[2] = static_cast<std::uint16_t>(v + 2);
+        out[3] = static_cast<std::uint16_t>(v + 1);
+        out[4] = static_cast<std::uint16_t>(v + 3);
+        out[5] = static_cast<std::uint16_t>(v + 2);
+    }
+    vertices_.assign(static_cast<std::size_t>(n) * 4, PosColorUvVertex());
+}
+
+void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
+    if (effect != nullptr && effect->IsDisposed()) {
+        throw ObjectDisposedError("ShaderEffect");
+    }
+    if (count_ == 0) {
+        return;
+    }
+    // Whatever happens below, the queue ends empty and no item keeps its texture: a failed draw
+    // must not leave quads to be drawn again by the next flush.
+    struct Reset {
+        QuadBatcher& batcher;
+        ~Reset() {
+            for (std::int32_t i = 0; i < batcher.count_; ++i) {
+                batcher.items_[static_cast<std::size_t>(i)]->Texture.reset();
+            }
+            batcher.count_ = 0;
+        }
+    } reset{*this};
+
+    const auto begin = items_.begin();
+    if (sortMode >= 2 && sortMode <= 4) {
+        std::stable_sort(begin, begin + count_, [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    }
+    device_.MutableCounters().Sprites += count_;
+    std::int32_t remaining = count_;
+    std::int32_t base = 0;
+    while (remaining > 0) {
+        const std::int32_t chunk = std::min(remaining, MaxQuadsPerDraw);
+        std::shared_ptr<Texture2DObject> current;
+        std::int32_t position = 0;
+        for (std::int32_t i = 0; i < chunk; ++i) {
+            QuadBatchItem& item = *items_[static_cast<std::size_t>(base + i)];
+            if (item.Texture != current) {
+                DrawRun(0, position, effect, current);
+                current = item.Texture;
+                device_.GetTextures().SetTexture(0, current);
+                position = 0;
+            }
+            PosColorUvVertex* out = &vertices_[static_cast<std::size_t>(position)];
+            out[0] = item.TopLeft;
+            out[1] = item.TopRight;
+            out[2] = item.BottomLeft;
+            out[3] = item.BottomRight;
+            position += 4;
+            item.Texture.reset();
+        }
+        DrawRun(0, position, effect, current);
+        remaining -= chunk;
+        base += chunk;
+    }
+}
+
+void QuadBatcher::DrawRun(std::int32_t start, std::int32_t end, ShaderEffect* effect,
+                          const std::shared_ptr<Texture2DObject>& texture) {
+    const std::int32_t n = end - start;
+    if (n == 0) {
+        return;
+    }
+    const std::int32_t primitives = n / 4 * 2;
+    const std::span<const PosColorUvVertex> vertices(vertices_.data() + start, static_cast<std::size_t>(n));
+    const std::span<const std::uint16_t> indices(indices_);
+    if (effect == nullptr) {
+        device_.DrawIndexedFromArrays(0, vertices, 0, n, indices, 0, primitives);
+        return;
+    }
+    const std::shared_ptr<ShaderTechnique>& technique = effect->GetSelectedTechnique();
+    if (!technique) {
+        throw InvalidOperationError("the effect has no current technique");
+    }
+    auto passes = technique->GetPasses().Iterate();
+    while (passes.Advance()) {
+        passes.Current()->Apply();
+        device_.GetTextures().SetTexture(0, texture);
+        device_.DrawIndexedFromArrays(0, vertices, 0, n, indices, 0, primitives);
+    }
+}
+
+}  // namespace fw

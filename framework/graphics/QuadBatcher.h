@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/graphics/QuadBatchItem.h"
+#include "framework/resources/PosColorUvVertex.h"
+
+namespace fw {
+
+class RenderDevice;
+class ShaderEffect;
+
+// The queue behind the sprite batch: pooled items, a prebuilt 16-bit index array and a vertex
+// array, turned into one draw per run of equal textures, at most MaxQuadsPerDraw quads each (the
+// most 16-bit indices can address). A flush always leaves the queue empty, also when a draw fails,
+// so a later flush never redraws stale quads.
+class QuadBatcher {
+public:
+    static constexpr std::int32_t MaxQuadsPerDraw = 5461;
+
+    QuadBatcher(RenderDevice& device, std::int32_t capacity);
+
+    // The next free item (the pool grows by about half when full).
+    QuadBatchItem& NextItem();
+    void EnsureBuffers(std::int32_t quadCount);
+    // ObjectDisposedError for a disposed effect, before anything changes.
+    void Flush(std::int32_t sortMode, ShaderEffect* effect);
+
+    std::int32_t Count() const noexcept { return count_; }
+    std::int32_t Capacity() const noexcept { return static_cast<std::int32_t>(items_.size()); }
+    const std::vector<std::uint16_t>& GetIndices() const noexcept { return indices_; }
+    // A queued item (IndexOutOfRangeError outside the queue).
+    const QuadBatchItem& GetQueued(std::int32_t index) const;
+
+private:
+    void DrawRun(std::int32_t start, std::int32_t end, ShaderEffect* effect, const std::shared_ptr<Texture2DObject>& texture);
+
+    std::vector<std::unique_ptr<QuadBatchItem>> items_;
+    RenderDevice& device_;
+    std::vector<std::uint16_t> indices_;
+    std::vector<PosColorUvVertex> vertices_;
+    std::int32_t count_ = 0;
+};
+
+}  // namespace fw
