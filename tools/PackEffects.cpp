@@ -25,17 +25,17 @@ std::string ReadText(const char* path) {
 
 // The sprite effect: one 4x4 matrix packed into the vertex stage's constant buffer, one texture
 // sampled on slot 0, one technique of one pass.
-testsupport::EffectBinarySpec SpriteEffect(const std::string& vertexCode, const std::string& pixelCode) {
-    testsupport::EffectBinarySpec spec;
-    spec.EffectKey = 0x51424531;
-    spec.ConstantBuffers.push_back({"vs_uniforms", 64, {{0, 0}}});
+testsupport::EffectBinaryLayout SpriteEffect(const std::string& vertexCode, const std::string& pixelCode) {
+    testsupport::EffectBinaryLayout layout;
+    layout.EffectKey = 0x51424531;
+    layout.ConstantBuffers.push_back({"vs_uniforms", 64, {{0, 0}}});
 
     testsupport::EffectShaderSpec vertex;
     vertex.Vertex = true;
     vertex.Code = vertexCode;
     vertex.ConstantBuffers = {0};
     vertex.Attributes = {{"a_position", 0, 0, 0}, {"a_color", 1, 0, 1}, {"a_texcoord", 2, 0, 2}};
-    spec.Shaders.push_back(vertex);
+    layout.Shaders.push_back(vertex);
 
     testsupport::EffectShaderSpec pixel;
     pixel.Vertex = false;
@@ -44,7 +44,7 @@ testsupport::EffectBinarySpec SpriteEffect(const std::string& vertexCode, const 
     sampler.Name = "Texture";
     sampler.ParameterIndex = 1;
     pixel.Samplers.push_back(sampler);
-    spec.Shaders.push_back(pixel);
+    layout.Shaders.push_back(pixel);
 
     testsupport::EffectParameterSpec matrix;
     matrix.Class = 2;
@@ -53,12 +53,12 @@ testsupport::EffectBinarySpec SpriteEffect(const std::string& vertexCode, const 
     matrix.Rows = 4;
     matrix.Columns = 4;
     matrix.Values = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    spec.Parameters.push_back(matrix);
+    layout.Parameters.push_back(matrix);
     testsupport::EffectParameterSpec texture;
     texture.Class = 3;
     texture.Type = 7;
     texture.Name = "Texture";
-    spec.Parameters.push_back(texture);
+    layout.Parameters.push_back(texture);
 
     testsupport::EffectTechniqueSpec technique;
     technique.Name = "SpriteBatch";
@@ -67,8 +67,8 @@ testsupport::EffectBinarySpec SpriteEffect(const std::string& vertexCode, const 
     pass.VertexShader = 0;
     pass.PixelShader = 1;
     technique.Passes.push_back(pass);
-    spec.Techniques.push_back(technique);
-    return spec;
+    layout.Techniques.push_back(technique);
+    return layout;
 }
 
 void WriteArray(std::ostream& out, const std::string& symbol, const std::vector<std::uint8_t>& bytes) {

@@ -131,7 +131,7 @@ std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::in
 
 std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept {
     std::int32_t done = 0;
-    // The part of the match that lies before this read's output comes from the ring.
+    // The piece of the match that lies before this read's output comes from the ring.
     const std::int32_t behind = matchOffset_ - written;
     if (behind >= 1) {
         const std::int32_t fromRing = std::min(behind, count);

@@ -40,16 +40,16 @@ void WriteLittle32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> WriteEffectBinary(const EffectBinarySpec& spec) {
+std::vector<std::uint8_t> WriteEffectBinary(const EffectBinaryLayout& layout) {
     std::vector<std::uint8_t> bytes;
     fw::BinaryWriter out(bytes);
-    out.WriteInt32(spec.Signature);
-    out.WriteByte(spec.Version);
-    out.WriteByte(spec.Profile);
-    out.WriteInt32(spec.EffectKey);
+    out.WriteInt32(layout.Signature);
+    out.WriteByte(layout.Version);
+    out.WriteByte(layout.Profile);
+    out.WriteInt32(layout.EffectKey);
 
-    out.WriteInt32(static_cast<std::int32_t>(spec.ConstantBuffers.size()));
-    for (const EffectConstantBufferSpec& buffer : spec.ConstantBuffers) {
+    out.WriteInt32(static_cast<std::int32_t>(layout.ConstantBuffers.size()));
+    for (const EffectConstantBufferSpec& buffer : layout.ConstantBuffers) {
         out.WriteString(buffer.Name);
         out.WriteInt16(buffer.Size);
         out.WriteInt32(static_cast<std::int32_t>(buffer.Parameters.size()));
@@ -59,8 +59,8 @@ std::vector<std::uint8_t> WriteEffectBinary(const EffectBinarySpec& spec) {
         }
     }
 
-    out.WriteInt32(static_cast<std::int32_t>(spec.Shaders.size()));
-    for (const EffectShaderSpec& shader : spec.Shaders) {
+    out.WriteInt32(static_cast<std::int32_t>(layout.Shaders.size()));
+    for (const EffectShaderSpec& shader : layout.Shaders) {
         out.WriteBoolean(shader.Vertex);
         out.WriteInt32(static_cast<std::int32_t>(shader.Code.size()));
         out.WriteBytes(std::span(reinterpret_cast<const std::uint8_t*>(shader.Code.data()), shader.Code.size()));
@@ -86,10 +86,10 @@ std::vector<std::uint8_t> WriteEffectBinary(const EffectBinarySpec& spec) {
         }
     }
 
-    WriteParameters(out, spec.Parameters);
+    WriteParameters(out, layout.Parameters);
 
-    out.WriteInt32(static_cast<std::int32_t>(spec.Techniques.size()));
-    for (const EffectTechniqueSpec& technique : spec.Techniques) {
+    out.WriteInt32(static_cast<std::int32_t>(layout.Techniques.size()));
+    for (const EffectTechniqueSpec& technique : layout.Techniques) {
         out.WriteString(technique.Name);
         out.WriteInt32(technique.AnnotationCount);
         out.WriteInt32(static_cast<std::int32_t>(technique.Passes.size()));
@@ -103,8 +103,8 @@ std::vector<std::uint8_t> WriteEffectBinary(const EffectBinarySpec& spec) {
             WriteOptionalRecord(out, pass.Rasterizer);
         }
     }
-    if (spec.Trailer) {
-        out.WriteInt32(*spec.Trailer);
+    if (layout.Trailer) {
+        out.WriteInt32(*layout.Trailer);
     }
     return bytes;
 }

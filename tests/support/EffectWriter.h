@@ -73,7 +73,7 @@ struct EffectTechniqueSpec {
     std::vector<EffectPassSpec> Passes;
 };
 
-struct EffectBinarySpec {
+struct EffectBinaryLayout {
     std::int32_t Signature = 0x5450455A;
     std::uint8_t Version = 10;
     std::uint8_t Profile = 0;
@@ -85,7 +85,7 @@ struct EffectBinarySpec {
     std::optional<std::int32_t> Trailer = 0x5450455A;
 };
 
-std::vector<std::uint8_t> WriteEffectBinary(const EffectBinarySpec& spec);
+std::vector<std::uint8_t> WriteEffectBinary(const EffectBinaryLayout& layout);
 
 // A blend record: equations, factors, constant colour, four write masks and the sample mask.
 std::vector<std::uint8_t> BlendRecord(std::uint8_t colorSource, std::uint8_t colorDest, std::uint8_t alphaSource,

@@ -177,8 +177,8 @@ TEST(CueAudioEngine, BadSettingsFilesFailAtLoad) {
 
 TEST(CueAudioEngine, MissingOrEmptyPathFails) {
     EXPECT_THROW(fw::CueAudioEngine(std::string()), fw::ArgumentNullError);
-    EXPECT_THROW(fw::CueAudioEngine(std::string("/nonexistent/settings.xgs")), fw::ArgumentError);  // rooted
-    EXPECT_THROW(fw::CueAudioEngine(std::string("no-such-settings.xgs")), fw::FileNotFoundError);
+    EXPECT_THROW(fw::CueAudioEngine(std::string("/nonexistent/settings.cues")), fw::ArgumentError);  // rooted
+    EXPECT_THROW(fw::CueAudioEngine(std::string("no-such-settings.cues")), fw::FileNotFoundError);
 }
 
 TEST(CueAudioEngine, DisposeRaisesItsEventOnce) {

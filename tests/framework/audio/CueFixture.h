@@ -57,7 +57,7 @@ protected:
         settingsBytes = settings.Write();
         engine = std::make_shared<fw::CueAudioEngine>(std::span<const std::uint8_t>(settingsBytes));
         const std::vector<std::uint8_t> waveBytes = waves.Write();
-        waveBank = std::make_unique<fw::CueWaveBank>(engine, waveBytes, "waves.xwb");
+        waveBank = std::make_unique<fw::CueWaveBank>(engine, waveBytes, "waves.wavebank");
         const std::vector<std::uint8_t> soundBytes = sounds.Write();
         soundBank = std::make_unique<fw::CueSoundBank>(engine, soundBytes);
     }

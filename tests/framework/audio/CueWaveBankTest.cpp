@@ -27,7 +27,7 @@ protected:
 
     std::unique_ptr<fw::CueWaveBank> Make(const WaveBankWriter& writer) {
         const std::vector<std::uint8_t> bytes = writer.Write();
-        return std::make_unique<fw::CueWaveBank>(engine, bytes, "bank.xwb");
+        return std::make_unique<fw::CueWaveBank>(engine, bytes, "bank.wavebank");
     }
 };
 
@@ -186,7 +186,7 @@ TEST_F(CueWaveBank, StreamingFormChecksItsArgumentsAndDoesNotPlay) {
     // Banks are bundle files: point the bundle at the temporary folder for this test.
     const std::string previousRoot = fw::BundleStreamOpener::RootPath();
     fw::BundleStreamOpener::SetRootPath(::testing::TempDir());
-    const std::string path = "streaming-" + std::to_string(::getpid()) + ".xwb";
+    const std::string path = "streaming-" + std::to_string(::getpid()) + ".wavebank";
     const std::string full = ::testing::TempDir() + path;
     {
         const std::vector<std::uint8_t> bytes = DefaultWaves().Write();

@@ -18,8 +18,8 @@
 #include "tests/support/TestEffects.h"
 
 using namespace fw;
-using testsupport::EffectBinarySpec;
-using testsupport::SampleEffectSpec;
+using testsupport::EffectBinaryLayout;
+using testsupport::SampleEffectLayout;
 using testsupport::WriteEffectBinary;
 
 namespace {
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(ShaderEffectParsing, TheSameKeyIsParsedOnceAndClonesOwnTheirValues) {
-    const auto bytes = WriteEffectBinary(SampleEffectSpec(7));
+    const auto bytes = WriteEffectBinary(SampleEffectLayout(7));
     auto a = Make(bytes);
     auto b = Make(bytes);
     EXPECT_EQ(device_->GetEffectCache().size(), 1u);
@@ -67,12 +67,12 @@ TEST_F(ShaderEffectParsing, HeaderErrorsComeInTheirOrder) {
         {0x5450455A, 9, 1, "too old"},
     };
     for (const Case& c : cases) {
-        EffectBinarySpec spec = SampleEffectSpec(1);
-        spec.Signature = c.signature;
-        spec.Version = c.version;
-        spec.Profile = c.profile;
+        EffectBinaryLayout layout = SampleEffectLayout(1);
+        layout.Signature = c.signature;
+        layout.Version = c.version;
+        layout.Profile = c.profile;
         try {
-            Make(WriteEffectBinary(spec));
+            Make(WriteEffectBinary(layout));
             ADD_FAILURE() << c.message;
         } catch (const GeneralError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
@@ -83,20 +83,20 @@ TEST_F(ShaderEffectParsing, HeaderErrorsComeInTheirOrder) {
 }
 
 TEST_F(ShaderEffectParsing, AMalformedBinaryCachesNothingAndTheNextOneParsesAgain) {
-    EffectBinarySpec noTrailer = SampleEffectSpec(3);
+    EffectBinaryLayout noTrailer = SampleEffectLayout(3);
     noTrailer.Trailer.reset();
     EXPECT_THROW(Make(WriteEffectBinary(noTrailer)), EndOfDataError);
-    EffectBinarySpec wrongTrailer = SampleEffectSpec(3);
+    EffectBinaryLayout wrongTrailer = SampleEffectLayout(3);
     wrongTrailer.Trailer = 0;
     EXPECT_THROW(Make(WriteEffectBinary(wrongTrailer)), ArgumentError);
     EXPECT_TRUE(device_->GetEffectCache().empty());
-    auto good = Make(WriteEffectBinary(SampleEffectSpec(3)));
+    auto good = Make(WriteEffectBinary(SampleEffectLayout(3)));
     EXPECT_EQ(device_->GetEffectCache().size(), 1u);
     EXPECT_EQ(good->GetTechniques().Count(), 2);
 }
 
 TEST_F(ShaderEffectParsing, EveryTruncationFailsCleanly) {
-    const auto bytes = WriteEffectBinary(SampleEffectSpec(4));
+    const auto bytes = WriteEffectBinary(SampleEffectLayout(4));
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(Make(cut), Error) << length;
@@ -105,7 +105,7 @@ TEST_F(ShaderEffectParsing, EveryTruncationFailsCleanly) {
 }
 
 TEST_F(ShaderEffectParsing, TheRangeFormReadsOnlyItsOwnBytes) {
-    const auto binary = WriteEffectBinary(SampleEffectSpec(5));
+    const auto binary = WriteEffectBinary(SampleEffectLayout(5));
     std::vector<std::uint8_t> larger(7, 0xEE);
     larger.insert(larger.end(), binary.begin(), binary.end());
     larger.insert(larger.end(), 9, 0xEE);
@@ -117,26 +117,26 @@ TEST_F(ShaderEffectParsing, TheRangeFormReadsOnlyItsOwnBytes) {
 }
 
 TEST_F(ShaderEffectParsing, PassShaderIndexesAreCheckedWhileParsing) {
-    EffectBinarySpec noVertex = SampleEffectSpec(6);
+    EffectBinaryLayout noVertex = SampleEffectLayout(6);
     noVertex.Techniques[0].Passes[0].VertexShader = -1;
     auto effect = Make(WriteEffectBinary(noVertex));
     EXPECT_EQ(effect->GetTechniques().GetAt(0)->GetPasses().GetAt(0)->GetVertexShader(), nullptr);
 
-    EffectBinarySpec beyond = SampleEffectSpec(8);
+    EffectBinaryLayout beyond = SampleEffectLayout(8);
     beyond.Techniques[0].Passes[0].PixelShader = 2;
     EXPECT_THROW(Make(WriteEffectBinary(beyond)), IndexOutOfRangeError);
-    EffectBinarySpec wrongStage = SampleEffectSpec(8);
+    EffectBinaryLayout wrongStage = SampleEffectLayout(8);
     wrongStage.Techniques[0].Passes[0].VertexShader = 1;
     EXPECT_THROW(Make(WriteEffectBinary(wrongStage)), GeneralError);
-    EffectBinarySpec noTechnique = SampleEffectSpec(8);
+    EffectBinaryLayout noTechnique = SampleEffectLayout(8);
     noTechnique.Techniques.clear();
     EXPECT_THROW(Make(WriteEffectBinary(noTechnique)), IndexOutOfRangeError);
     EXPECT_EQ(device_->GetEffectCache().size(), 1u);
 }
 
 TEST_F(ShaderEffectParsing, ParameterValuesFollowTheirTypes) {
-    EffectBinarySpec spec = SampleEffectSpec(9);
-    auto effect = Make(WriteEffectBinary(spec));
+    EffectBinaryLayout layout = SampleEffectLayout(9);
+    auto effect = Make(WriteEffectBinary(layout));
     const EffectParamCollection& params = *effect->GetParameters();
     ASSERT_NE(params.FindByName("World")->FloatData(), nullptr);
     EXPECT_EQ(params.FindByName("World")->FloatData()->size(), 16u);
@@ -146,35 +146,35 @@ TEST_F(ShaderEffectParsing, ParameterValuesFollowTheirTypes) {
     EXPECT_EQ(params.FindByName("Flag")->GetAnnotations()->Count(), 2);
     EXPECT_EQ(params.FindByName("Flag")->GetAnnotations()->FindByName("x"), nullptr);
 
-    EffectBinarySpec withString = SampleEffectSpec(10);
+    EffectBinaryLayout withString = SampleEffectLayout(10);
     withString.Parameters.push_back({3, 4, "Text", "", 0, 0, 0, {}, {}, {}});
     EXPECT_THROW(Make(WriteEffectBinary(withString)), NotSupportedError);
 }
 
 TEST_F(ShaderEffectParsing, OutsideCountsIndexesAndNestingAreRefused) {
-    std::vector<EffectBinarySpec> bad;
+    std::vector<EffectBinaryLayout> bad;
     {
-        EffectBinarySpec s = SampleEffectSpec(11);
+        EffectBinaryLayout s = SampleEffectLayout(11);
         s.ConstantBuffers[0].Parameters[0].first = 4;  // past the parameter table
         bad.push_back(s);
     }
     {
-        EffectBinarySpec s = SampleEffectSpec(11);
+        EffectBinaryLayout s = SampleEffectLayout(11);
         s.Shaders[1].ConstantBuffers = {1};  // past the constant-buffer table
         bad.push_back(s);
     }
     {
-        EffectBinarySpec s = SampleEffectSpec(11);
+        EffectBinaryLayout s = SampleEffectLayout(11);
         s.Shaders[1].Samplers[0].ParameterIndex = 9;
         bad.push_back(s);
     }
     {
-        EffectBinarySpec s = SampleEffectSpec(11);
+        EffectBinaryLayout s = SampleEffectLayout(11);
         s.Parameters[3].AnnotationCount = 0x7FFFFFFF;
         bad.push_back(s);
     }
     {
-        EffectBinarySpec s = SampleEffectSpec(11);
+        EffectBinaryLayout s = SampleEffectLayout(11);
         testsupport::EffectParameterSpec nested{1, 3, "deep", "", 0, 1, 1, {}, {}, {}};
         for (int i = 0; i < 40; ++i) {
             testsupport::EffectParameterSpec outer{4, 0, "s", "", 0, 0, 0, {}, {nested}, {}};
@@ -183,11 +183,11 @@ TEST_F(ShaderEffectParsing, OutsideCountsIndexesAndNestingAreRefused) {
         s.Parameters.push_back(nested);
         bad.push_back(s);
     }
-    for (const EffectBinarySpec& spec : bad) {
-        EXPECT_THROW(Make(WriteEffectBinary(spec)), GeneralError);
+    for (const EffectBinaryLayout& layout : bad) {
+        EXPECT_THROW(Make(WriteEffectBinary(layout)), GeneralError);
     }
     // A huge table count in place of the constant-buffer count.
-    auto bytes = WriteEffectBinary(SampleEffectSpec(11));
+    auto bytes = WriteEffectBinary(SampleEffectLayout(11));
     const std::int32_t huge = 0x40000000;
     std::memcpy(bytes.data() + 10, &huge, 4);
     EXPECT_THROW(Make(bytes), GeneralError);
@@ -198,9 +198,9 @@ TEST_F(ShaderEffectParsing, OutsideCountsIndexesAndNestingAreRefused) {
 }
 
 TEST_F(ShaderEffectParsing, ClonesShareShadersAndOnlyTheSourceDisposesThem) {
-    const auto bytes = WriteEffectBinary(SampleEffectSpec(12));
+    const auto bytes = WriteEffectBinary(SampleEffectLayout(12));
     auto first = Make(bytes);
-    auto other = Make(WriteEffectBinary(SampleEffectSpec(13)));
+    auto other = Make(WriteEffectBinary(SampleEffectLayout(13)));
     first->SelectTechnique(other->GetTechniques().GetAt(0));
     auto clone = first->Clone();
     EXPECT_EQ(clone->GetSelectedTechnique(), nullptr);
@@ -216,7 +216,7 @@ TEST_F(ShaderEffectParsing, ClonesShareShadersAndOnlyTheSourceDisposesThem) {
 }
 
 TEST_F(ShaderEffectParsing, DeviceDisposalEmptiesTheCache) {
-    Make(WriteEffectBinary(SampleEffectSpec(14)));
+    Make(WriteEffectBinary(SampleEffectLayout(14)));
     EXPECT_EQ(device_->GetEffectCache().size(), 1u);
     device_->Dispose();
     EXPECT_TRUE(device_->GetEffectCache().empty());

@@ -19,7 +19,7 @@
 #include "tests/support/TestEffects.h"
 
 using namespace fw;
-using testsupport::SampleEffectSpec;
+using testsupport::SampleEffectLayout;
 using testsupport::WriteEffectBinary;
 
 namespace {
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(ShaderPassApply, RecordsShadersBuffersAndTexturesOnTheDevice) {
-    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(SampleEffectSpec(1)));
+    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(SampleEffectLayout(1)));
     auto texture = testsupport::StubTexture::Make(device_, -1, 0);
     effect->GetParameters()->FindByName("Tex")->AssignTexture(texture);
     auto sentinel = SamplerSettings::PresetNearestEdge();
@@ -74,11 +74,11 @@ TEST_F(ShaderPassApply, RecordsShadersBuffersAndTexturesOnTheDevice) {
 }
 
 TEST_F(ShaderPassApply, PassStatesAndSamplerStatesAreSetWhenTheFileHasThem) {
-    auto spec = SampleEffectSpec(2);
-    spec.Techniques[0].Passes[0].Blend = testsupport::BlendRecord(0, 5, 0, 5);
-    spec.Techniques[0].Passes[0].Rasterizer = testsupport::RasterizerRecord(0);
-    spec.Shaders[1].Samplers[0].State = testsupport::SamplerStateRecord(1, 1);
-    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(spec));
+    auto layout = SampleEffectLayout(2);
+    layout.Techniques[0].Passes[0].Blend = testsupport::BlendRecord(0, 5, 0, 5);
+    layout.Techniques[0].Passes[0].Rasterizer = testsupport::RasterizerRecord(0);
+    layout.Shaders[1].Samplers[0].State = testsupport::SamplerStateRecord(1, 1);
+    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(layout));
     const auto& pass = effect->GetSelectedTechnique()->GetPasses().GetAt(0);
     pass->Apply();
     EXPECT_EQ(device_->GetBlendState(), pass->GetBlend());
@@ -87,10 +87,10 @@ TEST_F(ShaderPassApply, PassStatesAndSamplerStatesAreSetWhenTheFileHasThem) {
 }
 
 TEST_F(ShaderPassApply, APassWithoutAPixelShaderLeavesThePixelStageAlone) {
-    auto spec = SampleEffectSpec(3);
-    spec.Techniques[0].Passes[0].PixelShader = -1;
-    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(spec));
-    auto other = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(SampleEffectSpec(4)));
+    auto layout = SampleEffectLayout(3);
+    layout.Techniques[0].Passes[0].PixelShader = -1;
+    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(layout));
+    auto other = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(SampleEffectLayout(4)));
     other->GetSelectedTechnique()->GetPasses().GetAt(0)->Apply();
     const auto pixel = device_->GetPixelShader();
     const auto buffer = device_->GetConstantBuffers(1).Get(0);
@@ -100,9 +100,9 @@ TEST_F(ShaderPassApply, APassWithoutAPixelShaderLeavesThePixelStageAlone) {
 }
 
 TEST_F(ShaderPassApply, ATechniqueSwitchInPreApplyAppliesTheNewTechniquesFirstPass) {
-    auto spec = SampleEffectSpec(5);
-    spec.Techniques[0].Passes[0].Rasterizer = testsupport::RasterizerRecord(0);
-    auto effect = std::make_shared<SwitchingEffect>(device_, WriteEffectBinary(spec));
+    auto layout = SampleEffectLayout(5);
+    layout.Techniques[0].Passes[0].Rasterizer = testsupport::RasterizerRecord(0);
+    auto effect = std::make_shared<SwitchingEffect>(device_, WriteEffectBinary(layout));
     const auto main = effect->GetTechniques().GetAt(0);
     const auto other = effect->GetTechniques().GetAt(1);
     effect->SelectTechnique(other);
@@ -118,7 +118,7 @@ TEST_F(ShaderPassApply, ATechniqueSwitchInPreApplyAppliesTheNewTechniquesFirstPa
 }
 
 TEST_F(ShaderPassApply, ListsFindByExactNameAndStepOverEmptyEntries) {
-    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(SampleEffectSpec(6)));
+    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(SampleEffectLayout(6)));
     const auto& other = effect->GetTechniques().FindByName("Other");
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(effect->GetTechniques().FindByName("other"), nullptr);
@@ -142,9 +142,9 @@ TEST_F(ShaderPassApply, ListsFindByExactNameAndStepOverEmptyEntries) {
 }
 
 TEST_F(ShaderPassApply, AnEmptyNameIsReachableByPositionOnly) {
-    auto spec = SampleEffectSpec(7);
-    spec.Parameters[3].Name = "";
-    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(spec));
+    auto layout = SampleEffectLayout(7);
+    layout.Parameters[3].Name = "";
+    auto effect = std::make_shared<ShaderEffect>(device_, WriteEffectBinary(layout));
     EXPECT_EQ(effect->GetParameters()->FindByName(""), nullptr);
     EXPECT_EQ(effect->GetParameters()->GetAt(3)->GetType(), EffectParam::Bool);
     EXPECT_EQ(effect->GetParameters()->FindByName("Tint"), effect->GetParameters()->GetAt(0));
