@@ -125,6 +125,12 @@ void SceneModel::CheckBoneArray(bool present, std::size_t length) const {
         throw ArgumentOutOfRangeError("a bone transform array needs " + std::to_string(bones_.Count()) +
                                       " elements, it has " + std::to_string(length));
     }
+    // The bone list is shared with whoever made the view, so it is checked again at every use.
+    for (const auto& bone : bones_) {
+        if (!bone) {
+            throw InvalidOperationError("a model bone is missing");
+        }
+    }
 }
 
 void SceneModel::CollectAbsoluteTransforms(const ArrayArg<Matrix4>& destination) const {
@@ -135,9 +141,6 @@ void SceneModel::CollectAbsoluteTransforms(const ArrayArg<Matrix4>& destination)
     // the first element is written.
     for (std::int32_t i = 0; i < count; ++i) {
         const auto& bone = bones_.At(i);
-        if (!bone) {
-            throw InvalidOperationError("a model bone is missing");
-        }
         if (const auto parent = bone->GetParent()) {
             const std::int32_t parentIndex = parent->GetIndex();
             if (parentIndex < 0 || static_cast<std::size_t>(parentIndex) >= length) {

@@ -180,6 +180,15 @@ TEST_F(SceneModels, CollectAbsoluteTransformsRefusesParentsRelinkedOutOfOrder) {
     s.sibling->SetParent(s.root);
     EXPECT_THROW(model.CollectAbsoluteTransforms(std::span<Matrix4>(out)), InvalidOperationError);
     EXPECT_EQ(out[0], sentinel);
+
+    // The bone list is shared with its maker, who may empty an entry later.
+    Skeleton fresh;
+    auto list = std::make_shared<Bones>(fresh.All());
+    model.SetBones(SceneBoneCollection(SceneBoneCollection::Items(list)));
+    (*list)[3] = nullptr;
+    EXPECT_THROW(model.CollectBoneTransforms(std::span<Matrix4>(out)), InvalidOperationError);
+    EXPECT_THROW(model.AssignBoneTransforms(std::span<const Matrix4>(out)), InvalidOperationError);
+    EXPECT_EQ(fresh.root->GetTransform(), RootPose);
 }
 
 TEST_F(SceneModels, ConstructionRequiresIndexedBonesWithEarlierParents) {
