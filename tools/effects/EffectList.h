@@ -4,3 +4,4 @@
 //     testsupport::EffectBinaryLayout DescribeName(const ShaderSources& sources);
 // Adding an effect: its description, its two shaders and a line here.
 BUILTIN_EFFECT(QuadBatchEffect)
+BUILTIN_EFFECT(StockEffectA)
