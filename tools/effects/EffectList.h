@@ -5,3 +5,4 @@
 // Adding an effect: its description, its two shaders and a line here.
 BUILTIN_EFFECT(QuadBatchEffect)
 BUILTIN_EFFECT(StockEffectA)
+BUILTIN_EFFECT(StockEffectB)
