@@ -164,8 +164,10 @@ void StockEffectA::PreApply() {
     }
     if ((dirtyBits_ & Bits::DirtyTechnique) != 0) {
         const std::int32_t index = (useFog_ ? 0 : 1) + (useVertexColor_ ? 2 : 0) + (equalityTest_ ? 4 : 0);
-        dirtyBits_ &= ~Bits::DirtyTechnique;
+        // Selected before the bit is cleared: a binary short of techniques keeps failing loudly
+        // instead of drawing on with the technique it had.
         SelectTechnique(GetTechniques().GetAt(index));
+        dirtyBits_ &= ~Bits::DirtyTechnique;
     }
 }
 

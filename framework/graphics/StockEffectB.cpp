@@ -189,8 +189,10 @@ void StockEffectB::PreApply() {
     if ((dirtyBits_ & Bits::DirtyTechnique) != 0) {
         const std::int32_t lighting = !useLighting_ ? 0 : usePerPixelLighting_ ? 24 : singleLight_ ? 16 : 8;
         const std::int32_t index = (useFog_ ? 0 : 1) + (useVertexColor_ ? 2 : 0) + (useTexture_ ? 4 : 0) + lighting;
-        dirtyBits_ &= ~Bits::DirtyTechnique;
+        // Selected before the bit is cleared: a binary short of techniques keeps failing loudly
+        // instead of drawing on with the technique it had.
         SelectTechnique(GetTechniques().GetAt(index));
+        dirtyBits_ &= ~Bits::DirtyTechnique;
     }
 }
 
