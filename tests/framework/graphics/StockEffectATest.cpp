@@ -10,6 +10,8 @@
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/GpuShader.h"
+#include "framework/graphics/OffscreenTarget2D.h"
+#include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/StockEffectA.h"
 #include "framework/math/Vec4f.h"
 #include "framework/resources/LinkedProgram.h"
@@ -312,6 +314,42 @@ TEST_F(StockEffectAOnGl, FogBlendsTowardTheFogColourWithDistance) {
     Draw(effect, vertices);
     EXPECT_EQ(Red(Probe(12, 8)), 255);
     EXPECT_EQ(Blue(Probe(12, 8)), 0);
+}
+
+TEST_F(StockEffectAOnGl, ThePositionFixUpKeepsTheTopUpInTheBackBufferAndInRenderTargets) {
+    StockEffectA effect(device_);
+    effect.SetTexture(Solid(0xFFFFFFFFu));
+    std::vector<PosUvVertex> topHalf;
+    AddQuad(topHalf, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f,
+            [](float x, float y, float z) { return PosUvVertex(Vec3f(x, y, z), Vec2f(0.5f, 0.5f)); });
+    Draw(effect, topHalf);
+    EXPECT_EQ(Red(Probe(8, 2)), 255);
+    EXPECT_EQ(Red(Probe(8, 13)), 0);
+
+    // Into a render target the rows must land where the sprite batch puts the top of the picture.
+    const auto effectTarget = std::make_shared<OffscreenTarget2D>(device_, Size, Size);
+    device_->BindTarget(effectTarget);
+    device_->Clear(3, Vec4f(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+    Draw(effect, topHalf);
+    const auto spriteTarget = std::make_shared<OffscreenTarget2D>(device_, Size, Size);
+    device_->BindTarget(spriteTarget);
+    device_->Clear(PackedColor(0xFF000000u));
+    {
+        QuadBatch batch(device_, 16);
+        batch.Begin();
+        batch.DrawToRectangleWhole(Solid(0xFFFFFFFFu), IntRect{0, 0, Size, Size / 2}, PackedColor(0xFFFFFFFFu));
+        batch.End();
+    }
+    device_->BindTarget(nullptr);
+    std::vector<std::uint32_t> fromEffect(Size * Size);
+    std::vector<std::uint32_t> fromSprites(Size * Size);
+    effectTarget->ReadData(std::span<std::uint32_t>(fromEffect));
+    spriteTarget->ReadData(std::span<std::uint32_t>(fromSprites));
+    for (const std::int32_t row : {1, 14}) {
+        EXPECT_EQ(fromEffect[static_cast<std::size_t>(row * Size + 8)], fromSprites[static_cast<std::size_t>(row * Size + 8)])
+            << row;
+    }
+    EXPECT_NE(fromEffect[1 * Size + 8], fromEffect[14 * Size + 8]);
 }
 
 }  // namespace
