@@ -262,10 +262,10 @@ testsupport::EffectBinaryLayout EffectBuilder::Build() const {
         pass.Name = "P0";
         pass.VertexShader = ShaderIndex(layout, known, std::move(vertex));
         pass.PixelShader = ShaderIndex(layout, known, std::move(pixel));
-        testsupport::EffectTechniqueSpec spec;
-        spec.Name = technique.Name;
-        spec.Passes.push_back(std::move(pass));
-        layout.Techniques.push_back(std::move(spec));
+        testsupport::EffectTechniqueSpec entry;
+        entry.Name = technique.Name;
+        entry.Passes.push_back(std::move(pass));
+        layout.Techniques.push_back(std::move(entry));
     }
     return layout;
 }
