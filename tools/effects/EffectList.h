@@ -6,3 +6,4 @@
 BUILTIN_EFFECT(QuadBatchEffect)
 BUILTIN_EFFECT(StockEffectA)
 BUILTIN_EFFECT(StockEffectB)
+BUILTIN_EFFECT(StockEffectC)
