@@ -42,7 +42,10 @@ testsupport::EffectBinaryLayout DescribeStockEffectE(const ShaderSources& source
                                        names::FogVector};
     vertex.insert(vertex.end(), material.begin(), material.end());
     vertex.insert(vertex.end(), lights.begin(), lights.end());
-    // The palette last: the registers of everything else stay the same whatever its size.
+    // The palette last: the registers of everything else stay the same whatever its size. It fills
+    // 288 of the vertex stage's 307 registers (4x4 elements, so that the matrix reader can read
+    // them back), more than the 256 vectors a GL ES 3 driver must offer at least: the software
+    // rasteriser and desktop-class drivers give thousands.
     vertex.emplace_back(names::Bones);
     std::vector<std::string> pixel = material;
     pixel.emplace_back(names::FogColor);
