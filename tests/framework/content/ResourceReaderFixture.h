@@ -40,9 +40,12 @@ protected:
         services_.RemoveService<DeviceProviderService>();
         device_->Dispose();
         device_.reset();
+        ReleaseGlObjects();
         GlTest::TearDown();
     }
     virtual std::shared_ptr<RenderDevice> MakeDevice() { return RenderDevice::Create(); }
+    // Runs while the GL context still exists, after the device is gone.
+    virtual void ReleaseGlObjects() {}
 
     // Writes the file as <name>.asset into the bundle and loads it through the manager.
     template <typename T>
