@@ -1,8 +1,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +16,12 @@
 #include "framework/content/VertexBufferObjectReader.h"
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/GlEntryPoints.h"
+#include "framework/resources/GlWorkDispatch.h"
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/VertexLayout.h"
 #include "tests/framework/content/ResourceReaderFixture.h"
+#include "tests/support/MainThreadQueue.h"
 #include "tests/support/ResourceAssetWriters.h"
 
 namespace fw {
@@ -115,6 +120,37 @@ TEST_F(BufferReaders, AVertexLayoutReadAsAnObjectIsTheSharedOne) {
     ResourceAssetWriters::WriteVertexLayout(writer, 16, kPositionColour);
     const auto layout = Load<std::shared_ptr<VertexLayout>>("layout", writer.Build());
     EXPECT_EQ(layout.get(), VertexLayout::FindOrAddShared(16, kPositionColour).get());
+}
+
+// A worker reads the bytes and waits; creating and filling each buffer is one action that runs
+// when the main thread pumps.
+TEST_F(BufferReaders, BuffersLoadedOnAWorkerAreMadeOnTheMainThread) {
+    const Bytes vertices = Pattern(4 * 16, 5);
+    const Bytes indices = Pattern(12, 6);
+    bundle_.Write("worker/vertices.asset", ResourceAssetWriters::BuildVertexBufferAsset(16, kPositionColour, 4, vertices));
+    bundle_.Write("worker/indices.asset", ResourceAssetWriters::BuildIndexBufferAsset(true, indices));
+    testsupport::MainThreadQueue queue;
+    manager_->SetMainThreadRunner(
+        [&](const std::function<void()>& work) { GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device_, work); });
+    std::shared_ptr<VertexBufferObject> vertexBuffer;
+    std::shared_ptr<IndexBufferObject> indexBuffer;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        vertexBuffer = manager_->Load<std::shared_ptr<VertexBufferObject>>("worker/vertices");
+        indexBuffer = manager_->Load<std::shared_ptr<IndexBufferObject>>("worker/indices");
+        done = true;
+    });
+    std::size_t ran = 0;
+    while (!done) {
+        ran += queue.Pump();
+        std::this_thread::yield();
+    }
+    worker.join();
+    EXPECT_EQ(ran, 2u);
+    ASSERT_TRUE(vertexBuffer);
+    ASSERT_TRUE(indexBuffer);
+    EXPECT_EQ(ReadBack(vertexBuffer->GetGlBufferName(), vertices.size()), vertices);
+    EXPECT_EQ(ReadBack(indexBuffer->GetGlBufferName(), indices.size()), indices);
 }
 
 // Sizes come from the file: broken ones fail with a ContentLoadError before anything of their size
