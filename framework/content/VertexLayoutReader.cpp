@@ -8,6 +8,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
+#include "framework/graphics/GlEnumConversions.h"
 
 namespace fw {
 
@@ -33,6 +34,14 @@ std::shared_ptr<VertexLayout> VertexLayoutReader::Read(AssetReader& input, std::
         const std::int32_t format = input.ReadInt32();
         const std::int32_t usage = input.ReadInt32();
         const std::int32_t usageIndex = input.ReadInt32();
+        // Every element must lie inside the vertex: a wider one would have GL fetch past the end
+        // of the last vertex in the buffer.
+        const std::int32_t size = GlEnumConversions::ElementByteSize(format);
+        if (size <= 0 || offset < 0 || static_cast<std::int64_t>(offset) + size > stride) {
+            throw ContentLoadError("vertex element " + std::to_string(i) + " (offset " + std::to_string(offset) +
+                                   ", format " + std::to_string(format) + ") does not fit a vertex of " +
+                                   std::to_string(stride) + " bytes");
+        }
         elements.emplace_back(offset, format, usage, usageIndex);
     }
     try {

@@ -173,6 +173,9 @@ TEST_F(BufferReaders, BrokenOrTruncatedBuffersFailClearly) {
         writer.WriteInt32(stride).WriteInt32(count).WriteBytes(Bytes(64, 0));
         return writer.Build();
     };
+    const auto withElements = [](std::int32_t stride, const std::vector<VertexElementValue>& elements) {
+        return ResourceAssetWriters::BuildVertexBufferAsset(stride, elements, 1, Bytes(static_cast<std::size_t>(stride), 0));
+    };
     struct Case {
         const char* name;
         Bytes file;
@@ -193,13 +196,17 @@ TEST_F(BufferReaders, BrokenOrTruncatedBuffersFailClearly) {
          ResourceAssetWriters::BuildVertexBufferAsset(16, kPositionColour, 0xFFFFFFFFu, Pattern(64, 0)),
          "is too large"},
         {"vertex count beyond 31 bits",
-         ResourceAssetWriters::BuildVertexBufferAsset(0, kPositionColour, 0x80000000u, {}), "is too large"},
+         ResourceAssetWriters::BuildVertexBufferAsset(4, {{0, 4, 1, 0}}, 0x80000000u, {}), "is too large"},
         {"many vertices, few bytes",
          ResourceAssetWriters::BuildVertexBufferAsset(16, kPositionColour, 100000000u, Pattern(64, 0)),
          "vertex data: the file ends"},
         {"negative stride", withElementCount(-4, 1), "vertex layout of stride -4"},
         {"negative element count", withElementCount(16, -1), "with -1 elements"},
         {"no elements", withElementCount(16, 0), "without elements"},
+        // Elements are (offset, format, usage, usage index); format 2 is three floats (12 bytes).
+        {"element past the stride", withElements(16, {{8, 2, 0, 0}}), "element 0 (offset 8, format 2)"},
+        {"element before the vertex", withElements(16, {{0, 2, 0, 0}, {-4, 4, 1, 0}}), "element 1 (offset -4"},
+        {"element of no format", withElements(16, {{0, 99, 0, 0}}), "format 99"},
     };
     int n = 0;
     for (const Case& c : cases) {
