@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t half = text.size() / 2;
     try {
         const std::string path = fw::MediaAssetPath::ResolveFrom(text.substr(0, half), text.substr(half));
-        if (path.starts_with("/") || path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos) {
+        const bool climbs = path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos;
+        if (path.starts_with("/") || climbs) {
             std::abort();
         }
     } catch (const fw::ContentLoadError&) {

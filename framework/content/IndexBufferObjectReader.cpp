@@ -28,9 +28,10 @@ std::shared_ptr<IndexBufferObject> IndexBufferObjectReader::Read(AssetReader& in
     std::shared_ptr<IndexBufferObject> buffer = std::move(existing);
     input.RunOnMainThread([&] {
         if (!buffer) {
-            buffer = std::make_shared<IndexBufferObject>(
-                device->GetRenderDevice(), sixteenBits ? IndexBufferObject::SixteenBits : IndexBufferObject::ThirtyTwoBits,
-                byteCount / indexBytes, 0, false);
+            const std::int32_t elementSize =
+                sixteenBits ? IndexBufferObject::SixteenBits : IndexBufferObject::ThirtyTwoBits;
+            buffer = std::make_shared<IndexBufferObject>(device->GetRenderDevice(), elementSize,
+                                                         byteCount / indexBytes, 0, false);
         }
         if (data.Count() > 0) {
             buffer->WriteData<std::uint8_t>(data.Bytes(), 0, data.Count());

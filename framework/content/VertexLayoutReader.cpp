@@ -47,7 +47,8 @@ std::shared_ptr<VertexLayout> VertexLayoutReader::Read(AssetReader& input, std::
     try {
         return VertexLayout::FindOrAddShared(stride, elements);
     } catch (const ArgumentError&) {
-        throw ContentLoadError("vertex layout of " + std::to_string(count) + " elements refused", std::current_exception());
+        throw ContentLoadError("vertex layout of " + std::to_string(count) + " elements refused",
+                               std::current_exception());
     } catch (const IndexOutOfRangeError&) {
         throw ContentLoadError("vertex layout without elements", std::current_exception());
     }

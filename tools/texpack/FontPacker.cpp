@@ -161,7 +161,8 @@ int FontPacker::Run(const std::vector<std::string>& arguments) {
         }
     }
     ResourceAssetWriters::Container container;
-    container.compression = lz4 ? testsupport::AssetWriter::Compression::Lz4 : testsupport::AssetWriter::Compression::None;
+    using Compression = testsupport::AssetWriter::Compression;
+    container.compression = lz4 ? Compression::Lz4 : Compression::None;
     return WritePackedFile(paths[2], ResourceAssetWriters::BuildGlyphFontAsset(font, container)) ? 0 : 1;
 }
 

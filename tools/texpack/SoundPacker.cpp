@@ -29,7 +29,8 @@ bool SoundPacker::ParseWave(const std::vector<std::uint8_t>& file, ResourceAsset
     bool haveData = false;
     std::size_t at = 12;
     while (file.size() - at >= 8 && !(haveFormat && haveData)) {
-        const std::string id(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const auto chunk = file.begin() + static_cast<std::ptrdiff_t>(at);
+        const std::string id(chunk, chunk + 4);
         const std::uint64_t size = UInt32At(file, at + 4);
         at += 8;
         if (size > file.size() - at) {
@@ -99,7 +100,8 @@ int SoundPacker::Run(const std::vector<std::string>& arguments) {
         return 1;
     }
     ResourceAssetWriters::Container container;
-    container.compression = lz4 ? testsupport::AssetWriter::Compression::Lz4 : testsupport::AssetWriter::Compression::None;
+    using Compression = testsupport::AssetWriter::Compression;
+    container.compression = lz4 ? Compression::Lz4 : Compression::None;
     return WritePackedFile(paths[1], ResourceAssetWriters::BuildSoundClipAsset(sound, container)) ? 0 : 1;
 }
 

@@ -70,10 +70,12 @@ TEST_F(BufferReaders, IndexBuffersOfEitherWidthUploadTheirBytes) {
         std::int32_t indexCount;
         std::int32_t elementSize;
     };
-    for (const Case c : {Case{true, 300, IndexBufferObject::SixteenBits}, Case{false, 150, IndexBufferObject::ThirtyTwoBits}}) {
+    for (const Case c :
+         {Case{true, 300, IndexBufferObject::SixteenBits}, Case{false, 150, IndexBufferObject::ThirtyTwoBits}}) {
         const Bytes indices = Pattern(600, c.sixteenBits ? 1 : 2);
         const auto buffer = Load<std::shared_ptr<IndexBufferObject>>(
-            c.sixteenBits ? "indices16" : "indices32", ResourceAssetWriters::BuildIndexBufferAsset(c.sixteenBits, indices));
+            c.sixteenBits ? "indices16" : "indices32",
+            ResourceAssetWriters::BuildIndexBufferAsset(c.sixteenBits, indices));
         EXPECT_EQ(buffer->IndexCount(), c.indexCount);
         EXPECT_EQ(buffer->ElementSize(), c.elementSize);
         EXPECT_FALSE(buffer->IsDynamic());
@@ -127,7 +129,8 @@ TEST_F(BufferReaders, AVertexLayoutReadAsAnObjectIsTheSharedOne) {
 TEST_F(BufferReaders, BuffersLoadedOnAWorkerAreMadeOnTheMainThread) {
     const Bytes vertices = Pattern(4 * 16, 5);
     const Bytes indices = Pattern(12, 6);
-    bundle_.Write("worker/vertices.asset", ResourceAssetWriters::BuildVertexBufferAsset(16, kPositionColour, 4, vertices));
+    bundle_.Write("worker/vertices.asset",
+                  ResourceAssetWriters::BuildVertexBufferAsset(16, kPositionColour, 4, vertices));
     bundle_.Write("worker/indices.asset", ResourceAssetWriters::BuildIndexBufferAsset(true, indices));
     testsupport::MainThreadQueue queue;
     manager_->SetMainThreadRunner(
@@ -174,7 +177,8 @@ TEST_F(BufferReaders, BrokenOrTruncatedBuffersFailClearly) {
         return writer.Build();
     };
     const auto withElements = [](std::int32_t stride, const std::vector<VertexElementValue>& elements) {
-        return ResourceAssetWriters::BuildVertexBufferAsset(stride, elements, 1, Bytes(static_cast<std::size_t>(stride), 0));
+        return ResourceAssetWriters::BuildVertexBufferAsset(stride, elements, 1,
+                                                            Bytes(static_cast<std::size_t>(stride), 0));
     };
     struct Case {
         const char* name;

@@ -139,7 +139,8 @@ TEST_F(MediaReaders, SongsAndVideosResolveBesideTheirAssetInsideTheContentRoot) 
               InBundle("Content/music/intro.video"));
     content.Dispose();
 
-    const auto unnamed = Load<std::shared_ptr<fw::MusicTrack>>("music/silent", ResourceAssetWriters::BuildMusicTrackAsset("", 10));
+    const auto unnamed =
+        Load<std::shared_ptr<fw::MusicTrack>>("music/silent", ResourceAssetWriters::BuildMusicTrackAsset("", 10));
     EXPECT_EQ(unnamed->Name(), "");
 }
 
@@ -151,7 +152,8 @@ TEST_F(MediaReaders, AVideoResolvesBesideItsAssetWithItsStoredProperties) {
     source.height = 360;
     source.framesPerSecond = 29.97f;
     source.soundtrackKind = 2;
-    const auto video = Load<std::shared_ptr<fw::VideoClip>>("videos/intro", ResourceAssetWriters::BuildVideoClipAsset(source));
+    const auto video =
+        Load<std::shared_ptr<fw::VideoClip>>("videos/intro", ResourceAssetWriters::BuildVideoClipAsset(source));
     EXPECT_EQ(video->FileName(), InBundle("films/intro.video"));
     EXPECT_EQ(video->Duration(), 2500 * fw::TicksPerMillisecond);
     EXPECT_EQ(video->Width(), 640);

@@ -56,7 +56,8 @@ TEST_F(FontPackerTool, PacksASheetAndGlyphTableIntoAFont) {
     for (const char* options : {"", "--lz4 "}) {
         SCOPED_TRACE(options);
         const std::string name = std::string("font") + (std::string(options).empty() ? "a" : "b");
-        ASSERT_EQ(Pack(std::string("font ") + options + png + " " + table + " " + bundle_.Path() + "/" + name + ".asset"), 0);
+        const std::string output = bundle_.Path() + "/" + name + ".asset";
+        ASSERT_EQ(Pack(std::string("font ") + options + png + " " + table + " " + output), 0);
         const auto font = manager_->Load<std::shared_ptr<fw::GlyphFont>>(name);
         EXPECT_EQ(font->GetCharacters(), (std::vector<char16_t>{u'?', u'A', u'B'}));
         EXPECT_EQ(font->GetDefaultCharacter(), std::optional<char16_t>(u'?'));
