@@ -66,7 +66,18 @@ public:
 
 private:
     void Refill() noexcept {
-        // Tops the buffer up to at least 49 bits, a word at a time.
+        // Tops the buffer up to at least 49 bits, a word at a time; three words at once while
+        // the frame has them.
+        if (bitCount_ <= 16 && source_.size() >= 6 && position_ <= source_.size() - 6) {
+            const std::uint8_t* at = source_.data() + position_;
+            const std::uint64_t words = (static_cast<std::uint64_t>(at[0] | at[1] << 8) << 32) |
+                                        (static_cast<std::uint64_t>(at[2] | at[3] << 8) << 16) |
+                                        static_cast<std::uint64_t>(at[4] | at[5] << 8);
+            bits_ |= words << (16u - bitCount_);
+            bitCount_ += 48;
+            position_ += 6;
+            return;
+        }
         while (bitCount_ <= 48) {
             std::uint32_t word = 0xFFFFu;
             if (position_ + 1 < source_.size()) {

@@ -101,48 +101,55 @@ bool LzxDecompressor::BuildDecodeTable(std::uint32_t symbolCount, std::uint32_t 
         return false;
     }
     std::fill(table, table + tableSize, NoSymbol);
+    // Canonical codes: shorter codes first, symbols in increasing order within a length.
+    std::array<std::uint32_t, MaxCodeLength + 1> count{};
+    for (std::uint32_t symbol = 0; symbol < symbolCount; ++symbol) {
+        ++count[lengths[symbol]];
+    }
+    std::array<std::uint32_t, MaxCodeLength + 1> nextCode{};
+    count[0] = 0;
+    for (std::uint32_t length = 1; length <= MaxCodeLength; ++length) {
+        nextCode[length] = (nextCode[length - 1] + count[length - 1]) << 1;
+    }
     // Tree nodes are numbered from here on, above every symbol and every direct entry's half.
     std::uint32_t nextNode = std::max(symbolCount, direct / 2);
-    std::uint32_t code = 0;
-    for (std::uint32_t length = 1; length <= MaxCodeLength; ++length) {
-        for (std::uint32_t symbol = 0; symbol < symbolCount; ++symbol) {
-            if (lengths[symbol] != length) {
-                continue;
-            }
-            if (length <= lookupBits) {
-                const std::uint32_t first = code << (lookupBits - length);
-                const std::uint32_t last = (code + 1) << (lookupBits - length);
-                if (last > direct) {
-                    return false;
-                }
-                std::fill(table + first, table + last, static_cast<std::uint16_t>(symbol));
-            } else {
-                const std::uint32_t prefix = code >> (length - lookupBits);
-                if (prefix >= direct) {
-                    return false;
-                }
-                std::uint16_t* entry = table + prefix;
-                for (std::uint32_t bit = length - lookupBits; bit-- > 0;) {
-                    if (*entry == NoSymbol) {
-                        if (2 * static_cast<std::size_t>(nextNode) + 1 >= tableSize) {
-                            return false;
-                        }
-                        table[2 * nextNode] = NoSymbol;
-                        table[2 * nextNode + 1] = NoSymbol;
-                        *entry = static_cast<std::uint16_t>(nextNode++);
-                    } else if (*entry < symbolCount) {
-                        return false;
-                    }
-                    entry = table + 2 * static_cast<std::size_t>(*entry) + ((code >> bit) & 1u);
-                }
-                if (*entry != NoSymbol) {
-                    return false;
-                }
-                *entry = static_cast<std::uint16_t>(symbol);
-            }
-            ++code;
+    for (std::uint32_t symbol = 0; symbol < symbolCount; ++symbol) {
+        const std::uint32_t length = lengths[symbol];
+        if (length == 0) {
+            continue;
         }
-        code <<= 1;
+        const std::uint32_t code = nextCode[length]++;
+        if (length <= lookupBits) {
+            const std::uint32_t first = code << (lookupBits - length);
+            const std::uint32_t last = (code + 1) << (lookupBits - length);
+            if (last > direct) {
+                return false;
+            }
+            std::fill(table + first, table + last, static_cast<std::uint16_t>(symbol));
+            continue;
+        }
+        const std::uint32_t prefix = code >> (length - lookupBits);
+        if (prefix >= direct) {
+            return false;
+        }
+        std::uint16_t* entry = table + prefix;
+        for (std::uint32_t bit = length - lookupBits; bit-- > 0;) {
+            if (*entry == NoSymbol) {
+                if (2 * static_cast<std::size_t>(nextNode) + 1 >= tableSize) {
+                    return false;
+                }
+                table[2 * nextNode] = NoSymbol;
+                table[2 * nextNode + 1] = NoSymbol;
+                *entry = static_cast<std::uint16_t>(nextNode++);
+            } else if (*entry < symbolCount) {
+                return false;
+            }
+            entry = table + 2 * static_cast<std::size_t>(*entry) + ((code >> bit) & 1u);
+        }
+        if (*entry != NoSymbol) {
+            return false;
+        }
+        *entry = static_cast<std::uint16_t>(symbol);
     }
     return true;
 }
@@ -317,12 +324,15 @@ void LzxDecompressor::DecodeCompressedRun(LzxBitReader& reader, std::uint32_t st
         std::uint8_t* to = window + position;
         if (position >= offset) {
             const std::uint8_t* from = to - offset;
-            if (offset >= length) {
-                std::memcpy(to, from, length);
-            } else {
-                for (std::uint32_t i = 0; i < length; ++i) {
-                    to[i] = from[i];
+            std::uint32_t i = 0;
+            if (offset >= 8) {
+                // Each 8-byte piece reads only bytes written before it.
+                for (; i + 8 <= length; i += 8) {
+                    std::memcpy(to + i, from + i, 8);
                 }
+            }
+            for (; i < length; ++i) {
+                to[i] = from[i];
             }
         } else {
             // The source begins near the end of the window and may wrap to its start.
@@ -396,12 +406,14 @@ void LzxDecompressor::TranslateCalls(std::uint8_t* frame, std::uint32_t length) 
     if (length > 6 && translationStarted_) {
         const std::int64_t frameStart = translationPosition_;
         const std::int64_t size = translationSize_;
-        for (std::int64_t i = 0; i < static_cast<std::int64_t>(length) - 10;) {
-            std::uint8_t* at = frame + i;
-            if (*at != 0xE8) {
-                ++i;
-                continue;
+        const std::int64_t scanEnd = static_cast<std::int64_t>(length) - 10;
+        for (std::int64_t i = 0; i < scanEnd;) {
+            const void* found = std::memchr(frame + i, 0xE8, static_cast<std::size_t>(scanEnd - i));
+            if (found == nullptr) {
+                break;
             }
+            i = static_cast<const std::uint8_t*>(found) - frame;
+            std::uint8_t* at = frame + i;
             const std::uint32_t stored = static_cast<std::uint32_t>(at[1]) | (static_cast<std::uint32_t>(at[2]) << 8) |
                                          (static_cast<std::uint32_t>(at[3]) << 16) | (static_cast<std::uint32_t>(at[4]) << 24);
             const std::int64_t absolute = static_cast<std::int32_t>(stored);

@@ -53,7 +53,8 @@ void LzxFrameStream::DecompressFrames(std::istream& source, std::int32_t decompr
     decompressed_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(guess, decompressedSize)));
 
     LzxDecompressor decoder(WindowBits);
-    std::vector<std::uint8_t> frame;
+    // Sized once for the largest frame: frames come every 32 KiB of output.
+    std::vector<std::uint8_t> frame(0xFFFF);
     std::int64_t taken = 0;
     while (compressedSize > 0 && taken < compressedSize) {
         std::int32_t header[5] = {};
@@ -83,13 +84,13 @@ void LzxFrameStream::DecompressFrames(std::istream& source, std::int32_t decompr
             throw ContentLoadError("LZX decompression failed: the frames hold more than the announced " +
                                    std::to_string(decompressedSize) + " bytes");
         }
-        frame.resize(frameBytes);
         const std::streamsize got = input->sgetn(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frameBytes));
         if (got != static_cast<std::streamsize>(frameBytes)) {
             throw ContentLoadError("LZX decompression failed: the payload ends inside frame " +
                                    std::to_string(decoder.FramesDecoded()));
         }
-        if (decoder.DecodeBlock(frame, decompressed_, static_cast<std::int32_t>(frameSize)) != 0) {
+        if (decoder.DecodeBlock(std::span<const std::uint8_t>(frame.data(), frameBytes), decompressed_,
+                                static_cast<std::int32_t>(frameSize)) != 0) {
             throw ContentLoadError("LZX decompression failed: frame " + std::to_string(decoder.FramesDecoded()) +
                                    " is corrupt (" + decoder.FailureReason() + ")");
         }
