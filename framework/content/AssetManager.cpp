@@ -9,6 +9,7 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/FileNotFoundError.h"
 #include "framework/content/Lz4PayloadStream.h"
+#include "framework/content/LzxPayloadStream.h"
 
 namespace fw {
 
@@ -197,15 +198,16 @@ std::unique_ptr<AssetReader> AssetManager::CheckAssetHeader(const std::string& a
     if ((version & 0xFEu) != 4) {
         throw ContentLoadError("unsupported asset file version");
     }
-    headerReader.ReadInt32();  // file size: only LZX framing needs it
+    const std::int32_t fileSize = headerReader.ReadInt32();  // only LZX framing needs it
     std::unique_ptr<std::istream> ownedPayload;
     std::istream* payload = &stream;
     if ((flags & 0xC0u) != 0) {
-        headerReader.ReadInt32();  // size after decompression
+        const std::int32_t payloadSize = headerReader.ReadInt32();
         if ((flags & 0x80u) != 0) {
-            throw ContentLoadError("LZX-compressed asset files are not supported by this build");
+            ownedPayload = std::make_unique<LzxPayloadStream>(stream, payloadSize, static_cast<std::int64_t>(fileSize) - 14);
+        } else {
+            ownedPayload = std::make_unique<Lz4PayloadStream>(stream, INT64_MAX);
         }
-        ownedPayload = std::make_unique<Lz4PayloadStream>(stream, INT64_MAX);
         payload = ownedPayload.get();
     }
     return std::make_unique<AssetReader>(*this, *payload, std::move(ownedPayload), assetName, version,

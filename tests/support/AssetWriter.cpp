@@ -5,6 +5,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "tests/support/LzxWriter.h"
+
 namespace testsupport {
 
 std::vector<std::uint8_t> CompressLz4Block(std::span<const std::uint8_t> bytes) {
@@ -222,6 +224,7 @@ std::vector<std::uint8_t> AssetWriter::Wrap(std::span<const std::uint8_t> payloa
         stored = CompressLz4Block(payload);
     } else if (container.compression == Compression::Lzx) {
         flags = static_cast<std::uint8_t>(flags | 0x80u);
+        stored = LzxWriter::Compress(payload, LzxWriter::Options{});
     } else {
         flags = static_cast<std::uint8_t>(flags & 0x3Fu);
     }

@@ -74,12 +74,7 @@ TEST(AssetManagerHeader, ChoosesThePayloadByTheCompressionBits) {
                                                       : AssetWriter::Compression::None;
         const Bytes file = RecordFile(flags, "f").Build(container);
         ASSERT_EQ(file[5], flags);
-        if ((flags & 0x80) != 0) {
-            // LZX payloads are not decoded by this build; the header still selects them.
-            EXPECT_THROW(LoadBytes(file), fw::ContentLoadError);
-        } else {
-            EXPECT_EQ(LoadBytes(file)->id, flags);
-        }
+        EXPECT_EQ(LoadBytes(file)->id, flags);
     }
 }
 
