@@ -19,9 +19,16 @@ struct QuadBatchItem {
     PosColorUvVertex BottomLeft{};
     PosColorUvVertex BottomRight{};
 
-    // Corners (x, y) to (x + w, y + h), the sums in single precision.
-    void SetAxisAligned(float x, float y, float w, float h, PackedColor color, const Vec2f& texTopLeft,
-                        const Vec2f& texBottomRight, float depth) noexcept;
+    // Corners (x, y) to (x + w, y + h), the sums in single precision. Inline: it runs for every quad.
+    void SetAxisAligned(float x, float y, float w, float h, PackedColor color, const Vec2f& tl, const Vec2f& br,
+                        float depth) noexcept {
+        const float right = x + w;
+        const float bottom = y + h;
+        TopLeft = PosColorUvVertex(Vec3f(x, y, depth), color, Vec2f(tl.X, tl.Y));
+        TopRight = PosColorUvVertex(Vec3f(right, y, depth), color, Vec2f(br.X, tl.Y));
+        BottomLeft = PosColorUvVertex(Vec3f(x, bottom, depth), color, Vec2f(tl.X, br.Y));
+        BottomRight = PosColorUvVertex(Vec3f(right, bottom, depth), color, Vec2f(br.X, br.Y));
+    }
     // The rectangle (dx, dy) to (dx + w, dy + h) rotated about (x, y); double precision, rounded once.
     void SetRotated(float x, float y, float dx, float dy, float w, float h, float sin, float cos, PackedColor color,
                     const Vec2f& texTopLeft, const Vec2f& texBottomRight, float depth) noexcept;

@@ -28,19 +28,17 @@ QuadBatcher::QuadBatcher(RenderDevice& device, std::int32_t capacity) : device_(
     EnsureBuffers(size);
 }
 
-QuadBatchItem& QuadBatcher::NextItem() {
-    if (static_cast<std::size_t>(count_) >= items_.size()) {
-        const auto length = static_cast<std::int64_t>(items_.size());
-        const std::int32_t grown = RoundUp64(length + length / 2);
-        if (grown <= length) {
-            throw InvalidOperationError("the sprite batch cannot queue more quads");
-        }
-        while (items_.size() < static_cast<std::size_t>(grown)) {
-            items_.push_back(std::make_unique<QuadBatchItem>());
-        }
-        EnsureBuffers(std::min(grown, MaxQuadsPerDraw));
+void QuadBatcher::GrowPool() {
+    const auto length = static_cast<std::int64_t>(items_.size());
+    const std::int32_t grown = RoundUp64(length + length / 2);
+    if (grown <= length) {
+        throw InvalidOperationError("the sprite batch cannot queue more quads");
     }
-    return *items_[static_cast<std::size_t>(count_++)];
+    items_.reserve(static_cast<std::size_t>(grown));
+    while (items_.size() < static_cast<std::size_t>(grown)) {
+        items_.push_back(std::make_unique<QuadBatchItem>());
+    }
+    EnsureBuffers(std::min(grown, MaxQuadsPerDraw));
 }
 
 const QuadBatchItem& QuadBatcher::GetQueued(std::int32_t index) const {

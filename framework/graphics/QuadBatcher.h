@@ -22,8 +22,13 @@ public:
 
     QuadBatcher(RenderDevice& device, std::int32_t capacity);
 
-    // The next free item (the pool grows by about half when full).
-    QuadBatchItem& NextItem();
+    // The next free item (the pool grows by about half when full). Inline: it runs for every quad.
+    QuadBatchItem& NextItem() {
+        if (static_cast<std::size_t>(count_) >= items_.size()) {
+            GrowPool();
+        }
+        return *items_[static_cast<std::size_t>(count_++)];
+    }
     void EnsureBuffers(std::int32_t quadCount);
     // ObjectDisposedError for a disposed effect, before anything changes.
     void Flush(std::int32_t sortMode, ShaderEffect* effect);
@@ -35,6 +40,7 @@ public:
     const QuadBatchItem& GetQueued(std::int32_t index) const;
 
 private:
+    void GrowPool();
     void DrawRun(std::int32_t start, std::int32_t end, ShaderEffect* effect, const std::shared_ptr<Texture2DObject>& texture);
 
     std::vector<std::unique_ptr<QuadBatchItem>> items_;
