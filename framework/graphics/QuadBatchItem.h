@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
 #include "framework/math/PackedColor.h"
 #include "framework/math/Vec2f.h"
@@ -12,7 +12,11 @@ class Texture2DObject;
 
 // One queued quad of the sprite batch: its texture, its sort key and its four corners.
 struct QuadBatchItem {
-    std::shared_ptr<Texture2DObject> Texture;
+    // The quad's texture, cleared once the quad has been copied for drawing. The batcher holds the
+    // reference that keeps it alive (QuadBatcher::SetItemTexture), so a quad costs no count of its own.
+    Texture2DObject* Texture = nullptr;
+    // Which of the batcher's held references is the texture's.
+    std::uint32_t TextureHold = 0;
     float SortKey = 0.0f;
     PosColorUvVertex TopLeft{};
     PosColorUvVertex TopRight{};

@@ -11,6 +11,7 @@ namespace fw {
 
 class RenderDevice;
 class ShaderEffect;
+class Texture2DObject;
 
 // The queue behind the sprite batch: pooled items, a prebuilt 16-bit index array and a vertex
 // array, turned into one draw per run of equal textures, at most MaxQuadsPerDraw quads each (the
@@ -28,6 +29,15 @@ public:
             GrowPool();
         }
         return *items_[static_cast<std::size_t>(count_++)];
+    }
+    // Points a queued item at its texture. One reference is held per run of equal textures queued in
+    // a row, until the flush that draws them, instead of one per item.
+    void SetItemTexture(QuadBatchItem& item, const std::shared_ptr<Texture2DObject>& texture) {
+        if (held_.empty() || held_.back().get() != texture.get()) {
+            held_.push_back(texture);
+        }
+        item.Texture = texture.get();
+        item.TextureHold = static_cast<std::uint32_t>(held_.size() - 1);
     }
     void EnsureBuffers(std::int32_t quadCount);
     // ObjectDisposedError for a disposed effect, before anything changes.
@@ -47,6 +57,7 @@ private:
     RenderDevice& device_;
     std::vector<std::uint16_t> indices_;
     std::vector<PosColorUvVertex> vertices_;
+    std::vector<std::shared_ptr<Texture2DObject>> held_;
     std::int32_t count_ = 0;
 };
 
