@@ -1,9 +1,12 @@
 // The sprite batch's queue and flush against a raw GL ES draw of the same vertices from a client
 // array, on a headless context (llvmpipe here). Reports CPU time per quad for both; the ratio of
 // the two rows is the batch's overhead (goal: at most 1.25x), and quads per 1/60 s frame follow
-// from the time per quad.
+// from the time per quad. A third row runs both frames side by side and reports the ratio itself.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -64,53 +67,60 @@ Scene& TheScene() {
 
 void Finish() { fw::GlEntryPoints::glFinish(); }
 
-void BM_QuadBatchQueueAndFlush(benchmark::State& state) {
-    Scene& scene = TheScene();
-    const auto quads = static_cast<int>(state.range(0));
-    const fw::PackedColor white(0xFFFFFFFFu);
-    for (auto _ : state) {
-        scene.batch->Begin();
-        for (int i = 0; i < quads; ++i) {
-            scene.batch->DrawAtPositionFromSource(scene.texture, fw::Vec2f(static_cast<float>(i % 470), static_cast<float>(i % 260)),
-                                                  fw::IntRect{0, 0, 8, 8}, white);
-        }
-        scene.batch->End();
-        Finish();
-    }
-    state.counters["per_quad"] = benchmark::Counter(static_cast<double>(quads) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["quads_per_frame"] =
-        benchmark::Counter(static_cast<double>(quads) * static_cast<double>(state.iterations()) / 60.0,
-                           benchmark::Counter::kIsRate);
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The anchor: the same vertices, already built, drawn with one glDrawElements from client arrays
-// through the same program and state.
-void BM_RawClientArrayDraw(benchmark::State& state) {
-    Scene& scene = TheScene();
-    const auto quads = static_cast<int>(state.range(0));
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// One frame of the batch: queue the quads, flush them, wait for GL to finish.
+void BatchFrame(Scene& scene, int quads) {
+    const fw::PackedColor white(0xFFFFFFFFu);
+    scene.batch->Begin();
+    for (int i = 0; i < quads; ++i) {
+        scene.batch->DrawAtPositionFromSource(scene.texture, fw::Vec2f(static_cast<float>(i % 470), static_cast<float>(i % 260)),
+                                              fw::IntRect{0, 0, 8, 8}, white);
+    }
+    scene.batch->End();
+    Finish();
+}
+
+// The anchor: the same vertices, already built, drawn with one glDrawElements per 5461 quads from
+// client arrays through the same program and state (set up once, through one batch flush).
+struct RawDraw {
     std::vector<fw::PosColorUvVertex> vertices;
     std::vector<std::uint16_t> indices;
-    for (int i = 0; i < quads; ++i) {
-        const float x = static_cast<float>(i % 470);
-        const float y = static_cast<float>(i % 260);
-        const fw::PackedColor white(0xFFFFFFFFu);
-        vertices.emplace_back(fw::Vec3f(x, y, 0), white, fw::Vec2f(0, 0));
-        vertices.emplace_back(fw::Vec3f(x + 8, y, 0), white, fw::Vec2f(0.5f, 0));
-        vertices.emplace_back(fw::Vec3f(x, y + 8, 0), white, fw::Vec2f(0, 0.5f));
-        vertices.emplace_back(fw::Vec3f(x + 8, y + 8, 0), white, fw::Vec2f(0.5f, 0.5f));
-    }
-    for (int q = 0; q < std::min(quads, 5461); ++q) {
-        const auto v = static_cast<std::uint16_t>(q * 4);
-        for (const std::uint16_t k : {0, 1, 2, 1, 3, 2}) {
-            indices.push_back(static_cast<std::uint16_t>(v + k));
+
+    RawDraw(Scene& scene, int quads) {
+        for (int i = 0; i < quads; ++i) {
+            const float x = static_cast<float>(i % 470);
+            const float y = static_cast<float>(i % 260);
+            const fw::PackedColor white(0xFFFFFFFFu);
+            vertices.emplace_back(fw::Vec3f(x, y, 0), white, fw::Vec2f(0, 0));
+            vertices.emplace_back(fw::Vec3f(x + 8, y, 0), white, fw::Vec2f(0.5f, 0));
+            vertices.emplace_back(fw::Vec3f(x, y + 8, 0), white, fw::Vec2f(0, 0.5f));
+            vertices.emplace_back(fw::Vec3f(x + 8, y + 8, 0), white, fw::Vec2f(0.5f, 0.5f));
         }
+        for (int q = 0; q < std::min(quads, 5461); ++q) {
+            const auto v = static_cast<std::uint16_t>(q * 4);
+            for (const std::uint16_t k : {0, 1, 2, 1, 3, 2}) {
+                indices.push_back(static_cast<std::uint16_t>(v + k));
+            }
+        }
+        SetUpState(scene);
     }
-    // Program, states and attribute pointers set up once, through one batch flush.
-    scene.batch->Begin();
-    scene.batch->DrawAtPositionWhole(scene.texture, fw::Vec2f(0, 0), fw::PackedColor(0xFFFFFFFFu));
-    scene.batch->End();
-    for (auto _ : state) {
+
+    static void SetUpState(Scene& scene) {
+        scene.batch->Begin();
+        scene.batch->DrawAtPositionWhole(scene.texture, fw::Vec2f(0, 0), fw::PackedColor(0xFFFFFFFFu));
+        scene.batch->End();
+    }
+
+    void Frame(int quads) const {
         for (int start = 0; start < quads; start += 5461) {
             const int n = std::min(5461, quads - start);
             const auto* base = reinterpret_cast<const std::uint8_t*>(vertices.data() + start * 4);
@@ -121,14 +131,82 @@ void BM_RawClientArrayDraw(benchmark::State& state) {
         }
         Finish();
     }
-    state.counters["per_quad"] = benchmark::Counter(static_cast<double>(quads) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["quads_per_frame"] =
-        benchmark::Counter(static_cast<double>(quads) * static_cast<double>(state.iterations()) / 60.0,
-                           benchmark::Counter::kIsRate);
+
+    // The pointers above went to GL behind the device's back: the batch must send its own again.
+    static void HandBack() { fw::RenderDevice::ForgetArrayAttributes(); }
+};
+
+// CPU time per quad (the benchmark's own clock), quads per 1/60 s frame at that CPU time, and
+// quads per frame at the wall time, which includes the rasteriser threads GL waits for.
+void ReportQuads(benchmark::State& state, int quads, double wallSeconds) {
+    const double total = static_cast<double>(quads) * static_cast<double>(state.iterations());
+    state.counters["per_quad"] = benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["quads_per_frame"] = benchmark::Counter(total / 60.0, benchmark::Counter::kIsRate);
+    state.counters["quads_per_frame_wall"] = wallSeconds > 0.0 ? total / 60.0 / wallSeconds : 0.0;
+}
+
+void BM_QuadBatchQueueAndFlush(benchmark::State& state) {
+    Scene& scene = TheScene();
+    const auto quads = static_cast<int>(state.range(0));
+    double wall = 0.0;
+    for (auto _ : state) {
+        const double before = WallSeconds();
+        BatchFrame(scene, quads);
+        wall += WallSeconds() - before;
+    }
+    ReportQuads(state, quads, wall);
+}
+
+void BM_RawClientArrayDraw(benchmark::State& state) {
+    Scene& scene = TheScene();
+    const auto quads = static_cast<int>(state.range(0));
+    const RawDraw raw(scene, quads);
+    double wall = 0.0;
+    for (auto _ : state) {
+        const double before = WallSeconds();
+        raw.Frame(quads);
+        wall += WallSeconds() - before;
+    }
+    RawDraw::HandBack();
+    ReportQuads(state, quads, wall);
+}
+
+// Both frames in turn within each iteration, each timed on its own: on a shared machine the load
+// changes from one benchmark to the next, so the ratio of rows measured minutes apart drifts; this
+// one compares frames run side by side. ratio_cpu and ratio_wall are batch / raw.
+void BM_QuadBatchVersusRaw(benchmark::State& state) {
+    Scene& scene = TheScene();
+    const auto quads = static_cast<int>(state.range(0));
+    const RawDraw raw(scene, quads);
+    double batchCpu = 0.0;
+    double batchWall = 0.0;
+    double rawCpu = 0.0;
+    double rawWall = 0.0;
+    for (auto _ : state) {
+        double cpu = ThreadCpuSeconds();
+        double wall = WallSeconds();
+        BatchFrame(scene, quads);
+        batchCpu += ThreadCpuSeconds() - cpu;
+        batchWall += WallSeconds() - wall;
+        // The batch flush leaves the same program and states in force; only the pointers differ.
+        cpu = ThreadCpuSeconds();
+        wall = WallSeconds();
+        raw.Frame(quads);
+        rawCpu += ThreadCpuSeconds() - cpu;
+        rawWall += WallSeconds() - wall;
+        RawDraw::HandBack();
+    }
+    const double total = static_cast<double>(quads) * static_cast<double>(state.iterations());
+    if (total > 0.0 && rawCpu > 0.0 && rawWall > 0.0) {
+        state.counters["batch_ns_per_quad"] = batchCpu / total * 1e9;
+        state.counters["raw_ns_per_quad"] = rawCpu / total * 1e9;
+        state.counters["ratio_cpu"] = batchCpu / rawCpu;
+        state.counters["ratio_wall"] = batchWall / rawWall;
+    }
 }
 
 }  // namespace
 
 BENCHMARK(BM_QuadBatchQueueAndFlush)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawClientArrayDraw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuadBatchVersusRaw)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -142,7 +142,7 @@ void QuadBatch::DrawAtPosition(const std::shared_ptr<Texture2DObject>& texture, 
                                const Vec2f& origin, const Vec2f& scale, std::int32_t flip, float depth) {
     CheckTextureDraw(texture.get());
     QuadBatchItem& item = batcher_.NextItem();
-    item.Texture = texture;
+    batcher_.SetItemTexture(item, texture);
     item.SortKey = SortKeyFor(*texture, depth);
     Vec2f size;
     SourceCoordinates(*texture, source, size);
@@ -171,7 +171,7 @@ void QuadBatch::DrawToRectangleEx(const std::shared_ptr<Texture2DObject>& textur
                                   const Vec2f& origin, std::int32_t flip, float depth) {
     CheckTextureDraw(texture.get());
     QuadBatchItem& item = batcher_.NextItem();
-    item.Texture = texture;
+    batcher_.SetItemTexture(item, texture);
     item.SortKey = SortKeyFor(*texture, depth);
     Vec2f size;
     SourceCoordinates(*texture, source, size);
@@ -208,7 +208,7 @@ void QuadBatch::DrawAtPositionFromSource(const std::shared_ptr<Texture2DObject>&
                                          const std::optional<IntRect>& source, PackedColor color) {
     CheckTextureDraw(texture.get());
     QuadBatchItem& item = batcher_.NextItem();
-    item.Texture = texture;
+    batcher_.SetItemTexture(item, texture);
     item.SortKey = sortMode_ == QuadSortMode::GroupByTexture ? static_cast<float>(texture->GetSortKey()) : 0.0f;
     Vec2f size;
     SourceCoordinates(*texture, source, size);
@@ -220,7 +220,7 @@ void QuadBatch::DrawToRectangle(const std::shared_ptr<Texture2DObject>& texture,
                                 const std::optional<IntRect>& source, PackedColor color) {
     CheckTextureDraw(texture.get());
     QuadBatchItem& item = batcher_.NextItem();
-    item.Texture = texture;
+    batcher_.SetItemTexture(item, texture);
     item.SortKey = sortMode_ == QuadSortMode::GroupByTexture ? static_cast<float>(texture->GetSortKey()) : 0.0f;
     Vec2f size;
     SourceCoordinates(*texture, source, size);

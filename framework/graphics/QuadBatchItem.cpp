@@ -2,16 +2,6 @@
 
 namespace fw {
 
-void QuadBatchItem::SetAxisAligned(float x, float y, float w, float h, PackedColor color, const Vec2f& tl,
-                                   const Vec2f& br, float depth) noexcept {
-    const float right = x + w;
-    const float bottom = y + h;
-    TopLeft = PosColorUvVertex(Vec3f(x, y, depth), color, Vec2f(tl.X, tl.Y));
-    TopRight = PosColorUvVertex(Vec3f(right, y, depth), color, Vec2f(br.X, tl.Y));
-    BottomLeft = PosColorUvVertex(Vec3f(x, bottom, depth), color, Vec2f(tl.X, br.Y));
-    BottomRight = PosColorUvVertex(Vec3f(right, bottom, depth), color, Vec2f(br.X, br.Y));
-}
-
 void QuadBatchItem::SetRotated(float x, float y, float dx, float dy, float w, float h, float sin, float cos,
                                PackedColor color, const Vec2f& tl, const Vec2f& br, float depth) noexcept {
     const double s = sin;

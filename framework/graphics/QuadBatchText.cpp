@@ -79,7 +79,7 @@ void QuadBatch::QueueText(const GlyphFont& font, const TextSource& text, const V
         const float px = x + static_cast<float>(glyph.Cropping.X) + position.X;
         const float py = y + static_cast<float>(glyph.Cropping.Y) + position.Y;
         QuadBatchItem& item = batcher_.NextItem();
-        item.Texture = font.GetTexture();
+        batcher_.SetItemTexture(item, font.GetTexture());
         item.SortKey = key;
         Vec2f size;
         SourceCoordinates(sheet, glyph.BoundsInTexture, size);
@@ -159,7 +159,7 @@ void QuadBatch::QueueTextEx(const GlyphFont& font, const TextSource& text, const
         Vec2f t;
         Vec2f::TransformRef(p, m, t);
         QuadBatchItem& item = batcher_.NextItem();
-        item.Texture = font.GetTexture();
+        batcher_.SetItemTexture(item, font.GetTexture());
         item.SortKey = key;
         Vec2f size;
         SourceCoordinates(sheet, glyph.BoundsInTexture, size);

@@ -28,19 +28,17 @@ QuadBatcher::QuadBatcher(RenderDevice& device, std::int32_t capacity) : device_(
     EnsureBuffers(size);
 }
 
-QuadBatchItem& QuadBatcher::NextItem() {
-    if (static_cast<std::size_t>(count_) >= items_.size()) {
-        const auto length = static_cast<std::int64_t>(items_.size());
-        const std::int32_t grown = RoundUp64(length + length / 2);
-        if (grown <= length) {
-            throw InvalidOperationError("the sprite batch cannot queue more quads");
-        }
-        while (items_.size() < static_cast<std::size_t>(grown)) {
-            items_.push_back(std::make_unique<QuadBatchItem>());
-        }
-        EnsureBuffers(std::min(grown, MaxQuadsPerDraw));
+void QuadBatcher::GrowPool() {
+    const auto length = static_cast<std::int64_t>(items_.size());
+    const std::int32_t grown = RoundUp64(length + length / 2);
+    if (grown <= length) {
+        throw InvalidOperationError("the sprite batch cannot queue more quads");
     }
-    return *items_[static_cast<std::size_t>(count_++)];
+    items_.reserve(static_cast<std::size_t>(grown));
+    while (items_.size() < static_cast<std::size_t>(grown)) {
+        items_.push_back(std::make_unique<QuadBatchItem>());
+    }
+    EnsureBuffers(std::min(grown, MaxQuadsPerDraw));
 }
 
 const QuadBatchItem& QuadBatcher::GetQueued(std::int32_t index) const {
@@ -84,9 +82,10 @@ void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
         QuadBatcher& batcher;
         ~Reset() {
             for (std::int32_t i = 0; i < batcher.count_; ++i) {
-                batcher.items_[static_cast<std::size_t>(i)]->Texture.reset();
+                batcher.items_[static_cast<std::size_t>(i)]->Texture = nullptr;
             }
             batcher.count_ = 0;
+            batcher.held_.clear();
         }
     } reset{*this};
 
@@ -97,16 +96,23 @@ void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
     device_.MutableCounters().Sprites += count_;
     std::int32_t remaining = count_;
     std::int32_t base = 0;
+    // The held references stay put during the flush: nothing can be queued while it runs.
+    const std::shared_ptr<Texture2DObject> none;
     while (remaining > 0) {
         const std::int32_t chunk = std::min(remaining, MaxQuadsPerDraw);
-        std::shared_ptr<Texture2DObject> current;
+        const Texture2DObject* current = nullptr;
+        const std::shared_ptr<Texture2DObject>* currentHeld = &none;
         std::int32_t position = 0;
         for (std::int32_t i = 0; i < chunk; ++i) {
             QuadBatchItem& item = *items_[static_cast<std::size_t>(base + i)];
             if (item.Texture != current) {
-                DrawRun(0, position, effect, current);
+                DrawRun(0, position, effect, *currentHeld);
+                if (item.TextureHold >= held_.size() || held_[item.TextureHold].get() != item.Texture) {
+                    throw InvalidOperationError("a queued quad's texture is not held by the batcher");
+                }
                 current = item.Texture;
-                device_.GetTextures().SetTexture(0, current);
+                currentHeld = &held_[item.TextureHold];
+                device_.GetTextures().SetTexture(0, *currentHeld);
                 position = 0;
             }
             PosColorUvVertex* out = &vertices_[static_cast<std::size_t>(position)];
@@ -115,9 +121,9 @@ void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
             out[2] = item.BottomLeft;
             out[3] = item.BottomRight;
             position += 4;
-            item.Texture.reset();
+            item.Texture = nullptr;
         }
-        DrawRun(0, position, effect, current);
+        DrawRun(0, position, effect, *currentHeld);
         remaining -= chunk;
         base += chunk;
     }

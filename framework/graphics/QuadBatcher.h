@@ -11,6 +11,7 @@ namespace fw {
 
 class RenderDevice;
 class ShaderEffect;
+class Texture2DObject;
 
 // The queue behind the sprite batch: pooled items, a prebuilt 16-bit index array and a vertex
 // array, turned into one draw per run of equal textures, at most MaxQuadsPerDraw quads each (the
@@ -22,8 +23,22 @@ public:
 
     QuadBatcher(RenderDevice& device, std::int32_t capacity);
 
-    // The next free item (the pool grows by about half when full).
-    QuadBatchItem& NextItem();
+    // The next free item (the pool grows by about half when full). Inline: it runs for every quad.
+    QuadBatchItem& NextItem() {
+        if (static_cast<std::size_t>(count_) >= items_.size()) {
+            GrowPool();
+        }
+        return *items_[static_cast<std::size_t>(count_++)];
+    }
+    // Points a queued item at its texture. One reference is held per run of equal textures queued in
+    // a row, until the flush that draws them, instead of one per item.
+    void SetItemTexture(QuadBatchItem& item, const std::shared_ptr<Texture2DObject>& texture) {
+        if (held_.empty() || held_.back().get() != texture.get()) {
+            held_.push_back(texture);
+        }
+        item.Texture = texture.get();
+        item.TextureHold = static_cast<std::uint32_t>(held_.size() - 1);
+    }
     void EnsureBuffers(std::int32_t quadCount);
     // ObjectDisposedError for a disposed effect, before anything changes.
     void Flush(std::int32_t sortMode, ShaderEffect* effect);
@@ -35,12 +50,14 @@ public:
     const QuadBatchItem& GetQueued(std::int32_t index) const;
 
 private:
+    void GrowPool();
     void DrawRun(std::int32_t start, std::int32_t end, ShaderEffect* effect, const std::shared_ptr<Texture2DObject>& texture);
 
     std::vector<std::unique_ptr<QuadBatchItem>> items_;
     RenderDevice& device_;
     std::vector<std::uint16_t> indices_;
     std::vector<PosColorUvVertex> vertices_;
+    std::vector<std::shared_ptr<Texture2DObject>> held_;
     std::int32_t count_ = 0;
 };
 

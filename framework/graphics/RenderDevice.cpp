@@ -1,7 +1,12 @@
 #include "framework/graphics/RenderDevice.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "framework/base/Errors.h"
 #include "framework/graphics/GfxDeviceErrors.h"
@@ -27,6 +32,24 @@ bool SameEntry(const std::weak_ptr<GfxResourceBase>& a, const std::weak_ptr<GfxR
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// GL drivers (the software rasteriser above all) allocate their per-draw scratch on the heap and
+// free it once the frame is done. With glibc's default trimming the freed top of the heap goes back
+// to the kernel every frame and is faulted in again, page by page, by the next frame's draws; that
+// costs several times the draw itself. A process that renders keeps its heap instead: freed memory
+// stays for the next frame, and blocks up to a few megabytes come from the heap rather than from a
+// fresh mapping each time.
+void KeepHeapAcrossFrames() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int mappedFrom = 8 * 1024 * 1024;
+        constexpr int trimmedFrom = 64 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, mappedFrom);
+        mallopt(M_TRIM_THRESHOLD, trimmedFrom);
+    });
+#endif
+}
+
 std::shared_ptr<BackBufferSettings> DefaultSettings() {
     auto settings = std::make_shared<BackBufferSettings>();
     settings->SetDepthFormat(2);
@@ -38,6 +61,7 @@ std::shared_ptr<BackBufferSettings> DefaultSettings() {
 std::shared_ptr<RenderDevice> RenderDevice::Create(std::shared_ptr<DisplayAdapter> adapter, std::int32_t profile,
                                                    bool pixelCentreOffset,
                                                    std::shared_ptr<BackBufferSettings> settings) {
+    KeepHeapAcrossFrames();
     auto device = std::make_shared<RenderDevice>(ConstructionKey{}, std::move(adapter), profile, pixelCentreOffset,
                                                  std::move(settings));
     // The slot sets and bound states hold the device by shared pointer, so set-up waits until one owns it.

@@ -199,6 +199,9 @@ public:
     void SetAttributeArrays(std::span<const std::uint8_t> flags);
     // The attribute arrays this process has enabled in GL, in the order they were enabled.
     static std::vector<std::int32_t> EnabledAttributeArrays();
+    // Code that points vertex attributes or binds vertex-array objects through GL itself calls this,
+    // so that the next draw from caller arrays sends its attribute pointers again.
+    static void ForgetArrayAttributes();
     // The last four floats sent to the position fix-up uniform.
     static std::array<float, 4> PositionFixup();
 
@@ -384,6 +387,13 @@ private:
     TargetKey CurrentTargetKey() const;
     // Empties the record of enabled attribute arrays without GL calls (a new context starts with none).
     static void ForgetEnabledAttributes();
+    // Points the attributes at a caller's array. The pointers of the last caller-array set-up are
+    // remembered per process (they are the context's state, like the enabled arrays), so a draw
+    // from the same address with the same attribute set-up sends none again; every other way of
+    // pointing attributes forgets them.
+    void ApplyArrayAttributes(VertexLayout& layout, const void* base);
+    static bool ArrayAttributesInPlace(const VertexAttributeInfo& info, std::int32_t stride, const void* base);
+    static void RememberArrayAttributes(const VertexAttributeInfo& info, std::int32_t stride, const void* base);
     template <typename Flag>
     static void SetAttributeArraysFrom(std::span<const Flag> flags);
     struct SlotRecord {

@@ -112,7 +112,7 @@ void RenderDevice::SendDrawIndexedFromArrays(std::int32_t primitiveType, const v
     forceAttributes_ = true;
     layout->AttachDevice(shared_from_this());
     const auto* base = static_cast<const std::uint8_t*>(vertices) + static_cast<std::ptrdiff_t>(stride) * vertexOffset;
-    layout->ApplyAttributes(*this, *vertexShader_, *lastProgram_, base);
+    ApplyArrayAttributes(*layout, base);
     const auto* first = static_cast<const std::uint8_t*>(indices) + static_cast<std::ptrdiff_t>(indexSize) * indexOffset;
     GlEntryPoints::glDrawElements(ToGlPrimitiveMode(primitiveType), indexCount,
                                   indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, first);
@@ -156,7 +156,7 @@ void RenderDevice::SendDrawFromArray(std::int32_t primitiveType, const void* ver
     indexBufferDirty_ = true;
     forceAttributes_ = true;
     layout->AttachDevice(shared_from_this());
-    layout->ApplyAttributes(*this, *vertexShader_, *lastProgram_, vertices);
+    ApplyArrayAttributes(*layout, vertices);
     GlEntryPoints::glDrawArrays(ToGlPrimitiveMode(primitiveType), vertexOffset, vertexCount);
     ++counters_.Draws;
     counters_.Primitives += primitiveCount;

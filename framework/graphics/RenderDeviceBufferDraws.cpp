@@ -111,6 +111,9 @@ void RenderDevice::ApplyVertexBufferAttributes(std::int32_t baseVertex) {
             record.buffer == buffer->GetGlBufferName()) {
             continue;
         }
+        if (!changed) {
+            ForgetArrayAttributes();
+        }
         changed = true;
         GlEntryPoints::glBindBuffer(GL_ARRAY_BUFFER, buffer->GetGlBufferName());
         if (!capabilities_.AttribDivisor && frequency > 0) {

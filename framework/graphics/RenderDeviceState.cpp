@@ -16,16 +16,29 @@
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"
+#include "framework/resources/VertexAttributeInfo.h"
+#include "framework/resources/VertexLayout.h"
 
 namespace fw {
 namespace {
 
-// GL's attribute-array switches belong to the context, not to a device: one record per process.
+// GL's attribute-array switches and pointers belong to the context, not to a device: one record per
+// process.
 struct AttributeState {
     std::mutex lock;
     std::vector<std::int32_t> enabled;
     std::array<float, 4> positionFixup{};
+    // The attribute pointers of the last caller-array set-up, while nothing else has pointed them.
+    bool arrayPointersValid = false;
+    const void* arrayBase = nullptr;
+    std::int32_t arrayStride = 0;
+    std::vector<VertexAttributeElement> arrayElements;
 };
+
+bool SameElement(const VertexAttributeElement& a, const VertexAttributeElement& b) noexcept {
+    return a.Offset == b.Offset && a.Location == b.Location && a.ComponentCount == b.ComponentCount &&
+           a.GlType == b.GlType && a.Normalised == b.Normalised;
+}
 
 AttributeState& Attributes() {
     static AttributeState state;
@@ -272,6 +285,48 @@ std::array<float, 4> RenderDevice::PositionFixup() {
 void RenderDevice::ForgetEnabledAttributes() {
     std::lock_guard lock(Attributes().lock);
     Attributes().enabled.clear();
+    Attributes().arrayPointersValid = false;
+}
+
+void RenderDevice::ApplyArrayAttributes(VertexLayout& layout, const void* base) {
+    const VertexAttributeInfo& info = layout.BuildAttributeMap(*vertexShader_, *lastProgram_, maxVertexAttributes_);
+    if (ArrayAttributesInPlace(info, layout.GetStride(), base)) {
+        SetAttributeArrays(std::span<const std::uint8_t>(info.Enabled));
+        return;
+    }
+    // Forgotten first: should a call fail half-way, GL holds a mix the record must not claim.
+    ForgetArrayAttributes();
+    layout.ApplyAttributes(*this, *vertexShader_, *lastProgram_, base);
+    RememberArrayAttributes(info, layout.GetStride(), base);
+}
+
+bool RenderDevice::ArrayAttributesInPlace(const VertexAttributeInfo& info, std::int32_t stride, const void* base) {
+    AttributeState& state = Attributes();
+    std::lock_guard lock(state.lock);
+    if (!state.arrayPointersValid || state.arrayBase != base || state.arrayStride != stride ||
+        state.arrayElements.size() != info.Elements.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < info.Elements.size(); ++i) {
+        if (!SameElement(state.arrayElements[i], info.Elements[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RenderDevice::RememberArrayAttributes(const VertexAttributeInfo& info, std::int32_t stride, const void* base) {
+    AttributeState& state = Attributes();
+    std::lock_guard lock(state.lock);
+    state.arrayElements.assign(info.Elements.begin(), info.Elements.end());
+    state.arrayBase = base;
+    state.arrayStride = stride;
+    state.arrayPointersValid = true;
+}
+
+void RenderDevice::ForgetArrayAttributes() {
+    std::lock_guard lock(Attributes().lock);
+    Attributes().arrayPointersValid = false;
 }
 
 void RenderDevice::UnbindRenderTargets() { BindTargets({}); }
