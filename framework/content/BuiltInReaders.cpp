@@ -7,6 +7,7 @@
 #include "framework/content/MathValueReaders.h"
 #include "framework/content/PrimitiveValueReaders.h"
 #include "framework/content/CubeTextureReader.h"
+#include "framework/content/EffectReaders.h"
 #include "framework/content/PassThroughReader.h"
 #include "framework/content/ReaderInstances.h"
 #include "framework/content/Texture2DObjectReader.h"
@@ -135,6 +136,7 @@ void BuiltInReaders::AddTo(ReaderList& list) {
     AddValueReaders(list);
     AddTextureReaders(list);
     AddTemplateInstances(list);
+    EffectReaders::AddTo(list);
 }
 
 }  // namespace fw

@@ -1,0 +1,27 @@
+#include "framework/content/EffectReaders.h"
+
+#include <memory>
+
+#include "framework/content/EffectParamSetReader.h"
+#include "framework/content/ObjectDictionaryReader.h"
+#include "framework/content/ReaderInstances.h"
+#include "framework/content/ReaderList.h"
+#include "framework/content/ShaderEffectReader.h"
+#include "framework/content/TypeCatalog.h"
+#include "framework/graphics/ShaderEffect.h"
+
+namespace fw {
+
+void EffectReaders::AddTo(ReaderList& list) {
+    TypeCatalog& catalog = TypeCatalog::Instance();
+    catalog.DescribeReference<ShaderEffect>("ShaderEffect", "framework");
+    list.Add("ShaderEffectReader", [] { return std::make_shared<ShaderEffectReader>(); });
+    list.Add("EffectParamSetReader", [] { return std::make_shared<EffectParamSetReader>(); });
+
+    // Parameter sets hold values of any type, arrays of vectors among them.
+    list.Add(ObjectDictionaryReader::Describe(), [] { return std::make_shared<ObjectDictionaryReader>(); });
+    ReaderInstances::OfferArray<Vec3f>(list);
+    ReaderInstances::OfferArray<Vec4f>(list);
+}
+
+}  // namespace fw
