@@ -52,6 +52,12 @@ private:
     std::string typeName_;
 };
 
+// A lookup by key found no entry.
+class KeyNotFoundError : public Error {
+public:
+    using Error::Error;
+};
+
 // The operation is not offered, such as changing a read-only collection.
 class NotSupportedError : public Error {
 public:
