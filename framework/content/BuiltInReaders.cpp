@@ -13,6 +13,7 @@
 #include "framework/content/Texture2DObjectReader.h"
 #include "framework/content/VolumeTextureReader.h"
 #include "framework/content/ReaderList.h"
+#include "framework/content/SceneModelReader.h"
 #include "framework/content/TypeCatalog.h"
 
 namespace fw {
@@ -128,6 +129,12 @@ void AddTemplateInstances(ReaderList& list) {
     ReaderInstances::OfferList<std::shared_ptr<KeyframeCurve>>(list);
 }
 
+// Models; their buffers and effects come from the readers of those types.
+void AddModelReader(ReaderList& list) {
+    TypeCatalog::Instance().DescribeReference<SceneModel>("SceneModel", "framework");
+    AddReader<SceneModelReader>(list, "SceneModelReader");
+}
+
 }  // namespace
 
 void BuiltInReaders::AddTo(ReaderList& list) {
@@ -137,6 +144,7 @@ void BuiltInReaders::AddTo(ReaderList& list) {
     AddTextureReaders(list);
     AddTemplateInstances(list);
     EffectReaders::AddTo(list);
+    AddModelReader(list);
 }
 
 }  // namespace fw
