@@ -1,74 +1,60 @@
-// Packs the framework's built-in GLSL ES shaders into effect binaries and writes them out as a C++
-// source that embeds each binary under its resource name.
+// Packs the framework's built-in effects into effect binaries and writes them out as a C++ source
+// that embeds each binary under its resource name. The effects are listed in
+// tools/effects/EffectList.h; each is described in tools/effects/<Name>.cpp and has its GLSL ES
+// pair <Name>.vert and <Name>.frag in the shader folder.
 //
-//   pack_effects <output.cpp> <sprite vertex shader> <sprite pixel shader>
-#include <cstdio>
+//   pack_effects <output.cpp> <shader folder>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/support/EffectWriter.h"
+#include "tools/effects/EffectDescriptions.h"
 
 namespace {
 
-std::string ReadText(const char* path) {
+struct PackedEffect {
+    std::string Name;
+    std::vector<std::uint8_t> Bytes;
+};
+
+std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw std::runtime_error(std::string("cannot read ") + path);
+        throw std::runtime_error("cannot read " + path);
     }
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// The sprite effect: one 4x4 matrix packed into the vertex stage's constant buffer, one texture
-// sampled on slot 0, one technique of one pass.
-testsupport::EffectBinaryLayout SpriteEffect(const std::string& vertexCode, const std::string& pixelCode) {
-    testsupport::EffectBinaryLayout layout;
-    layout.EffectKey = 0x51424531;
-    layout.ConstantBuffers.push_back({"vs_uniforms", 64, {{0, 0}}});
+packeffects::ShaderSources ReadSources(const std::string& folder, const std::string& name) {
+    return {ReadText(folder + "/" + name + ".vert"), ReadText(folder + "/" + name + ".frag")};
+}
 
-    testsupport::EffectShaderSpec vertex;
-    vertex.Vertex = true;
-    vertex.Code = vertexCode;
-    vertex.ConstantBuffers = {0};
-    vertex.Attributes = {{"a_position", 0, 0, 0}, {"a_color", 1, 0, 1}, {"a_texcoord", 2, 0, 2}};
-    layout.Shaders.push_back(vertex);
-
-    testsupport::EffectShaderSpec pixel;
-    pixel.Vertex = false;
-    pixel.Code = pixelCode;
-    testsupport::EffectSamplerSpec sampler;
-    sampler.Name = "Texture";
-    sampler.ParameterIndex = 1;
-    pixel.Samplers.push_back(sampler);
-    layout.Shaders.push_back(pixel);
-
-    testsupport::EffectParameterSpec matrix;
-    matrix.Class = 2;
-    matrix.Type = 3;
-    matrix.Name = "MatrixTransform";
-    matrix.Rows = 4;
-    matrix.Columns = 4;
-    matrix.Values = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    layout.Parameters.push_back(matrix);
-    testsupport::EffectParameterSpec texture;
-    texture.Class = 3;
-    texture.Type = 7;
-    texture.Name = "Texture";
-    layout.Parameters.push_back(texture);
-
-    testsupport::EffectTechniqueSpec technique;
-    technique.Name = "SpriteBatch";
-    testsupport::EffectPassSpec pass;
-    pass.Name = "P0";
-    pass.VertexShader = 0;
-    pass.PixelShader = 1;
-    technique.Passes.push_back(pass);
-    layout.Techniques.push_back(technique);
-    return layout;
+std::vector<PackedEffect> PackAll(const std::string& folder) {
+    std::vector<PackedEffect> effects;
+    std::set<std::int32_t> keys;
+    const auto pack = [&](const char* name, testsupport::EffectBinaryLayout (*describe)(
+                                                const packeffects::ShaderSources&)) {
+        try {
+            const testsupport::EffectBinaryLayout layout = describe(ReadSources(folder, name));
+            // Effects are cached per device by key: two built-ins sharing one would draw each other.
+            if (!keys.insert(layout.EffectKey).second) {
+                throw std::runtime_error("effect key already used by another built-in effect");
+            }
+            effects.push_back({name, testsupport::WriteEffectBinary(layout)});
+        } catch (const std::exception& error) {
+            throw std::runtime_error(std::string(name) + ": " + error.what());
+        }
+    };
+#define BUILTIN_EFFECT(Name) pack(#Name, &packeffects::Describe##Name);
+#include "tools/effects/EffectList.h"
+#undef BUILTIN_EFFECT
+    return effects;
 }
 
 void WriteArray(std::ostream& out, const std::string& symbol, const std::vector<std::uint8_t>& bytes) {
@@ -79,29 +65,36 @@ void WriteArray(std::ostream& out, const std::string& symbol, const std::vector<
     out << "\n};\n";
 }
 
+std::string Generate(const std::vector<PackedEffect>& effects) {
+    std::ostringstream out;
+    out << "// Made by tools/PackEffects.cpp at build time; do not edit.\n"
+        << "#include \"framework/graphics/BuiltinEffectResources.h\"\n\n"
+        << "namespace fw {\nnamespace {\n\n";
+    for (const PackedEffect& effect : effects) {
+        WriteArray(out, effect.Name + "Binary", effect.Bytes);
+        out << '\n';
+    }
+    out << "}  // namespace\n\n"
+        << "std::span<const std::uint8_t> FindBuiltinEffectResource(std::string_view name) noexcept {\n";
+    for (const PackedEffect& effect : effects) {
+        out << "    if (name == \"" << effect.Name << "\") {\n"
+            << "        return " << effect.Name << "Binary;\n"
+            << "    }\n";
+    }
+    out << "    return {};\n"
+        << "}\n\n}  // namespace fw\n";
+    return out.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: pack_effects <output.cpp> <sprite.vert> <sprite.frag>\n";
+    if (argc != 3) {
+        std::cerr << "usage: pack_effects <output.cpp> <shader folder>\n";
         return 2;
     }
     try {
-        const std::vector<std::uint8_t> sprite =
-            testsupport::WriteEffectBinary(SpriteEffect(ReadText(argv[2]), ReadText(argv[3])));
-        std::ostringstream out;
-        out << "// Made by tools/PackEffects.cpp at build time; do not edit.\n"
-            << "#include \"framework/graphics/BuiltinEffectResources.h\"\n\n"
-            << "namespace fw {\nnamespace {\n\n";
-        WriteArray(out, "SpriteEffectBinary", sprite);
-        out << "\n}  // namespace\n\n"
-            << "std::span<const std::uint8_t> FindBuiltinEffectResource(std::string_view name) noexcept {\n"
-            << "    if (name == \"QuadBatchEffect\") {\n"
-            << "        return SpriteEffectBinary;\n"
-            << "    }\n"
-            << "    return {};\n"
-            << "}\n\n}  // namespace fw\n";
-        const std::string text = out.str();
+        const std::string text = Generate(PackAll(argv[2]));
         // Rewritten only when it changes, so an unchanged shader rebuilds nothing.
         std::ifstream existing(argv[1], std::ios::binary);
         std::ostringstream old;

@@ -5,6 +5,31 @@
 
 namespace fw {
 
+BuiltinEffectCode& BuiltinEffectCode::AlphaTest() {
+    static BuiltinEffectCode code("StockEffectA");
+    return code;
+}
+
+BuiltinEffectCode& BuiltinEffectCode::Lit() {
+    static BuiltinEffectCode code("StockEffectB");
+    return code;
+}
+
+BuiltinEffectCode& BuiltinEffectCode::TwoTexture() {
+    static BuiltinEffectCode code("StockEffectC");
+    return code;
+}
+
+BuiltinEffectCode& BuiltinEffectCode::EnvironmentMap() {
+    static BuiltinEffectCode code("StockEffectD");
+    return code;
+}
+
+BuiltinEffectCode& BuiltinEffectCode::Skinned() {
+    static BuiltinEffectCode code("StockEffectE");
+    return code;
+}
+
 BuiltinEffectCode& BuiltinEffectCode::Sprite() {
     static BuiltinEffectCode code("QuadBatchEffect");
     return code;
