@@ -8,6 +8,13 @@
 #include "framework/content/PrimitiveValueReaders.h"
 #include "framework/content/CubeTextureReader.h"
 #include "framework/content/EffectReaders.h"
+#include "framework/content/GlyphFontReader.h"
+#include "framework/content/IndexBufferObjectReader.h"
+#include "framework/content/MusicTrackReader.h"
+#include "framework/content/SoundClipReader.h"
+#include "framework/content/VertexBufferObjectReader.h"
+#include "framework/content/VertexLayoutReader.h"
+#include "framework/content/VideoClipReader.h"
 #include "framework/content/PassThroughReader.h"
 #include "framework/content/ReaderInstances.h"
 #include "framework/content/Texture2DObjectReader.h"
@@ -65,6 +72,30 @@ void AddTextureReaders(ReaderList& list) {
     AddReader<PassThroughReader>(list, "PassThroughReader");
 }
 
+// Buffers are disposable and belong to the manager that loaded them. A vertex layout is shared by
+// every buffer of its shape across all managers, so no manager may dispose of it or rename it.
+void DescribeResourceTypes(TypeCatalog& catalog) {
+    catalog.DescribeReference<IndexBufferObject>("IndexBufferObject", "framework");
+    catalog.DescribeReference<VertexBufferObject>("VertexBufferObject", "framework");
+    TypeDescription& layout = catalog.DescribeReference<VertexLayout>("VertexLayout", "framework");
+    layout.toDisposable = nullptr;
+    layout.setResourceName = nullptr;
+    catalog.DescribeReference<GlyphFont>("GlyphFont", "framework");
+    catalog.DescribeReference<SoundClip>("SoundClip", "framework");
+    catalog.DescribeReference<MusicTrack>("MusicTrack", "framework");
+    catalog.DescribeReference<VideoClip>("VideoClip", "framework");
+}
+
+void AddResourceReaders(ReaderList& list) {
+    AddReader<IndexBufferObjectReader>(list, "IndexBufferObjectReader");
+    AddReader<VertexLayoutReader>(list, "VertexLayoutReader");
+    AddReader<VertexBufferObjectReader>(list, "VertexBufferObjectReader");
+    AddReader<GlyphFontReader>(list, "GlyphFontReader");
+    AddReader<SoundClipReader>(list, "SoundClipReader");
+    AddReader<MusicTrackReader>(list, "MusicTrackReader");
+    AddReader<VideoClipReader>(list, "VideoClipReader");
+}
+
 void AddValueReaders(ReaderList& list) {
     AddReader<BoolValueReader>(list, "BoolValueReader");
     AddReader<Int8ValueReader>(list, "Int8ValueReader");
@@ -108,6 +139,7 @@ void AddTemplateInstances(ReaderList& list) {
     ReaderInstances::OfferList<IntRect>(list);
     ReaderInstances::OfferList<Vec2f>(list);
     ReaderInstances::OfferList<Vec3f>(list);
+    ReaderInstances::OfferList<char16_t>(list);  // a sprite font's characters
     ReaderInstances::OfferArray<float>(list);
     ReaderInstances::OfferArray<IntRect>(list);
     ReaderInstances::OfferArray<Vec2f>(list);
@@ -140,8 +172,10 @@ void AddModelReader(ReaderList& list) {
 void BuiltInReaders::AddTo(ReaderList& list) {
     DescribeValueTypes(TypeCatalog::Instance());
     DescribeTextureTypes(TypeCatalog::Instance());
+    DescribeResourceTypes(TypeCatalog::Instance());
     AddValueReaders(list);
     AddTextureReaders(list);
+    AddResourceReaders(list);
     AddTemplateInstances(list);
     EffectReaders::AddTo(list);
     AddModelReader(list);

@@ -17,6 +17,12 @@ inline constexpr const char* World = "World";
 inline constexpr const char* WorldInverseTranspose = "WorldInverseTranspose";
 inline constexpr const char* WorldViewProj = "WorldViewProj";
 inline constexpr const char* AlphaTest = "AlphaTest";
+inline constexpr const char* SecondTexture = "SecondTexture";
+inline constexpr const char* EnvironmentMap = "EnvironmentMap";
+inline constexpr const char* EnvironmentMapAmount = "EnvironmentMapAmount";
+inline constexpr const char* EnvironmentMapSpecular = "EnvironmentMapSpecular";
+inline constexpr const char* FresnelFactor = "FresnelFactor";
+inline constexpr const char* Bones = "Bones";
 
 // Light n's parameters are "DirLight<n>Direction", "DirLight<n>DiffuseColor" and
 // "DirLight<n>SpecularColor", n = 0, 1, 2.

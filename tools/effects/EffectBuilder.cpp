@@ -58,6 +58,23 @@ std::int32_t EffectBuilder::AddMatrix(const std::string& name) {
     return AddParameter(std::move(p));
 }
 
+std::int32_t EffectBuilder::AddMatrixArray(const std::string& name, std::int32_t count) {
+    if (count < 1) {
+        throw std::runtime_error("matrix array '" + name + "' needs an element");
+    }
+    testsupport::EffectParameterSpec p;
+    p.Class = ClassMatrix;
+    p.Type = TypeFloat;
+    p.Name = name;
+    p.Rows = 4;
+    p.Columns = 4;
+    testsupport::EffectParameterSpec element = p;
+    element.Name.clear();
+    element.Values = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    p.Elements.assign(static_cast<std::size_t>(count), element);
+    return AddParameter(std::move(p));
+}
+
 std::int32_t EffectBuilder::AddVector(const std::string& name, std::vector<float> values) {
     if (values.empty() || values.size() > 4) {
         throw std::runtime_error("vector parameter '" + name + "' needs 1 to 4 values");
@@ -119,7 +136,9 @@ void EffectBuilder::Pack(const std::vector<std::string>& names, std::vector<Pack
             }
         }
         packed.push_back({index, registers});
-        registers += p.Class == ClassMatrix ? 4 : 1;
+        // Each element of an array fills the registers of one value.
+        const auto elements = static_cast<std::int32_t>(p.Elements.empty() ? 1 : p.Elements.size());
+        registers += (p.Class == ClassMatrix ? 4 : 1) * elements;
     }
 }
 
@@ -168,8 +187,13 @@ std::string EffectBuilder::Preamble(bool vertex, const std::vector<std::string>&
     static const char* const swizzles[] = {"", ".x", ".xy", ".xyz", ""};
     for (const Packed& entry : packed) {
         const testsupport::EffectParameterSpec& p = parameters_[static_cast<std::size_t>(entry.Parameter)];
-        text += "#define " + p.Name + " ";
-        if (p.Class == ClassMatrix) {
+        const bool matrixArray = p.Class == ClassMatrix && !p.Elements.empty();
+        text += "#define " + p.Name + (matrixArray ? "(i) " : " ");
+        if (matrixArray) {
+            const std::string first = std::to_string(entry.Register) + " + 4 * (i)";
+            text += "mat4(" + std::string(buffer) + "[" + first + "], " + buffer + "[" + first + " + 1], " + buffer +
+                    "[" + first + " + 2], " + buffer + "[" + first + " + 3])";
+        } else if (p.Class == ClassMatrix) {
             text += "mat4(" + RegisterText(buffer, entry.Register) + ", " + RegisterText(buffer, entry.Register + 1) +
                     ", " + RegisterText(buffer, entry.Register + 2) + ", " + RegisterText(buffer, entry.Register + 3) +
                     ")";

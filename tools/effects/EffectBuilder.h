@@ -18,7 +18,14 @@ struct ShaderSources {
 };
 
 // Vertex-element usage codes of the attributes a vertex shader reads.
-enum AttributeUsage : std::uint8_t { UsagePosition = 0, UsageColor = 1, UsageTextureCoordinate = 2, UsageNormal = 3 };
+enum AttributeUsage : std::uint8_t {
+    UsagePosition = 0,
+    UsageColor = 1,
+    UsageTextureCoordinate = 2,
+    UsageNormal = 3,
+    UsageBlendIndices = 6,
+    UsageBlendWeight = 7
+};
 
 // Builds the binary layout of a built-in effect whose techniques are variants of one .vert/.frag
 // pair. Each technique is one pass; its shaders are the pair with a preamble put right behind the
@@ -29,7 +36,8 @@ enum AttributeUsage : std::uint8_t { UsagePosition = 0, UsageColor = 1, UsageTex
 //   - the stage's constant buffer, a vec4 array named "vs_uniforms" (vertex) or "ps_uniforms"
 //     (pixel), with one macro per parameter packed into it that reads the parameter under its own
 //     name: a 4x4 matrix as a mat4 (use it as `row * Matrix`), a vector or scalar as the matching
-//     swizzle of its register. So the sources use parameter names and never register numbers;
+//     swizzle of its register, an array of 4x4 matrices as a function-like macro Name(i) giving
+//     element i as a mat4. So the sources use parameter names and never register numbers;
 //   - in the pixel stage a default float precision (mediump);
 //   - in the vertex stage the device's position fix-up uniform and `ApplyPositionFixup(p)`, which
 //     every vertex source must call on its clip-space position.
@@ -43,6 +51,7 @@ public:
 
     // Each returns the parameter's index in the top-level table. Names must be unique.
     std::int32_t AddMatrix(const std::string& name);  // 4x4 float, identity
+    std::int32_t AddMatrixArray(const std::string& name, std::int32_t count);  // count 4x4 elements, identity
     std::int32_t AddVector(const std::string& name, std::vector<float> values);  // 1 x values.size() float
     std::int32_t AddScalar(const std::string& name, float value);
     std::int32_t AddTexture2D(const std::string& name);

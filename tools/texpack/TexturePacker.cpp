@@ -1,18 +1,23 @@
 // Packs PNG images into texture assets that the content manager loads: one 32-bit RGBA 2-D texture
-// per image, with its full mip chain when asked, uncompressed or LZ4-compressed. The files are made
-// by the same writer that makes the test fixtures, so the tool and the readers cannot drift apart.
+// per image, with its full mip chain when asked, uncompressed or LZ4-compressed. It also packs sprite
+// fonts (a glyph sheet and its glyph table) and sound effects (wave files). The files are made by
+// the same writers that make the test fixtures, so the tool and the readers cannot drift apart.
 //
 //   stonewake-texpack [--lz4] [--mips] input.png output.asset
+//   stonewake-texpack font [--lz4] sheet.png glyphs.txt output.asset
+//   stonewake-texpack sound [--lz4] input.wav output.asset
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <stb/stb_image.h>
 
 #include "tests/support/AssetWriter.h"
+#include "tools/texpack/FontPacker.h"
+#include "tools/texpack/PackedFile.h"
+#include "tools/texpack/SoundPacker.h"
 
 namespace {
 
@@ -48,13 +53,20 @@ Level HalveLevel(const Level& source, std::int32_t width, std::int32_t height, s
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: stonewake-texpack [--lz4] [--mips] input.png output.asset\n");
+    std::fprintf(stderr,
+                 "usage: stonewake-texpack [--lz4] [--mips] input.png output.asset\n"
+                 "       stonewake-texpack font [--lz4] sheet.png glyphs.txt output.asset\n"
+                 "       stonewake-texpack sound [--lz4] input.wav output.asset\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "font" || std::string(argv[1]) == "sound")) {
+        const std::vector<std::string> rest(argv + 2, argv + argc);
+        return std::string(argv[1]) == "font" ? texpack::FontPacker::Run(rest) : texpack::SoundPacker::Run(rest);
+    }
     bool lz4 = false;
     bool mips = false;
     std::vector<std::string> paths;
@@ -97,12 +109,5 @@ int main(int argc, char** argv) {
     container.compression = lz4 ? testsupport::AssetWriter::Compression::Lz4 : testsupport::AssetWriter::Compression::None;
     const std::vector<std::uint8_t> file =
         testsupport::AssetWriter::BuildTexture2DAsset(0, width, height, levels, container);
-    std::ofstream out(paths[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "stonewake-texpack: cannot write %s\n", paths[1].c_str());
-        return 1;
-    }
-    return 0;
+    return texpack::WritePackedFile(paths[1], file) ? 0 : 1;
 }
