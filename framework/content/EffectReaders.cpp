@@ -10,6 +10,9 @@
 #include "framework/content/ShaderEffectReader.h"
 #include "framework/content/StockEffectAReader.h"
 #include "framework/content/StockEffectBReader.h"
+#include "framework/content/StockEffectCReader.h"
+#include "framework/content/StockEffectDReader.h"
+#include "framework/content/StockEffectEReader.h"
 #include "framework/content/TypeCatalog.h"
 #include "framework/graphics/ShaderEffect.h"
 
@@ -34,6 +37,9 @@ void EffectReaders::AddTo(ReaderList& list) {
     list.Add("EffectParamSetReader", [] { return std::make_shared<EffectParamSetReader>(); });
     Offer<StockEffectA, StockEffectAReader>(list, "StockEffectA");
     Offer<StockEffectB, StockEffectBReader>(list, "StockEffectB");
+    Offer<StockEffectC, StockEffectCReader>(list, "StockEffectC");
+    Offer<StockEffectD, StockEffectDReader>(list, "StockEffectD");
+    Offer<StockEffectE, StockEffectEReader>(list, "StockEffectE");
 
     // Parameter sets hold values of any type, arrays of vectors among them.
     list.Add(ObjectDictionaryReader::Describe(), [] { return std::make_shared<ObjectDictionaryReader>(); });

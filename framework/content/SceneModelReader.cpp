@@ -53,18 +53,32 @@ std::vector<std::shared_ptr<SceneBone>> ReadBones(AssetReader& input, std::uint3
         bone->SetIndex(static_cast<std::int32_t>(i));
         bones.push_back(std::move(bone));
     }
+    // Parents own their children, so child links that looped back would keep the bones alive for
+    // ever, and transforms are computed parents first: every link must point from an earlier bone
+    // to a later one, and no bone may be adopted twice.
+    std::vector<bool> adopted(bones.size(), false);
     for (std::uint32_t i = 0; i < count; ++i) {
         SceneBone& bone = *bones[i];
         const std::int32_t parent = SceneModelReader::ReadBoneReference(input, count);
         if (parent >= 0) {
+            if (static_cast<std::uint32_t>(parent) >= i) {
+                throw ContentLoadError("bone " + std::to_string(i) + " names a later bone as its parent");
+            }
             bone.SetParent(bones[static_cast<std::size_t>(parent)]);
         }
         const std::uint32_t childCount = input.ReadUInt32();
         for (std::uint32_t c = 0; c < childCount; ++c) {
             const std::int32_t child = SceneModelReader::ReadBoneReference(input, count);
-            if (child >= 0) {
-                bone.AppendChildBone(bones[static_cast<std::size_t>(child)]);
+            if (child < 0) {
+                continue;
             }
+            const auto at = static_cast<std::size_t>(child);
+            if (static_cast<std::uint32_t>(child) <= i || adopted[at]) {
+                throw ContentLoadError("bone " + std::to_string(i) + " adopts bone " + std::to_string(child) +
+                                       ", which is not a later bone of its own");
+            }
+            adopted[at] = true;
+            bone.AppendChildBone(bones[at]);
         }
     }
     return bones;

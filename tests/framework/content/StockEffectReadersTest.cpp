@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/Errors.h"
 #include "framework/content/AssetManager.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/graphics/StockEffectA.h"
 #include "framework/graphics/StockEffectB.h"
+#include "framework/graphics/StockEffectC.h"
+#include "framework/graphics/StockEffectD.h"
+#include "framework/graphics/StockEffectE.h"
 #include "framework/host/DeviceProviderService.h"
 #include "framework/host/ServiceObject.h"
 #include "framework/host/ServiceRegistry.h"
@@ -126,6 +130,57 @@ TEST_F(StockEffectReaders, LitEffectSwitchesTexturingOnOnlyWithATexture) {
         EXPECT_FALSE(plain->GetUseTexture()) << link;
         EXPECT_EQ(plain->GetTexture(), nullptr) << link;
     }
+}
+
+TEST_F(StockEffectReaders, TwoTextureEffectTakesBothTextures) {
+    AssetWriter writer;
+    writer.WriteVarInt(writer.AddReader("StockEffectCReader")).WriteString("../tex/cube").WriteString("../tex/flat");
+    WriteColor(writer, Vec3f(1, 0.5f, 0));
+    writer.WriteSingle(0.25f).WriteBoolean(true);
+    const auto effect = Load<StockEffectC>("fx/two", writer);
+    EXPECT_EQ(effect->GetTexture(), nullptr);
+    EXPECT_EQ(effect->GetSecondTexture(), manager_->Load<std::shared_ptr<Texture2DObject>>("tex/flat"));
+    EXPECT_EQ(effect->GetDiffuse(), Vec3f(1, 0.5f, 0));
+    EXPECT_EQ(effect->GetAlpha(), 0.25f);
+    EXPECT_TRUE(effect->GetUseVertexColor());
+}
+
+TEST_F(StockEffectReaders, EnvironmentMapEffectTakesItsCubeAndReflectionSettings) {
+    AssetWriter writer;
+    writer.WriteVarInt(writer.AddReader("StockEffectDReader")).WriteString("../tex/flat").WriteString("../tex/cube");
+    writer.WriteSingle(0.5f);
+    WriteColor(writer, Vec3f(0, 0, 0.25f));
+    writer.WriteSingle(0.75f);
+    WriteColor(writer, Vec3f(0.1f, 0.2f, 0.3f));
+    WriteColor(writer, Vec3f(0.4f, 0.5f, 0.6f));
+    writer.WriteSingle(0.9f);
+    const auto effect = Load<StockEffectD>("fx/env", writer);
+    EXPECT_NE(effect->GetTexture(), nullptr);
+    EXPECT_EQ(effect->GetReflectionCube(), manager_->Load<std::shared_ptr<CubeTextureObject>>("tex/cube"));
+    EXPECT_EQ(effect->GetReflectionAmount(), 0.5f);
+    EXPECT_EQ(effect->GetReflectionSpecular(), Vec3f(0, 0, 0.25f));
+    EXPECT_EQ(effect->GetFresnelTerm(), 0.75f);
+    EXPECT_EQ(effect->GetDiffuse(), Vec3f(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(effect->GetEmissive(), Vec3f(0.4f, 0.5f, 0.6f));
+    EXPECT_EQ(effect->GetAlpha(), 0.9f);
+}
+
+TEST_F(StockEffectReaders, SkinnedEffectTakesItsWeightsPerVertex) {
+    const auto asset = [](std::int32_t weights) {
+        AssetWriter writer;
+        writer.WriteVarInt(writer.AddReader("StockEffectEReader")).WriteString("").WriteInt32(weights);
+        WriteColor(writer, Vec3f(0.1f, 0.2f, 0.3f));
+        WriteColor(writer, Vec3f(0.4f, 0.5f, 0.6f));
+        WriteColor(writer, Vec3f(0.7f, 0.8f, 0.9f));
+        writer.WriteSingle(8).WriteSingle(1);
+        return writer;
+    };
+    const auto effect = Load<StockEffectE>("fx/skin", asset(2));
+    EXPECT_EQ(effect->GetBoneInfluences(), 2);
+    EXPECT_EQ(effect->GetTexture(), nullptr);
+    EXPECT_EQ(effect->GetSpecular(), Vec3f(0.7f, 0.8f, 0.9f));
+    EXPECT_EQ(effect->GetShininess(), 8);
+    EXPECT_THROW(Load<StockEffectE>("fx/skin3", asset(3)), ArgumentOutOfRangeError);
 }
 
 }  // namespace
