@@ -7,6 +7,7 @@
 #include "framework/content/MathValueReaders.h"
 #include "framework/content/PrimitiveValueReaders.h"
 #include "framework/content/CubeTextureReader.h"
+#include "framework/content/EffectReaders.h"
 #include "framework/content/GlyphFontReader.h"
 #include "framework/content/IndexBufferObjectReader.h"
 #include "framework/content/MusicTrackReader.h"
@@ -19,6 +20,7 @@
 #include "framework/content/Texture2DObjectReader.h"
 #include "framework/content/VolumeTextureReader.h"
 #include "framework/content/ReaderList.h"
+#include "framework/content/SceneModelReader.h"
 #include "framework/content/TypeCatalog.h"
 
 namespace fw {
@@ -159,6 +161,12 @@ void AddTemplateInstances(ReaderList& list) {
     ReaderInstances::OfferList<std::shared_ptr<KeyframeCurve>>(list);
 }
 
+// Models; their buffers and effects come from the readers of those types.
+void AddModelReader(ReaderList& list) {
+    TypeCatalog::Instance().DescribeReference<SceneModel>("SceneModel", "framework");
+    AddReader<SceneModelReader>(list, "SceneModelReader");
+}
+
 }  // namespace
 
 void BuiltInReaders::AddTo(ReaderList& list) {
@@ -169,6 +177,8 @@ void BuiltInReaders::AddTo(ReaderList& list) {
     AddTextureReaders(list);
     AddResourceReaders(list);
     AddTemplateInstances(list);
+    EffectReaders::AddTo(list);
+    AddModelReader(list);
 }
 
 }  // namespace fw
