@@ -12,8 +12,15 @@ namespace fw {
 namespace {
 
 constexpr std::size_t GetAreaSize = 16384;
-// Room after the staging area, so that short copies may move whole 16-byte chunks.
-constexpr std::int32_t ChunkSlack = 16;
+// Room after the staging area, so that literal copies may move whole chunks past the staged end.
+constexpr std::int32_t InputSlack = 64;
+// Copies that may write whole chunks past their end need this much room left in the read.
+constexpr std::int64_t ChunkRoom = 32;
+// A sequence with fewer than 15 literals whose token sits this far before the staged end has its
+// literals and its offset staged.
+constexpr std::int32_t ShortSequenceInput = 32;
+// Room for the short path's fixed-size copies: 16 literal bytes and 24 match bytes.
+constexpr std::int64_t ShortSequenceRoom = 48;
 
 // Copies n bytes in 16-byte chunks; up to 15 bytes past n are read and written too.
 inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) noexcept {
@@ -22,9 +29,34 @@ inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_
     }
 }
 
+// Copies a match of n bytes from offset bytes back (1 <= offset <= bytes before to), writing up
+// to ChunkRoom - 1 bytes past n. A chunk never reads bytes that it or a later chunk writes.
+inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_t n) noexcept {
+    const std::uint8_t* from = to - offset;
+    if (offset >= 16) {
+        CopyChunks16(to, from, n);
+        return;
+    }
+    if (offset >= 8) {
+        for (std::int64_t i = 0; i < n; i += 8) {
+            std::memcpy(to + i, from + i, 8);
+        }
+        return;
+    }
+    // A short offset repeats a pattern of offset bytes: lay down the first eight one by one, then
+    // copy eight at a time from a whole number of periods back that is at least eight.
+    for (std::int32_t i = 0; i < 8; ++i) {
+        to[i] = from[i];
+    }
+    const std::int32_t distance = offset * ((8 + offset - 1) / offset);
+    for (std::int64_t i = 8; i < n; i += 8) {
+        std::memcpy(to + i, to + i - distance, 8);
+    }
+}
+
 }  // namespace
 
-Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + ChunkSlack, 0), getArea_(GetAreaSize) {}
+Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + InputSlack, 0), getArea_(GetAreaSize) {}
 
 Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength) : Lz4BlockReadStream() {
     Reset(source, sourceLength);
@@ -129,10 +161,11 @@ std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::in
     return delivered + TakeFromSource(destination + delivered, rest);
 }
 
-std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept {
+std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count,
+                                           std::int32_t offset) noexcept {
     std::int32_t done = 0;
     // The piece of the match that lies before this read's output comes from the ring.
-    const std::int32_t behind = matchOffset_ - written;
+    const std::int32_t behind = offset - written;
     if (behind >= 1) {
         const std::int32_t fromRing = std::min(behind, count);
         const auto start = static_cast<std::int32_t>((static_cast<std::uint32_t>(ringPosition_) -
@@ -146,7 +179,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
     // The rest repeats this read's own output; an offset shorter than the length repeats the last
     // offset bytes, so copy in chunks that never overlap and double as the pattern grows.
     std::uint8_t* to = output + written + done;
-    const std::uint8_t* from = to - matchOffset_;
+    const std::uint8_t* from = to - offset;
     std::int32_t left = count - done;
     if (left <= 32) {
         // Short matches, often with short offsets: a plain forward loop beats library calls.
@@ -155,7 +188,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
         }
         return count;
     }
-    std::int32_t gap = matchOffset_;
+    std::int32_t gap = offset;
     while (left > 0) {
         const std::int32_t step = std::min(left, gap);
         std::memcpy(to, from, static_cast<std::size_t>(step));
@@ -168,7 +201,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
 
 void Lz4BlockReadStream::TopUpStaging() {
     // Moves the staged tail to the front and fills the rest, so that a sequence cut by the end of
-    // the staging area can still be decoded whole. Source reads stay within the staging size.
+    // the staging area can still be decoded whole.
     const std::int32_t staged = Staged();
     std::memmove(buffer_.data() + StagingStart, buffer_.data() + inputPosition_, static_cast<std::size_t>(staged));
     inputPosition_ = StagingStart;
@@ -176,49 +209,56 @@ void Lz4BlockReadStream::TopUpStaging() {
     inputEnd_ += TakeFromSource(buffer_.data() + inputEnd_, StagingSize - staged);
 }
 
-std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count) {
+std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count,
+                                                       bool& wantsInput) {
     // Whole sequences whose bytes are all staged and whose output fits are decoded in one go; the
-    // first one that does not is left, untouched, to the phase machine. Everything lives in locals
-    // here: byte stores through the output could otherwise alias this object's fields.
+    // first one that does not is left, untouched, to the phase machine (wantsInput tells whether
+    // more staged input would have let it through). Everything lives in locals here: byte stores
+    // through the output could otherwise alias this object's fields.
     const std::uint8_t* const staging = buffer_.data();
     std::int32_t at = inputPosition_;
     const std::int32_t end = inputEnd_;
+    const std::int32_t shortInputLimit = end - ShortSequenceInput;
+    const std::int64_t shortOutputLimit = static_cast<std::int64_t>(count) - ShortSequenceRoom;
     std::int32_t lastOffset = matchOffset_;
     std::int64_t produced = written;
-    while (at < end) {
+    wantsInput = false;
+    while (true) {
         std::int32_t p = at;
-        const std::int32_t token = staging[p++];
-        // The common short sequence (fewer than 15 literals, a match of at most 18 bytes that
-        // lies within this read's output) goes as fixed-size copies, without loops.
-        {
+        // The common short sequence (fewer than 15 literals, a match of at most 18 bytes with an
+        // offset of 8 or more inside this read's output) goes as fixed-size copies.
+        if (p <= shortInputLimit && produced <= shortOutputLimit) {
+            const std::int32_t token = staging[p++];
             const std::int32_t shortLiterals = token >> 4;
-            const std::int32_t shortMatch = (token & 0x0F) + 4;
-            if (shortLiterals < 15 && shortMatch < 19 && end - p >= shortLiterals + 2 && count - produced >= 48) {
-                const std::int32_t offsetAt = p + shortLiterals;
-                const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
-                if (offsetValue >= 8 && offsetValue <= produced + shortLiterals) {
-                    std::uint8_t* to = output + produced;
-                    std::memcpy(to, staging + p, 16);
-                    to += shortLiterals;
-                    const std::uint8_t* from = to - offsetValue;
-                    // Each chunk reads only bytes written before it: offsets of 8 and more. Eight
-                    // byte loads also sit inside earlier stores more often than 16-byte ones,
-                    // which keeps store forwarding working.
-                    std::memcpy(to, from, 8);
-                    std::memcpy(to + 8, from + 8, 8);
-                    std::memcpy(to + 16, from + 16, 2);
-                    produced += shortLiterals + shortMatch;
-                    lastOffset = offsetValue;
-                    at = offsetAt + 2;
-                    continue;
-                }
+            const std::int32_t offsetAt = p + shortLiterals;
+            const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
+            if (shortLiterals < 15 && (token & 0x0F) < 15 && offsetValue >= 8 && offsetValue <= produced + shortLiterals) {
+                std::uint8_t* to = output + produced;
+                std::memcpy(to, staging + p, 16);
+                to += shortLiterals;
+                const std::uint8_t* from = to - offsetValue;
+                // Each chunk reads only bytes written before it: offsets of 8 and more.
+                std::memcpy(to, from, 8);
+                std::memcpy(to + 8, from + 8, 8);
+                std::memcpy(to + 16, from + 16, 8);
+                produced += shortLiterals + (token & 0x0F) + 4;
+                lastOffset = offsetValue;
+                at = offsetAt + 2;
+                continue;
             }
+            p = at;
         }
+        if (p == end) {
+            wantsInput = true;
+            break;
+        }
+        const std::int32_t token = staging[p++];
         std::int64_t literals = token >> 4;
         if (literals == 15) {
             std::int32_t extra = 255;
             while (extra == 255) {
                 if (p == end) {
+                    wantsInput = true;
                     goto done;
                 }
                 extra = staging[p++];
@@ -226,6 +266,7 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             }
         }
         if (end - p < literals + 2) {
+            wantsInput = true;
             break;
         }
         const std::int32_t literalStart = p;
@@ -237,20 +278,22 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             std::int32_t extra = 255;
             while (extra == 255) {
                 if (p == end) {
+                    wantsInput = true;
                     goto done;
                 }
                 extra = staging[p++];
                 match += extra;
             }
         }
-        const std::int64_t slack = count - produced - literals - match;
-        if (offsetValue == 0 || slack < 0) {
+        const std::int64_t room = count - produced;
+        // Offset 0 is left to the phase machine, which refuses it.
+        if (offsetValue == 0 || room < literals + match) {
             break;
         }
-        // Short copies move whole chunks into the room that this read fills anyway; bytes past
-        // the sequence are overwritten by the sequences that follow.
+        // Copies move whole chunks into the room that this read fills anyway; bytes past the
+        // sequence are overwritten by the sequences that follow.
         std::uint8_t* to = output + produced;
-        if (slack >= ChunkSlack) {
+        if (room - literals >= ChunkRoom) {
             CopyChunks16(to, staging + literalStart, literals);
         } else {
             std::memcpy(to, staging + literalStart, static_cast<std::size_t>(literals));
@@ -259,14 +302,9 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
         to += literals;
         if (offsetValue > produced) {
             // Reaches back into the ring: the general copy knows how.
-            matchOffset_ = offsetValue;
-            CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match));
-        } else if (offsetValue >= 16 && slack >= ChunkSlack) {
-            CopyChunks16(to, to - offsetValue, match);
-        } else if (offsetValue >= 8 && slack >= 8) {
-            for (std::int64_t i = 0; i < match; i += 8) {
-                std::memcpy(to + i, to + i - offsetValue, 8);
-            }
+            CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match), offsetValue);
+        } else if (room - literals - match >= ChunkRoom) {
+            CopyMatchWithRoom(to, offsetValue, match);
         } else {
             const std::uint8_t* from = to - offsetValue;
             for (std::int64_t i = 0; i < match; ++i) {
@@ -371,7 +409,7 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         }
         case 5: {
             const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(matchLeft_, count - written));
-            written += CopyMatch(output, written, n);
+            written += CopyMatch(output, written, n, matchOffset_);
             matchLeft_ -= n;
             if (matchLeft_ == 0) {
                 phase_ = 0;
@@ -380,10 +418,11 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         }
         default: {
             const std::int32_t before = written;
-            written = DecodeStagedSequences(output, written, count);
-            if (written < count && Staged() < 32 && sourceRemaining_ > 0) {
+            bool wantsInput = false;
+            written = DecodeStagedSequences(output, written, count, wantsInput);
+            if (wantsInput && Staged() < StagingSize && sourceRemaining_ > 0) {
                 TopUpStaging();
-                written = DecodeStagedSequences(output, written, count);
+                written = DecodeStagedSequences(output, written, count, wantsInput);
             }
             if (written != before) {
                 break;

@@ -11,14 +11,15 @@ namespace fw {
 
 // Decodes one LZ4 block (no frame, no size prefix, no checksum) that runs to the end of its
 // source, a caller-sized piece per read. The last 64 KiB of output stay in a ring as history for
-// back references, and input is staged through a small area so that a read may stop anywhere
-// inside a sequence and resume there. The stream is also a std::streambuf, so a std::istream (and
+// back references. Input is taken from the source in large pieces into a staging area; whole
+// sequences are decoded straight from there into the caller's memory, and a read may still stop
+// anywhere inside a sequence and resume there. The stream is also a std::streambuf, so a std::istream (and
 // the binary readers over one) can read it; such an istream should have badbit in its exception
 // mask so that a corrupt block reaches the reader as ContentLoadError.
 class Lz4BlockReadStream : public std::streambuf {
 public:
     static constexpr std::int32_t RingSize = 65536;
-    static constexpr std::int32_t StagingSize = 128;
+    static constexpr std::int32_t StagingSize = 16384;
 
     // Without a source; Reset must give one before the first read.
     Lz4BlockReadStream();
@@ -66,9 +67,9 @@ private:
     std::int32_t ReadSourceByte();
     std::int32_t ReadSourceUInt16();
     std::int32_t CopyLiterals(std::uint8_t* destination, std::int32_t count);
-    std::int32_t CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept;
+    std::int32_t CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count, std::int32_t offset) noexcept;
     void TopUpStaging();
-    std::int32_t DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count);
+    std::int32_t DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count, bool& wantsInput);
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
     std::istream* source_ = nullptr;
