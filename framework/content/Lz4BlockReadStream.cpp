@@ -1,6 +1,7 @@
 #include "framework/content/Lz4BlockReadStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -21,6 +22,16 @@ constexpr std::int64_t ChunkRoom = 32;
 constexpr std::int32_t ShortSequenceInput = 32;
 // Room for the short path's fixed-size copies: 16 literal bytes and 24 match bytes.
 constexpr std::int64_t ShortSequenceRoom = 48;
+
+inline std::uint32_t LoadLittleEndian16(const std::uint8_t* at) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, at, 2);
+        return value;
+    } else {
+        return static_cast<std::uint32_t>(at[0] | (at[1] << 8));
+    }
+}
 
 // Copies n bytes in 16-byte chunks; up to 15 bytes past n are read and written too.
 inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) noexcept {
@@ -216,38 +227,48 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     // more staged input would have let it through). Everything lives in locals here: byte stores
     // through the output could otherwise alias this object's fields.
     const std::uint8_t* const staging = buffer_.data();
-    std::int32_t at = inputPosition_;
-    const std::int32_t end = inputEnd_;
-    const std::int32_t shortInputLimit = end - ShortSequenceInput;
+    // 64-bit positions: the token-to-token chain is what bounds the speed, and sign extensions
+    // would lengthen it.
+    std::int64_t at = inputPosition_;
+    const std::int64_t end = inputEnd_;
+    const std::int64_t shortInputLimit = end - ShortSequenceInput;
     const std::int64_t shortOutputLimit = static_cast<std::int64_t>(count) - ShortSequenceRoom;
-    std::int32_t lastOffset = matchOffset_;
     std::int64_t produced = written;
     wantsInput = false;
     while (true) {
-        std::int32_t p = at;
         // The common short sequence (fewer than 15 literals, a match of at most 18 bytes with an
-        // offset of 8 or more inside this read's output) goes as fixed-size copies.
-        if (p <= shortInputLimit && produced <= shortOutputLimit) {
-            const std::int32_t token = staging[p++];
-            const std::int32_t shortLiterals = token >> 4;
-            const std::int32_t offsetAt = p + shortLiterals;
-            const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
-            if (shortLiterals < 15 && (token & 0x0F) < 15 && offsetValue >= 8 && offsetValue <= produced + shortLiterals) {
-                std::uint8_t* to = output + produced;
-                std::memcpy(to, staging + p, 16);
-                to += shortLiterals;
+        // offset of 8 or more inside this read's output) goes as fixed-size copies. The loop runs
+        // on pointers: the token-to-token chain bounds the speed here.
+        {
+            const std::uint8_t* in = staging + at;
+            const std::uint8_t* const inShortEnd = staging + shortInputLimit;
+            std::uint8_t* out = output + produced;
+            std::uint8_t* const outShortEnd = output + std::max<std::int64_t>(shortOutputLimit + 1, 0);
+            while (in <= inShortEnd && out < outShortEnd) {
+                const std::uint32_t token = *in;
+                const std::uint32_t shortLiterals = token >> 4;
+                const std::uint32_t shortMatch = token & 0x0F;
+                const std::uint32_t offsetValue = LoadLittleEndian16(in + 1 + shortLiterals);
+                if (shortLiterals == 15 || shortMatch == 15 || offsetValue < 8) {
+                    break;
+                }
+                std::uint8_t* to = out + shortLiterals;
+                if (offsetValue > static_cast<std::uint64_t>(to - output)) {
+                    break;
+                }
+                std::memcpy(out, in + 1, 16);
                 const std::uint8_t* from = to - offsetValue;
                 // Each chunk reads only bytes written before it: offsets of 8 and more.
                 std::memcpy(to, from, 8);
                 std::memcpy(to + 8, from + 8, 8);
                 std::memcpy(to + 16, from + 16, 8);
-                produced += shortLiterals + (token & 0x0F) + 4;
-                lastOffset = offsetValue;
-                at = offsetAt + 2;
-                continue;
+                out = to + shortMatch + 4;
+                in += shortLiterals + 3;
             }
-            p = at;
+            at = in - staging;
+            produced = out - output;
         }
+        std::int64_t p = at;
         if (p == end) {
             wantsInput = true;
             break;
@@ -269,8 +290,8 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             wantsInput = true;
             break;
         }
-        const std::int32_t literalStart = p;
-        p += static_cast<std::int32_t>(literals);
+        const std::int64_t literalStart = p;
+        p += literals;
         const std::int32_t offsetValue = staging[p] | (staging[p + 1] << 8);
         p += 2;
         std::int64_t match = (token & 0x0F) + 4;
@@ -312,12 +333,10 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             }
         }
         produced += match;
-        lastOffset = offsetValue;
         at = p;
     }
 done:
-    inputPosition_ = at;
-    matchOffset_ = lastOffset;
+    inputPosition_ = static_cast<std::int32_t>(at);
     return static_cast<std::int32_t>(produced);
 }
 
