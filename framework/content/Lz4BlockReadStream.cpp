@@ -65,6 +65,51 @@ inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_
     }
 }
 
+// Decodes the common short sequence (fewer than 15 literals, a match of at most 18 bytes with an
+// offset of 8 or more) as fixed-size copies, or answers false and moves nothing when the sequence
+// at in is not one. The caller guarantees 32 staged bytes at in and 48 bytes of room at out.
+// Matches come from the output before out, or, with MayReachRing, from the ring when they lie
+// there whole and unwrapped; without it, the caller guarantees that no offset reaches before
+// output.
+template <bool MayReachRing>
+inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output, const std::uint8_t* ring,
+                                std::uint64_t ringPosition) noexcept {
+    constexpr std::uint64_t RingSize = Lz4BlockReadStream::RingSize;
+    const std::uint32_t token = *in;
+    const std::uint32_t literals = token >> 4;
+    const std::uint32_t match = (token & 0x0F) + 4;
+    const std::uint32_t offset = LoadLittleEndian16(in + 1 + literals);
+    if (literals == 15 || match == 19 || offset < 8) {
+        return false;
+    }
+    std::uint8_t* to = out + literals;
+    const std::uint8_t* from = nullptr;
+    if constexpr (MayReachRing) {
+        const auto inOutput = static_cast<std::uint64_t>(to - output);
+        if (offset <= inOutput) {
+            from = to - offset;
+        } else {
+            // Chunks past the match's end read the staging area behind the ring, harmlessly.
+            const std::uint64_t behind = offset - inOutput;
+            const std::uint64_t start = (ringPosition - behind) & (RingSize - 1);
+            if (behind < match || start + match > RingSize) {
+                return false;
+            }
+            from = ring + start;
+        }
+    } else {
+        from = to - offset;
+    }
+    std::memcpy(out, in + 1, 16);
+    // Each chunk reads only bytes written before it: offsets of 8 and more.
+    std::memcpy(to, from, 8);
+    std::memcpy(to + 8, from + 8, 8);
+    std::memcpy(to + 16, from + 16, 8);
+    out = to + match;
+    in += literals + 3;
+    return true;
+}
+
 }  // namespace
 
 Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + InputSlack, 0), getArea_(GetAreaSize) {}
@@ -236,34 +281,27 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     std::int64_t produced = written;
     wantsInput = false;
     while (true) {
-        // The common short sequence (fewer than 15 literals, a match of at most 18 bytes with an
-        // offset of 8 or more inside this read's output) goes as fixed-size copies. The loop runs
-        // on pointers: the token-to-token chain bounds the speed here.
+        // Short sequences first, on pointers: the token-to-token chain bounds the speed here.
         {
             const std::uint8_t* in = staging + at;
             const std::uint8_t* const inShortEnd = staging + shortInputLimit;
             std::uint8_t* out = output + produced;
             std::uint8_t* const outShortEnd = output + std::max<std::int64_t>(shortOutputLimit + 1, 0);
-            while (in <= inShortEnd && out < outShortEnd) {
-                const std::uint32_t token = *in;
-                const std::uint32_t shortLiterals = token >> 4;
-                const std::uint32_t shortMatch = token & 0x0F;
-                const std::uint32_t offsetValue = LoadLittleEndian16(in + 1 + shortLiterals);
-                if (shortLiterals == 15 || shortMatch == 15 || offsetValue < 8) {
+            const auto ringPosition = static_cast<std::uint64_t>(ringPosition_);
+            // Until this read has produced a ring's worth, a match may reach back into the ring;
+            // after that no offset can, and the check goes.
+            std::uint8_t* const outRingEnd = output + std::min<std::int64_t>(RingSize, count);
+            bool stopped = false;
+            while (in <= inShortEnd && out < outShortEnd && out < outRingEnd) {
+                if (!DecodeShortSequence<true>(in, out, output, staging, ringPosition)) {
+                    stopped = true;
                     break;
                 }
-                std::uint8_t* to = out + shortLiterals;
-                if (offsetValue > static_cast<std::uint64_t>(to - output)) {
+            }
+            while (!stopped && in <= inShortEnd && out < outShortEnd) {
+                if (!DecodeShortSequence<false>(in, out, output, staging, ringPosition)) {
                     break;
                 }
-                std::memcpy(out, in + 1, 16);
-                const std::uint8_t* from = to - offsetValue;
-                // Each chunk reads only bytes written before it: offsets of 8 and more.
-                std::memcpy(to, from, 8);
-                std::memcpy(to + 8, from + 8, 8);
-                std::memcpy(to + 16, from + 16, 8);
-                out = to + shortMatch + 4;
-                in += shortLiterals + 3;
             }
             at = in - staging;
             produced = out - output;
