@@ -175,22 +175,20 @@ std::int32_t Lz4BlockReadStream::ReadSourceByte() {
 }
 
 std::int32_t Lz4BlockReadStream::ReadSourceUInt16() {
-    const std::int32_t staged = Staged();
-    if (staged == 0) {
-        if (RefillStaging(StagingStart, StagingSize) < 2) {
+    // A source may deliver fewer bytes than asked for without being at its end: only a refill
+    // that yields nothing means the data ended (taking a short refill for the end would cut the
+    // payload short in the middle of an offset).
+    while (Staged() < 2) {
+        const std::int32_t staged = Staged();
+        if (staged == 1) {
+            buffer_[StagingStart] = buffer_[static_cast<std::size_t>(inputPosition_)];
+        }
+        inputPosition_ = StagingStart;
+        inputEnd_ = StagingStart + staged;
+        if (RefillStaging(StagingStart + staged, StagingSize - staged) == 0) {
             // Keep whatever arrived staged for the next attempt.
             return -1;
         }
-    } else if (staged == 1) {
-        buffer_[StagingStart] = buffer_[static_cast<std::size_t>(inputPosition_)];
-        inputPosition_ = StagingStart;
-        inputEnd_ = StagingStart + 1;
-        if (RefillStaging(StagingStart + 1, StagingSize - 1) == 0) {
-            return -1;
-        }
-    }
-    if (Staged() < 2) {
-        return -1;
     }
     const std::int32_t low = buffer_[static_cast<std::size_t>(inputPosition_)];
     const std::int32_t high = buffer_[static_cast<std::size_t>(inputPosition_ + 1)];
