@@ -68,13 +68,12 @@ inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_
 // Decodes the common short sequence (fewer than 15 literals, a match of at most 18 bytes with an
 // offset of 8 or more) as fixed-size copies, or answers false and moves nothing when the sequence
 // at in is not one. The caller guarantees 32 staged bytes at in and 48 bytes of room at out.
-// Matches come from the output before out, or, with MayReachRing, from the ring when they lie
-// there whole and unwrapped; without it, the caller guarantees that no offset reaches before
-// output.
-template <bool MayReachRing>
-inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output, const std::uint8_t* ring,
-                                std::uint64_t ringPosition) noexcept {
-    constexpr std::uint64_t RingSize = Lz4BlockReadStream::RingSize;
+// Matches come from the bytes before out; with MayReachHistory the output may begin apart from
+// the history (which ends at historyEnd) and a match may lie whole in that history, otherwise the
+// caller guarantees that every offset stays inside memory that holds the right bytes.
+template <bool MayReachHistory>
+inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output,
+                                const std::uint8_t* historyEnd) noexcept {
     const std::uint32_t token = *in;
     const std::uint32_t literals = token >> 4;
     const std::uint32_t match = (token & 0x0F) + 4;
@@ -84,18 +83,17 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
     }
     std::uint8_t* to = out + literals;
     const std::uint8_t* from = nullptr;
-    if constexpr (MayReachRing) {
+    if constexpr (MayReachHistory) {
         const auto inOutput = static_cast<std::uint64_t>(to - output);
         if (offset <= inOutput) {
             from = to - offset;
         } else {
-            // Chunks past the match's end read the staging area behind the ring, harmlessly.
+            // Chunks past the match's end read whatever follows the history, harmlessly.
             const std::uint64_t behind = offset - inOutput;
-            const std::uint64_t start = (ringPosition - behind) & (RingSize - 1);
-            if (behind < match || start + match > RingSize) {
+            if (behind < match) {
                 return false;
             }
-            from = ring + start;
+            from = historyEnd - behind;
         }
     } else {
         from = to - offset;
@@ -121,6 +119,11 @@ Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t source
 void Lz4BlockReadStream::Reset(std::istream& source, std::int64_t sourceLength) {
     source_ = &source;
     sourceRemaining_ = sourceLength < 0 ? 0 : sourceLength;
+    // The block format's ring restarts at position 0 and keeps its bytes: lay the history out as
+    // that ring would hold it.
+    std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
+    std::rotate(buffer_.begin(), buffer_.begin() + (RingSize - ringPosition_), buffer_.begin() + RingSize);
+    historyEnd_ = RingSize;
     ringPosition_ = 0;
     inputPosition_ = StagingStart;
     inputEnd_ = StagingStart;
@@ -218,17 +221,12 @@ std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::in
 std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count,
                                            std::int32_t offset) noexcept {
     std::int32_t done = 0;
-    // The piece of the match that lies before this read's output comes from the ring.
+    // The piece of the match that lies before this read's output comes from the history.
     const std::int32_t behind = offset - written;
     if (behind >= 1) {
-        const std::int32_t fromRing = std::min(behind, count);
-        const auto start = static_cast<std::int32_t>((static_cast<std::uint32_t>(ringPosition_) -
-                                                      static_cast<std::uint32_t>(behind)) &
-                                                     static_cast<std::uint32_t>(RingSize - 1));
-        const std::int32_t first = std::min(fromRing, RingSize - start);
-        std::memcpy(output + written, buffer_.data() + start, static_cast<std::size_t>(first));
-        std::memcpy(output + written + first, buffer_.data(), static_cast<std::size_t>(fromRing - first));
-        done = fromRing;
+        const std::int32_t fromHistory = std::min(behind, count);
+        std::memcpy(output + written, buffer_.data() + (historyEnd_ - behind), static_cast<std::size_t>(fromHistory));
+        done = fromHistory;
     }
     // The rest repeats this read's own output; an offset shorter than the length repeats the last
     // offset bytes, so copy in chunks that never overlap and double as the pattern grows.
@@ -269,6 +267,7 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     // first one that does not is left, untouched, to the phase machine (wantsInput tells whether
     // more staged input would have let it through). Everything lives in locals here: byte stores
     // through the output could otherwise alias this object's fields.
+    // The buffer holds the history and, behind it, the staging area.
     const std::uint8_t* const staging = buffer_.data();
     // 64-bit positions: the token-to-token chain is what bounds the speed, and sign extensions
     // would lengthen it.
@@ -277,6 +276,8 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     const std::int64_t shortInputLimit = end - ShortSequenceInput;
     const std::int64_t shortOutputLimit = static_cast<std::int64_t>(count) - ShortSequenceRoom;
     std::int64_t produced = written;
+    const std::uint8_t* const historyEnd = staging + historyEnd_;
+    const bool historyAdjacent = output == historyEnd;
     wantsInput = false;
     while (true) {
         // Short sequences first, on pointers: the token-to-token chain bounds the speed here.
@@ -285,19 +286,19 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             const std::uint8_t* const inShortEnd = staging + shortInputLimit;
             std::uint8_t* out = output + produced;
             std::uint8_t* const outShortEnd = output + std::max<std::int64_t>(shortOutputLimit + 1, 0);
-            const auto ringPosition = static_cast<std::uint64_t>(ringPosition_);
-            // Until this read has produced a ring's worth, a match may reach back into the ring;
-            // after that no offset can, and the check goes.
-            std::uint8_t* const outRingEnd = output + std::min<std::int64_t>(RingSize, count);
+            // Output decoded right behind the history may reach back freely. Otherwise, until
+            // this read has produced 64 KiB, a match may start in the history; after that no
+            // offset can reach past this read's output, and the check goes.
+            std::uint8_t* const outMayReachEnd = historyAdjacent ? output : output + std::min<std::int64_t>(RingSize, count);
             bool stopped = false;
-            while (in <= inShortEnd && out < outShortEnd && out < outRingEnd) {
-                if (!DecodeShortSequence<true>(in, out, output, staging, ringPosition)) {
+            while (in <= inShortEnd && out < outShortEnd && out < outMayReachEnd) {
+                if (!DecodeShortSequence<true>(in, out, output, historyEnd)) {
                     stopped = true;
                     break;
                 }
             }
             while (!stopped && in <= inShortEnd && out < outShortEnd) {
-                if (!DecodeShortSequence<false>(in, out, output, staging, ringPosition)) {
+                if (!DecodeShortSequence<false>(in, out, output, historyEnd)) {
                     break;
                 }
             }
@@ -357,8 +358,8 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
         }
         produced += literals;
         to += literals;
-        if (offsetValue > produced) {
-            // Reaches back into the ring: the general copy knows how.
+        if (offsetValue > produced && !historyAdjacent) {
+            // Starts in the history, apart from this output: the general copy knows how.
             CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match), offsetValue);
         } else if (room - literals - match >= ChunkRoom) {
             CopyMatchWithRoom(to, offsetValue, match);
@@ -376,16 +377,24 @@ done:
     return static_cast<std::int32_t>(produced);
 }
 
+void Lz4BlockReadStream::MakeRoomBehindHistory(std::int32_t count) noexcept {
+    if (historyEnd_ + static_cast<std::int64_t>(count) > HistoryCapacity) {
+        std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
+        historyEnd_ = RingSize;
+    }
+}
+
 void Lz4BlockReadStream::RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept {
     if (produced >= RingSize) {
         std::memcpy(buffer_.data(), output + (produced - RingSize), RingSize);
-        ringPosition_ = 0;
+        historyEnd_ = RingSize;
         return;
     }
-    const std::int32_t first = std::min(produced, RingSize - ringPosition_);
-    std::memcpy(buffer_.data() + ringPosition_, output, static_cast<std::size_t>(first));
-    std::memcpy(buffer_.data(), output + first, static_cast<std::size_t>(produced - first));
-    ringPosition_ = (ringPosition_ + produced) & (RingSize - 1);
+    MakeRoomBehindHistory(produced);
+    if (produced > 0) {
+        std::memcpy(buffer_.data() + historyEnd_, output, static_cast<std::size_t>(produced));
+    }
+    historyEnd_ += produced;
 }
 
 std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::int32_t offset, std::int32_t count) {
@@ -398,7 +407,27 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
     if (source_ == nullptr) {
         throw InvalidOperationError("the LZ4 block stream has no source");
     }
-    std::uint8_t* output = destination.data() + offset;
+    std::uint8_t* target = destination.data() + offset;
+    std::int32_t produced = 0;
+    if (count <= WindowSize) {
+        // Decoded right behind the history, where every match finds its bytes in one piece, then
+        // copied out: the copy that keeps the history is the one that delivers the bytes.
+        MakeRoomBehindHistory(count);
+        std::uint8_t* window = buffer_.data() + historyEnd_;
+        produced = Decode(window, count);
+        if (produced > 0) {
+            std::memcpy(target, window, static_cast<std::size_t>(produced));
+        }
+        historyEnd_ += produced;
+    } else {
+        produced = Decode(target, count);
+        RememberOutput(target, produced);
+    }
+    ringPosition_ = produced >= RingSize ? 0 : (ringPosition_ + produced) & (RingSize - 1);
+    return produced;
+}
+
+std::int32_t Lz4BlockReadStream::Decode(std::uint8_t* output, std::int32_t count) {
     std::int32_t written = 0;
     bool inputEnded = false;
     while (written < count && !inputEnded) {
@@ -494,7 +523,6 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         }
         }
     }
-    RememberOutput(output, written);
     return written;
 }
 

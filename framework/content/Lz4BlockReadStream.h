@@ -10,8 +10,10 @@
 namespace fw {
 
 // Decodes one LZ4 block (no frame, no size prefix, no checksum) that runs to the end of its
-// source, a caller-sized piece per read. The last 64 KiB of output stay in a ring as history for
-// back references. Input is taken from the source in large pieces into a staging area; whole
+// source, a caller-sized piece per read. The last 64 KiB of output stay as history for back
+// references, in order and in one piece, so that matches never wrap: reads of up to the window
+// size are decoded right behind that history and copied out, larger ones straight into the
+// caller's memory. Input is taken from the source in large pieces into a staging area; whole
 // sequences are decoded straight from there into the caller's memory, and a read may still stop
 // anywhere inside a sequence and resume there. The stream is also a std::streambuf, so a std::istream (and
 // the binary readers over one) can read it; such an istream should have badbit in its exception
@@ -58,8 +60,12 @@ protected:
     std::streamsize xsgetn(char_type* destination, std::streamsize count) override;
 
 private:
-    static constexpr std::int32_t StagingStart = RingSize;
-    static constexpr std::int32_t BufferSize = RingSize + StagingSize;
+    // Room behind the history for reads decoded in place; the history slides back to the front
+    // of the buffer when a read would not fit.
+    static constexpr std::int32_t WindowSize = 3 * RingSize;
+    static constexpr std::int32_t HistoryCapacity = RingSize + WindowSize;
+    static constexpr std::int32_t StagingStart = HistoryCapacity;
+    static constexpr std::int32_t BufferSize = HistoryCapacity + StagingSize;
 
     std::int32_t Staged() const noexcept { return inputEnd_ - inputPosition_; }
     std::int32_t TakeFromSource(std::uint8_t* destination, std::int64_t count);
@@ -70,12 +76,18 @@ private:
     std::int32_t CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count, std::int32_t offset) noexcept;
     void TopUpStaging();
     std::int32_t DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count, bool& wantsInput);
+    std::int32_t Decode(std::uint8_t* output, std::int32_t count);
+    void MakeRoomBehindHistory(std::int32_t count) noexcept;
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
     std::istream* source_ = nullptr;
     std::vector<std::uint8_t> buffer_;
     std::int64_t sourceRemaining_ = 0;
+    // Where the ring position of the block format's 64 KiB ring would be: a reset restarts the
+    // history from there, as a ring would.
     std::int32_t ringPosition_ = 0;
+    // One past the newest history byte in buffer_; the 64 KiB before it are the history.
+    std::int32_t historyEnd_ = RingSize;
     std::int32_t inputPosition_ = StagingStart;
     std::int32_t inputEnd_ = StagingStart;
     std::int32_t phase_ = 0;
