@@ -92,9 +92,10 @@ Bytes Pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
-// Decodes a block byte by byte, the plain way, with the stream's all-zero starting history.
-Bytes ReferenceDecode(const Bytes& block) {
-    Bytes out(65536, 0);
+// Decodes a block byte by byte, the plain way, after the given 64 KiB of history (oldest first;
+// all zero for a fresh stream).
+Bytes ReferenceDecode(const Bytes& block, const Bytes& history = Bytes(65536, 0)) {
+    Bytes out = history;
     std::size_t at = 0;
     while (at < block.size()) {
         const std::uint8_t token = block[at++];
@@ -238,9 +239,67 @@ TEST(Lz4BlockReadStream, CopiesMatchesFromOutputOfEarlierReads) {
     }
     AppendSequence(block, Pattern(20, 1), 0, 0);
     const Bytes expected = ReferenceDecode(block);
-    for (const std::int32_t piece : {1, 17, 1000, 16384, 16385, 65535, 65536, 65537, 100000, 1 << 22}) {
+    for (const std::int32_t piece : {1, 17, 1000, 16384, 16385, 65535, 65536, 65537, 100000, 196608, 196609, 1 << 22}) {
         SCOPED_TRACE(piece);
         EXPECT_EQ(DecodeInPieces(block, piece, expected.size()), expected);
+    }
+    // Small and large reads in turn: the history carries over between reads decoded inside the
+    // stream and reads decoded straight into the destination.
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(expected.size());
+    std::size_t total = 0;
+    const std::int32_t schedule[] = {70000, 1, 250000, 5000, 196608, 196609, 3, 65536};
+    for (std::size_t i = 0; total < out.size(); ++i) {
+        const auto room = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(schedule[i % 8]), out.size() - total));
+        const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
+        ASSERT_EQ(got, room);
+        total += static_cast<std::size_t>(got);
+    }
+    EXPECT_EQ(out, expected);
+}
+
+TEST(Lz4BlockReadStream, ResetStartsFromTheLastOutputWhereverTheReadsLeftIt) {
+    // A ring of 64 KiB, filled read by read: a read of 64 KiB or more replaces it whole and
+    // restarts its position at 0. After a reset the position is 0 again, so the byte at distance
+    // d is the one the ring holds at index 65536 - d.
+    const Bytes data = MixedData(300000);
+    const Bytes first = testsupport::CompressLz4Block(data);
+    Bytes second;
+    for (const std::uint16_t offset : {65535, 65000, 40000, 1000, 9, 1}) {
+        AppendSequence(second, {}, offset, 30);
+    }
+    AppendSequence(second, Pattern(3, 2), 0, 0);
+    for (const std::vector<std::int32_t>& schedule :
+         std::vector<std::vector<std::int32_t>>{{100}, {70000}, {100000, 777}, {196609, 13}, {5, 65536, 40000}}) {
+        SCOPED_TRACE(schedule[0]);
+        fw::MemoryInputStream firstSource(first);
+        fw::Lz4BlockReadStream stream(firstSource, INT64_MAX);
+        Bytes ring(65536, 0);
+        std::size_t ringPosition = 0;
+        Bytes out(data.size());
+        std::size_t total = 0;
+        for (std::size_t i = 0; total < 250000; ++i) {
+            const auto room = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(schedule[i % schedule.size()]), out.size() - total));
+            const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
+            ASSERT_GT(got, 0);
+            if (got >= 65536) {
+                std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(total) + got - 65536, 65536, ring.begin());
+                ringPosition = 0;
+            } else {
+                for (std::int32_t k = 0; k < got; ++k) {
+                    ring[ringPosition] = out[total + static_cast<std::size_t>(k)];
+                    ringPosition = (ringPosition + 1) % 65536;
+                }
+            }
+            total += static_cast<std::size_t>(got);
+        }
+        fw::MemoryInputStream secondSource(second);
+        stream.Reset(secondSource, INT64_MAX);
+        const Bytes expected = ReferenceDecode(second, ring);
+        Bytes again(expected.size());
+        ASSERT_EQ(stream.Read(again, 0, static_cast<std::int32_t>(again.size())), static_cast<std::int32_t>(again.size()));
+        EXPECT_EQ(again, expected);
     }
 }
 
