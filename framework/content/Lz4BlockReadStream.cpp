@@ -119,8 +119,8 @@ Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t source
 void Lz4BlockReadStream::Reset(std::istream& source, std::int64_t sourceLength) {
     source_ = &source;
     sourceRemaining_ = sourceLength < 0 ? 0 : sourceLength;
-    // The block format's ring restarts at position 0 and keeps its bytes: lay the history out as
-    // that ring would hold it.
+    // A reused stream sees its history as a 64 KiB ring of output that restarts at position 0
+    // with its old bytes: lay the history out as that ring would hold it.
     std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
     std::rotate(buffer_.begin(), buffer_.begin() + (RingSize - ringPosition_), buffer_.begin() + RingSize);
     historyEnd_ = RingSize;

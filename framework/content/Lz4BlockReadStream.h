@@ -10,14 +10,14 @@
 namespace fw {
 
 // Decodes one LZ4 block (no frame, no size prefix, no checksum) that runs to the end of its
-// source, a caller-sized piece per read. The last 64 KiB of output stay as history for back
-// references, in order and in one piece, so that matches never wrap: reads of up to the window
-// size are decoded right behind that history and copied out, larger ones straight into the
-// caller's memory. Input is taken from the source in large pieces into a staging area; whole
-// sequences are decoded straight from there into the caller's memory, and a read may still stop
-// anywhere inside a sequence and resume there. The stream is also a std::streambuf, so a std::istream (and
-// the binary readers over one) can read it; such an istream should have badbit in its exception
-// mask so that a corrupt block reaches the reader as ContentLoadError.
+// source, a caller-sized piece per read; a read may stop anywhere inside a sequence and the next
+// one resumes there. Input is taken from the source in large pieces into a staging area. The last
+// 64 KiB of output stay as history for back references, in order and in one piece, so that no
+// match has to wrap: reads of up to the window size are decoded right behind that history and
+// copied out, larger ones straight into the caller's memory. The stream is also a
+// std::streambuf, so a std::istream (and the binary readers over one) can read it; such an
+// istream should have badbit in its exception mask so that a corrupt block reaches the reader as
+// ContentLoadError.
 class Lz4BlockReadStream : public std::streambuf {
 public:
     static constexpr std::int32_t RingSize = 65536;
@@ -31,7 +31,7 @@ public:
     Lz4BlockReadStream(const Lz4BlockReadStream&) = delete;
     Lz4BlockReadStream& operator=(const Lz4BlockReadStream&) = delete;
 
-    // Starts a new block. The ring keeps its bytes: a reused stream starts with the previous
+    // Starts a new block. The history keeps its bytes: a reused stream starts with the previous
     // output as history.
     void Reset(std::istream& source, std::int64_t sourceLength);
 
@@ -83,8 +83,8 @@ private:
     std::istream* source_ = nullptr;
     std::vector<std::uint8_t> buffer_;
     std::int64_t sourceRemaining_ = 0;
-    // Where the ring position of the block format's 64 KiB ring would be: a reset restarts the
-    // history from there, as a ring would.
+    // Where the next byte would go if the history were a 64 KiB ring filled read by read (a read
+    // of 64 KiB or more replacing it whole); a reset lays the history out as that ring.
     std::int32_t ringPosition_ = 0;
     // One past the newest history byte in buffer_; the 64 KiB before it are the history.
     std::int32_t historyEnd_ = RingSize;
