@@ -65,12 +65,12 @@ inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_
     }
 }
 
-// Decodes the common short sequence (fewer than 15 literals, a match of at most 18 bytes with an
-// offset of 8 or more) as fixed-size copies, or answers false and moves nothing when the sequence
-// at in is not one. The caller guarantees 32 staged bytes at in and 48 bytes of room at out.
-// Matches come from the bytes before out; with MayReachHistory the output may begin apart from
-// the history (which ends at historyEnd) and a match may lie whole in that history, otherwise the
-// caller guarantees that every offset stays inside memory that holds the right bytes.
+// Decodes the common short sequence (fewer than 15 literals, a match of at most 18 bytes) as
+// fixed-size copies, or answers false and moves nothing when the sequence at in is not one. The
+// caller guarantees 32 staged bytes at in and 48 bytes of room at out. Matches come from the
+// bytes before out; with MayReachHistory the output may begin apart from the history (which ends
+// at historyEnd) and a match may lie whole in that history, otherwise the caller guarantees that
+// every offset stays inside memory that holds the right bytes.
 template <bool MayReachHistory>
 inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output,
                                 const std::uint8_t* historyEnd) noexcept {
@@ -78,11 +78,13 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
     const std::uint32_t literals = token >> 4;
     const std::uint32_t match = (token & 0x0F) + 4;
     const std::uint32_t offset = LoadLittleEndian16(in + 1 + literals);
-    if (literals == 15 || match == 19 || offset < 8) {
+    if (literals == 15 || match == 19 || offset == 0) {
         return false;
     }
     std::uint8_t* to = out + literals;
     const std::uint8_t* from = nullptr;
+    // A match closer than 8 bytes overlaps its own output within a chunk.
+    bool overlapping = offset < 8;
     if constexpr (MayReachHistory) {
         const auto inOutput = static_cast<std::uint64_t>(to - output);
         if (offset <= inOutput) {
@@ -94,15 +96,27 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
                 return false;
             }
             from = historyEnd - behind;
+            overlapping = false;
         }
     } else {
         from = to - offset;
     }
     std::memcpy(out, in + 1, 16);
-    // Each chunk reads only bytes written before it: offsets of 8 and more.
-    std::memcpy(to, from, 8);
-    std::memcpy(to + 8, from + 8, 8);
-    std::memcpy(to + 16, from + 16, 8);
+    if (!overlapping) {
+        // Each chunk reads only bytes written before it.
+        std::memcpy(to, from, 8);
+        std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + 16, from + 16, 8);
+    } else {
+        // The match repeats a pattern of offset bytes: lay down the first eight one by one, then
+        // copy from a whole number of periods back that is at least eight.
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            to[i] = from[i];
+        }
+        const std::uint32_t distance = offset * ((8 + offset - 1) / offset);
+        std::memcpy(to + 8, to + 8 - distance, 8);
+        std::memcpy(to + 16, to + 16 - distance, 8);
+    }
     out = to + match;
     in += literals + 3;
     return true;
