@@ -109,15 +109,21 @@ void Lz4BlockReadStreamDecode(benchmark::State& state) {
 }
 
 BENCHMARK(Liblz4DecompressSafe)->Unit(benchmark::kMillisecond);
-BENCHMARK(Lz4BlockReadStreamDecode)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+// 16 KiB is what the payload istream asks for; 64 KiB and 1 MiB are larger reads of a reader.
+BENCHMARK(Lz4BlockReadStreamDecode)->Arg(16 << 10)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
+// Keeps each benchmark's best time per iteration (over --benchmark_repetitions, if given: on a
+// shared machine the best run is the one least disturbed) so that the ratio can be printed.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+                const auto [entry, added] = seconds_.emplace(run.benchmark_name(), seconds);
+                if (!added && seconds < entry->second) {
+                    entry->second = seconds;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);

@@ -1,6 +1,7 @@
 #include "framework/content/Lz4BlockReadStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -12,8 +13,25 @@ namespace fw {
 namespace {
 
 constexpr std::size_t GetAreaSize = 16384;
-// Room after the staging area, so that short copies may move whole 16-byte chunks.
-constexpr std::int32_t ChunkSlack = 16;
+// Room after the staging area, so that literal copies may move whole chunks past the staged end.
+constexpr std::int32_t InputSlack = 64;
+// Copies that may write whole chunks past their end need this much room left in the read.
+constexpr std::int64_t ChunkRoom = 32;
+// A sequence with fewer than 15 literals whose token sits this far before the staged end has its
+// literals and its offset staged.
+constexpr std::int32_t ShortSequenceInput = 32;
+// Room for the short path's fixed-size copies: 16 literal bytes and 24 match bytes.
+constexpr std::int64_t ShortSequenceRoom = 48;
+
+inline std::uint32_t LoadLittleEndian16(const std::uint8_t* at) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint16_t value = 0;
+        std::memcpy(&value, at, 2);
+        return value;
+    } else {
+        return static_cast<std::uint32_t>(at[0] | (at[1] << 8));
+    }
+}
 
 // Copies n bytes in 16-byte chunks; up to 15 bytes past n are read and written too.
 inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) noexcept {
@@ -22,9 +40,91 @@ inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_
     }
 }
 
+// Copies a match of n bytes from offset bytes back (1 <= offset <= bytes before to), writing up
+// to ChunkRoom - 1 bytes past n. A chunk never reads bytes that it or a later chunk writes.
+inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_t n) noexcept {
+    const std::uint8_t* from = to - offset;
+    if (offset >= 16) {
+        CopyChunks16(to, from, n);
+        return;
+    }
+    if (offset >= 8) {
+        for (std::int64_t i = 0; i < n; i += 8) {
+            std::memcpy(to + i, from + i, 8);
+        }
+        return;
+    }
+    // A short offset repeats a pattern of offset bytes: lay down the first eight one by one, then
+    // copy eight at a time from a whole number of periods back that is at least eight.
+    for (std::int32_t i = 0; i < 8; ++i) {
+        to[i] = from[i];
+    }
+    const std::int32_t distance = offset * ((8 + offset - 1) / offset);
+    for (std::int64_t i = 8; i < n; i += 8) {
+        std::memcpy(to + i, to + i - distance, 8);
+    }
+}
+
+// Decodes the common short sequence (fewer than 15 literals, a match of at most 18 bytes) as
+// fixed-size copies, or answers false and moves nothing when the sequence at in is not one. The
+// caller guarantees 32 staged bytes at in and 48 bytes of room at out. Matches come from the
+// bytes before out; with MayReachHistory the output may begin apart from the history (which ends
+// at historyEnd) and a match may lie whole in that history, otherwise the caller guarantees that
+// every offset stays inside memory that holds the right bytes.
+template <bool MayReachHistory>
+inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output,
+                                const std::uint8_t* historyEnd) noexcept {
+    const std::uint32_t token = *in;
+    const std::uint32_t literals = token >> 4;
+    const std::uint32_t match = (token & 0x0F) + 4;
+    const std::uint32_t offset = LoadLittleEndian16(in + 1 + literals);
+    if (literals == 15 || match == 19 || offset == 0) {
+        return false;
+    }
+    std::uint8_t* to = out + literals;
+    const std::uint8_t* from = nullptr;
+    // A match closer than 8 bytes overlaps its own output within a chunk.
+    bool overlapping = offset < 8;
+    if constexpr (MayReachHistory) {
+        const auto inOutput = static_cast<std::uint64_t>(to - output);
+        if (offset <= inOutput) {
+            from = to - offset;
+        } else {
+            // Chunks past the match's end read whatever follows the history, harmlessly.
+            const std::uint64_t behind = offset - inOutput;
+            if (behind < match) {
+                return false;
+            }
+            from = historyEnd - behind;
+            overlapping = false;
+        }
+    } else {
+        from = to - offset;
+    }
+    std::memcpy(out, in + 1, 16);
+    if (!overlapping) {
+        // Each chunk reads only bytes written before it.
+        std::memcpy(to, from, 8);
+        std::memcpy(to + 8, from + 8, 8);
+        std::memcpy(to + 16, from + 16, 8);
+    } else {
+        // The match repeats a pattern of offset bytes: lay down the first eight one by one, then
+        // copy from a whole number of periods back that is at least eight.
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            to[i] = from[i];
+        }
+        const std::uint32_t distance = offset * ((8 + offset - 1) / offset);
+        std::memcpy(to + 8, to + 8 - distance, 8);
+        std::memcpy(to + 16, to + 16 - distance, 8);
+    }
+    out = to + match;
+    in += literals + 3;
+    return true;
+}
+
 }  // namespace
 
-Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + ChunkSlack, 0), getArea_(GetAreaSize) {}
+Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + InputSlack, 0), getArea_(GetAreaSize) {}
 
 Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength) : Lz4BlockReadStream() {
     Reset(source, sourceLength);
@@ -33,6 +133,11 @@ Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t source
 void Lz4BlockReadStream::Reset(std::istream& source, std::int64_t sourceLength) {
     source_ = &source;
     sourceRemaining_ = sourceLength < 0 ? 0 : sourceLength;
+    // A reused stream sees its history as a 64 KiB ring of output that restarts at position 0
+    // with its old bytes: lay the history out as that ring would hold it.
+    std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
+    std::rotate(buffer_.begin(), buffer_.begin() + (RingSize - ringPosition_), buffer_.begin() + RingSize);
+    historyEnd_ = RingSize;
     ringPosition_ = 0;
     inputPosition_ = StagingStart;
     inputEnd_ = StagingStart;
@@ -87,22 +192,20 @@ std::int32_t Lz4BlockReadStream::ReadSourceByte() {
 }
 
 std::int32_t Lz4BlockReadStream::ReadSourceUInt16() {
-    const std::int32_t staged = Staged();
-    if (staged == 0) {
-        if (RefillStaging(StagingStart, StagingSize) < 2) {
+    // A source may deliver fewer bytes than asked for without being at its end: only a refill
+    // that yields nothing means the data ended (taking a short refill for the end would cut the
+    // payload short in the middle of an offset).
+    while (Staged() < 2) {
+        const std::int32_t staged = Staged();
+        if (staged == 1) {
+            buffer_[StagingStart] = buffer_[static_cast<std::size_t>(inputPosition_)];
+        }
+        inputPosition_ = StagingStart;
+        inputEnd_ = StagingStart + staged;
+        if (RefillStaging(StagingStart + staged, StagingSize - staged) == 0) {
             // Keep whatever arrived staged for the next attempt.
             return -1;
         }
-    } else if (staged == 1) {
-        buffer_[StagingStart] = buffer_[static_cast<std::size_t>(inputPosition_)];
-        inputPosition_ = StagingStart;
-        inputEnd_ = StagingStart + 1;
-        if (RefillStaging(StagingStart + 1, StagingSize - 1) == 0) {
-            return -1;
-        }
-    }
-    if (Staged() < 2) {
-        return -1;
     }
     const std::int32_t low = buffer_[static_cast<std::size_t>(inputPosition_)];
     const std::int32_t high = buffer_[static_cast<std::size_t>(inputPosition_ + 1)];
@@ -129,24 +232,20 @@ std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::in
     return delivered + TakeFromSource(destination + delivered, rest);
 }
 
-std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept {
+std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count,
+                                           std::int32_t offset) noexcept {
     std::int32_t done = 0;
-    // The piece of the match that lies before this read's output comes from the ring.
-    const std::int32_t behind = matchOffset_ - written;
+    // The piece of the match that lies before this read's output comes from the history.
+    const std::int32_t behind = offset - written;
     if (behind >= 1) {
-        const std::int32_t fromRing = std::min(behind, count);
-        const auto start = static_cast<std::int32_t>((static_cast<std::uint32_t>(ringPosition_) -
-                                                      static_cast<std::uint32_t>(behind)) &
-                                                     static_cast<std::uint32_t>(RingSize - 1));
-        const std::int32_t first = std::min(fromRing, RingSize - start);
-        std::memcpy(output + written, buffer_.data() + start, static_cast<std::size_t>(first));
-        std::memcpy(output + written + first, buffer_.data(), static_cast<std::size_t>(fromRing - first));
-        done = fromRing;
+        const std::int32_t fromHistory = std::min(behind, count);
+        std::memcpy(output + written, buffer_.data() + (historyEnd_ - behind), static_cast<std::size_t>(fromHistory));
+        done = fromHistory;
     }
     // The rest repeats this read's own output; an offset shorter than the length repeats the last
     // offset bytes, so copy in chunks that never overlap and double as the pattern grows.
     std::uint8_t* to = output + written + done;
-    const std::uint8_t* from = to - matchOffset_;
+    const std::uint8_t* from = to - offset;
     std::int32_t left = count - done;
     if (left <= 32) {
         // Short matches, often with short offsets: a plain forward loop beats library calls.
@@ -155,7 +254,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
         }
         return count;
     }
-    std::int32_t gap = matchOffset_;
+    std::int32_t gap = offset;
     while (left > 0) {
         const std::int32_t step = std::min(left, gap);
         std::memcpy(to, from, static_cast<std::size_t>(step));
@@ -168,7 +267,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
 
 void Lz4BlockReadStream::TopUpStaging() {
     // Moves the staged tail to the front and fills the rest, so that a sequence cut by the end of
-    // the staging area can still be decoded whole. Source reads stay within the staging size.
+    // the staging area can still be decoded whole.
     const std::int32_t staged = Staged();
     std::memmove(buffer_.data() + StagingStart, buffer_.data() + inputPosition_, static_cast<std::size_t>(staged));
     inputPosition_ = StagingStart;
@@ -176,49 +275,70 @@ void Lz4BlockReadStream::TopUpStaging() {
     inputEnd_ += TakeFromSource(buffer_.data() + inputEnd_, StagingSize - staged);
 }
 
-std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count) {
+std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count,
+                                                       bool& wantsInput) {
     // Whole sequences whose bytes are all staged and whose output fits are decoded in one go; the
-    // first one that does not is left, untouched, to the phase machine. Everything lives in locals
-    // here: byte stores through the output could otherwise alias this object's fields.
+    // first one that does not is left, untouched, to the phase machine (wantsInput tells whether
+    // more staged input would have let it through). Everything lives in locals here: byte stores
+    // through the output could otherwise alias this object's fields.
+    // The buffer holds the history and, behind it, the staging area.
     const std::uint8_t* const staging = buffer_.data();
-    std::int32_t at = inputPosition_;
-    const std::int32_t end = inputEnd_;
-    std::int32_t lastOffset = matchOffset_;
+    // 64-bit positions: the token-to-token chain is what bounds the speed, and sign extensions
+    // would lengthen it.
+    std::int64_t at = inputPosition_;
+    const std::int64_t end = inputEnd_;
+    const std::int64_t shortInputLimit = end - ShortSequenceInput;
+    const std::int64_t shortOutputLimit = static_cast<std::int64_t>(count) - ShortSequenceRoom;
     std::int64_t produced = written;
-    while (at < end) {
-        std::int32_t p = at;
-        const std::int32_t token = staging[p++];
-        // The common short sequence (fewer than 15 literals, a match of at most 18 bytes that
-        // lies within this read's output) goes as fixed-size copies, without loops.
+    const std::uint8_t* const historyEnd = staging + historyEnd_;
+    const bool historyAdjacent = output == historyEnd;
+    wantsInput = false;
+    while (true) {
+        // Short sequences first, on pointers: the token-to-token chain bounds the speed here.
         {
-            const std::int32_t shortLiterals = token >> 4;
-            const std::int32_t shortMatch = (token & 0x0F) + 4;
-            if (shortLiterals < 15 && shortMatch < 19 && end - p >= shortLiterals + 2 && count - produced >= 48) {
-                const std::int32_t offsetAt = p + shortLiterals;
-                const std::int32_t offsetValue = staging[offsetAt] | (staging[offsetAt + 1] << 8);
-                if (offsetValue >= 8 && offsetValue <= produced + shortLiterals) {
-                    std::uint8_t* to = output + produced;
-                    std::memcpy(to, staging + p, 16);
-                    to += shortLiterals;
-                    const std::uint8_t* from = to - offsetValue;
-                    // Each chunk reads only bytes written before it: offsets of 8 and more. Eight
-                    // byte loads also sit inside earlier stores more often than 16-byte ones,
-                    // which keeps store forwarding working.
-                    std::memcpy(to, from, 8);
-                    std::memcpy(to + 8, from + 8, 8);
-                    std::memcpy(to + 16, from + 16, 2);
-                    produced += shortLiterals + shortMatch;
-                    lastOffset = offsetValue;
-                    at = offsetAt + 2;
-                    continue;
+            const std::uint8_t* in = staging + at;
+            const std::uint8_t* const inShortEnd = staging + shortInputLimit;
+            std::uint8_t* out = output + produced;
+            std::uint8_t* const outShortEnd = output + std::max<std::int64_t>(shortOutputLimit + 1, 0);
+            // Output decoded right behind the history may reach back freely. Otherwise, until
+            // this read has produced 64 KiB, a match may start in the history; after that no
+            // offset can reach past this read's output, and the check goes.
+            std::uint8_t* const outMayReachEnd = historyAdjacent ? output : output + std::min<std::int64_t>(RingSize, count);
+            bool stopped = false;
+            while (in <= inShortEnd && out < outShortEnd && out < outMayReachEnd) {
+                if (!DecodeShortSequence<true>(in, out, output, historyEnd)) {
+                    stopped = true;
+                    break;
                 }
             }
+            // Two sequences per bounds check where both surely fit: a short sequence takes at
+            // most 17 input bytes and writes at most 32 output bytes.
+            while (!stopped && inShortEnd - in >= 17 && outShortEnd - out > 32) {
+                if (!DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd)) {
+                    stopped = true;
+                }
+            }
+            while (!stopped && in <= inShortEnd && out < outShortEnd) {
+                if (!DecodeShortSequence<false>(in, out, output, historyEnd)) {
+                    break;
+                }
+            }
+            at = in - staging;
+            produced = out - output;
         }
+        std::int64_t p = at;
+        if (p == end) {
+            wantsInput = true;
+            break;
+        }
+        const std::int32_t token = staging[p++];
         std::int64_t literals = token >> 4;
         if (literals == 15) {
             std::int32_t extra = 255;
             while (extra == 255) {
                 if (p == end) {
+                    wantsInput = true;
                     goto done;
                 }
                 extra = staging[p++];
@@ -226,10 +346,11 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             }
         }
         if (end - p < literals + 2) {
+            wantsInput = true;
             break;
         }
-        const std::int32_t literalStart = p;
-        p += static_cast<std::int32_t>(literals);
+        const std::int64_t literalStart = p;
+        p += literals;
         const std::int32_t offsetValue = staging[p] | (staging[p + 1] << 8);
         p += 2;
         std::int64_t match = (token & 0x0F) + 4;
@@ -237,36 +358,33 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             std::int32_t extra = 255;
             while (extra == 255) {
                 if (p == end) {
+                    wantsInput = true;
                     goto done;
                 }
                 extra = staging[p++];
                 match += extra;
             }
         }
-        const std::int64_t slack = count - produced - literals - match;
-        if (offsetValue == 0 || slack < 0) {
+        const std::int64_t room = count - produced;
+        // Offset 0 is left to the phase machine, which refuses it.
+        if (offsetValue == 0 || room < literals + match) {
             break;
         }
-        // Short copies move whole chunks into the room that this read fills anyway; bytes past
-        // the sequence are overwritten by the sequences that follow.
+        // Copies move whole chunks into the room that this read fills anyway; bytes past the
+        // sequence are overwritten by the sequences that follow.
         std::uint8_t* to = output + produced;
-        if (slack >= ChunkSlack) {
+        if (room - literals >= ChunkRoom) {
             CopyChunks16(to, staging + literalStart, literals);
         } else {
             std::memcpy(to, staging + literalStart, static_cast<std::size_t>(literals));
         }
         produced += literals;
         to += literals;
-        if (offsetValue > produced) {
-            // Reaches back into the ring: the general copy knows how.
-            matchOffset_ = offsetValue;
-            CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match));
-        } else if (offsetValue >= 16 && slack >= ChunkSlack) {
-            CopyChunks16(to, to - offsetValue, match);
-        } else if (offsetValue >= 8 && slack >= 8) {
-            for (std::int64_t i = 0; i < match; i += 8) {
-                std::memcpy(to + i, to + i - offsetValue, 8);
-            }
+        if (offsetValue > produced && !historyAdjacent) {
+            // Starts in the history, apart from this output: the general copy knows how.
+            CopyMatch(output, static_cast<std::int32_t>(produced), static_cast<std::int32_t>(match), offsetValue);
+        } else if (room - literals - match >= ChunkRoom) {
+            CopyMatchWithRoom(to, offsetValue, match);
         } else {
             const std::uint8_t* from = to - offsetValue;
             for (std::int64_t i = 0; i < match; ++i) {
@@ -274,25 +392,31 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             }
         }
         produced += match;
-        lastOffset = offsetValue;
         at = p;
     }
 done:
-    inputPosition_ = at;
-    matchOffset_ = lastOffset;
+    inputPosition_ = static_cast<std::int32_t>(at);
     return static_cast<std::int32_t>(produced);
+}
+
+void Lz4BlockReadStream::MakeRoomBehindHistory(std::int32_t count) noexcept {
+    if (historyEnd_ + static_cast<std::int64_t>(count) > HistoryCapacity) {
+        std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
+        historyEnd_ = RingSize;
+    }
 }
 
 void Lz4BlockReadStream::RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept {
     if (produced >= RingSize) {
         std::memcpy(buffer_.data(), output + (produced - RingSize), RingSize);
-        ringPosition_ = 0;
+        historyEnd_ = RingSize;
         return;
     }
-    const std::int32_t first = std::min(produced, RingSize - ringPosition_);
-    std::memcpy(buffer_.data() + ringPosition_, output, static_cast<std::size_t>(first));
-    std::memcpy(buffer_.data(), output + first, static_cast<std::size_t>(produced - first));
-    ringPosition_ = (ringPosition_ + produced) & (RingSize - 1);
+    MakeRoomBehindHistory(produced);
+    if (produced > 0) {
+        std::memcpy(buffer_.data() + historyEnd_, output, static_cast<std::size_t>(produced));
+    }
+    historyEnd_ += produced;
 }
 
 std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::int32_t offset, std::int32_t count) {
@@ -305,7 +429,27 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
     if (source_ == nullptr) {
         throw InvalidOperationError("the LZ4 block stream has no source");
     }
-    std::uint8_t* output = destination.data() + offset;
+    std::uint8_t* target = destination.data() + offset;
+    std::int32_t produced = 0;
+    if (count <= WindowSize) {
+        // Decoded right behind the history, where every match finds its bytes in one piece, then
+        // copied out: the copy that keeps the history is the one that delivers the bytes.
+        MakeRoomBehindHistory(count);
+        std::uint8_t* window = buffer_.data() + historyEnd_;
+        produced = Decode(window, count);
+        if (produced > 0) {
+            std::memcpy(target, window, static_cast<std::size_t>(produced));
+        }
+        historyEnd_ += produced;
+    } else {
+        produced = Decode(target, count);
+        RememberOutput(target, produced);
+    }
+    ringPosition_ = produced >= RingSize ? 0 : (ringPosition_ + produced) & (RingSize - 1);
+    return produced;
+}
+
+std::int32_t Lz4BlockReadStream::Decode(std::uint8_t* output, std::int32_t count) {
     std::int32_t written = 0;
     bool inputEnded = false;
     while (written < count && !inputEnded) {
@@ -371,7 +515,7 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         }
         case 5: {
             const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(matchLeft_, count - written));
-            written += CopyMatch(output, written, n);
+            written += CopyMatch(output, written, n, matchOffset_);
             matchLeft_ -= n;
             if (matchLeft_ == 0) {
                 phase_ = 0;
@@ -380,10 +524,11 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         }
         default: {
             const std::int32_t before = written;
-            written = DecodeStagedSequences(output, written, count);
-            if (written < count && Staged() < 32 && sourceRemaining_ > 0) {
+            bool wantsInput = false;
+            written = DecodeStagedSequences(output, written, count, wantsInput);
+            if (wantsInput && Staged() < StagingSize && sourceRemaining_ > 0) {
                 TopUpStaging();
-                written = DecodeStagedSequences(output, written, count);
+                written = DecodeStagedSequences(output, written, count, wantsInput);
             }
             if (written != before) {
                 break;
@@ -400,7 +545,6 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         }
         }
     }
-    RememberOutput(output, written);
     return written;
 }
 

@@ -10,15 +10,18 @@
 namespace fw {
 
 // Decodes one LZ4 block (no frame, no size prefix, no checksum) that runs to the end of its
-// source, a caller-sized piece per read. The last 64 KiB of output stay in a ring as history for
-// back references, and input is staged through a small area so that a read may stop anywhere
-// inside a sequence and resume there. The stream is also a std::streambuf, so a std::istream (and
-// the binary readers over one) can read it; such an istream should have badbit in its exception
-// mask so that a corrupt block reaches the reader as ContentLoadError.
+// source, a caller-sized piece per read; a read may stop anywhere inside a sequence and the next
+// one resumes there. Input is taken from the source in large pieces into a staging area. The last
+// 64 KiB of output stay as history for back references, in order and in one piece, so that no
+// match has to wrap: reads of up to the window size are decoded right behind that history and
+// copied out, larger ones straight into the caller's memory. The stream is also a
+// std::streambuf, so a std::istream (and the binary readers over one) can read it; such an
+// istream should have badbit in its exception mask so that a corrupt block reaches the reader as
+// ContentLoadError.
 class Lz4BlockReadStream : public std::streambuf {
 public:
     static constexpr std::int32_t RingSize = 65536;
-    static constexpr std::int32_t StagingSize = 128;
+    static constexpr std::int32_t StagingSize = 16384;
 
     // Without a source; Reset must give one before the first read.
     Lz4BlockReadStream();
@@ -28,7 +31,7 @@ public:
     Lz4BlockReadStream(const Lz4BlockReadStream&) = delete;
     Lz4BlockReadStream& operator=(const Lz4BlockReadStream&) = delete;
 
-    // Starts a new block. The ring keeps its bytes: a reused stream starts with the previous
+    // Starts a new block. The history keeps its bytes: a reused stream starts with the previous
     // output as history.
     void Reset(std::istream& source, std::int64_t sourceLength);
 
@@ -57,8 +60,12 @@ protected:
     std::streamsize xsgetn(char_type* destination, std::streamsize count) override;
 
 private:
-    static constexpr std::int32_t StagingStart = RingSize;
-    static constexpr std::int32_t BufferSize = RingSize + StagingSize;
+    // Room behind the history for reads decoded in place; the history slides back to the front
+    // of the buffer when a read would not fit.
+    static constexpr std::int32_t WindowSize = 3 * RingSize;
+    static constexpr std::int32_t HistoryCapacity = RingSize + WindowSize;
+    static constexpr std::int32_t StagingStart = HistoryCapacity;
+    static constexpr std::int32_t BufferSize = HistoryCapacity + StagingSize;
 
     std::int32_t Staged() const noexcept { return inputEnd_ - inputPosition_; }
     std::int32_t TakeFromSource(std::uint8_t* destination, std::int64_t count);
@@ -66,15 +73,21 @@ private:
     std::int32_t ReadSourceByte();
     std::int32_t ReadSourceUInt16();
     std::int32_t CopyLiterals(std::uint8_t* destination, std::int32_t count);
-    std::int32_t CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count) noexcept;
+    std::int32_t CopyMatch(std::uint8_t* output, std::int32_t written, std::int32_t count, std::int32_t offset) noexcept;
     void TopUpStaging();
-    std::int32_t DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count);
+    std::int32_t DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count, bool& wantsInput);
+    std::int32_t Decode(std::uint8_t* output, std::int32_t count);
+    void MakeRoomBehindHistory(std::int32_t count) noexcept;
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
     std::istream* source_ = nullptr;
     std::vector<std::uint8_t> buffer_;
     std::int64_t sourceRemaining_ = 0;
+    // Where the next byte would go if the history were a 64 KiB ring filled read by read (a read
+    // of 64 KiB or more replacing it whole); a reset lays the history out as that ring.
     std::int32_t ringPosition_ = 0;
+    // One past the newest history byte in buffer_; the 64 KiB before it are the history.
+    std::int32_t historyEnd_ = RingSize;
     std::int32_t inputPosition_ = StagingStart;
     std::int32_t inputEnd_ = StagingStart;
     std::int32_t phase_ = 0;

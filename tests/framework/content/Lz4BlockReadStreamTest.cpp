@@ -92,6 +92,68 @@ Bytes Pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
+// Decodes a block byte by byte, the plain way, after the given 64 KiB of history (oldest first;
+// all zero for a fresh stream).
+Bytes ReferenceDecode(const Bytes& block, const Bytes& history = Bytes(65536, 0)) {
+    Bytes out = history;
+    std::size_t at = 0;
+    while (at < block.size()) {
+        const std::uint8_t token = block[at++];
+        std::size_t literals = token >> 4;
+        if (literals == 15) {
+            std::uint8_t extra = 255;
+            while (extra == 255) {
+                extra = block.at(at++);
+                literals += extra;
+            }
+        }
+        out.insert(out.end(), block.begin() + static_cast<std::ptrdiff_t>(at), block.begin() + static_cast<std::ptrdiff_t>(at + literals));
+        at += literals;
+        if (at == block.size()) {
+            break;
+        }
+        const std::size_t offset = block.at(at) | (block.at(at + 1) << 8);
+        at += 2;
+        std::size_t match = (token & 0x0F) + 4;
+        if (match == 19) {
+            std::uint8_t extra = 255;
+            while (extra == 255) {
+                extra = block.at(at++);
+                match += extra;
+            }
+        }
+        for (std::size_t i = 0; i < match; ++i) {
+            out.push_back(out[out.size() - offset]);
+        }
+    }
+    return Bytes(out.begin() + 65536, out.end());
+}
+
+// A source that hands out at most a few bytes per request, as a pipe or a slow file might.
+class TricklingSource : public std::streambuf {
+public:
+    TricklingSource(const Bytes& bytes, std::size_t perRead) : bytes_(bytes), perRead_(perRead) {}
+
+protected:
+    std::streamsize xsgetn(char* destination, std::streamsize count) override {
+        const std::size_t n = std::min({static_cast<std::size_t>(count), perRead_, bytes_.size() - position_});
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), n, destination);
+        position_ += n;
+        return static_cast<std::streamsize>(n);
+    }
+    int_type underflow() override {
+        return position_ == bytes_.size() ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(bytes_[position_]));
+    }
+    int_type uflow() override {
+        return position_ == bytes_.size() ? traits_type::eof() : traits_type::to_int_type(static_cast<char>(bytes_[position_++]));
+    }
+
+private:
+    const Bytes& bytes_;
+    std::size_t perRead_;
+    std::size_t position_ = 0;
+};
+
 TEST(Lz4BlockReadStream, DecodesLiblz4OutputAtEveryReadSize) {
     const Bytes data = MixedData(300000);
     const Bytes compressed = testsupport::CompressLz4Block(data);
@@ -128,6 +190,116 @@ TEST(Lz4BlockReadStream, DecodesShortSequencesOfEveryOffsetAndLength) {
     for (const std::int32_t piece : {1, 50, 4096, 1 << 20}) {
         SCOPED_TRACE(piece);
         EXPECT_EQ(DecodeInPieces(block, piece, expected.size()), expected);
+    }
+}
+
+TEST(Lz4BlockReadStream, DecodesFromASourceThatDeliversFewBytesAtATime) {
+    // Sequences then end wherever the source stops, not only where the staging area ends.
+    const Bytes data = MixedData(150000);
+    const Bytes compressed = testsupport::CompressLz4Block(data);
+    for (const std::size_t perRead : {1u, 2u, 5u, 127u, 5000u}) {
+        for (const std::int32_t piece : {1, 100, 65536, 200000}) {
+            SCOPED_TRACE(testing::Message() << "source gives " << perRead << ", reads of " << piece);
+            TricklingSource trickle(compressed, perRead);
+            std::istream source(&trickle);
+            fw::Lz4BlockReadStream stream(source, INT64_MAX);
+            Bytes out(data.size() + 16);
+            std::size_t total = 0;
+            while (true) {
+                const auto room = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(piece), out.size() - total));
+                const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
+                if (got == 0) {
+                    break;
+                }
+                total += static_cast<std::size_t>(got);
+            }
+            out.resize(total);
+            EXPECT_EQ(out, data);
+        }
+    }
+}
+
+TEST(Lz4BlockReadStream, CopiesMatchesFromOutputOfEarlierReads) {
+    // A 100,000-byte stretch of literals, then short and long matches at offsets up to the whole
+    // window: at each read size some come whole from the ring, some wrap round its end, some
+    // continue into the current read, some start in a read many staging refills ago.
+    std::mt19937 random(2024);
+    Bytes block;
+    for (int i = 0; i < 10; ++i) {
+        AppendSequence(block, Pattern(10000, static_cast<std::uint8_t>(i)), 40000, 4 + random() % 15);
+    }
+    for (int i = 0; i < 30000; ++i) {
+        Bytes literals(random() % 15);
+        for (std::uint8_t& byte : literals) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        const auto offset = static_cast<std::uint16_t>(i % 7 == 0 ? 1 + random() % 65535 : 8 + random() % 65528);
+        const std::size_t length = i % 50 == 0 ? 19 + random() % 600 : 4 + random() % 15;
+        AppendSequence(block, literals, offset, length);
+    }
+    AppendSequence(block, Pattern(20, 1), 0, 0);
+    const Bytes expected = ReferenceDecode(block);
+    for (const std::int32_t piece : {1, 17, 1000, 16384, 16385, 65535, 65536, 65537, 100000, 196608, 196609, 1 << 22}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(DecodeInPieces(block, piece, expected.size()), expected);
+    }
+    // Small and large reads in turn: the history carries over between reads decoded inside the
+    // stream and reads decoded straight into the destination.
+    fw::MemoryInputStream source(block);
+    fw::Lz4BlockReadStream stream(source, INT64_MAX);
+    Bytes out(expected.size());
+    std::size_t total = 0;
+    const std::int32_t schedule[] = {70000, 1, 250000, 5000, 196608, 196609, 3, 65536};
+    for (std::size_t i = 0; total < out.size(); ++i) {
+        const auto room = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(schedule[i % 8]), out.size() - total));
+        const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
+        ASSERT_EQ(got, room);
+        total += static_cast<std::size_t>(got);
+    }
+    EXPECT_EQ(out, expected);
+}
+
+TEST(Lz4BlockReadStream, ResetStartsFromTheLastOutputWhereverTheReadsLeftIt) {
+    // A ring of 64 KiB, filled read by read: a read of 64 KiB or more replaces it whole and
+    // restarts its position at 0. After a reset the position is 0 again, so the byte at distance
+    // d is the one the ring holds at index 65536 - d.
+    const Bytes data = MixedData(300000);
+    const Bytes first = testsupport::CompressLz4Block(data);
+    Bytes second;
+    for (const std::uint16_t offset : {65535, 65000, 40000, 1000, 9, 1}) {
+        AppendSequence(second, {}, offset, 30);
+    }
+    AppendSequence(second, Pattern(3, 2), 0, 0);
+    for (const std::vector<std::int32_t>& schedule :
+         std::vector<std::vector<std::int32_t>>{{100}, {70000}, {100000, 777}, {196609, 13}, {5, 65536, 40000}}) {
+        SCOPED_TRACE(schedule[0]);
+        fw::MemoryInputStream firstSource(first);
+        fw::Lz4BlockReadStream stream(firstSource, INT64_MAX);
+        Bytes ring(65536, 0);
+        std::size_t ringPosition = 0;
+        Bytes out(data.size());
+        std::size_t total = 0;
+        for (std::size_t i = 0; total < 250000; ++i) {
+            const auto room = static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(schedule[i % schedule.size()]), out.size() - total));
+            const std::int32_t got = stream.Read(out, static_cast<std::int32_t>(total), room);
+            ASSERT_GT(got, 0);
+            if (got >= 65536) {
+                std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(total) + got - 65536, 65536, ring.begin());
+                ringPosition = 0;
+            } else {
+                for (std::int32_t k = 0; k < got; ++k) {
+                    ring[ringPosition] = out[total + static_cast<std::size_t>(k)];
+                    ringPosition = (ringPosition + 1) % 65536;
+                }
+            }
+            total += static_cast<std::size_t>(got);
+        }
+        fw::MemoryInputStream secondSource(second);
+        stream.Reset(secondSource, INT64_MAX);
+        const Bytes expected = ReferenceDecode(second, ring);
+        Bytes again(expected.size());
+        ASSERT_EQ(stream.Read(again, 0, static_cast<std::int32_t>(again.size())), static_cast<std::int32_t>(again.size()));
+        EXPECT_EQ(again, expected);
     }
 }
 
