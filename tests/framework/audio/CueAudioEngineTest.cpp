@@ -176,7 +176,7 @@ TEST(CueAudioEngine, BadSettingsFilesFailAtLoad) {
 }
 
 TEST(CueAudioEngine, MissingOrEmptyPathFails) {
-    EXPECT_THROW(fw::CueAudioEngine(std::string()), fw::ArgumentNullError);
+    EXPECT_THROW(fw::CueAudioEngine{std::string()}, fw::ArgumentNullError);
     EXPECT_THROW(fw::CueAudioEngine(std::string("/nonexistent/settings.cues")), fw::ArgumentError);  // rooted
     EXPECT_THROW(fw::CueAudioEngine(std::string("no-such-settings.cues")), fw::FileNotFoundError);
 }
