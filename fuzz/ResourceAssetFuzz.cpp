@@ -1,5 +1,5 @@
-// Resource assets (index and vertex buffers, vertex layouts, sprite fonts, sound effects) from
-// arbitrary bytes, on a device over the stand-in GL and the null sound driver: every failure must be
+// Resource assets (index and vertex buffers, vertex layouts, sprite fonts, sound effects, effects
+// and models; every reader of the framework is registered) from arbitrary bytes, on a device over the stand-in GL and the null sound driver: every failure must be
 // one of the framework's errors, never a crash, a hang, another kind of exception or an allocation
 // sized by a count that the bytes do not back. The same bytes, split in two, feed the resolution
 // of song and video paths, which must stay inside the bundle or fail.
@@ -20,6 +20,8 @@
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/GlyphFont.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/graphics/SceneModel.h"
+#include "framework/graphics/ShaderEffect.h"
 #include "framework/host/DeviceProviderService.h"
 #include "framework/host/ServiceObject.h"
 #include "framework/host/ServiceRegistry.h"
@@ -80,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TryLoad<std::shared_ptr<fw::VertexLayout>>(manager, "fuzz/layout");
     TryLoad<std::shared_ptr<fw::GlyphFont>>(manager, "fuzz/font");
     TryLoad<std::shared_ptr<fw::SoundClip>>(manager, "fuzz/sound");
+    TryLoad<std::shared_ptr<fw::ShaderEffect>>(manager, "fuzz/effect");
+    TryLoad<std::shared_ptr<fw::SceneModel>>(manager, "fuzz/model");
     try {
         const auto existing = std::make_shared<fw::IndexBufferObject>(environment.device, 0, 64, 0);
         manager.RereadAsset(std::string("fuzz/into"), existing);
