@@ -52,11 +52,7 @@ TEST_F(StockEffectAState, TheFirstApplicationUploadsTheDefaultsAndChoosesTechniq
 }
 
 TEST_F(StockEffectAState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectA&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectA>;
     const Case cases[] = {
         {"world", [](StockEffectA& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x11},
         {"view", [](StockEffectA& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x11},

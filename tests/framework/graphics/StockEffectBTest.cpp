@@ -128,11 +128,7 @@ TEST_F(StockEffectBState, LightingMatricesCatchUpOnlyOnceLightingIsOn) {
 }
 
 TEST_F(StockEffectBState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectB&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectB>;
     const Case cases[] = {
         {"world", [](StockEffectB& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
         {"view", [](StockEffectB& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},

@@ -65,11 +65,7 @@ TEST_F(StockEffectCState, TheTechniqueFollowsFogAndVertexColour) {
 }
 
 TEST_F(StockEffectCState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectC&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectC>;
     const Case cases[] = {
         {"world", [](StockEffectC& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x11},
         {"view", [](StockEffectC& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x11},

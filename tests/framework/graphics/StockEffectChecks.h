@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ inline std::vector<fw::PosNormalUvVertex> UnitCube() {
     }
     return vertices;
 }
+
+// One row of a setter table: what a setter marks among the dirty bits of a freshly applied effect.
+template <typename Effect>
+struct SetterCase {
+    const char* name;
+    std::function<void(Effect&)> set;
+    std::int32_t bits;
+};
 
 // A built-in effect's state checks need a device but no drawing.
 class StockEffectStateTest : public ::testing::Test {

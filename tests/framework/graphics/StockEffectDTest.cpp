@@ -112,11 +112,7 @@ TEST_F(StockEffectDState, FresnelAndSpecularMarkTheTechniqueOnlyWhenTheirSwitchT
 }
 
 TEST_F(StockEffectDState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectD&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectD>;
     const Case cases[] = {
         {"world", [](StockEffectD& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
         {"view", [](StockEffectD& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},

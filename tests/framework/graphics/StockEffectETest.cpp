@@ -165,11 +165,7 @@ TEST_F(StockEffectEState, ThePaletteReadsBackWhatWasWrittenWithM44SetToOne) {
 }
 
 TEST_F(StockEffectEState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectE&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectE>;
     const Case cases[] = {
         {"world", [](StockEffectE& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
         {"view", [](StockEffectE& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
