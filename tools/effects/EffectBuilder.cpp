@@ -40,6 +40,17 @@ StagePacking SpecularLitPacking(const std::vector<std::string>& lights) {
     return packing;
 }
 
+void AddFogAndVertexColorVariant(int index, std::vector<std::string>& defines, std::string& name) {
+    if ((index & 1) == 0) {
+        defines.emplace_back("FOG");
+        name += "Fog";
+    }
+    if ((index & 2) != 0) {
+        defines.emplace_back("VERTEX_COLOR");
+        name += "VertexColor";
+    }
+}
+
 EffectBuilder::EffectBuilder(std::int32_t effectKey, ShaderSources sources)
     : effectKey_(effectKey), sources_(std::move(sources)) {
     if (sources_.Vertex.find("sampler") != std::string::npos) {

@@ -37,6 +37,11 @@ struct StagePacking {
 // then the lights for the vertex stage; the material, fog colour and the lights for the pixel stage.
 StagePacking SpecularLitPacking(const std::vector<std::string>& lights);
 
+// The two variant flags the low bits of a technique index choose in the alpha-test, lit and
+// two-texture effects: bit 0 clear adds fog, bit 1 set adds vertex colours, each with its define
+// and its part of the technique's name.
+void AddFogAndVertexColorVariant(int index, std::vector<std::string>& defines, std::string& name);
+
 // Builds the binary layout of a built-in effect whose techniques are variants of one .vert/.frag
 // pair. Each technique is one pass; its shaders are the pair with a preamble put right behind the
 // #version line:

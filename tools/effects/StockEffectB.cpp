@@ -24,14 +24,7 @@ testsupport::EffectBinaryLayout DescribeStockEffectB(const ShaderSources& source
     for (int index = 0; index < 32; ++index) {
         std::vector<std::string> defines;
         std::string name = "Basic";
-        if ((index & 1) == 0) {
-            defines.emplace_back("FOG");
-            name += "Fog";
-        }
-        if ((index & 2) != 0) {
-            defines.emplace_back("VERTEX_COLOR");
-            name += "VertexColor";
-        }
+        AddFogAndVertexColorVariant(index, defines, name);
         if ((index & 4) != 0) {
             defines.emplace_back("TEXTURE");
             name += "Texture";
