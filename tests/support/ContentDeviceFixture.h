@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/content/AssetManager.h"
 #include "framework/graphics/RenderDevice.h"
@@ -13,37 +15,34 @@
 
 namespace testsupport {
 
-// A device on real GL, offered through the services to an asset manager that loads from a bundle
-// folder of the test's own. A fixture that needs its device made otherwise overrides CreateDevice;
-// one with more to release than the device releases it between ReleaseContent and GlTest's TearDown.
+// A content manager with a real device on headless GL, offered to it through the services, loading
+// from a bundle folder of the test's own.
 class ContentDeviceFixture : public GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        device_ = CreateDevice();
+        device_ = MakeDevice();
         provider_ = std::make_unique<DeviceProvider>(device_.get());
         services_.AddService<fw::DeviceProviderService>(provider_.get());
         manager_ = std::make_unique<fw::AssetManager>(&services_);
     }
-    void TearDown() override {
-        ReleaseContent();
-        GlTest::TearDown();
-    }
-
-    virtual std::shared_ptr<fw::RenderDevice> CreateDevice() { return fw::RenderDevice::Create(); }
-
     // The manager first (it disposes what it loaded), then the service and the device.
-    void ReleaseContent() {
+    void TearDown() override {
         manager_->Dispose();
         manager_.reset();
         services_.RemoveService<fw::DeviceProviderService>();
         device_->Dispose();
         device_.reset();
+        ReleaseGlObjects();
+        GlTest::TearDown();
     }
+    virtual std::shared_ptr<fw::RenderDevice> MakeDevice() { return fw::RenderDevice::Create(); }
+    // Runs while the GL context still exists, after the device is gone.
+    virtual void ReleaseGlObjects() {}
 
-    // Writes the file into the bundle as name.asset and loads name through the manager.
-    template <typename T, typename Bytes>
-    T LoadFile(const std::string& name, const Bytes& file) {
+    // Writes the file as <name>.asset into the bundle and loads it through the manager.
+    template <typename T>
+    T Load(const std::string& name, const std::vector<std::uint8_t>& file) {
         bundle_.Write(name + ".asset", file);
         return manager_->Load<T>(name);
     }

@@ -104,7 +104,9 @@ protected:
         bundle_.Write("fx/base.asset", EffectAsset(SampleEffectCode()));
     }
 
-    EffectPtr Load(const std::string& name, const Bytes& file) { return LoadFile<EffectPtr>(name, file); }
+    EffectPtr Load(const std::string& name, const Bytes& file) {
+        return ContentDeviceFixture::Load<EffectPtr>(name, file);
+    }
     EffectParam& Param(const EffectPtr& effect, const std::string& name) {
         const std::shared_ptr<EffectParam> found = effect->GetParameters()->FindByName(name);
         if (!found) {

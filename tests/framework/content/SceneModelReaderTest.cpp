@@ -132,7 +132,7 @@ Bytes BonesOnlyAsset(const ModelSource& model) {
 
 class SceneModelReaders : public testsupport::ContentDeviceFixture {
 protected:
-    std::shared_ptr<RenderDevice> CreateDevice() override {
+    std::shared_ptr<RenderDevice> MakeDevice() override {
         auto settings = std::make_shared<BackBufferSettings>();
         settings->SetWidth(8);
         settings->SetHeight(8);
@@ -144,13 +144,11 @@ protected:
         device->Clear(PackedColor(Black));
         return device;
     }
-    void TearDown() override {
-        ReleaseContent();
-        framebuffer_.reset();
-        GlTest::TearDown();
-    }
+    void ReleaseGlObjects() override { framebuffer_.reset(); }
 
-    ModelPtr Load(const std::string& name, const Bytes& file) { return LoadFile<ModelPtr>(name, file); }
+    ModelPtr Load(const std::string& name, const Bytes& file) {
+        return ContentDeviceFixture::Load<ModelPtr>(name, file);
+    }
     std::uint32_t Probe(std::int32_t x, std::int32_t y) {
         std::uint32_t pixel = 0;
         device_->ReadBackBuffer(IntRect{x, y, 1, 1}, std::span(&pixel, 1), 0, 1);

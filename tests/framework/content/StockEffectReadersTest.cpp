@@ -47,7 +47,7 @@ protected:
     }
     template <typename Effect>
     std::shared_ptr<Effect> Load(const std::string& name, const AssetWriter& writer) {
-        return LoadFile<std::shared_ptr<Effect>>(name, writer.Build());
+        return ContentDeviceFixture::Load<std::shared_ptr<Effect>>(name, writer.Build());
     }
 
     static AssetWriter AlphaTestAsset(const std::string& textureLink) {

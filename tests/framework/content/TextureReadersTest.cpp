@@ -73,7 +73,7 @@ protected:
     // Loads the file through the manager from a bundle folder of its own.
     TexturePtr Load(const Bytes& file) {
         const std::string name = "textures/t" + std::to_string(++loads_);
-        return LoadFile<TexturePtr>(name, file);
+        return ContentDeviceFixture::Load<TexturePtr>(name, file);
     }
     TexturePtr Load(std::int32_t format, std::int32_t width, std::int32_t height, const Levels& levels) {
         return Load(AssetWriter::BuildTexture2DAsset(format, width, height, levels, {}));
