@@ -17,7 +17,8 @@ using Bits = StockEffectMath;
 }  // namespace
 
 StockEffectE::StockEffectE(const std::shared_ptr<RenderDevice>& device)
-    : ShaderEffect(device, BuiltinEffectCode::Skinned().GetBytes()), StockEffectLitSettings(*this, Specular::On, nullptr) {
+    : ShaderEffect(device, BuiltinEffectCode::Skinned().GetBytes()),
+      StockEffectLitSettings(*this, Specular::On, nullptr) {
     LookUpBones();
     lights_[0]->SetEnabled(true);
     SetSpecular(Vec3f(1.0f, 1.0f, 1.0f));
