@@ -25,19 +25,11 @@
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/eagl/EglBackend.h"
 #include "tests/support/AssetWriter.h"
+#include "tests/support/DeviceProvider.h"
 
 namespace {
 
 constexpr std::int32_t kSize = 2048;
-
-class BenchDeviceProvider : public fw::ServiceObject, public fw::DeviceProviderService {
-public:
-    explicit BenchDeviceProvider(fw::RenderDevice* device) : device_(device) {}
-    fw::RenderDevice* Device() const override { return device_; }
-
-private:
-    fw::RenderDevice* device_;
-};
 
 struct Setup {
     std::string folder;
@@ -69,7 +61,7 @@ double g_rawSeconds = 0;
 
 void BM_TextureAssetLoad(benchmark::State& state, const std::shared_ptr<fw::RenderDevice>& device) {
     Files();
-    BenchDeviceProvider provider(device.get());
+    testsupport::DeviceProvider provider(device.get());
     fw::ServiceRegistry services;
     services.AddService<fw::DeviceProviderService>(&provider);
     for (auto _ : state) {

@@ -29,23 +29,15 @@
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/VertexLayout.h"
+#include "tests/support/DeviceProvider.h"
 #include "tests/support/StubGl.h"
 
 namespace {
 
-class Provider : public fw::ServiceObject, public fw::DeviceProviderService {
-public:
-    explicit Provider(fw::RenderDevice* device) : device_(device) {}
-    fw::RenderDevice* Device() const override { return device_; }
-
-private:
-    fw::RenderDevice* device_;
-};
-
 // One device and one audio system for the whole run: uploads go to GL calls that do nothing.
 struct Environment {
     std::shared_ptr<fw::RenderDevice> device;
-    std::unique_ptr<Provider> provider;
+    std::unique_ptr<testsupport::DeviceProvider> provider;
     fw::ServiceRegistry services;
 
     Environment() {
@@ -53,7 +45,7 @@ struct Environment {
         testsupport::InstallStubGl();
         device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
                                           std::make_shared<fw::BackBufferSettings>());
-        provider = std::make_unique<Provider>(device.get());
+        provider = std::make_unique<testsupport::DeviceProvider>(device.get());
         services.AddService<fw::DeviceProviderService>(provider.get());
         try {
             fw::SoundClip::Initialize();

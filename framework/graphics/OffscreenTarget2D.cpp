@@ -11,22 +11,15 @@ OffscreenTarget2D::OffscreenTarget2D(const std::shared_ptr<RenderDevice>& device
                                      std::int32_t multisampleCount, std::int32_t usage, bool shared,
                                      std::int32_t arraySize)
     : Texture2DObject(device, width, height, mipmap, SelectTargetFormat(device, format), KindRenderTarget, shared,
-                      arraySize) {
-    depthFormat_ = depthFormat;
-    multisampleCount_ = device->ClampMultisampleCount(multisampleCount);
-    usage_ = usage;
+                      arraySize),
+      OffscreenTargetStorage(depthFormat, device->ClampMultisampleCount(multisampleCount), usage) {
     GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, [&] {
-        device->CreateTargetRenderbuffers(*this, width, height, mipmap, GetFormat(), depthFormat_, multisampleCount_);
+        device->CreateTargetRenderbuffers(*this, width, height, mipmap, GetFormat(), GetDepthFormat(),
+                                          GetMultisampleCount());
     });
 }
 
-OffscreenTarget2D::~OffscreenTarget2D() {
-    if (!IsDisposed()) {
-        if (const auto device = GetDevice()) {
-            device->DeleteTargetObjects(*this);
-        }
-    }
-}
+OffscreenTarget2D::~OffscreenTarget2D() { DeleteTargetObjects(*this); }
 
 std::int32_t OffscreenTarget2D::SelectTargetFormat(const std::shared_ptr<RenderDevice>&, std::int32_t format) {
     switch (format) {
@@ -55,16 +48,12 @@ std::uint32_t OffscreenTarget2D::GetColorStorageFormat() const noexcept {
 }
 
 void OffscreenTarget2D::HandleDeviceReset() {
-    colorBuffer_ = depthBuffer_ = stencilBuffer_ = 0;
+    ForgetRenderbuffers();
     ResetGlState();
 }
 
 void OffscreenTarget2D::DisposeCore(bool disposing) {
-    if (!IsDisposed()) {
-        if (const auto device = GetDevice()) {
-            device->DeleteTargetObjects(*this);
-        }
-    }
+    DeleteTargetObjects(*this);
     Texture2DObject::DisposeCore(disposing);
 }
 

@@ -10,23 +10,16 @@ namespace fw {
 OffscreenTargetCube::OffscreenTargetCube(const std::shared_ptr<RenderDevice>& device, std::int32_t size, bool mipmap,
                                          std::int32_t format, std::int32_t depthFormat, std::int32_t multisampleCount,
                                          std::int32_t usage)
-    : CubeTextureObject(device, size, mipmap, OffscreenTarget2D::SelectTargetFormat(device, format), true) {
-    depthFormat_ = depthFormat;
-    // Clamped like the 2-D target's: an unclamped count reaches the renderbuffer storage and fails there.
-    multisampleCount_ = device->ClampMultisampleCount(multisampleCount);
-    usage_ = usage;
+    : CubeTextureObject(device, size, mipmap, OffscreenTarget2D::SelectTargetFormat(device, format), true),
+      // Clamped like the 2-D target's: an unclamped count reaches the renderbuffer storage and fails there.
+      OffscreenTargetStorage(depthFormat, device->ClampMultisampleCount(multisampleCount), usage) {
     GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, [&] {
-        device->CreateTargetRenderbuffers(*this, size, size, mipmap, GetFormat(), depthFormat_, multisampleCount_);
+        device->CreateTargetRenderbuffers(*this, size, size, mipmap, GetFormat(), GetDepthFormat(),
+                                          GetMultisampleCount());
     });
 }
 
-OffscreenTargetCube::~OffscreenTargetCube() {
-    if (!IsDisposed()) {
-        if (const auto device = GetDevice()) {
-            device->DeleteTargetObjects(*this);
-        }
-    }
-}
+OffscreenTargetCube::~OffscreenTargetCube() { DeleteTargetObjects(*this); }
 
 std::uint32_t OffscreenTargetCube::GetColorStorageFormat() const noexcept {
     const GlTextureFormat& gl = GetGlTextureFormat();
@@ -34,16 +27,12 @@ std::uint32_t OffscreenTargetCube::GetColorStorageFormat() const noexcept {
 }
 
 void OffscreenTargetCube::HandleDeviceReset() {
-    colorBuffer_ = depthBuffer_ = stencilBuffer_ = 0;
+    ForgetRenderbuffers();
     ResetGlState();
 }
 
 void OffscreenTargetCube::DisposeCore(bool disposing) {
-    if (!IsDisposed()) {
-        if (const auto device = GetDevice()) {
-            device->DeleteTargetObjects(*this);
-        }
-    }
+    DeleteTargetObjects(*this);
     CubeTextureObject::DisposeCore(disposing);
 }
 

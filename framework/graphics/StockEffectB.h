@@ -3,22 +3,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/EffectDirLight.h"
 #include "framework/graphics/EffectMatrices.h"
 #include "framework/graphics/ShaderEffect.h"
+#include "framework/graphics/StockEffectLitSettings.h"
 #include "framework/math/Matrix4.h"
 #include "framework/math/Vec3f.h"
 
 namespace fw {
 
-class EffectParam;
-class Texture2DObject;
-
 // The general-purpose lit built-in effect: a material of diffuse, emissive and specular colour,
 // optional lighting from an ambient colour and three directional lights (per vertex, or per pixel),
 // optional fog, texture and vertex colours. Setters only store and mark dirty bits
 // (StockEffectMath); the pre-apply step uploads what is marked and picks one of 32 techniques.
-class StockEffectB : public ShaderEffect, public EffectMatrices {
+class StockEffectB : public ShaderEffect, public EffectMatrices, public StockEffectLitSettings {
 public:
     // Light 0 is switched on (with zero colours until set), specular white, specular power 16.
     explicit StockEffectB(const std::shared_ptr<RenderDevice>& device);
@@ -29,87 +26,36 @@ public:
     void PreApply() override;
 
     const Matrix4& GetWorld() const noexcept override { return world_; }
-    void SetWorld(const Matrix4& value) noexcept override;
+    void SetWorld(const Matrix4& value) noexcept override { StoreWorld(value); }
     const Matrix4& GetView() const noexcept override { return view_; }
-    void SetView(const Matrix4& value) noexcept override;
+    void SetView(const Matrix4& value) noexcept override { StoreView(value); }
     const Matrix4& GetProjection() const noexcept override { return projection_; }
-    void SetProjection(const Matrix4& value) noexcept override;
+    void SetProjection(const Matrix4& value) noexcept override { StoreProjection(value); }
 
-    const Vec3f& GetDiffuse() const noexcept { return diffuse_; }
-    void SetDiffuse(const Vec3f& value) noexcept;
-    const Vec3f& GetEmissive() const noexcept { return emissive_; }
-    void SetEmissive(const Vec3f& value) noexcept;
-    Vec3f GetSpecular() const;
-    void SetSpecular(const Vec3f& value);
-    float GetShininess() const;
-    void SetShininess(float value);
-    float GetAlpha() const noexcept { return alpha_; }
-    void SetAlpha(float value) noexcept;
+    using StockEffectLitSettings::GetShininess;
+    using StockEffectLitSettings::GetSpecular;
+    using StockEffectLitSettings::SetShininess;
+    using StockEffectLitSettings::SetSpecular;
     bool GetUseLighting() const noexcept { return useLighting_; }
     void SetUseLighting(bool value) noexcept;
     bool GetUsePerPixelLighting() const noexcept { return usePerPixelLighting_; }
     void SetUsePerPixelLighting(bool value) noexcept;
-    const Vec3f& GetAmbient() const noexcept { return ambient_; }
-    void SetAmbient(const Vec3f& value) noexcept;
-    EffectDirLight& GetLight0() noexcept { return *lights_[0]; }
-    EffectDirLight& GetLight1() noexcept { return *lights_[1]; }
-    EffectDirLight& GetLight2() noexcept { return *lights_[2]; }
-    bool GetUseFog() const noexcept { return useFog_; }
-    void SetUseFog(bool value) noexcept;
-    float GetFogStart() const noexcept { return fogStart_; }
-    void SetFogStart(float value) noexcept;
-    float GetFogEnd() const noexcept { return fogEnd_; }
-    void SetFogEnd(float value) noexcept;
-    Vec3f GetFogColor() const;
-    void SetFogColor(const Vec3f& value);
     bool GetUseTexture() const noexcept { return useTexture_; }
     void SetUseTexture(bool value) noexcept;
-    std::shared_ptr<Texture2DObject> GetTexture() const;
-    void SetTexture(std::shared_ptr<Texture2DObject> texture);
     bool GetUseVertexColor() const noexcept { return useVertexColor_; }
     void SetUseVertexColor(bool value) noexcept;
 
     // Lighting on, with the standard three lights and their ambient colour.
     void ApplyStandardLighting();
 
-    // What the next pre-apply step still has to do.
-    std::int32_t GetDirtyBits() const noexcept { return dirtyBits_; }
-
 protected:
     const char* TypeName() const noexcept override { return "StockEffectB"; }
 
 private:
-    void LookUpParameters(const StockEffectB* source);
-
-    std::shared_ptr<EffectParam> textureParam_;
-    std::shared_ptr<EffectParam> diffuseColorParam_;
-    std::shared_ptr<EffectParam> emissiveColorParam_;
-    std::shared_ptr<EffectParam> specularColorParam_;
-    std::shared_ptr<EffectParam> specularPowerParam_;
-    std::shared_ptr<EffectParam> eyePositionParam_;
-    std::shared_ptr<EffectParam> fogColorParam_;
-    std::shared_ptr<EffectParam> fogVectorParam_;
-    std::shared_ptr<EffectParam> worldParam_;
-    std::shared_ptr<EffectParam> worldInverseTransposeParam_;
-    std::shared_ptr<EffectParam> worldViewProjParam_;
-    std::unique_ptr<EffectDirLight> lights_[3];
     bool useLighting_ = false;
     bool usePerPixelLighting_ = false;
-    bool singleLight_ = false;
-    bool useFog_ = false;
     bool useTexture_ = false;
     bool useVertexColor_ = false;
-    Matrix4 world_ = Matrix4::Identity();
-    Matrix4 view_ = Matrix4::Identity();
-    Matrix4 projection_ = Matrix4::Identity();
-    Matrix4 worldView_;
-    Vec3f diffuse_ = Vec3f(1.0f, 1.0f, 1.0f);
-    Vec3f emissive_;
-    Vec3f ambient_;
-    float alpha_ = 1.0f;
-    float fogStart_ = 0.0f;
-    float fogEnd_ = 1.0f;
-    std::int32_t dirtyBits_ = -1;
 };
 
 }  // namespace fw

@@ -4,6 +4,7 @@
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GlBufferLifetime.h"
 #include "framework/resources/GlBufferWriteChecks.h"
 #include "framework/resources/GlWorkDispatch.h"
 
@@ -29,13 +30,7 @@ IndexBufferObject::IndexBufferObject(const std::shared_ptr<RenderDevice>& device
     GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, [this] { CreateGlBufferIfNeeded(); });
 }
 
-IndexBufferObject::~IndexBufferObject() {
-    if (!IsDisposed() && glName_ != 0) {
-        if (const auto device = GetDevice()) {
-            device->QueueBufferDeletion(glName_);
-        }
-    }
-}
+IndexBufferObject::~IndexBufferObject() { GlBufferLifetime::QueueDeletion(*this, glName_); }
 
 std::int32_t IndexBufferObject::SizeForType(const RenderDevice& device, std::int32_t typeBytes) {
     if (typeBytes == 2) {
@@ -54,17 +49,10 @@ std::int64_t IndexBufferObject::ByteSize() const noexcept {
     return static_cast<std::int64_t>(indexCount_) * (elementSize_ == SixteenBits ? 2 : 4);
 }
 
-std::uint32_t IndexBufferObject::UsageHint() const noexcept { return dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW; }
+std::uint32_t IndexBufferObject::UsageHint() const noexcept { return GlBufferLifetime::UsageHint(dynamic_); }
 
 void IndexBufferObject::CreateGlBufferIfNeeded() {
-    if (glName_ != 0) {
-        return;
-    }
-    GLuint name = 0;
-    GlEntryPoints::glGenBuffers(1, &name);
-    glName_ = name;
-    GlEntryPoints::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
-    GlEntryPoints::glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ByteSize()), nullptr, UsageHint());
+    GlBufferLifetime::CreateIfNeeded(glName_, GL_ELEMENT_ARRAY_BUFFER, ByteSize(), dynamic_);
 }
 
 void IndexBufferObject::Write(std::int32_t byteOffset, std::span<const std::byte> data, std::int32_t elementSize,
@@ -115,10 +103,8 @@ void IndexBufferObject::Read(std::int32_t byteOffset, bool hasData, std::int64_t
 }
 
 void IndexBufferObject::DisposeCore(bool disposing) {
-    if (!IsDisposed() && glName_ != 0) {
-        if (const auto device = GetDevice()) {
-            device->QueueBufferDeletion(glName_);
-        }
+    GlBufferLifetime::QueueDeletion(*this, glName_);
+    if (!IsDisposed()) {
         glName_ = 0;
     }
     GfxResourceBase::DisposeCore(disposing);

@@ -6,6 +6,7 @@
 #include "framework/graphics/GlApi.h"
 #include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GlBufferLifetime.h"
 #include "framework/resources/GlBufferWriteChecks.h"
 #include "framework/resources/GlWorkDispatch.h"
 #include "framework/resources/VertexLayout.h"
@@ -35,29 +36,16 @@ VertexBufferObject::VertexBufferObject(const std::shared_ptr<RenderDevice>& devi
     GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, [this] { CreateGlBufferIfNeeded(); });
 }
 
-VertexBufferObject::~VertexBufferObject() {
-    if (!IsDisposed() && glName_ != 0) {
-        if (const auto device = GetDevice()) {
-            device->QueueBufferDeletion(glName_);
-        }
-    }
-}
+VertexBufferObject::~VertexBufferObject() { GlBufferLifetime::QueueDeletion(*this, glName_); }
 
 std::int64_t VertexBufferObject::ByteSize() const noexcept {
     return static_cast<std::int64_t>(vertexCount_) * layout_->GetStride();
 }
 
-std::uint32_t VertexBufferObject::UsageHint() const noexcept { return dynamic_ ? GL_STREAM_DRAW : GL_STATIC_DRAW; }
+std::uint32_t VertexBufferObject::UsageHint() const noexcept { return GlBufferLifetime::UsageHint(dynamic_); }
 
 void VertexBufferObject::CreateGlBufferIfNeeded() {
-    if (glName_ != 0) {
-        return;
-    }
-    GLuint name = 0;
-    GlEntryPoints::glGenBuffers(1, &name);
-    glName_ = name;
-    GlEntryPoints::glBindBuffer(GL_ARRAY_BUFFER, name);
-    GlEntryPoints::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ByteSize()), nullptr, UsageHint());
+    GlBufferLifetime::CreateIfNeeded(glName_, GL_ARRAY_BUFFER, ByteSize(), dynamic_);
 }
 
 void VertexBufferObject::Write(std::int32_t byteOffset, std::span<const std::byte> data, std::int32_t elementSize,
@@ -134,10 +122,8 @@ void VertexBufferObject::Read(std::int32_t byteOffset, std::span<const std::byte
 }
 
 void VertexBufferObject::DisposeCore(bool disposing) {
-    if (!IsDisposed() && glName_ != 0) {
-        if (const auto device = GetDevice()) {
-            device->QueueBufferDeletion(glName_);
-        }
+    GlBufferLifetime::QueueDeletion(*this, glName_);
+    if (!IsDisposed()) {
         glName_ = 0;
     }
     GfxResourceBase::DisposeCore(disposing);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "framework/graphics/BuiltinEffectParamNames.h"
+
 namespace packeffects {
 namespace {
 
@@ -23,6 +25,31 @@ std::string RegisterText(const char* buffer, std::int32_t index) {
 }
 
 }  // namespace
+
+StagePacking SpecularLitPacking(const std::vector<std::string>& lights) {
+    namespace names = fw::BuiltinEffectParamNames;
+    const std::vector<std::string> material = {names::DiffuseColor, names::EmissiveColor, names::SpecularColor,
+                                               names::SpecularPower, names::EyePosition};
+    StagePacking packing;
+    packing.Vertex = {names::WorldViewProj, names::World, names::WorldInverseTranspose, names::FogVector};
+    packing.Vertex.insert(packing.Vertex.end(), material.begin(), material.end());
+    packing.Vertex.insert(packing.Vertex.end(), lights.begin(), lights.end());
+    packing.Pixel = material;
+    packing.Pixel.emplace_back(names::FogColor);
+    packing.Pixel.insert(packing.Pixel.end(), lights.begin(), lights.end());
+    return packing;
+}
+
+void AddFogAndVertexColorVariant(int index, std::vector<std::string>& defines, std::string& name) {
+    if ((index & 1) == 0) {
+        defines.emplace_back("FOG");
+        name += "Fog";
+    }
+    if ((index & 2) != 0) {
+        defines.emplace_back("VERTEX_COLOR");
+        name += "VertexColor";
+    }
+}
 
 EffectBuilder::EffectBuilder(std::int32_t effectKey, ShaderSources sources)
     : effectKey_(effectKey), sources_(std::move(sources)) {
@@ -238,6 +265,36 @@ std::int32_t EffectBuilder::ShaderIndex(testsupport::EffectBinaryLayout& layout,
     const auto index = static_cast<std::int32_t>(layout.Shaders.size() - 1);
     known.emplace(key, index);
     return index;
+}
+
+void EffectBuilder::AddSpecularLitParameters() {
+    namespace names = fw::BuiltinEffectParamNames;
+    AddTexture2D(names::Texture);
+    AddVector(names::DiffuseColor, {1, 1, 1, 1});
+    AddVector(names::EmissiveColor, {0, 0, 0});
+    AddVector(names::SpecularColor, {1, 1, 1});
+    AddScalar(names::SpecularPower, 16);
+    AddVector(names::EyePosition, {0, 0, 0});
+    AddVector(names::FogColor, {0, 0, 0});
+    AddVector(names::FogVector, {0, 0, 0, 0});
+    AddMatrix(names::World);
+    AddMatrix(names::WorldInverseTranspose);
+    AddMatrix(names::WorldViewProj);
+}
+
+std::vector<std::string> EffectBuilder::AddDirLights(bool withSpecular) {
+    namespace names = fw::BuiltinEffectParamNames;
+    std::vector<std::string> lights;
+    for (int n = 0; n < 3; ++n) {
+        AddVector(names::DirLightDirection[n], {0, 0, -1});
+        AddVector(names::DirLightDiffuseColor[n], {0, 0, 0});
+        lights.insert(lights.end(), {names::DirLightDirection[n], names::DirLightDiffuseColor[n]});
+        if (withSpecular) {
+            AddVector(names::DirLightSpecularColor[n], {0, 0, 0});
+            lights.emplace_back(names::DirLightSpecularColor[n]);
+        }
+    }
+    return lights;
 }
 
 testsupport::EffectBinaryLayout EffectBuilder::Build() const {

@@ -27,6 +27,21 @@ enum AttributeUsage : std::uint8_t {
     UsageBlendWeight = 7
 };
 
+// The parameter names each stage's constant buffer packs, in register order.
+struct StagePacking {
+    std::vector<std::string> Vertex;
+    std::vector<std::string> Pixel;
+};
+
+// The packing of the lit effects with specular colours: the matrices and fog vector, the material,
+// then the lights for the vertex stage; the material, fog colour and the lights for the pixel stage.
+StagePacking SpecularLitPacking(const std::vector<std::string>& lights);
+
+// The two variant flags the low bits of a technique index choose in the alpha-test, lit and
+// two-texture effects: bit 0 clear adds fog, bit 1 set adds vertex colours, each with its define
+// and its part of the technique's name.
+void AddFogAndVertexColorVariant(int index, std::vector<std::string>& defines, std::string& name);
+
 // Builds the binary layout of a built-in effect whose techniques are variants of one .vert/.frag
 // pair. Each technique is one pass; its shaders are the pair with a preamble put right behind the
 // #version line:
@@ -70,6 +85,14 @@ public:
 
     void AddTechnique(const std::string& name, const std::vector<std::string>& vertexDefines,
                       const std::vector<std::string>& pixelDefines);
+
+    // The parameters the lit effects with specular colours share, in their table order: texture,
+    // material colours, specular power, eye position, fog, and the world, inverse-transpose world
+    // and world-view-projection matrices.
+    void AddSpecularLitParameters();
+    // Direction, diffuse and (withSpecular) specular colour of each of the three directional lights;
+    // returns their names in that order, for packing.
+    std::vector<std::string> AddDirLights(bool withSpecular);
 
     testsupport::EffectBinaryLayout Build() const;
 

@@ -25,14 +25,7 @@ testsupport::EffectBinaryLayout DescribeStockEffectA(const ShaderSources& source
     for (int index = 0; index < 8; ++index) {
         std::vector<std::string> shared;
         std::string name = "AlphaTest";
-        if ((index & 1) == 0) {
-            shared.emplace_back("FOG");
-            name += "Fog";
-        }
-        if ((index & 2) != 0) {
-            shared.emplace_back("VERTEX_COLOR");
-            name += "VertexColor";
-        }
+        AddFogAndVertexColorVariant(index, shared, name);
         std::vector<std::string> pixel = shared;
         if ((index & 4) != 0) {
             pixel.emplace_back("ALPHA_EQUALITY");

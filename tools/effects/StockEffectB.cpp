@@ -10,36 +10,10 @@ namespace packeffects {
 testsupport::EffectBinaryLayout DescribeStockEffectB(const ShaderSources& sources) {
     namespace names = fw::BuiltinEffectParamNames;
     EffectBuilder effect(0x53454231, sources);
-    effect.AddTexture2D(names::Texture);
-    effect.AddVector(names::DiffuseColor, {1, 1, 1, 1});
-    effect.AddVector(names::EmissiveColor, {0, 0, 0});
-    effect.AddVector(names::SpecularColor, {1, 1, 1});
-    effect.AddScalar(names::SpecularPower, 16);
-    effect.AddVector(names::EyePosition, {0, 0, 0});
-    effect.AddVector(names::FogColor, {0, 0, 0});
-    effect.AddVector(names::FogVector, {0, 0, 0, 0});
-    effect.AddMatrix(names::World);
-    effect.AddMatrix(names::WorldInverseTranspose);
-    effect.AddMatrix(names::WorldViewProj);
-    std::vector<std::string> lights;
-    for (int n = 0; n < 3; ++n) {
-        effect.AddVector(names::DirLightDirection[n], {0, 0, -1});
-        effect.AddVector(names::DirLightDiffuseColor[n], {0, 0, 0});
-        effect.AddVector(names::DirLightSpecularColor[n], {0, 0, 0});
-        lights.insert(lights.end(),
-                      {names::DirLightDirection[n], names::DirLightDiffuseColor[n], names::DirLightSpecularColor[n]});
-    }
-    const std::vector<std::string> material = {names::DiffuseColor, names::EmissiveColor, names::SpecularColor,
-                                               names::SpecularPower, names::EyePosition};
-    std::vector<std::string> vertex = {names::WorldViewProj, names::World, names::WorldInverseTranspose,
-                                       names::FogVector};
-    vertex.insert(vertex.end(), material.begin(), material.end());
-    vertex.insert(vertex.end(), lights.begin(), lights.end());
-    std::vector<std::string> pixel = material;
-    pixel.emplace_back(names::FogColor);
-    pixel.insert(pixel.end(), lights.begin(), lights.end());
-    effect.PackVertex(vertex);
-    effect.PackPixel(pixel);
+    effect.AddSpecularLitParameters();
+    const StagePacking packing = SpecularLitPacking(effect.AddDirLights(true));
+    effect.PackVertex(packing.Vertex);
+    effect.PackPixel(packing.Pixel);
     effect.AddAttribute("a_position", UsagePosition);
     effect.AddAttribute("a_normal", UsageNormal);
     effect.AddAttribute("a_texcoord", UsageTextureCoordinate);
@@ -50,14 +24,7 @@ testsupport::EffectBinaryLayout DescribeStockEffectB(const ShaderSources& source
     for (int index = 0; index < 32; ++index) {
         std::vector<std::string> defines;
         std::string name = "Basic";
-        if ((index & 1) == 0) {
-            defines.emplace_back("FOG");
-            name += "Fog";
-        }
-        if ((index & 2) != 0) {
-            defines.emplace_back("VERTEX_COLOR");
-            name += "VertexColor";
-        }
+        AddFogAndVertexColorVariant(index, defines, name);
         if ((index & 4) != 0) {
             defines.emplace_back("TEXTURE");
             name += "Texture";

@@ -27,14 +27,7 @@ testsupport::EffectBinaryLayout DescribeStockEffectC(const ShaderSources& source
     for (int index = 0; index < 4; ++index) {
         std::vector<std::string> defines;
         std::string name = "TwoTexture";
-        if ((index & 1) == 0) {
-            defines.emplace_back("FOG");
-            name += "Fog";
-        }
-        if ((index & 2) != 0) {
-            defines.emplace_back("VERTEX_COLOR");
-            name += "VertexColor";
-        }
+        AddFogAndVertexColorVariant(index, defines, name);
         effect.AddTechnique(name, defines, defines);
     }
     return effect.Build();

@@ -28,11 +28,8 @@ testsupport::EffectBinaryLayout DescribeStockEffectD(const ShaderSources& source
                                        names::FogVector,       names::DiffuseColor, names::EmissiveColor,
                                        names::EyePosition,     names::EnvironmentMapAmount,
                                        names::FresnelFactor};
-    for (int n = 0; n < 3; ++n) {
-        effect.AddVector(names::DirLightDirection[n], {0, 0, -1});
-        effect.AddVector(names::DirLightDiffuseColor[n], {0, 0, 0});
-        vertex.insert(vertex.end(), {names::DirLightDirection[n], names::DirLightDiffuseColor[n]});
-    }
+    const std::vector<std::string> lights = effect.AddDirLights(false);
+    vertex.insert(vertex.end(), lights.begin(), lights.end());
     effect.PackVertex(vertex);
     effect.PackPixel({names::EnvironmentMapSpecular, names::FogColor});
     effect.AddAttribute("a_position", UsagePosition);

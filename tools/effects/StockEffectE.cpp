@@ -16,42 +16,16 @@ constexpr std::int32_t PaletteSize = 72;
 testsupport::EffectBinaryLayout DescribeStockEffectE(const ShaderSources& sources) {
     namespace names = fw::BuiltinEffectParamNames;
     EffectBuilder effect(0x53454531, sources);
-    effect.AddTexture2D(names::Texture);
-    effect.AddVector(names::DiffuseColor, {1, 1, 1, 1});
-    effect.AddVector(names::EmissiveColor, {0, 0, 0});
-    effect.AddVector(names::SpecularColor, {1, 1, 1});
-    effect.AddScalar(names::SpecularPower, 16);
-    effect.AddVector(names::EyePosition, {0, 0, 0});
-    effect.AddVector(names::FogColor, {0, 0, 0});
-    effect.AddVector(names::FogVector, {0, 0, 0, 0});
-    effect.AddMatrix(names::World);
-    effect.AddMatrix(names::WorldInverseTranspose);
-    effect.AddMatrix(names::WorldViewProj);
+    effect.AddSpecularLitParameters();
     effect.AddMatrixArray(names::Bones, PaletteSize);
-    std::vector<std::string> lights;
-    for (int n = 0; n < 3; ++n) {
-        effect.AddVector(names::DirLightDirection[n], {0, 0, -1});
-        effect.AddVector(names::DirLightDiffuseColor[n], {0, 0, 0});
-        effect.AddVector(names::DirLightSpecularColor[n], {0, 0, 0});
-        lights.insert(lights.end(),
-                      {names::DirLightDirection[n], names::DirLightDiffuseColor[n], names::DirLightSpecularColor[n]});
-    }
-    const std::vector<std::string> material = {names::DiffuseColor, names::EmissiveColor, names::SpecularColor,
-                                               names::SpecularPower, names::EyePosition};
-    std::vector<std::string> vertex = {names::WorldViewProj, names::World, names::WorldInverseTranspose,
-                                       names::FogVector};
-    vertex.insert(vertex.end(), material.begin(), material.end());
-    vertex.insert(vertex.end(), lights.begin(), lights.end());
+    StagePacking packing = SpecularLitPacking(effect.AddDirLights(true));
     // The palette last: the registers of everything else stay the same whatever its size. It fills
     // 288 of the vertex stage's 307 registers (4x4 elements, so that the matrix reader can read
     // them back), more than the 256 vectors a GL ES 3 driver must offer at least: the software
     // rasteriser and desktop-class drivers give thousands.
-    vertex.emplace_back(names::Bones);
-    std::vector<std::string> pixel = material;
-    pixel.emplace_back(names::FogColor);
-    pixel.insert(pixel.end(), lights.begin(), lights.end());
-    effect.PackVertex(vertex);
-    effect.PackPixel(pixel);
+    packing.Vertex.emplace_back(names::Bones);
+    effect.PackVertex(packing.Vertex);
+    effect.PackPixel(packing.Pixel);
     effect.AddAttribute("a_position", UsagePosition);
     effect.AddAttribute("a_normal", UsageNormal);
     effect.AddAttribute("a_texcoord", UsageTextureCoordinate);

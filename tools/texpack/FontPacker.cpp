@@ -114,18 +114,8 @@ bool FontPacker::ParseGlyphTable(const std::string& text, ResourceAssetWriters::
 }
 
 int FontPacker::Run(const std::vector<std::string>& arguments) {
-    bool lz4 = false;
-    std::vector<std::string> paths;
-    for (const std::string& argument : arguments) {
-        if (argument == "--lz4") {
-            lz4 = true;
-        } else if (argument.starts_with("--")) {
-            paths.clear();
-            break;
-        } else {
-            paths.push_back(argument);
-        }
-    }
+    const PackerArguments parsed = ParsePackerArguments(arguments);
+    const std::vector<std::string>& paths = parsed.Paths;
     if (paths.size() != 3) {
         std::fprintf(stderr, "usage: stonewake-texpack font [--lz4] sheet.png glyphs.txt output.asset\n");
         return 2;
@@ -160,10 +150,7 @@ int FontPacker::Run(const std::vector<std::string>& arguments) {
             return 1;
         }
     }
-    ResourceAssetWriters::Container container;
-    using Compression = testsupport::AssetWriter::Compression;
-    container.compression = lz4 ? Compression::Lz4 : Compression::None;
-    return WritePackedFile(paths[2], ResourceAssetWriters::BuildGlyphFontAsset(font, container)) ? 0 : 1;
+    return WritePackedFile(paths[2], ResourceAssetWriters::BuildGlyphFontAsset(font, PackedContainer(parsed.Lz4))) ? 0 : 1;
 }
 
 }  // namespace texpack

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/AssetWriter.h"
+#include "tests/support/ResourceAssetWriters.h"
+
 namespace texpack {
 
 // Writes a packed asset file; false (after saying why) when it cannot.
@@ -29,6 +32,36 @@ inline bool ReadSourceFile(const std::string& path, std::vector<std::uint8_t>& b
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// The command line of the font and sound packers: "--lz4" and paths. Any other option leaves no
+// paths, so the caller shows its usage.
+struct PackerArguments {
+    bool Lz4 = false;
+    std::vector<std::string> Paths;
+};
+
+inline PackerArguments ParsePackerArguments(const std::vector<std::string>& arguments) {
+    PackerArguments parsed;
+    for (const std::string& argument : arguments) {
+        if (argument == "--lz4") {
+            parsed.Lz4 = true;
+        } else if (argument.starts_with("--")) {
+            parsed.Paths.clear();
+            break;
+        } else {
+            parsed.Paths.push_back(argument);
+        }
+    }
+    return parsed;
+}
+
+// The asset container a packer writes: LZ4-compressed or plain.
+inline testsupport::ResourceAssetWriters::Container PackedContainer(bool lz4) {
+    using Compression = testsupport::AssetWriter::Compression;
+    testsupport::ResourceAssetWriters::Container container;
+    container.compression = lz4 ? Compression::Lz4 : Compression::None;
+    return container;
 }
 
 }  // namespace texpack

@@ -73,18 +73,8 @@ bool SoundPacker::ParseWave(const std::vector<std::uint8_t>& file, ResourceAsset
 }
 
 int SoundPacker::Run(const std::vector<std::string>& arguments) {
-    bool lz4 = false;
-    std::vector<std::string> paths;
-    for (const std::string& argument : arguments) {
-        if (argument == "--lz4") {
-            lz4 = true;
-        } else if (argument.starts_with("--")) {
-            paths.clear();
-            break;
-        } else {
-            paths.push_back(argument);
-        }
-    }
+    const PackerArguments parsed = ParsePackerArguments(arguments);
+    const std::vector<std::string>& paths = parsed.Paths;
     if (paths.size() != 2) {
         std::fprintf(stderr, "usage: stonewake-texpack sound [--lz4] input.wav output.asset\n");
         return 2;
@@ -99,10 +89,7 @@ int SoundPacker::Run(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, "stonewake-texpack: %s: %s\n", paths[0].c_str(), error.c_str());
         return 1;
     }
-    ResourceAssetWriters::Container container;
-    using Compression = testsupport::AssetWriter::Compression;
-    container.compression = lz4 ? Compression::Lz4 : Compression::None;
-    return WritePackedFile(paths[1], ResourceAssetWriters::BuildSoundClipAsset(sound, container)) ? 0 : 1;
+    return WritePackedFile(paths[1], ResourceAssetWriters::BuildSoundClipAsset(sound, PackedContainer(parsed.Lz4))) ? 0 : 1;
 }
 
 }  // namespace texpack

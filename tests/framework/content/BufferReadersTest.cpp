@@ -20,7 +20,7 @@
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/VertexLayout.h"
-#include "tests/framework/content/ResourceReaderFixture.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/MainThreadQueue.h"
 #include "tests/support/ResourceAssetWriters.h"
 
@@ -62,7 +62,7 @@ Bytes ReadBack(std::uint32_t glBuffer, std::size_t size) {
 
 const std::vector<VertexElementValue> kPositionColour{{0, 2, 0, 0}, {12, 4, 1, 0}};
 
-class BufferReaders : public ResourceReaderFixture {};
+class BufferReaders : public testsupport::ContentDeviceFixture {};
 
 TEST_F(BufferReaders, IndexBuffersOfEitherWidthUploadTheirBytes) {
     struct Case {

@@ -22,6 +22,7 @@
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetWriter.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TestEffects.h"
 
@@ -31,15 +32,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using EffectPtr = std::shared_ptr<ShaderEffect>;
 using testsupport::AssetWriter;
-
-class DeviceProvider : public ServiceObject, public DeviceProviderService {
-public:
-    explicit DeviceProvider(RenderDevice* device) : device_(device) {}
-    RenderDevice* Device() const override { return device_; }
-
-private:
-    RenderDevice* device_;
-};
 
 // The sample effect plus a float2 "Offset" and a two-matrix array "Bones".
 Bytes SampleEffectCode() {
@@ -105,28 +97,15 @@ Bytes ParamSetAsset(const std::string& link, const std::vector<Entry>& entries, 
     return writer.Build();
 }
 
-class EffectReaders : public testsupport::GlTest {
+class EffectReaders : public testsupport::ContentDeviceFixture {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        device_ = RenderDevice::Create();
-        provider_ = std::make_unique<DeviceProvider>(device_.get());
-        services_.AddService<DeviceProviderService>(provider_.get());
-        manager_ = std::make_unique<AssetManager>(&services_);
+        ContentDeviceFixture::SetUp();
         bundle_.Write("fx/base.asset", EffectAsset(SampleEffectCode()));
-    }
-    void TearDown() override {
-        manager_->Dispose();
-        manager_.reset();
-        services_.RemoveService<DeviceProviderService>();
-        device_->Dispose();
-        device_.reset();
-        GlTest::TearDown();
     }
 
     EffectPtr Load(const std::string& name, const Bytes& file) {
-        bundle_.Write(name + ".asset", file);
-        return manager_->Load<EffectPtr>(name);
+        return ContentDeviceFixture::Load<EffectPtr>(name, file);
     }
     EffectParam& Param(const EffectPtr& effect, const std::string& name) {
         const std::shared_ptr<EffectParam> found = effect->GetParameters()->FindByName(name);
@@ -135,12 +114,6 @@ protected:
         }
         return *found;
     }
-
-    testsupport::AssetBundleFolder bundle_;
-    std::shared_ptr<RenderDevice> device_;
-    std::unique_ptr<DeviceProvider> provider_;
-    ServiceRegistry services_;
-    std::unique_ptr<AssetManager> manager_;
 };
 
 TEST_F(EffectReaders, CompiledEffectIsBuiltOnTheDeviceAndNamedAfterItsAsset) {

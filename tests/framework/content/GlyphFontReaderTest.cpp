@@ -18,7 +18,7 @@
 #include "framework/resources/SamplerSettings.h"
 #include "framework/resources/Texture2DObject.h"
 #include "framework/resources/ViewportValue.h"
-#include "tests/framework/content/ResourceReaderFixture.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/OffscreenFramebuffer.h"
 #include "tests/support/ResourceAssetWriters.h"
 
@@ -65,7 +65,7 @@ ResourceAssetWriters::GlyphFontSource Source(std::optional<char16_t> defaultChar
     return font;
 }
 
-class GlyphFontReaders : public ResourceReaderFixture {
+class GlyphFontReaders : public testsupport::ContentDeviceFixture {
 protected:
     std::shared_ptr<RenderDevice> MakeDevice() override {
         auto settings = std::make_shared<BackBufferSettings>();

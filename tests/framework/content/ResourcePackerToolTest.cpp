@@ -18,8 +18,8 @@
 #include "framework/host/ServiceRegistry.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/framework/audio/LoopbackAudio.h"
-#include "tests/framework/content/ResourceReaderFixture.h"
 #include "tests/support/AssetBundleFolder.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/WaveWriter.h"
 
 namespace {
@@ -34,7 +34,7 @@ int Pack(const std::string& arguments) {
     return std::system(command.c_str());
 }
 
-class FontPackerTool : public fw::ResourceReaderFixture {};
+class FontPackerTool : public testsupport::ContentDeviceFixture {};
 
 TEST_F(FontPackerTool, PacksASheetAndGlyphTableIntoAFont) {
     std::vector<std::uint8_t> pixels(6 * 2 * 4);

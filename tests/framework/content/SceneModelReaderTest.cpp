@@ -30,6 +30,7 @@
 #include "framework/resources/ViewportValue.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetWriter.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/ModelAssetWriter.h"
 #include "tests/support/OffscreenFramebuffer.h"
@@ -47,15 +48,6 @@ using testsupport::ResourceAssetWriters;
 
 constexpr std::uint32_t Black = 0xFF000000u;
 constexpr std::uint32_t Red = 0xFF0000FFu;
-
-class DeviceProvider : public ServiceObject, public DeviceProviderService {
-public:
-    explicit DeviceProvider(RenderDevice* device) : device_(device) {}
-    RenderDevice* Device() const override { return device_; }
-
-private:
-    RenderDevice* device_;
-};
 
 // Positions and colours (16 bytes a vertex) of a quad over the left half of clip space.
 const std::vector<VertexElementValue> kPositionColour{{0, 2, 0, 0}, {12, 4, 1, 0}};
@@ -138,36 +130,24 @@ Bytes BonesOnlyAsset(const ModelSource& model) {
     return writer.Build();
 }
 
-class SceneModelReaders : public testsupport::GlTest {
+class SceneModelReaders : public testsupport::ContentDeviceFixture {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
+    std::shared_ptr<RenderDevice> MakeDevice() override {
         auto settings = std::make_shared<BackBufferSettings>();
         settings->SetWidth(8);
         settings->SetHeight(8);
         framebuffer_ = std::make_unique<testsupport::OffscreenFramebuffer>(8, 8);
-        device_ = RenderDevice::Create(DisplayAdapter::GetDefault(), 0, false, settings);
-        device_->DefaultFramebuffer = framebuffer_->Name();
+        std::shared_ptr<RenderDevice> device = RenderDevice::Create(DisplayAdapter::GetDefault(), 0, false, settings);
+        device->DefaultFramebuffer = framebuffer_->Name();
         GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->Name());
-        device_->SetViewport(ViewportValue(0, 0, 8, 8, 0.0f, 1.0f));
-        device_->Clear(PackedColor(Black));
-        provider_ = std::make_unique<DeviceProvider>(device_.get());
-        services_.AddService<DeviceProviderService>(provider_.get());
-        manager_ = std::make_unique<AssetManager>(&services_);
+        device->SetViewport(ViewportValue(0, 0, 8, 8, 0.0f, 1.0f));
+        device->Clear(PackedColor(Black));
+        return device;
     }
-    void TearDown() override {
-        manager_->Dispose();
-        manager_.reset();
-        services_.RemoveService<DeviceProviderService>();
-        device_->Dispose();
-        device_.reset();
-        framebuffer_.reset();
-        GlTest::TearDown();
-    }
+    void ReleaseGlObjects() override { framebuffer_.reset(); }
 
     ModelPtr Load(const std::string& name, const Bytes& file) {
-        bundle_.Write(name + ".asset", file);
-        return manager_->Load<ModelPtr>(name);
+        return ContentDeviceFixture::Load<ModelPtr>(name, file);
     }
     std::uint32_t Probe(std::int32_t x, std::int32_t y) {
         std::uint32_t pixel = 0;
@@ -175,12 +155,7 @@ protected:
         return pixel;
     }
 
-    testsupport::AssetBundleFolder bundle_;
     std::unique_ptr<testsupport::OffscreenFramebuffer> framebuffer_;
-    std::shared_ptr<RenderDevice> device_;
-    std::unique_ptr<DeviceProvider> provider_;
-    ServiceRegistry services_;
-    std::unique_ptr<AssetManager> manager_;
 };
 
 TEST_F(SceneModelReaders, ModelIsBuiltWithItsSharedResourcesAndDraws) {

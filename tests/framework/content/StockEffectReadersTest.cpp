@@ -21,6 +21,7 @@
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetWriter.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 
 namespace fw {
@@ -29,27 +30,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using testsupport::AssetWriter;
 
-class DeviceProvider : public ServiceObject, public DeviceProviderService {
-public:
-    explicit DeviceProvider(RenderDevice* device) : device_(device) {}
-    RenderDevice* Device() const override { return device_; }
-
-private:
-    RenderDevice* device_;
-};
-
 void WriteColor(AssetWriter& writer, const Vec3f& color) {
     writer.WriteSingle(color.X).WriteSingle(color.Y).WriteSingle(color.Z);
 }
 
-class StockEffectReaders : public testsupport::GlTest {
+class StockEffectReaders : public testsupport::ContentDeviceFixture {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        device_ = RenderDevice::Create();
-        provider_ = std::make_unique<DeviceProvider>(device_.get());
-        services_.AddService<DeviceProviderService>(provider_.get());
-        manager_ = std::make_unique<AssetManager>(&services_);
+        ContentDeviceFixture::SetUp();
         bundle_.Write("tex/flat.asset", AssetWriter::BuildTexture2DAsset(0, 1, 1, {{9, 8, 7, 255}}, {}));
         AssetWriter cube;
         cube.WriteVarInt(cube.AddReader("CubeTextureReader")).WriteCubeTexture(0, 1, 1, {{1, 2, 3, 4}, {1, 2, 3, 4},
@@ -57,19 +45,9 @@ protected:
                                                                                          {1, 2, 3, 4}, {1, 2, 3, 4}});
         bundle_.Write("tex/cube.asset", cube.Build());
     }
-    void TearDown() override {
-        manager_->Dispose();
-        manager_.reset();
-        services_.RemoveService<DeviceProviderService>();
-        device_->Dispose();
-        device_.reset();
-        GlTest::TearDown();
-    }
-
     template <typename Effect>
     std::shared_ptr<Effect> Load(const std::string& name, const AssetWriter& writer) {
-        bundle_.Write(name + ".asset", writer.Build());
-        return manager_->Load<std::shared_ptr<Effect>>(name);
+        return ContentDeviceFixture::Load<std::shared_ptr<Effect>>(name, writer.Build());
     }
 
     static AssetWriter AlphaTestAsset(const std::string& textureLink) {
@@ -88,12 +66,6 @@ protected:
         writer.WriteSingle(12).WriteSingle(0.5f).WriteBoolean(false);
         return writer;
     }
-
-    testsupport::AssetBundleFolder bundle_;
-    std::shared_ptr<RenderDevice> device_;
-    std::unique_ptr<DeviceProvider> provider_;
-    ServiceRegistry services_;
-    std::unique_ptr<AssetManager> manager_;
 };
 
 TEST_F(StockEffectReaders, AlphaTestEffectTakesEveryStoredSetting) {

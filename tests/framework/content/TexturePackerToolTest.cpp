@@ -16,19 +16,11 @@
 #include "framework/host/ServiceRegistry.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
+#include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
 
 namespace fw {
 namespace {
-
-class PackerDeviceProvider : public ServiceObject, public DeviceProviderService {
-public:
-    explicit PackerDeviceProvider(RenderDevice* device) : device_(device) {}
-    RenderDevice* Device() const override { return device_; }
-
-private:
-    RenderDevice* device_;
-};
 
 class TexturePackerTool : public testsupport::GlTest {};
 
@@ -49,7 +41,7 @@ TEST_F(TexturePackerTool, PacksAPngThatTheManagerLoads) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
         const std::shared_ptr<RenderDevice> device = RenderDevice::Create();
-        PackerDeviceProvider provider(device.get());
+        testsupport::DeviceProvider provider(device.get());
         ServiceRegistry services;
         services.AddService<DeviceProviderService>(&provider);
         {

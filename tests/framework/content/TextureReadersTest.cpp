@@ -27,6 +27,7 @@
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetWriter.h"
+#include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/SamplingProbe.h"
 
@@ -37,15 +38,6 @@ using Bytes = std::vector<std::uint8_t>;
 using Levels = std::vector<Bytes>;
 using testsupport::AssetWriter;
 using TexturePtr = std::shared_ptr<Texture2DObject>;
-
-class DeviceProvider : public ServiceObject, public DeviceProviderService {
-public:
-    explicit DeviceProvider(RenderDevice* device) : device_(device) {}
-    RenderDevice* Device() const override { return device_; }
-
-private:
-    RenderDevice* device_;
-};
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
     Bytes bytes(size);
@@ -76,29 +68,12 @@ Bytes SolidPixels(std::size_t count, const std::array<std::uint8_t, 4>& rgba) {
     return bytes;
 }
 
-class TextureReaders : public testsupport::GlTest {
+class TextureReaders : public testsupport::ContentDeviceFixture {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        device_ = RenderDevice::Create();
-        provider_ = std::make_unique<DeviceProvider>(device_.get());
-        services_.AddService<DeviceProviderService>(provider_.get());
-        manager_ = std::make_unique<AssetManager>(&services_);
-    }
-    void TearDown() override {
-        manager_->Dispose();
-        manager_.reset();
-        services_.RemoveService<DeviceProviderService>();
-        device_->Dispose();
-        device_.reset();
-        GlTest::TearDown();
-    }
-
     // Loads the file through the manager from a bundle folder of its own.
     TexturePtr Load(const Bytes& file) {
         const std::string name = "textures/t" + std::to_string(++loads_);
-        bundle_.Write(name + ".asset", file);
-        return manager_->Load<TexturePtr>(name);
+        return ContentDeviceFixture::Load<TexturePtr>(name, file);
     }
     TexturePtr Load(std::int32_t format, std::int32_t width, std::int32_t height, const Levels& levels) {
         return Load(AssetWriter::BuildTexture2DAsset(format, width, height, levels, {}));
@@ -127,11 +102,6 @@ protected:
         device_->MutableCapabilities().S3tcTextures = s3tc;
     }
 
-    testsupport::AssetBundleFolder bundle_;
-    std::shared_ptr<RenderDevice> device_;
-    ServiceRegistry services_;
-    std::unique_ptr<DeviceProvider> provider_;
-    std::unique_ptr<AssetManager> manager_;
     int loads_ = 0;
 };
 

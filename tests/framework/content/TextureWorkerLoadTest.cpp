@@ -16,20 +16,12 @@
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetWriter.h"
+#include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/MainThreadQueue.h"
 
 namespace fw {
 namespace {
-
-class WorkerDeviceProvider : public ServiceObject, public DeviceProviderService {
-public:
-    explicit WorkerDeviceProvider(RenderDevice* device) : device_(device) {}
-    RenderDevice* Device() const override { return device_; }
-
-private:
-    RenderDevice* device_;
-};
 
 class TextureWorkerLoad : public testsupport::GlTest {};
 
@@ -44,7 +36,7 @@ TEST_F(TextureWorkerLoad, GlWorkOfAWorkerLoadRunsWhenTheMainThreadPumps) {
     bundle.Write("w.asset", testsupport::AssetWriter::BuildTexture2DAsset(0, 4, 2, {pixels}, {}));
 
     const std::shared_ptr<RenderDevice> device = RenderDevice::Create();
-    WorkerDeviceProvider provider(device.get());
+    testsupport::DeviceProvider provider(device.get());
     ServiceRegistry services;
     services.AddService<DeviceProviderService>(&provider);
     {

@@ -18,35 +18,21 @@
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/PosColorUvVertex.h"
 #include "framework/resources/PosUvVertex.h"
+#include "tests/framework/graphics/StockEffectChecks.h"
 #include "tests/framework/graphics/StockEffectScene.h"
 #include "tests/support/TestDevice.h"
 
 using namespace fw;
+using testsupport::ExpectVec4;
+using testsupport::Param4;
+using testsupport::TechniqueIndex;
 
 namespace {
-
-std::int32_t TechniqueIndex(const ShaderEffect& effect) {
-    return effect.GetTechniques().IndexOf(effect.GetSelectedTechnique().get());
-}
-
-Vec4f Param4(const ShaderEffect& effect, const char* name) {
-    return effect.GetParameters()->FindByName(name)->GetVec4();
-}
-
-void ExpectVec4(const Vec4f& v, float x, float y, float z, float w, const std::string& label = "") {
-    EXPECT_EQ(v.X, x) << label;
-    EXPECT_EQ(v.Y, y) << label;
-    EXPECT_EQ(v.Z, z) << label;
-    EXPECT_EQ(v.W, w) << label;
-}
 
 // The bits StockEffectA consumes; 0x02 and 0x04 belong to the lit effects and stay set.
 constexpr std::int32_t OwnBits = 0xF9;
 
-class StockEffectAState : public ::testing::Test {
-protected:
-    std::shared_ptr<RenderDevice> device_ = testsupport::MakeTestDevice();
-};
+class StockEffectAState : public testsupport::StockEffectStateTest {};
 
 TEST_F(StockEffectAState, TheFirstApplicationUploadsTheDefaultsAndChoosesTechniqueOne) {
     StockEffectA effect(device_);
@@ -66,11 +52,7 @@ TEST_F(StockEffectAState, TheFirstApplicationUploadsTheDefaultsAndChoosesTechniq
 }
 
 TEST_F(StockEffectAState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectA&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectA>;
     const Case cases[] = {
         {"world", [](StockEffectA& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x11},
         {"view", [](StockEffectA& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x11},

@@ -15,31 +15,21 @@
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/PosColorUvVertex.h"
 #include "framework/resources/PosNormalUvVertex.h"
+#include "tests/framework/graphics/StockEffectChecks.h"
 #include "tests/framework/graphics/StockEffectScene.h"
 #include "tests/support/TestDevice.h"
 
 using namespace fw;
+using testsupport::Param;
+using testsupport::TechniqueIndex;
+using testsupport::UnitCube;
 
 namespace {
-
-std::int32_t TechniqueIndex(const ShaderEffect& effect) {
-    return effect.GetTechniques().IndexOf(effect.GetSelectedTechnique().get());
-}
-
-const std::shared_ptr<EffectParam>& Param(const ShaderEffect& effect, const char* name) {
-    static std::shared_ptr<EffectParam> found;
-    found = effect.GetParameters()->FindByName(name);
-    EXPECT_TRUE(found) << name;
-    return found;
-}
 
 // The bits the lit effect consumes; 0x40 is the alpha-test effect's own.
 constexpr std::int32_t OwnBits = 0xBF;
 
-class StockEffectBState : public ::testing::Test {
-protected:
-    std::shared_ptr<RenderDevice> device_ = testsupport::MakeTestDevice();
-};
+class StockEffectBState : public testsupport::StockEffectStateTest {};
 
 TEST_F(StockEffectBState, AFreshEffectHasLightZeroOnAndChoosesTechniqueOne) {
     StockEffectB effect(device_);
@@ -138,11 +128,7 @@ TEST_F(StockEffectBState, LightingMatricesCatchUpOnlyOnceLightingIsOn) {
 }
 
 TEST_F(StockEffectBState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectB&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectB>;
     const Case cases[] = {
         {"world", [](StockEffectB& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
         {"view", [](StockEffectB& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
@@ -236,27 +222,8 @@ TEST_F(StockEffectBState, ACloneCopiesSettingsAndLightsWithoutWritingThem) {
 
 class StockEffectBOnGl : public testsupport::StockEffectScene {
 protected:
-    // A unit cube around the origin, turned 45 degrees about y: from the front one side face looks
-    // to the right half of the picture and one to the left.
-    static std::vector<PosNormalUvVertex> Cube() {
-        std::vector<PosNormalUvVertex> vertices;
-        const Vec3f normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (const Vec3f& n : normals) {
-            // Two axes across the face.
-            const Vec3f u = n.X != 0.0f ? Vec3f(0, 1, 0) : Vec3f(1, 0, 0);
-            const Vec3f v = n.Z != 0.0f ? Vec3f(0, 1, 0) : Vec3f(0, 0, 1);
-            const auto corner = [&](float a, float b) {
-                const Vec3f p(0.5f * n.X + a * u.X + b * v.X, 0.5f * n.Y + a * u.Y + b * v.Y,
-                              0.5f * n.Z + a * u.Z + b * v.Z);
-                return PosNormalUvVertex(p, n, Vec2f(0.5f, 0.5f));
-            };
-            const PosNormalUvVertex c00 = corner(-0.5f, -0.5f), c10 = corner(0.5f, -0.5f),
-                                    c01 = corner(-0.5f, 0.5f), c11 = corner(0.5f, 0.5f);
-            vertices.insert(vertices.end(), {c00, c10, c01, c10, c11, c01});
-        }
-        return vertices;
-    }
-
+    // The unit cube turned 45 degrees about y: from the front one side face looks to the right half
+    // of the picture and one to the left.
     void LookAtTheCube(StockEffectB& effect) {
         effect.SetWorld(Matrix4::RotationY(std::numbers::pi_v<float> / 4.0f));
         effect.SetProjection(Matrix4::OrthographicBounds(-1.0f, 1.0f, -1.0f, 1.0f, -2.0f, 2.0f));
@@ -292,7 +259,7 @@ TEST_F(StockEffectBOnGl, TheFaceTurnedToTheLightIsBrighterInEveryLightingMode) {
     const Case cases[] = {{"one light per vertex", false, false},
                           {"three lights per vertex", false, true},
                           {"per pixel", true, true}};
-    const std::vector<PosNormalUvVertex> cube = Cube();
+    const std::vector<PosNormalUvVertex> cube = UnitCube();
     for (const Case& c : cases) {
         StockEffectB effect(device_);
         LookAtTheCube(effect);
@@ -316,7 +283,7 @@ TEST_F(StockEffectBOnGl, TheFaceTurnedToTheLightIsBrighterInEveryLightingMode) {
 }
 
 TEST_F(StockEffectBOnGl, SpecularLightAddsWhereTheHalfVectorMeetsTheNormal) {
-    const std::vector<PosNormalUvVertex> cube = Cube();
+    const std::vector<PosNormalUvVertex> cube = UnitCube();
     for (const bool perPixel : {false, true}) {
         StockEffectB effect(device_);
         // The eye 5 units in front of the cube's front face, the light shining straight at it.
@@ -348,7 +315,7 @@ TEST_F(StockEffectBOnGl, StandardLightingWithSpecularLightsBothFacesUnequally) {
     LookAtTheCube(effect);
     effect.ApplyStandardLighting();
     effect.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f));
-    Draw(effect, Cube());
+    Draw(effect, UnitCube());
     const std::uint32_t left = Probe(4, 8);
     const std::uint32_t right = Probe(11, 8);
     EXPECT_GT(Red(left) + Green(left) + Blue(left), 30);

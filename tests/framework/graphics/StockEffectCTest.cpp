@@ -18,36 +18,22 @@
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/VertexElementValue.h"
 #include "framework/resources/VertexLayout.h"
+#include "tests/framework/graphics/StockEffectChecks.h"
 #include "tests/framework/graphics/StockEffectScene.h"
 #include "tests/support/TestDevice.h"
 
 using namespace fw;
+using testsupport::ExpectVec4;
+using testsupport::Param4;
+using testsupport::TechniqueIndex;
 
 namespace {
-
-std::int32_t TechniqueIndex(const ShaderEffect& effect) {
-    return effect.GetTechniques().IndexOf(effect.GetSelectedTechnique().get());
-}
-
-Vec4f Param4(const ShaderEffect& effect, const char* name) {
-    return effect.GetParameters()->FindByName(name)->GetVec4();
-}
-
-void ExpectVec4(const Vec4f& v, float x, float y, float z, float w, const std::string& label = "") {
-    EXPECT_EQ(v.X, x) << label;
-    EXPECT_EQ(v.Y, y) << label;
-    EXPECT_EQ(v.Z, z) << label;
-    EXPECT_EQ(v.W, w) << label;
-}
 
 // The bits the two-texture effect consumes; 0x02 and 0x04 (lighting) and 0x40 (alpha test) are
 // other effects' and stay set.
 constexpr std::int32_t OwnBits = 0xB9;
 
-class StockEffectCState : public ::testing::Test {
-protected:
-    std::shared_ptr<RenderDevice> device_ = testsupport::MakeTestDevice();
-};
+class StockEffectCState : public testsupport::StockEffectStateTest {};
 
 TEST_F(StockEffectCState, TheFirstApplicationUploadsTheDefaultsAndChoosesTechniqueOne) {
     StockEffectC effect(device_);
@@ -79,11 +65,7 @@ TEST_F(StockEffectCState, TheTechniqueFollowsFogAndVertexColour) {
 }
 
 TEST_F(StockEffectCState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectC&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectC>;
     const Case cases[] = {
         {"world", [](StockEffectC& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x11},
         {"view", [](StockEffectC& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x11},

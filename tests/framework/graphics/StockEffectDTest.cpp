@@ -17,30 +17,21 @@
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/PosNormalUvVertex.h"
+#include "tests/framework/graphics/StockEffectChecks.h"
 #include "tests/framework/graphics/StockEffectScene.h"
 #include "tests/support/TestDevice.h"
 
 using namespace fw;
+using testsupport::Param;
+using testsupport::TechniqueIndex;
+using testsupport::UnitCube;
 
 namespace {
-
-std::int32_t TechniqueIndex(const ShaderEffect& effect) {
-    return effect.GetTechniques().IndexOf(effect.GetSelectedTechnique().get());
-}
-
-std::shared_ptr<EffectParam> Param(const ShaderEffect& effect, const char* name) {
-    std::shared_ptr<EffectParam> found = effect.GetParameters()->FindByName(name);
-    EXPECT_TRUE(found) << name;
-    return found;
-}
 
 // The bits the environment-map effect consumes; 0x40 is the alpha-test effect's own.
 constexpr std::int32_t OwnBits = 0xBF;
 
-class StockEffectDState : public ::testing::Test {
-protected:
-    std::shared_ptr<RenderDevice> device_ = testsupport::MakeTestDevice();
-};
+class StockEffectDState : public testsupport::StockEffectStateTest {};
 
 TEST_F(StockEffectDState, AFreshEffectIsLitByLightZeroWithFresnelAndChoosesTechniqueEleven) {
     StockEffectD effect(device_);
@@ -121,11 +112,7 @@ TEST_F(StockEffectDState, FresnelAndSpecularMarkTheTechniqueOnlyWhenTheirSwitchT
 }
 
 TEST_F(StockEffectDState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectD&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectD>;
     const Case cases[] = {
         {"world", [](StockEffectD& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
         {"view", [](StockEffectD& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
@@ -222,27 +209,9 @@ protected:
         return cube;
     }
 
-    // A unit cube turned 45 degrees about y, seen from 5 units in front: its right visible face
+    // The unit cube turned 45 degrees about y, seen from 5 units in front: its right visible face
     // looks toward +x and +z, its left one toward -x and +z, so the eye ray reflects to +x on the
     // right and to -x on the left.
-    static std::vector<PosNormalUvVertex> Cube() {
-        std::vector<PosNormalUvVertex> vertices;
-        const Vec3f normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-        for (const Vec3f& n : normals) {
-            const Vec3f u = n.X != 0.0f ? Vec3f(0, 1, 0) : Vec3f(1, 0, 0);
-            const Vec3f v = n.Z != 0.0f ? Vec3f(0, 1, 0) : Vec3f(0, 0, 1);
-            const auto corner = [&](float a, float b) {
-                const Vec3f p(0.5f * n.X + a * u.X + b * v.X, 0.5f * n.Y + a * u.Y + b * v.Y,
-                              0.5f * n.Z + a * u.Z + b * v.Z);
-                return PosNormalUvVertex(p, n, Vec2f(0.5f, 0.5f));
-            };
-            const PosNormalUvVertex c00 = corner(-0.5f, -0.5f), c10 = corner(0.5f, -0.5f),
-                                    c01 = corner(-0.5f, 0.5f), c11 = corner(0.5f, 0.5f);
-            vertices.insert(vertices.end(), {c00, c10, c01, c10, c11, c01});
-        }
-        return vertices;
-    }
-
     void LookAtTheCube(StockEffectD& effect) {
         effect.SetWorld(Matrix4::RotationY(std::numbers::pi_v<float> / 4.0f));
         Matrix4 view = Matrix4::Identity();
@@ -275,7 +244,7 @@ TEST_F(StockEffectDOnGl, TheEnvironmentMapTintsEachFaceWithWhatItReflects) {
     // No diffuse light at all: what shows is the environment alone.
     effect.SetDiffuse(Vec3f(0.0f, 0.0f, 0.0f));
     effect.SetFresnelTerm(0.0f);
-    const std::vector<PosNormalUvVertex> cube = Cube();
+    const std::vector<PosNormalUvVertex> cube = UnitCube();
     Draw(effect, cube);
     EXPECT_EQ(Probe(4, 8) & 0x00FFFFFFu, 0x0000FF00u);  // green: the -x face
     EXPECT_EQ(Probe(11, 8) & 0x00FFFFFFu, 0x000000FFu);  // red: the +x face
@@ -303,7 +272,7 @@ TEST_F(StockEffectDOnGl, TheEnvironmentSpecularAddsWhereTheMapsAlphaSaysSo) {
     effect.SetFresnelTerm(0.0f);
     effect.SetReflectionAmount(0.0f);
     effect.SetReflectionSpecular(Vec3f(0.0f, 0.0f, 1.0f));
-    const std::vector<PosNormalUvVertex> cube = Cube();
+    const std::vector<PosNormalUvVertex> cube = UnitCube();
     effect.SetReflectionCube(ColouredCube(0xFF));
     Draw(effect, cube);
     EXPECT_EQ(Probe(11, 8) & 0x00FFFFFFu, 0x00FF0000u);
@@ -320,7 +289,7 @@ TEST_F(StockEffectDOnGl, WithoutReflectionTheTextureIsLitByTheDirectionalLights)
     effect.SetReflectionAmount(0.0f);
     effect.GetLight0().SetDirection(Vec3f(-1.0f, 0.0f, 0.0f));
     effect.GetLight0().SetDiffuse(Vec3f(1.0f, 1.0f, 1.0f));
-    const std::vector<PosNormalUvVertex> cube = Cube();
+    const std::vector<PosNormalUvVertex> cube = UnitCube();
     for (const bool threeLights : {false, true}) {
         effect.GetLight1().SetEnabled(threeLights);
         effect.GetLight2().SetEnabled(threeLights);

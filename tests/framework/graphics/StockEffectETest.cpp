@@ -20,22 +20,15 @@
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/VertexElementValue.h"
 #include "framework/resources/VertexLayout.h"
+#include "tests/framework/graphics/StockEffectChecks.h"
 #include "tests/framework/graphics/StockEffectScene.h"
 #include "tests/support/TestDevice.h"
 
 using namespace fw;
+using testsupport::Param;
+using testsupport::TechniqueIndex;
 
 namespace {
-
-std::int32_t TechniqueIndex(const ShaderEffect& effect) {
-    return effect.GetTechniques().IndexOf(effect.GetSelectedTechnique().get());
-}
-
-std::shared_ptr<EffectParam> Param(const ShaderEffect& effect, const char* name) {
-    std::shared_ptr<EffectParam> found = effect.GetParameters()->FindByName(name);
-    EXPECT_TRUE(found) << name;
-    return found;
-}
 
 bool SameBits(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof(Matrix4)) == 0; }
 
@@ -60,10 +53,7 @@ Matrix4 Distinct(float base) {
 // The bits the skinned effect consumes; 0x40 is the alpha-test effect's own.
 constexpr std::int32_t OwnBits = 0xBF;
 
-class StockEffectEState : public ::testing::Test {
-protected:
-    std::shared_ptr<RenderDevice> device_ = testsupport::MakeTestDevice();
-};
+class StockEffectEState : public testsupport::StockEffectStateTest {};
 
 TEST_F(StockEffectEState, AFreshEffectSkinsWithFourWeightsUnderLightZeroAndChoosesTechniqueEleven) {
     StockEffectE effect(device_);
@@ -175,11 +165,7 @@ TEST_F(StockEffectEState, ThePaletteReadsBackWhatWasWrittenWithM44SetToOne) {
 }
 
 TEST_F(StockEffectEState, SettersMarkWhatDependsOnThem) {
-    struct Case {
-        const char* name;
-        std::function<void(StockEffectE&)> set;
-        std::int32_t bits;
-    };
+    using Case = testsupport::SetterCase<StockEffectE>;
     const Case cases[] = {
         {"world", [](StockEffectE& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
         {"view", [](StockEffectE& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
