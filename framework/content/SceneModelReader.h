@@ -10,7 +10,7 @@ namespace fw {
 
 // Models: the bones (name and transform), their hierarchy, the meshes with their parts, the root
 // bone and the model's tag. A part's vertex buffer, index buffer and effect are shared resources
-// of the file, set on the part once the file's shared resources have been read. Reading into an
+// of the file, set on each mesh part once the file's shared resources have been read. Reading into an
 // existing model refills its parts in place and keeps its bones and meshes.
 class SceneModelReader final : public TypedReader<std::shared_ptr<SceneModel>> {
 public:

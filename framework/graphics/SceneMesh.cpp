@@ -84,7 +84,7 @@ void SceneMesh::Draw() {
         }
         device_->BindVertexBuffer(part->vertexBuffer_);
         device_->SetIndexBuffer(part->indexBuffer_);
-        // Held here: a pre-apply step may give the part another effect mid-walk.
+        // Held here: a pre-apply step may give this mesh part another effect mid-walk.
         const std::shared_ptr<ShaderEffect> effect = part->effect_;
         if (!effect) {
             throw InvalidOperationError("a mesh part lost its effect while the mesh was drawing");

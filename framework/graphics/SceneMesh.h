@@ -27,7 +27,7 @@ public:
     SceneMesh& operator=(const SceneMesh&) = delete;
 
     // Draws each part of at least one triangle: binds its buffers, then for every pass of its
-    // effect's current technique applies the pass and draws the part's triangle list. Checked first,
+    // effect's current technique applies the pass and draws the mesh part's triangle list. Checked first,
     // before any state changes: InvalidOperationError without a device, and for a part to draw that
     // lacks an effect, a vertex buffer or an index buffer.
     void Draw();

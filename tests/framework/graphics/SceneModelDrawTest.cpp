@@ -205,7 +205,7 @@ TEST_F(SceneModelDraws, TheMeshIsDrawnWhereItsBoneChainPutsIt) {
     }
     EXPECT_EQ(spy.Count("glDrawElements"), 1u);
     EXPECT_EQ(effect->preApplied, 1);
-    // The part of no triangles applied nothing, though its effect got the matrices.
+    // The mesh part of no triangles applied nothing, though its effect got the matrices.
     EXPECT_EQ(idleEffect->preApplied, 0);
     EXPECT_EQ(idleEffect->GetWorld(), effect->GetWorld());
     EXPECT_EQ(device_->Counters().Draws, 1);
