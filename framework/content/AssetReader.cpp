@@ -3,6 +3,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/FilePathHelpers.h"
+#include "framework/graphics/RenderDevice.h"
 #include "framework/host/DeviceProviderService.h"
 #include "framework/host/ServiceRegistry.h"
 
@@ -109,6 +110,14 @@ RenderDevice* AssetReader::FindGraphicsDevice() const {
         throw InvalidOperationError("no graphics device service is registered");
     }
     return provider->Device();
+}
+
+std::shared_ptr<RenderDevice> AssetReader::RequireGraphicsDevice(const std::string& what) const {
+    RenderDevice* device = FindGraphicsDevice();
+    if (device == nullptr) {
+        throw InvalidOperationError("no graphics device to create " + what + " on");
+    }
+    return device->GetRenderDevice();
 }
 
 void AssetReader::RunOnMainThread(const std::function<void()>& work) { manager_->RunOnMainThread(work); }

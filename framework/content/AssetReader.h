@@ -157,6 +157,8 @@ public:
     // The graphics device of the manager's services, asked afresh on every call; raises
     // InvalidOperationError when no device provider is registered.
     RenderDevice* FindGraphicsDevice() const;
+    // The graphics device that a reader creates `what` on; InvalidOperationError when there is none.
+    std::shared_ptr<RenderDevice> RequireGraphicsDevice(const std::string& what) const;
 
     // Runs work that must happen on the main thread (GL calls), through the manager's seam.
     void RunOnMainThread(const std::function<void()>& work);

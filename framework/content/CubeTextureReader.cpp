@@ -36,11 +36,8 @@ std::shared_ptr<CubeTextureObject> CubeTextureReader::Read(AssetReader& input,
                                    std::to_string(format) + " does not fit the existing texture");
         }
     } else {
-        RenderDevice* device = input.FindGraphicsDevice();
-        if (device == nullptr) {
-            throw InvalidOperationError("no graphics device to create the texture on");
-        }
-        texture = std::make_shared<CubeTextureObject>(device->GetRenderDevice(), size, levelCount > 1, format, false);
+        texture = std::make_shared<CubeTextureObject>(input.RequireGraphicsDevice("the texture"), size, levelCount > 1,
+                                                      format, false);
     }
     input.RunOnMainThread([&] {
         for (std::int32_t face = 0; face < 6; ++face) {

@@ -21,17 +21,13 @@ std::shared_ptr<IndexBufferObject> IndexBufferObjectReader::Read(AssetReader& in
                                std::to_string(indexBytes) + "-byte indices");
     }
     const CountedBytes data(input, byteCount, "index data");
-    RenderDevice* device = existing ? nullptr : input.FindGraphicsDevice();
-    if (!existing && device == nullptr) {
-        throw InvalidOperationError("no graphics device to create the index buffer on");
-    }
+    const std::shared_ptr<RenderDevice> device = existing ? nullptr : input.RequireGraphicsDevice("the index buffer");
     std::shared_ptr<IndexBufferObject> buffer = std::move(existing);
     input.RunOnMainThread([&] {
         if (!buffer) {
             const std::int32_t elementSize =
                 sixteenBits ? IndexBufferObject::SixteenBits : IndexBufferObject::ThirtyTwoBits;
-            buffer = std::make_shared<IndexBufferObject>(device->GetRenderDevice(), elementSize,
-                                                         byteCount / indexBytes, 0, false);
+            buffer = std::make_shared<IndexBufferObject>(device, elementSize, byteCount / indexBytes, 0, false);
         }
         if (data.Count() > 0) {
             buffer->WriteData<std::uint8_t>(data.Bytes(), 0, data.Count());

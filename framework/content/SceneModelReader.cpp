@@ -10,6 +10,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
+#include "framework/content/ElementReading.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/SceneBone.h"
 #include "framework/graphics/SceneMesh.h"
@@ -21,10 +22,6 @@
 namespace fw {
 
 namespace {
-
-// Room reserved up front for counted lists: counts come from the file, so beyond this the lists
-// grow as their records actually arrive.
-constexpr std::size_t kReserveLimit = 1024;
 
 std::int32_t ReadCount(AssetReader& input, const char* what) {
     const std::int32_t count = input.ReadInt32();
@@ -45,7 +42,7 @@ const std::shared_ptr<SceneBone>& RequiredBone(const std::vector<std::shared_ptr
 
 std::vector<std::shared_ptr<SceneBone>> ReadBones(AssetReader& input, std::uint32_t count) {
     std::vector<std::shared_ptr<SceneBone>> bones;
-    bones.reserve(std::min<std::size_t>(count, kReserveLimit));
+    bones.reserve(std::min<std::size_t>(count, ElementReading::ReserveLimit));
     for (std::uint32_t i = 0; i < count; ++i) {
         auto bone = std::make_shared<SceneBone>();
         bone->SetName(input.ReadIndexed<std::string>());
@@ -99,14 +96,6 @@ void ReadPart(AssetReader& input, const std::shared_ptr<SceneMeshPart>& part) {
         [part](std::shared_ptr<ShaderEffect> effect) { part->ReplaceEffect(std::move(effect)); });
 }
 
-std::shared_ptr<RenderDevice> DeviceOf(AssetReader& input) {
-    RenderDevice* device = input.FindGraphicsDevice();
-    if (device == nullptr) {
-        throw InvalidOperationError("no graphics device to build the model on");
-    }
-    return device->GetRenderDevice();
-}
-
 }  // namespace
 
 std::int32_t SceneModelReader::ReadBoneReference(AssetReader& input, std::uint32_t boneCount) {
@@ -128,10 +117,10 @@ std::shared_ptr<SceneModel> SceneModelReader::Read(AssetReader& input, std::shar
     }
     std::vector<std::shared_ptr<SceneBone>> bones = ReadBones(input, boneCount);
 
-    std::shared_ptr<RenderDevice> device = existing ? nullptr : DeviceOf(input);
+    std::shared_ptr<RenderDevice> device = existing ? nullptr : input.RequireGraphicsDevice("the model");
     const std::int32_t meshCount = ReadCount(input, "meshes");
     std::vector<std::shared_ptr<SceneMesh>> meshes;
-    meshes.reserve(std::min<std::size_t>(static_cast<std::size_t>(meshCount), kReserveLimit));
+    meshes.reserve(std::min<std::size_t>(static_cast<std::size_t>(meshCount), ElementReading::ReserveLimit));
     for (std::int32_t m = 0; m < meshCount; ++m) {
         std::string name = input.ReadIndexed<std::string>();
         const std::int32_t boneIndex = ReadBoneReference(input, boneCount);
@@ -143,7 +132,7 @@ std::shared_ptr<SceneModel> SceneModelReader::Read(AssetReader& input, std::shar
             existingMesh = existing->GetMeshes().At(m).get();
         }
         std::vector<std::shared_ptr<SceneMeshPart>> parts;
-        parts.reserve(std::min<std::size_t>(static_cast<std::size_t>(partCount), kReserveLimit));
+        parts.reserve(std::min<std::size_t>(static_cast<std::size_t>(partCount), ElementReading::ReserveLimit));
         for (std::int32_t j = 0; j < partCount; ++j) {
             std::shared_ptr<SceneMeshPart> part =
                 existingMesh != nullptr ? existingMesh->GetParts().At(j) : std::make_shared<SceneMeshPart>();

@@ -25,10 +25,7 @@ std::shared_ptr<ShaderEffect> ShaderEffectReader::Read(AssetReader& input, std::
     if (count < 0) {
         throw ContentLoadError("effect code of " + std::to_string(count) + " bytes");
     }
-    RenderDevice* device = input.FindGraphicsDevice();
-    if (device == nullptr) {
-        throw InvalidOperationError("no graphics device to create the effect on");
-    }
+    const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the effect");
     const std::size_t total = static_cast<std::size_t>(count);
     ByteBufferPool& pool = TextureLevelData::Pool();
     ByteBufferPool::Buffer buffer = pool.Get(static_cast<std::int32_t>(std::min(total, kReadChunk)));
@@ -43,7 +40,7 @@ std::shared_ptr<ShaderEffect> ShaderEffectReader::Read(AssetReader& input, std::
             done += part;
         }
         input.RunOnMainThread([&] {
-            effect = std::make_shared<ShaderEffect>(device->GetRenderDevice(),
+            effect = std::make_shared<ShaderEffect>(device,
                                                     std::span<const std::uint8_t>(buffer.data(), buffer.size()), 0,
                                                     count);
         });

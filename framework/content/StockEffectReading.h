@@ -19,12 +19,9 @@ public:
     // The effect made on the reader's graphics device (on the main thread: it compiles shaders).
     template <typename Effect>
     static std::shared_ptr<Effect> Create(AssetReader& input) {
-        RenderDevice* device = input.FindGraphicsDevice();
-        if (device == nullptr) {
-            throw InvalidOperationError("no graphics device to create the effect on");
-        }
+        const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the effect");
         std::shared_ptr<Effect> effect;
-        input.RunOnMainThread([&] { effect = std::make_shared<Effect>(device->GetRenderDevice()); });
+        input.RunOnMainThread([&] { effect = std::make_shared<Effect>(device); });
         return effect;
     }
 

@@ -99,10 +99,7 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
         throw ContentLoadError("texture of " + std::to_string(width) + "x" + std::to_string(height) + " with " +
                                std::to_string(levelCount) + " levels");
     }
-    RenderDevice* device = input.FindGraphicsDevice();
-    if (device == nullptr) {
-        throw InvalidOperationError("no graphics device to create the texture on");
-    }
+    const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the texture");
     const GfxCapabilities& capabilities = device->GetCapabilities();
     std::int32_t levelsToUpload = levelCount;
     if (levelCount > 1 && !capabilities.NpotTextures && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))) {
@@ -132,7 +129,7 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
         }
         levelsToUpload = std::min(levelsToUpload, texture->GetLevelCount());
     } else {
-        texture = std::make_shared<Texture2DObject>(device->GetRenderDevice(), width, height, levelsToUpload > 1,
+        texture = std::make_shared<Texture2DObject>(device, width, height, levelsToUpload > 1,
                                                     createdFormat, Texture2DObject::KindPlain, false, 1);
     }
 

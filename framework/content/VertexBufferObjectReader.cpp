@@ -26,14 +26,10 @@ std::shared_ptr<VertexBufferObject> VertexBufferObjectReader::Read(AssetReader& 
                                std::to_string(layout->GetStride()) + " bytes is too large");
     }
     const CountedBytes data(input, byteCount, "vertex data");
-    RenderDevice* device = input.FindGraphicsDevice();
-    if (device == nullptr) {
-        throw InvalidOperationError("no graphics device to create the vertex buffer on");
-    }
+    const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the vertex buffer");
     std::shared_ptr<VertexBufferObject> buffer;
     input.RunOnMainThread([&] {
-        buffer = std::make_shared<VertexBufferObject>(device->GetRenderDevice(), layout,
-                                                      static_cast<std::int32_t>(vertexCount), 0, false);
+        buffer = std::make_shared<VertexBufferObject>(device, layout, static_cast<std::int32_t>(vertexCount), 0, false);
         if (data.Count() > 0) {
             buffer->WriteData<std::uint8_t>(data.Bytes(), 0, data.Count());
         }

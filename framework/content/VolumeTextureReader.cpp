@@ -24,12 +24,9 @@ std::shared_ptr<VolumeTextureObject> VolumeTextureReader::Read(AssetReader& inpu
     }
     TextureLevelData::LevelByteCount(format, width, height, depth);
     if (!existing) {
-        RenderDevice* device = input.FindGraphicsDevice();
-        if (device == nullptr) {
-            throw InvalidOperationError("no graphics device to create the texture on");
-        }
+        const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the texture");
         // Raises NotSupportedError on this platform; kept so that the failure is the device's own.
-        existing = std::make_shared<VolumeTextureObject>(device->GetRenderDevice(), width, height, depth,
+        existing = std::make_shared<VolumeTextureObject>(device, width, height, depth,
                                                          levelCount > 1, format, false);
     }
     // No volume texture exists to upload into; an existing one could only come from a platform that
