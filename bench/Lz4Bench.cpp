@@ -6,49 +6,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/content/Lz4BlockReadStream.h"
 #include "framework/content/MemoryInputStream.h"
+#include "bench/AssetLikePayload.h"
 
 namespace {
 
 constexpr std::size_t PayloadSize = 16u << 20;
 
-// Asset-like data: runs of structured records, text and some incompressible bytes.
 const std::vector<std::uint8_t>& Payload() {
-    static const std::vector<std::uint8_t> payload = [] {
-        std::mt19937 random(99);
-        std::vector<std::uint8_t> data;
-        data.reserve(PayloadSize);
-        const std::string words[] = {"sprite ", "room ", "door ", "floor ", "enemy ", "pickup ", "atlas ", "frame "};
-        while (data.size() < PayloadSize) {
-            switch (random() % 4) {
-            case 0:
-                for (int i = 0; i < 64; ++i) {
-                    data.push_back(static_cast<std::uint8_t>(random()));
-                }
-                break;
-            case 1:
-                for (int i = 0; i < 32; ++i) {
-                    const std::string& word = words[random() % 8];
-                    data.insert(data.end(), word.begin(), word.end());
-                }
-                break;
-            default:
-                for (int i = 0; i < 48; ++i) {
-                    const std::uint32_t value = random() % 256;
-                    data.insert(data.end(), {static_cast<std::uint8_t>(value), 0, 0, 0, 0xFF, 0xFF, 0, 0});
-                }
-                break;
-            }
-        }
-        data.resize(PayloadSize);
-        return data;
-    }();
+    static const std::vector<std::uint8_t> payload = benchsupport::MakeAssetLikePayload(PayloadSize, false);
     return payload;
 }
 
