@@ -279,8 +279,9 @@ void CueSoundBankReader::ReadEvent(CueClip& clip, float clipDecibels) {
     Spend(6);
     const std::uint32_t word = reader_.ReadUInt32();
     const std::int32_t kind = static_cast<std::int32_t>(word & 0x1F);
-    const float timeStamp = static_cast<float>((word >> 5) & 0xFFFF) * 0.001f;
-    const float randomOffset = static_cast<float>(reader_.ReadUInt16()) * 0.001f;
+    // Divided, not multiplied by 0.001f: 1500 ms must be exactly 1.5f so that an update of 1.5 s fires it.
+    const float timeStamp = static_cast<float>((word >> 5) & 0xFFFF) / 1000.0f;
+    const float randomOffset = static_cast<float>(reader_.ReadUInt16()) / 1000.0f;
 
     const auto readTrackList = [&](std::int32_t& variationType, bool& newWaveOnLoop) {
         const std::uint16_t count = reader_.ReadUInt16();

@@ -239,12 +239,9 @@ void SoundClip::BindIma(std::span<const std::uint8_t> data, std::int32_t offset,
                         std::int32_t sampleRate, std::int32_t channels, std::int32_t blockAlign) {
     const std::int32_t format = WaveLoader::GetAlFormat(17, channels, 0);
     CheckAdpcmBlock(format, blockAlign);
-    if (AudioController::Instance().SupportsIma4()) {
-        // The library takes whole blocks only; a trailing partial block is left out.
-        const std::int32_t whole = (count / blockAlign) * blockAlign;
-        BindBytes(Range(data, offset, whole), format, sampleRate, WaveLoader::GetSampleAlignment(format, blockAlign));
-        return;
-    }
+    // Always decoded here, even where the library offers IMA4: the sound library shipped with the
+    // distribution decodes IMA4 wrongly (each block loses its header sample and two step-table
+    // entries differ), which clicks once per block.
     const std::vector<std::uint8_t> pcm = WaveLoader::ConvertIma4ToPcm(data, offset, count, channels, blockAlign);
     BindPcm(pcm, 0, static_cast<std::int32_t>(pcm.size()), 16, sampleRate, channels);
 }

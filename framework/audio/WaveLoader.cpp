@@ -188,6 +188,14 @@ WaveLoadResult WaveLoader::Load(std::istream& stream) {
                     used += 2;
                 }
             }
+            if (tag == static_cast<std::int32_t>(WaveFormatTag::Extensible)) {
+                if (chunkSize < ExtensibleFormatSize) {
+                    throw AudioFormatError("the extensible fmt chunk is shorter than 40 bytes");
+                }
+                reader.Skip(6);  // valid bits (the container size in bits decides) and channel mask
+                tag = ExtensibleSubFormat(reader.ReadBytes(16));
+                used = ExtensibleFormatSize;
+            }
             reader.Skip(padded - used);
             haveFormat = true;
         } else if (id == "fact") {
@@ -253,6 +261,19 @@ WaveLoadResult WaveLoader::Load(std::istream& stream) {
     result.samplesPerBlock = samplesPerBlock;
     result.sampleCount = static_cast<std::int32_t>(frames);
     return result;
+}
+
+std::int32_t WaveLoader::ExtensibleSubFormat(std::span<const std::uint8_t> guid) {
+    // Sub-format GUIDs of the wave formats share these twelve bytes after their 32-bit format tag.
+    static constexpr std::array<std::uint8_t, 12> Base = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                          0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    if (guid.size() == 16 && std::equal(Base.begin(), Base.end(), guid.begin() + 4) && guid[2] == 0 && guid[3] == 0) {
+        const std::int32_t tag = guid[0] | (guid[1] << 8);
+        if (tag == static_cast<std::int32_t>(WaveFormatTag::Pcm) || tag == static_cast<std::int32_t>(WaveFormatTag::IeeeFloat)) {
+            return tag;
+        }
+    }
+    throw AudioFormatError("the extensible wave's sub-format is neither PCM nor IEEE float");
 }
 
 std::vector<std::uint8_t> WaveLoader::Convert24To16(std::span<const std::uint8_t> data, std::int32_t offset,

@@ -8,7 +8,7 @@
 namespace fw {
 
 // Wave format tags of a WAVE fmt chunk.
-enum class WaveFormatTag : std::int32_t { Pcm = 1, MsAdpcm = 2, IeeeFloat = 3, ImaAdpcm = 17 };
+enum class WaveFormatTag : std::int32_t { Pcm = 1, MsAdpcm = 2, IeeeFloat = 3, ImaAdpcm = 17, Extensible = 0xFFFE };
 
 // What a WAVE stream holds, ready to be bound to a sample buffer.
 struct WaveLoadResult {
@@ -47,6 +47,13 @@ public:
     static std::int32_t GetSampleAlignment(std::int32_t alFormat, std::int32_t blockAlign);
 
     static WaveLoadResult Load(std::istream& stream);
+
+    // The format tag of an extensible fmt chunk's 16-byte sub-format GUID: PCM (1) or IEEE float (3);
+    // AudioFormatError for any other sub-format or a span that is not 16 bytes.
+    static std::int32_t ExtensibleSubFormat(std::span<const std::uint8_t> guid);
+    // Bytes an extensible fmt chunk needs: 16 common, 2 of extra size, then 22 (valid bits, channel
+    // mask, sub-format GUID).
+    static constexpr std::int64_t ExtensibleFormatSize = 40;
 
     static std::vector<std::uint8_t> Convert24To16(std::span<const std::uint8_t> data, std::int32_t offset,
                                                    std::int32_t count);

@@ -9,6 +9,8 @@
 #include "framework/content/InvalidCastError.h"
 #include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/ParamAnnotationList.h"
+#include "framework/resources/CubeTextureObject.h"
+#include "framework/resources/Texture2DObject.h"
 #include "framework/resources/TextureObject.h"
 
 namespace fw {
@@ -351,6 +353,34 @@ std::string EffectParam::GetString() const {
 std::shared_ptr<TextureObject> EffectParam::GetTexture() const {
     const auto* texture = std::get_if<std::shared_ptr<TextureObject>>(&data_);
     return texture != nullptr ? *texture : nullptr;
+}
+
+template <typename Texture>
+std::shared_ptr<Texture> EffectParam::TypedTexture(std::int32_t paramType, const char* operation) const {
+    Require(Object, paramType, operation);
+    if (std::holds_alternative<std::monostate>(data_)) {
+        return nullptr;
+    }
+    const auto* texture = std::get_if<std::shared_ptr<TextureObject>>(&data_);
+    if (texture == nullptr) {
+        throw InvalidCastError("parameter '" + name_ + "' holds no texture");
+    }
+    if (*texture == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<Texture> typed = std::dynamic_pointer_cast<Texture>(*texture);
+    if (!typed) {
+        throw InvalidCastError("parameter '" + name_ + "' holds a texture that is not " + operation);
+    }
+    return typed;
+}
+
+std::shared_ptr<Texture2DObject> EffectParam::GetTexture2D() const {
+    return TypedTexture<Texture2DObject>(Texture2D, "a 2-D texture");
+}
+
+std::shared_ptr<CubeTextureObject> EffectParam::GetTextureCube() const {
+    return TypedTexture<CubeTextureObject>(TextureCube, "a cube texture");
 }
 
 std::vector<float> EffectParam::GetFloatArray() const {

@@ -16,8 +16,10 @@
 
 namespace fw {
 
+class CubeTextureObject;
 class EffectParamCollection;
 class ParamAnnotationList;
+class Texture2DObject;
 class TextureObject;
 
 // One named input of an effect's shaders. Numeric values live in a float array laid out the way the
@@ -95,6 +97,10 @@ public:
     std::string GetString() const;
     // The texture of a texture parameter (any of the texture types), or none.
     std::shared_ptr<TextureObject> GetTexture() const;
+    // The typed getters take object parameters of the 2-D (7) or cube (9) type only; they answer none
+    // without a texture and raise InvalidCastError when the parameter holds another kind of texture.
+    std::shared_ptr<Texture2DObject> GetTexture2D() const;
+    std::shared_ptr<CubeTextureObject> GetTextureCube() const;
     std::vector<float> GetFloatArray() const;
     std::vector<std::int32_t> GetIntArray() const;
     std::optional<std::vector<Vec2f>> GetVec2Array() const;
@@ -116,6 +122,8 @@ private:
     std::size_t MatrixFloatCount() const noexcept;
     template <typename Value, typename Assign>
     void AssignElements(std::span<const Value> values, Assign assign);
+    template <typename Texture>
+    std::shared_ptr<Texture> TypedTexture(std::int32_t paramType, const char* operation) const;
 
     std::string name_;
     std::string semantic_;

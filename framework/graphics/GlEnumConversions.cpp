@@ -28,6 +28,7 @@ constexpr std::uint32_t kEtc1Rgb8 = 0x8D64;
 constexpr std::uint32_t kAtcRgbaExplicitAlpha = 0x8C93;
 constexpr std::uint32_t kAtcRgbaInterpolatedAlpha = 0x87EE;
 constexpr std::uint32_t kHalfFloatOes = 0x8D61;
+constexpr std::uint32_t kSrgbAlphaExt = 0x8C42;  // GL_SRGB_ALPHA_EXT, the ES 2 sRGB extension's format
 constexpr std::uint32_t kRg16Norm = 0x822C;    // GL_RG16_EXT
 constexpr std::uint32_t kRgba16Norm = 0x805B;  // GL_RGBA16_EXT
 
@@ -101,8 +102,12 @@ std::optional<GlTextureFormat> Resolve(std::int32_t code, const SurfaceFormatSup
         case 17: if (s.HalfFloatTextures) return Plain(GL_RG16F, GL_RG, GL_HALF_FLOAT); break;
         case 18:
         case 19: if (s.HalfFloatTextures) return Plain(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT); break;
-        // The texels carry alpha, and GL_SRGB8 cannot take GL_RGBA data: sRGB with alpha it is.
-        case 30: return Plain(s.SrgbTextures ? GL_SRGB8_ALPHA8 : GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+        // The texels carry alpha, and GL_SRGB8 cannot take GL_RGBA data: sRGB with alpha it is. ES 2
+        // knows no sized sRGB format: its extension takes GL_SRGB_ALPHA_EXT as both formats.
+        case 30:
+            if (!s.SrgbTextures) return Plain(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+            if (s.Gles2) return Plain(kSrgbAlphaExt, kSrgbAlphaExt, GL_UNSIGNED_BYTE);
+            return Plain(GL_SRGB8_ALPHA8, GL_RGBA, GL_UNSIGNED_BYTE);
         case 33:
             if (s.SrgbTextures) return Compressed(kSrgbS3tcDxt1);
             if (SupportsDxt1(s)) return Compressed(kRgbS3tcDxt1);

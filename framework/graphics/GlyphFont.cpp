@@ -1,6 +1,7 @@
 #include "framework/graphics/GlyphFont.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "framework/base/Errors.h"
 
@@ -112,6 +113,11 @@ std::int32_t GlyphFont::FindGlyph(char32_t character) const noexcept {
 }
 
 std::int32_t GlyphFont::ResolveGlyph(char32_t character) const {
+    const std::u32string text(1, character);
+    return ResolveGlyph(character, TextSource::FromBuilder(text));
+}
+
+std::int32_t GlyphFont::ResolveGlyph(char32_t character, const TextSource& text) const {
     const std::int32_t index = FindGlyph(character);
     if (index >= 0) {
         return index;
@@ -119,7 +125,9 @@ std::int32_t GlyphFont::ResolveGlyph(char32_t character) const {
     if (defaultGlyphIndex_ >= 0) {
         return defaultGlyphIndex_;
     }
-    throw ArgumentError("the text holds character U+" + std::to_string(static_cast<std::uint32_t>(character)) +
+    char codePoint[16];
+    std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(character));
+    throw ArgumentError("the text \"" + text.ToUtf8() + "\" holds character " + codePoint +
                         " that the font lacks, and the font has no default character");
 }
 
@@ -149,7 +157,7 @@ Vec2f GlyphFont::MeasureText(const TextSource& source) const {
             firstOfLine = true;
             return;
         }
-        const GlyphRecord& glyph = glyphs_[static_cast<std::size_t>(ResolveGlyph(c))];
+        const GlyphRecord& glyph = glyphs_[static_cast<std::size_t>(ResolveGlyph(c, source))];
         if (firstOfLine) {
             x = std::max(0.0f, glyph.LeftBearing);
         } else {

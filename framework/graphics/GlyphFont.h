@@ -49,8 +49,10 @@ public:
 
     // The glyph index of the character, or -1.
     std::int32_t FindGlyph(char32_t character) const noexcept;
-    // The glyph index, else the default character's; ArgumentError when neither exists.
+    // The glyph index, else the default character's; ArgumentError naming the character's text
+    // when neither exists.
     std::int32_t ResolveGlyph(char32_t character) const;
+    std::int32_t ResolveGlyph(char32_t character, const TextSource& text) const;
 
 private:
     std::vector<GlyphRecord> glyphs_;

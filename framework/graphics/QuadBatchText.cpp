@@ -73,7 +73,7 @@ void QuadBatch::QueueText(const GlyphFont& font, const TextSource& text, const V
             firstOfLine = true;
             return;
         }
-        const GlyphRecord& glyph = glyphs[static_cast<std::size_t>(font.ResolveGlyph(c))];
+        const GlyphRecord& glyph = glyphs[static_cast<std::size_t>(font.ResolveGlyph(c, text))];
         x = firstOfLine ? std::max(0.0f, glyph.LeftBearing)
                         : Round(static_cast<double>(font.GetSpacing()) + glyph.LeftBearing + x);
         const float px = x + static_cast<float>(glyph.Cropping.X) + position.X;
@@ -144,7 +144,7 @@ void QuadBatch::QueueTextEx(const GlyphFont& font, const TextSource& text, const
             firstOfLine = true;
             return;
         }
-        const GlyphRecord& glyph = glyphs[static_cast<std::size_t>(font.ResolveGlyph(ch))];
+        const GlyphRecord& glyph = glyphs[static_cast<std::size_t>(font.ResolveGlyph(ch, text))];
         x = firstOfLine ? std::max(0.0f, glyph.LeftBearing)
                         : Round(static_cast<double>(font.GetSpacing()) + glyph.LeftBearing + x);
         Vec2f p(x, y);

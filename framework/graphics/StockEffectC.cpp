@@ -22,7 +22,7 @@ StockEffectC::StockEffectC(const StockEffectC* source)
 std::shared_ptr<ShaderEffect> StockEffectC::Clone() const { return std::make_shared<StockEffectC>(this); }
 
 std::shared_ptr<Texture2DObject> StockEffectC::GetSecondTexture() const {
-    return std::dynamic_pointer_cast<Texture2DObject>(secondTextureParam_->GetTexture());
+    return secondTextureParam_->GetTexture2D();
 }
 
 void StockEffectC::SetSecondTexture(std::shared_ptr<Texture2DObject> texture) {

@@ -35,6 +35,7 @@ public:
     const Matrix4& GetProjection() const noexcept override { return projection_; }
     void SetProjection(const Matrix4& value) noexcept override { StoreProjection(value); }
 
+    // InvalidCastError when the parameter was given a texture of another kind.
     std::shared_ptr<Texture2DObject> GetSecondTexture() const;
     void SetSecondTexture(std::shared_ptr<Texture2DObject> texture);
     bool GetUseVertexColor() const noexcept { return useVertexColor_; }

@@ -42,7 +42,7 @@ void StockEffectD::LookUpParameters() {
 }
 
 std::shared_ptr<CubeTextureObject> StockEffectD::GetReflectionCube() const {
-    return std::dynamic_pointer_cast<CubeTextureObject>(environmentMapParam_->GetTexture());
+    return environmentMapParam_->GetTextureCube();
 }
 
 void StockEffectD::SetReflectionCube(std::shared_ptr<CubeTextureObject> texture) {

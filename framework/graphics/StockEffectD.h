@@ -38,6 +38,7 @@ public:
     const Matrix4& GetProjection() const noexcept override { return projection_; }
     void SetProjection(const Matrix4& value) noexcept override { StoreProjection(value); }
 
+    // InvalidCastError when the parameter was given a texture of another kind.
     std::shared_ptr<CubeTextureObject> GetReflectionCube() const;
     void SetReflectionCube(std::shared_ptr<CubeTextureObject> texture);
     // How far the lit texture gives way to the environment map, 0 to 1.

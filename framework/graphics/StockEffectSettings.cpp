@@ -79,7 +79,7 @@ Vec3f StockEffectSettings::GetFogColor() const { return fogColorParam_->GetVec3(
 void StockEffectSettings::SetFogColor(const Vec3f& value) { fogColorParam_->AssignVec3(value); }
 
 std::shared_ptr<Texture2DObject> StockEffectSettings::GetTexture() const {
-    return std::dynamic_pointer_cast<Texture2DObject>(textureParam_->GetTexture());
+    return textureParam_->GetTexture2D();
 }
 
 void StockEffectSettings::SetTexture(std::shared_ptr<Texture2DObject> texture) {

@@ -34,6 +34,7 @@ public:
     void SetFogEnd(float value) noexcept;
     Vec3f GetFogColor() const;
     void SetFogColor(const Vec3f& value);
+    // InvalidCastError when the parameter was given a texture of another kind.
     std::shared_ptr<Texture2DObject> GetTexture() const;
     void SetTexture(std::shared_ptr<Texture2DObject> texture);
 

@@ -29,6 +29,8 @@ public:
     std::int32_t Length() const noexcept { return length_; }
     // IndexOutOfRangeError past the end.
     char32_t GetChar(std::int32_t index) const;
+    // The whole text as UTF-8 (for messages).
+    std::string ToUtf8() const { return builder_ != nullptr ? utf8::Encode(*builder_) : std::string(text_); }
 
     // Calls visit(code point) for every character in order.
     template <typename Visit>

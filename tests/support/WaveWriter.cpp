@@ -36,6 +36,20 @@ std::vector<std::uint8_t> WaveWriter::FormatBody(std::uint16_t tag, std::uint16_
     return body;
 }
 
+std::vector<std::uint8_t> WaveWriter::ExtensibleFormatBody(std::uint16_t subTag, std::uint16_t channels,
+                                                           std::uint32_t rate, std::uint16_t blockAlign,
+                                                           std::uint16_t bits, std::uint32_t channelMask) {
+    std::vector<std::uint8_t> extra;
+    PutUInt16(extra, bits);  // valid bits per sample
+    PutUInt32(extra, channelMask);
+    // GUID {subTag-0000-0010-8000-00AA00389B71}: Data1, Data2, Data3 little-endian, then 8 bytes as they stand.
+    PutUInt32(extra, subTag);
+    PutUInt16(extra, 0x0000);
+    PutUInt16(extra, 0x0010);
+    extra.insert(extra.end(), {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    return FormatBody(0xFFFE, channels, rate, blockAlign, bits, extra);
+}
+
 std::vector<std::uint8_t> WaveWriter::Write(const std::vector<Chunk>& chunks) {
     std::vector<std::uint8_t> body;
     for (const Chunk& chunk : chunks) {

@@ -27,6 +27,12 @@ public:
                                                 std::uint16_t blockAlign, std::uint16_t bits,
                                                 const std::optional<std::vector<std::uint8_t>>& extra = std::nullopt);
 
+    // The extensible fmt chunk body (tag 0xFFFE, 40 bytes): the 16 common bytes, extra size 22, valid
+    // bits, channel mask and the sub-format GUID whose first two bytes are subTag.
+    static std::vector<std::uint8_t> ExtensibleFormatBody(std::uint16_t subTag, std::uint16_t channels,
+                                                          std::uint32_t rate, std::uint16_t blockAlign,
+                                                          std::uint16_t bits, std::uint32_t channelMask);
+
     // RIFF header, "WAVE", then the chunks in order.
     static std::vector<std::uint8_t> Write(const std::vector<Chunk>& chunks);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/audio/AudioErrors.h"
+#include "framework/audio/WaveLoader.h"
 #include "tools/texpack/PackedFile.h"
 
 namespace texpack {
@@ -14,6 +16,29 @@ using testsupport::ResourceAssetWriters;
 std::uint32_t UInt32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The sound asset's 16-byte header has no room for the extensible header's sub-format, so the
+// header takes the sub-format's own tag (PCM or IEEE float).
+bool ResolveExtensibleTag(std::vector<std::uint8_t>::const_iterator chunk, std::uint64_t size,
+                          std::vector<std::uint8_t>& header, std::string& error) {
+    if ((header[0] | (header[1] << 8)) != static_cast<int>(fw::WaveFormatTag::Extensible)) {
+        return true;
+    }
+    if (size < static_cast<std::uint64_t>(fw::WaveLoader::ExtensibleFormatSize)) {
+        error = "extensible format chunk of " + std::to_string(size) + " bytes";
+        return false;
+    }
+    try {
+        const std::vector<std::uint8_t> guid(chunk + 24, chunk + 40);
+        const std::int32_t tag = fw::WaveLoader::ExtensibleSubFormat(guid);
+        header[0] = static_cast<std::uint8_t>(tag);
+        header[1] = 0;
+    } catch (const fw::AudioFormatError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -44,6 +69,9 @@ bool SoundPacker::ParseWave(const std::vector<std::uint8_t>& file, ResourceAsset
                 return false;
             }
             sound.header.assign(begin, begin + 16);
+            if (!ResolveExtensibleTag(begin, size, sound.header, error)) {
+                return false;
+            }
             haveFormat = true;
         } else if (id == "data") {
             sound.data.assign(begin, begin + static_cast<std::ptrdiff_t>(size));

@@ -156,7 +156,7 @@ TEST_F(CueSoundBankFile, ClipsAndEventsReadTheirFields) {
 
     const auto* wave = dynamic_cast<const fw::PlayWaveEvent*>(c.Events()[0].get());
     ASSERT_NE(wave, nullptr);
-    EXPECT_FLOAT_EQ(wave->TimeStamp(), 1.5f);
+    EXPECT_EQ(wave->TimeStamp(), 1.5f);
     EXPECT_EQ(wave->Tracks()[0].TrackIndex, 3);
     EXPECT_EQ(wave->LoopCount(), 2);
     EXPECT_EQ(wave->TotalWeight(), 0);
@@ -180,6 +180,36 @@ TEST_F(CueSoundBankFile, ClipsAndEventsReadTheirFields) {
     const auto* added = dynamic_cast<const fw::VolumeEvent*>(c.Events()[3].get());
     EXPECT_EQ(added->Volume(),
               fw::CueVolumeMath::DecibelsToLinear(-6.0f + fw::CueVolumeMath::ParseDecibels(100)));
+}
+
+// An event stamped n ms fires on a clip update of exactly n / 1000 s. These stamps are the ones that a
+// multiplication by 0.001f stores one float step late, so such an update would miss them.
+TEST_F(CueSoundBankFile, EventMillisecondsFireOnAnUpdateOfExactlyThatManySeconds) {
+    struct Case {
+        std::uint16_t ms;
+        float seconds;
+    };
+    for (const Case& c : {Case{1500, 1.5f}, Case{700, 0.7f}, Case{3000, 3.0f}, Case{5, 0.005f}}) {
+        SCOPED_TRACE(c.ms);
+        SoundBankWriter::Event volume;
+        volume.kind = 8;
+        volume.timeMs = c.ms;
+        volume.randomMs = c.ms;
+        volume.volumeHundredthsDb = -600.0f;
+        SoundBankWriter::Clip clip;
+        clip.events = {volume};
+        SoundBankWriter writer;
+        writer.cues = {SoundBankWriter::ComplexCue("Cue", SoundBankWriter::ComplexSound({clip}))};
+        const auto bank = Load(writer);
+        fw::CueClip& timeline = *Sounds(*bank, "Cue")[0]->Clips()[0];
+        EXPECT_EQ(timeline.Events()[0]->TimeStamp(), c.seconds);
+        EXPECT_EQ(timeline.Events()[0]->RandomOffset(), c.seconds);
+        timeline.Play();
+        const float before = timeline.ClipVolume();
+        timeline.Update(c.seconds);
+        EXPECT_NE(timeline.ClipVolume(), before);
+        EXPECT_EQ(timeline.State(), fw::CueClip::ClipState::Stopped);
+    }
 }
 
 TEST_F(CueSoundBankFile, BadFilesFailAtLoad) {

@@ -121,6 +121,10 @@ TEST_F(SoundClip, WaveStreamsOfEveryEncodingBecomeClipsWithTheirDurations) {
         {"pcm16", WaveWriter::Simple(1, 2, 8000, 4, 16, std::vector<std::uint8_t>(3200, 0)), 0.1},
         {"pcm24", WaveWriter::Simple(1, 1, 8000, 3, 24, std::vector<std::uint8_t>(2400, 0)), 0.1},
         {"float", WaveWriter::Simple(3, 1, 10000, 4, 32, floats), 0.01},
+        {"extensible pcm24", WaveWriter::Write({{"fmt ", WaveWriter::ExtensibleFormatBody(1, 1, 8000, 3, 24, 4), {}},
+                                                {"data", std::vector<std::uint8_t>(2400, 0), {}}}), 0.1},
+        {"extensible float", WaveWriter::Write({{"fmt ", WaveWriter::ExtensibleFormatBody(3, 1, 10000, 4, 32, 4), {}},
+                                                {"data", floats, {}}}), 0.01},
         {"ima two blocks", WaveWriter::Simple(17, 1, 10100, 256, 4, WaveWriter::ImaBlocks(1, 256, 2, 1)), 0.1},
         {"ms-adpcm two blocks", WaveWriter::Simple(2, 1, 10000, 256, 4, WaveWriter::MsAdpcmBlocks(1, 256, 2, 1)), 0.1},
     };
@@ -139,35 +143,27 @@ TEST_F(SoundClip, WaveStreamsOfEveryEncodingBecomeClipsWithTheirDurations) {
 TEST_F(SoundClip, AdpcmDecodersMatchTheLibrarysOwnDecoding) {
     struct Case {
         const char* name;
-        int tag, channels, blockAlign;
+        int channels, blockAlign;
         std::vector<std::uint8_t> data;
-        double tolerance;  // the library rounds IMA steps with one division instead of shifts
-        std::size_t maxLag;
-        std::size_t frames;
     };
     const std::vector<Case> cases = {
-        {"ima mono", 17, 1, 256, WaveWriter::ImaBlocks(1, 256, 8, 11), 0.002, 1, 500},
-        {"ima stereo", 17, 2, 512, WaveWriter::ImaBlocks(2, 512, 4, 12), 0.002, 1, 500},
-        {"ms-adpcm mono", 2, 1, 256, WaveWriter::MsAdpcmBlocks(1, 256, 8, 13), 0.0, 0, 1500},
-        {"ms-adpcm stereo", 2, 2, 512, WaveWriter::MsAdpcmBlocks(2, 512, 4, 14), 0.0, 0, 1500},
+        {"ms-adpcm mono", 1, 256, WaveWriter::MsAdpcmBlocks(1, 256, 8, 13)},
+        {"ms-adpcm stereo", 2, 512, WaveWriter::MsAdpcmBlocks(2, 512, 4, 14)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool native = c.tag == 17 ? Controller().SupportsIma4() : Controller().SupportsMsAdpcm();
-        if (!native) {
+        if (!Controller().SupportsMsAdpcm()) {
             continue;
         }
-        const auto file = WaveWriter::Simple(static_cast<std::uint16_t>(c.tag), static_cast<std::uint16_t>(c.channels),
-                                             44100, static_cast<std::uint16_t>(c.blockAlign), 4, c.data);
+        const auto file = WaveWriter::Simple(2, static_cast<std::uint16_t>(c.channels), 44100,
+                                             static_cast<std::uint16_t>(c.blockAlign), 4, c.data);
         const auto render = [&](bool useLibrary) {
-            Controller().SetSupportsIma4(useLibrary);
             Controller().SetSupportsMsAdpcm(useLibrary);
             auto clip = ClipFromBytes(file);
             auto instance = clip->CreateInstance();
             instance->Play();
             auto out = Render(1500);
             instance->Stop();
-            Controller().SetSupportsIma4(true);
             Controller().SetSupportsMsAdpcm(true);
             return out;
         };
@@ -176,17 +172,49 @@ TEST_F(SoundClip, AdpcmDecodersMatchTheLibrarysOwnDecoding) {
         double energy = 0.0;
         for (const float v : ours) energy += std::abs(v);
         EXPECT_GT(energy, 1.0);  // something was heard
-        // The library's IMA rendering drifts by a frame at block ends: IMA is compared within the
-        // first block, at the better of two lags.
-        double best = 1e9;
-        for (std::size_t lag = 0; lag <= c.maxLag; ++lag) {
-            double worst = 0.0;
-            for (std::size_t i = 0; i + lag * 2 < std::min(ours.size(), c.frames * 2); ++i) {
-                worst = std::max(worst, static_cast<double>(std::abs(ours[i + lag * 2] - library[i])));
-            }
-            best = std::min(best, worst);
-        }
-        EXPECT_LE(best, c.tolerance);
+        EXPECT_EQ(ours, library);
+    }
+}
+
+// The library offers IMA4, but its decoding drops each block's header sample and differs in two
+// step-table entries: an IMA clip is decoded by the converter and uploaded as 16-bit PCM, so what is
+// heard is exactly what a PCM clip of the converter's samples sounds like, across every block end.
+TEST_F(SoundClip, ImaClipsSoundAsTheConvertersSamples) {
+    struct Case {
+        const char* name;
+        int channels, blockAlign;
+        std::vector<std::uint8_t> data;
+    };
+    const std::vector<Case> cases = {
+        {"ima mono", 1, 256, WaveWriter::ImaBlocks(1, 256, 8, 11)},
+        {"ima stereo", 2, 512, WaveWriter::ImaBlocks(2, 512, 4, 12)},
+    };
+    constexpr int Rate = fw::AudioController::LoopbackFrequency;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Controller().SetSupportsIma4(true);
+        const auto channels = static_cast<std::int32_t>(c.channels);
+        const auto size = static_cast<std::int32_t>(c.data.size());
+        const std::vector<std::uint8_t> pcm = fw::WaveLoader::ConvertIma4ToPcm(c.data, 0, size, channels, c.blockAlign);
+        const int frames = static_cast<int>(pcm.size()) / (2 * c.channels);
+        ASSERT_GT(frames, 2000);
+        const auto hear = [&](const std::shared_ptr<fw::SoundClip>& clip) {
+            auto instance = clip->CreateInstance();
+            instance->Play();
+            auto out = Render(frames + 256);
+            instance->Stop();
+            return out;
+        };
+        const auto ima = ClipFromBytes(WaveWriter::Simple(17, static_cast<std::uint16_t>(c.channels), Rate,
+                                                          static_cast<std::uint16_t>(c.blockAlign), 4, c.data));
+        EXPECT_EQ(ima->Buffer()->Format(), c.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16);
+        EXPECT_EQ(ima->Buffer()->Size(), static_cast<std::int32_t>(pcm.size()));
+        const auto heard = hear(ima);
+        const auto expected = hear(std::make_shared<fw::SoundClip>(pcm, Rate, channels));
+        double energy = 0.0;
+        for (const float v : expected) energy += std::abs(v);
+        EXPECT_GT(energy, 1.0);  // something was heard
+        EXPECT_EQ(heard, expected);
     }
 }
 

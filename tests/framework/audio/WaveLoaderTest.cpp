@@ -233,6 +233,15 @@ TEST(WaveLoader, LoadsATableOfWaveFiles) {
          WaveWriter::Write({Chunk{"fmt ", WaveWriter::FormatBody(2, 1, 22050, 256, 4, msExtra), {}},
                             Chunk{"junk", {1, 2, 3}, {}}, Chunk{"data", ms, {}}}),
          0x1302, 1, 22050, 256, 4, 500, 1000, ms.size()},
+        // As sox writes 24-bit stereo and ffmpeg writes float: the extensible header names the sub-format.
+        {"extensible pcm24 stereo",
+         WaveWriter::Write({Chunk{"fmt ", WaveWriter::ExtensibleFormatBody(1, 2, 48000, 6, 24, 3), {}},
+                            Chunk{"data", std::vector<std::uint8_t>(600, 1), {}}}),
+         0x1103, 2, 48000, 6, 24, 0, 100, 600},
+        {"extensible float mono with fact",
+         WaveWriter::Write({Chunk{"fmt ", WaveWriter::ExtensibleFormatBody(3, 1, 44100, 4, 32, 4), {}},
+                            Chunk{"fact", fact, {}}, Chunk{"data", std::vector<std::uint8_t>(80, 0), {}}}),
+         0x10010, 1, 44100, 4, 32, 0, 20, 80},
         {"fmt larger than its fields",
          WaveWriter::Write({Chunk{"fmt ", [] {
                                       auto body = WaveWriter::FormatBody(1, 1, 8000, 2, 16, std::vector<std::uint8_t>{});
@@ -266,6 +275,8 @@ TEST(WaveLoader, RejectsBrokenWaveFilesWithClearErrors) {
     badRiff[0] = 'X';
     auto badWave = WaveWriter::Simple(1, 1, 8000, 2, 16, data);
     badWave[8] = 'X';
+    auto foreignGuid = WaveWriter::ExtensibleFormatBody(1, 1, 8000, 2, 16, 4);
+    foreignGuid.back() ^= 0xFF;
 
     struct Case {
         const char* name;
@@ -291,6 +302,16 @@ TEST(WaveLoader, RejectsBrokenWaveFilesWithClearErrors) {
         {"ima stereo block of partial groups", WaveWriter::Simple(17, 2, 8000, 18, 4, data), false},
         {"float of 16 bits", WaveWriter::Simple(3, 1, 8000, 2, 16, data), false},
         {"unknown tag", WaveWriter::Simple(85, 1, 8000, 2, 16, data), false},
+        {"extensible of an ADPCM sub-format",
+         WaveWriter::Write({Chunk{"fmt ", WaveWriter::ExtensibleFormatBody(17, 1, 8000, 256, 4, 4), {}},
+                            Chunk{"data", data, {}}}),
+         false},
+        {"extensible with a foreign GUID", WaveWriter::Write({Chunk{"fmt ", foreignGuid, {}}, Chunk{"data", data, {}}}),
+         false},
+        {"extensible fmt of 18 bytes",
+         WaveWriter::Write({Chunk{"fmt ", WaveWriter::FormatBody(0xFFFE, 1, 8000, 2, 16, std::vector<std::uint8_t>{}), {}},
+                            Chunk{"data", data, {}}}),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,6 +327,28 @@ TEST(WaveLoader, RejectsBrokenWaveFilesWithClearErrors) {
             } catch (const fw::NotSupportedError&) {
             }
         }
+    }
+}
+
+// The sub-format GUIDs written out byte by byte, as they stand in files.
+TEST(WaveLoader, ExtensibleSubFormatTakesThePcmAndFloatGuids) {
+    const std::vector<std::uint8_t> pcm{0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    std::vector<std::uint8_t> ieeeFloat = pcm;
+    ieeeFloat[0] = 0x03;
+    EXPECT_EQ(WaveLoader::ExtensibleSubFormat(pcm), 1);
+    EXPECT_EQ(WaveLoader::ExtensibleSubFormat(ieeeFloat), 3);
+    EXPECT_EQ(std::vector<std::uint8_t>(WaveWriter::ExtensibleFormatBody(3, 1, 8000, 4, 32, 4).begin() + 24,
+                                        WaveWriter::ExtensibleFormatBody(3, 1, 8000, 4, 32, 4).end()),
+              ieeeFloat);
+    std::vector<std::uint8_t> alaw = pcm;
+    alaw[0] = 0x06;
+    std::vector<std::uint8_t> highTag = pcm;
+    highTag[2] = 0x01;  // tag 0x10001: not PCM although its low half is
+    std::vector<std::uint8_t> otherFamily = pcm;
+    otherFamily[6] = 0x11;
+    for (const auto& guid : {alaw, highTag, otherFamily, std::vector<std::uint8_t>(pcm.begin(), pcm.end() - 1)}) {
+        EXPECT_THROW(WaveLoader::ExtensibleSubFormat(guid), fw::AudioFormatError);
     }
 }
 

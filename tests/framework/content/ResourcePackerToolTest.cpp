@@ -130,4 +130,32 @@ TEST_F(SoundPackerTool, PacksAWaveFileIntoASoundThatPlays) {
     EXPECT_NE(Pack("sound " + text + " " + bundle_.Path() + "/not.asset"), 0);
 }
 
+// sox writes 24-bit and ffmpeg float waves with the extensible header: the packer keeps their samples
+// under the sub-format's own tag, and refuses a sub-format the sound layer cannot play.
+TEST_F(SoundPackerTool, PacksAnExtensibleWaveByItsSubFormat) {
+    using testsupport::WaveWriter;
+    std::vector<std::uint8_t> samples;
+    for (int i = 0; i < 4410; ++i) WaveWriter::PutUInt32(samples, 0x3F000000u);  // 0.5
+    const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& format) {
+        const std::vector<std::uint8_t> wave = WaveWriter::Write({{"fmt ", format, {}}, {"data", samples, {}}});
+        const std::string path = bundle_.Path() + "/" + name + ".wav";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wave.data()),
+                                                    static_cast<std::streamsize>(wave.size()));
+        return Pack("sound " + path + " " + bundle_.Path() + "/" + name + ".asset");
+    };
+    ASSERT_EQ(write("float", WaveWriter::ExtensibleFormatBody(3, 1, 44100, 4, 32, 4)), 0);
+    fw::AssetManager manager(&services_);
+    const auto sound = manager.Load<std::shared_ptr<fw::SoundClip>>("float");
+    EXPECT_EQ(sound->Duration(), 100 * fw::TicksPerMillisecond);
+    sound->CreateInstance()->Play();
+    const Level level = MeanLevel(Render(1024), 256);
+    EXPECT_GT(level.left, 0.1);
+    manager.Dispose();
+
+    EXPECT_NE(write("adpcm", WaveWriter::ExtensibleFormatBody(17, 1, 44100, 256, 4, 4)), 0);
+    auto shortFormat = WaveWriter::ExtensibleFormatBody(3, 1, 44100, 4, 32, 4);
+    shortFormat.resize(30);
+    EXPECT_NE(write("short", shortFormat), 0);
+}
+
 }  // namespace

@@ -142,6 +142,35 @@ TEST(EffectParam, TexturesAreAssignedClearedAndNotCloned) {
     EXPECT_THROW(Numeric(0, EffectParam::Float, 1, 1)->AssignTexture(texture), InvalidCastError);
 }
 
+// The typed getters answer none without a texture, refuse parameters of another class or type, and
+// raise InvalidCastError (instead of answering none) for a texture of another kind.
+TEST(EffectParam, TypedTextureGettersCheckTheParameterAndTheTexture) {
+    auto device = testsupport::MakeTestDevice();
+    const auto texture = [](std::int32_t paramClass, std::int32_t type) {
+        return std::make_shared<EffectParam>(paramClass, type, "t", 0, 0, "", nullptr, nullptr, nullptr,
+                                             std::monostate{});
+    };
+    auto flat = texture(3, EffectParam::Texture2D);
+    auto cube = texture(3, EffectParam::TextureCube);
+    EXPECT_EQ(flat->GetTexture2D(), nullptr);
+    EXPECT_EQ(cube->GetTextureCube(), nullptr);
+    EXPECT_THROW(flat->GetTextureCube(), InvalidCastError);
+    EXPECT_THROW(cube->GetTexture2D(), InvalidCastError);
+    EXPECT_THROW(texture(0, EffectParam::Texture2D)->GetTexture2D(), InvalidCastError);
+    EXPECT_THROW(texture(3, 6)->GetTexture2D(), InvalidCastError);
+    EXPECT_THROW(Numeric(0, EffectParam::Float, 1, 1)->GetTextureCube(), InvalidCastError);
+
+    // A texture that is neither kind, accepted by the untyped assignment.
+    const auto other = testsupport::StubTexture::Make(device, -1, 0);
+    flat->AssignTexture(other);
+    cube->AssignTexture(other);
+    EXPECT_THROW(flat->GetTexture2D(), InvalidCastError);
+    EXPECT_THROW(cube->GetTextureCube(), InvalidCastError);
+    EXPECT_EQ(flat->GetTexture(), other);
+    flat->SetData(std::vector<float>{1.0f});
+    EXPECT_THROW(flat->GetTexture2D(), InvalidCastError);
+}
+
 TEST(EffectParam, ClonesOwnTheirValues) {
     auto p = Numeric(1, EffectParam::Float, 1, 4);
     p->AssignVec4(Vec4f(1, 2, 3, 4));

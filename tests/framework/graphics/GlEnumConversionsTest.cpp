@@ -25,8 +25,8 @@ struct TripleCase {
 
 constexpr std::uint32_t C = GlEnumConversions::CompressedFormat;
 
-TEST(GlEnumConversions, SurfaceFormatTriplesWithEveryCapability) {
-    const std::vector<TripleCase> cases{
+const std::vector<TripleCase>& TriplesWithEveryCapability() {
+    static const std::vector<TripleCase> cases{
         {0, 0x1908, 0x1908, 0x1401},  {1, 0x1907, 0x1907, 0x8363},  {2, 0x1908, 0x1908, 0x8034},
         {3, 0x1908, 0x1908, 0x8033},  {4, 0x83F0, C, 0x1401},       {5, 0x83F2, C, 0x1401},
         {6, 0x83F3, C, 0x1401},       {7, 0x8F95, 0x8227, 0x1400},  {8, 0x8F97, 0x1908, 0x1400},
@@ -41,7 +41,11 @@ TEST(GlEnumConversions, SurfaceFormatTriplesWithEveryCapability) {
         {92, 0x9276, C, 0x1401},      {93, 0x9277, C, 0x1401},      {94, 0x9278, C, 0x1401},
         {95, 0x9279, C, 0x1401},
     };
-    for (const TripleCase& c : cases) {
+    return cases;
+}
+
+TEST(GlEnumConversions, SurfaceFormatTriplesWithEveryCapability) {
+    for (const TripleCase& c : TriplesWithEveryCapability()) {
         SCOPED_TRACE(c.code);
         std::uint32_t internalFormat = 0, format = 0, type = 0;
         GlEnumConversions::GetGlTextureFormat(c.code, Everything(), internalFormat, format, type);
@@ -83,6 +87,28 @@ TEST(GlEnumConversions, HalfFloatRedPicksTheExtensionTypeOnEs2) {
     EXPECT_EQ(GlEnumConversions::GetGlTextureFormat(17, s).Type, 0x140Bu);
     s.Gles2 = false;
     EXPECT_EQ(GlEnumConversions::GetGlTextureFormat(16, s).Type, 0x140Bu);
+}
+
+// On an ES 2 context only two rows change: red half floats take the extension's type, and sRGB with
+// alpha takes the extension's unsized GL_SRGB_ALPHA_EXT (ES 2 refuses GL_SRGB8_ALPHA8 with GL_RGBA).
+// Mesa always answers with a 3.x context, so the ES 2 rows are checked here, on the conversion.
+TEST(GlEnumConversions, Es2RowsWithEveryCapability) {
+    SurfaceFormatSupport es2 = Everything();
+    es2.Gles2 = true;
+    for (TripleCase c : TriplesWithEveryCapability()) {
+        SCOPED_TRACE(c.code);
+        if (c.code == 16) c.type = 0x8D61;
+        if (c.code == 30) c = {30, 0x8C42, 0x8C42, 0x1401};
+        const GlTextureFormat gl = GlEnumConversions::GetGlTextureFormat(c.code, es2);
+        EXPECT_EQ(gl.InternalFormat, c.internalFormat);
+        EXPECT_EQ(gl.Format, c.format);
+        EXPECT_EQ(gl.Type, c.type);
+    }
+    es2.SrgbTextures = false;
+    const GlTextureFormat plain = GlEnumConversions::GetGlTextureFormat(30, es2);
+    EXPECT_EQ(plain.InternalFormat, 0x1908u);
+    EXPECT_EQ(plain.Format, 0x1908u);
+    EXPECT_EQ(plain.Type, 0x1401u);
 }
 
 TEST(GlEnumConversions, SrgbFormatsFallBack) {

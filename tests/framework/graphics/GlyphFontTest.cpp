@@ -47,6 +47,28 @@ TEST(GlyphFont, TheDefaultCharacterStandsInForMissingOnes) {
     EXPECT_THROW(MakeFont(u"AB", u'Z'), ArgumentError);
 }
 
+// The message names the whole text and the code point in hex ('x' is U+0078, not its decimal 120).
+TEST(GlyphFont, AMissingCharacterErrorNamesTheTextAndTheCodePointInHex) {
+    const GlyphFont plain = MakeFont(u"AB");
+    const auto message = [](auto&& measure) {
+        try {
+            measure();
+        } catch (const ArgumentError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    const std::string fromText = message([&] { plain.Measure("ABxA"); });
+    EXPECT_NE(fromText.find("\"ABxA\""), std::string::npos) << fromText;
+    EXPECT_NE(fromText.find("U+0078 "), std::string::npos) << fromText;
+    const std::u32string builder = U"A\U0001F600";
+    const std::string fromBuilder = message([&] { plain.MeasureBuilder(builder); });
+    EXPECT_NE(fromBuilder.find("\"A\xF0\x9F\x98\x80\""), std::string::npos) << fromBuilder;
+    EXPECT_NE(fromBuilder.find("U+1F600 "), std::string::npos) << fromBuilder;
+    const std::string single = message([&] { plain.ResolveGlyph(U'\u00e9'); });
+    EXPECT_NE(single.find("U+00E9 "), std::string::npos) << single;
+}
+
 TEST(GlyphFont, MeasuringFollowsTheLayoutRules) {
     const GlyphFont font = MakeFont(u"ABT");
     EXPECT_EQ(font.Measure(""), Vec2f(0, 0));

@@ -248,7 +248,13 @@ TEST_F(QuadBatchOnGl, TextLinesAndMissingCharacters) {
     EXPECT_EQ(device_->Counters().Sprites, 2);
 
     batch_->Begin();
-    EXPECT_THROW(batch_->DrawText(&font, "AZ", Vec2f(0, 0), Tint), ArgumentError);
+    try {
+        batch_->DrawText(&font, "AZ", Vec2f(0, 0), Tint);
+        ADD_FAILURE() << "a character the font lacks was drawn";
+    } catch (const ArgumentError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"AZ\" holds character U+005A"), std::string::npos)
+            << error.what();
+    }
     EXPECT_EQ(batch_->GetBatcher().Count(), 1);
     EXPECT_THROW(batch_->DrawText(nullptr, "A", Vec2f(0, 0), Tint), ArgumentNullError);
     batch_->End();

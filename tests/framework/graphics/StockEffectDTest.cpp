@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/content/InvalidCastError.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/GpuShader.h"
@@ -234,6 +235,24 @@ TEST_F(StockEffectDOnGl, EveryTechniqueLinksWithACubeSamplerInThePixelStageOnly)
         EXPECT_NE(program->FindUniform("EnvironmentMap"), -1) << technique->GetName();
         EXPECT_NE(pass->GetVertexShader()->FindAttributeLocation(program->GetProgram(), 3, 0), -1);
     }
+}
+
+// The effect's getters read their parameters through the typed getters: a texture of the other kind,
+// put there through the parameter, is an invalid-cast error rather than a silent none.
+TEST_F(StockEffectDOnGl, TextureGettersRaiseForATextureOfTheOtherKind) {
+    StockEffectD effect(device_);
+    const auto flat = Solid(0xFFFFFFFFu);
+    const auto cube = ColouredCube();
+    effect.SetTexture(flat);
+    effect.SetReflectionCube(cube);
+    EXPECT_EQ(effect.GetTexture(), flat);
+    EXPECT_EQ(effect.GetReflectionCube(), cube);
+    Param(effect, "Texture")->AssignTexture(cube);
+    Param(effect, "EnvironmentMap")->AssignTexture(flat);
+    EXPECT_THROW(effect.GetTexture(), InvalidCastError);
+    EXPECT_THROW(effect.GetReflectionCube(), InvalidCastError);
+    effect.SetReflectionCube(nullptr);
+    EXPECT_EQ(effect.GetReflectionCube(), nullptr);
 }
 
 TEST_F(StockEffectDOnGl, TheEnvironmentMapTintsEachFaceWithWhatItReflects) {
