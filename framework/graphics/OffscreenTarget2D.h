@@ -31,6 +31,7 @@ public:
     std::uint32_t GetGlTarget() const noexcept override { return TextureObject::GetGlTarget(); }
     std::uint32_t GetColorStorageFormat() const noexcept override;
     std::uint32_t GetFaceTarget(std::int32_t) const noexcept override { return TextureObject::GetGlTarget(); }
+    std::int32_t GetSliceCount() const noexcept override { return ArraySize(); }
     std::int32_t GetTargetLevelCount() const noexcept override { return GetLevelCount(); }
 
     void HandleDeviceReset() override;

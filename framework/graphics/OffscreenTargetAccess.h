@@ -27,6 +27,8 @@ public:
     virtual void SetStencilBuffer(std::uint32_t name) noexcept = 0;
     // The texture target a binding with this slice attaches: the texture's own, or a cube face.
     virtual std::uint32_t GetFaceTarget(std::int32_t slice) const noexcept = 0;
+    // How many slices a binding may name: the array slices of a 2-D target, the six faces of a cube.
+    virtual std::int32_t GetSliceCount() const noexcept = 0;
     virtual std::int32_t GetUsage() const noexcept = 0;
     virtual std::int32_t GetMultisampleCount() const noexcept = 0;
     virtual std::int32_t GetTargetLevelCount() const noexcept = 0;

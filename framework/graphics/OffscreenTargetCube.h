@@ -26,6 +26,7 @@ public:
     std::uint32_t GetFaceTarget(std::int32_t slice) const noexcept override {
         return 0x8515u + static_cast<std::uint32_t>(slice);
     }
+    std::int32_t GetSliceCount() const noexcept override { return 6; }
     std::int32_t GetTargetLevelCount() const noexcept override { return GetLevelCount(); }
 
     void HandleDeviceReset() override;

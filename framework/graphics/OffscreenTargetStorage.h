@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "framework/base/Event.h"
 #include "framework/graphics/OffscreenTargetAccess.h"
 
 namespace fw {
@@ -17,6 +19,15 @@ public:
     std::int32_t GetMultisampleCount() const noexcept override { return multisampleCount_; }
     std::int32_t GetUsage() const noexcept override { return usage_; }
     static bool IsContentLost() noexcept { return false; }
+
+    // Content-lost notification, raised with the target as sender. GL keeps a target's contents
+    // here, so nothing raises it; callers that listen for it can still subscribe. The handler list
+    // is swapped atomically, so any thread may add and remove.
+    [[nodiscard]] Subscription AddContentLost(std::function<void(const void*)> handler) {
+        return contentLost_.Subscribe(std::move(handler));
+    }
+    static void RemoveContentLost(Subscription& subscription) { subscription.Reset(); }
+    bool HasContentLostHandlers() const { return !contentLost_.Empty(); }
 
     std::uint32_t GetColorBuffer() const noexcept override { return colorBuffer_; }
     void SetColorBuffer(std::uint32_t name) noexcept override { colorBuffer_ = name; }
@@ -44,6 +55,7 @@ private:
     std::uint32_t colorBuffer_ = 0;
     std::uint32_t depthBuffer_ = 0;
     std::uint32_t stencilBuffer_ = 0;
+    Event<const void*> contentLost_;
 };
 
 }  // namespace fw

@@ -69,10 +69,7 @@ void RenderDevice::BindTarget(const std::shared_ptr<OffscreenTargetCube>& target
         BindTargets({});
         return;
     }
-    if (static_cast<std::uint32_t>(face) >= 6u) {
-        throw ArgumentOutOfRangeError("cubeMapFace: faces are 0 to 5");
-    }
-    const TargetBindingValue binding = TargetBindingValue::FromAccess(target, face);
+    const TargetBindingValue binding = TargetBindingValue::FromCubeFace(target, face);
     BindTargets(std::span<const TargetBindingValue>(&binding, 1));
 }
 

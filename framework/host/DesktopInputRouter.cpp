@@ -1,7 +1,10 @@
 #include "framework/host/DesktopInputRouter.h"
 
+#include "framework/base/Utf8.h"
+#include "framework/host/GameWindowBase.h"
 #include "framework/host/KeyboardFeed.h"
 #include "framework/host/MouseFeed.h"
+#include "framework/host/PointerInput.h"
 #include "framework/host/TouchFeed.h"
 #include "platform/uikit/InputEvent.h"
 #include "platform/uikit/InputEventSink.h"
@@ -23,6 +26,13 @@ void DesktopInputRouter::Route(const platform::InputEvent& event) {
         case Kind::FocusLost:
             KeyboardFeed::ReleaseAll();
             MouseFeed::ReleaseButtons();
+            break;
+        case Kind::TextTyped:
+            if (GameWindowBase* window = PointerInput::PrimaryWindow()) {
+                for (const char32_t character : utf8::Decode(event.Text)) {
+                    window->RaiseTextTyped(TypedTextArgs(character));
+                }
+            }
             break;
     }
 }

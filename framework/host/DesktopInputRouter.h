@@ -7,7 +7,8 @@ struct InputEvent;
 namespace fw {
 
 // Hands the display driver's input events to the input devices: keys to KeyboardFeed, the mouse to
-// MouseFeed, fingers to TouchFeed. When the window loses focus, held keys and buttons are let go,
+// MouseFeed, fingers to TouchFeed, typed text to the primary window's TextTyped, one character at a
+// time. When the window loses focus, held keys and buttons are let go,
 // since their releases will go elsewhere. Main thread only.
 class DesktopInputRouter {
 public:

@@ -7,6 +7,7 @@
 #include "framework/host/EventArgs.h"
 #include "framework/host/PointerSnapshot.h"
 #include "framework/host/ScreenOrientation.h"
+#include "framework/host/TypedTextArgs.h"
 #include "framework/math/IntRect.h"
 
 namespace fw {
@@ -35,6 +36,9 @@ public:
     virtual void EndScreenChange(const std::string& screenName, std::int32_t width, std::int32_t height) = 0;
     virtual void SetAllowedOrientations(ScreenOrientation orientations) = 0;
 
+    // EndScreenChange with the client area's width and height.
+    void EndScreenChangeWithClientSize(const std::string& screenName);
+
     const std::string& Caption() const noexcept { return caption_; }
     void SetCaption(const std::string& caption);
 
@@ -46,10 +50,13 @@ public:
     HostEvent<>& ClientAreaChanged() noexcept { return clientAreaChanged_; }
     HostEvent<>& OrientationChanged() noexcept { return orientationChanged_; }
     HostEvent<>& ScreenNameChanged() noexcept { return screenNameChanged_; }
+    // Raised for every character typed while the window has the keyboard.
+    HostEvent<TypedTextArgs>& TextTyped() noexcept { return textTyped_; }
 
     void RaiseClientAreaChanged() { clientAreaChanged_.Raise(this, EventArgs::Empty()); }
     void RaiseOrientationChanged() { orientationChanged_.Raise(this, EventArgs::Empty()); }
     void RaiseScreenNameChanged() { screenNameChanged_.Raise(this, EventArgs::Empty()); }
+    void RaiseTextTyped(const TypedTextArgs& args) { textTyped_.Raise(this, args); }
 
 protected:
     virtual void ApplyCaption(const std::string& caption) = 0;
@@ -61,6 +68,7 @@ private:
     HostEvent<> clientAreaChanged_;
     HostEvent<> orientationChanged_;
     HostEvent<> screenNameChanged_;
+    HostEvent<TypedTextArgs> textTyped_;
     bool optionFlag_ = true;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -20,6 +21,8 @@ struct InputEvent {
         FingerUp,
         // The window lost the keyboard and mouse: releases of what is held will not arrive.
         FocusLost,
+        // Text the user typed (after the keyboard layout and any input method), in Text.
+        TextTyped,
     };
 
     Kind EventKind = Kind::KeyDown;
@@ -31,6 +34,8 @@ struct InputEvent {
     std::int64_t FingerId = 0;
     float FingerX = 0.0f;
     float FingerY = 0.0f;
+    // UTF-8.
+    std::string Text;
 };
 
 }  // namespace platform

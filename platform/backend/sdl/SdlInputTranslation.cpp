@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -85,6 +86,10 @@ bool SdlInputTranslation::Translate(const SDL_Event& event, const WindowSize& si
             out.FingerId = event.tfinger.fingerId;
             out.FingerX = FingerToPixels(event.tfinger.x, size.width, size.pixelWidth);
             out.FingerY = FingerToPixels(event.tfinger.y, size.height, size.pixelHeight);
+            return true;
+        case SDL_TEXTINPUT:
+            out.EventKind = InputEvent::Kind::TextTyped;
+            out.Text.assign(event.text.text, ::strnlen(event.text.text, sizeof event.text.text));
             return true;
         case SDL_WINDOWEVENT:
             if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) {

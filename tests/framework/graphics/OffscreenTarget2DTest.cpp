@@ -204,6 +204,55 @@ TEST_F(OffscreenTargetOnGl, CubeTargetsDrawIntoTheBoundFaceWithAClampedSampleCou
     EXPECT_EQ(device_->FramebufferCacheSize(), 0u);
 }
 
+TEST_F(OffscreenTargetOnGl, BindingsNameOnlySlicesTheTargetHas) {
+    const auto cube = std::make_shared<OffscreenTargetCube>(device_, 4, false, 0, 2);
+    const TargetBindingValue face = TargetBindingValue::FromCubeFace(cube, 5);
+    EXPECT_EQ(face.GetTarget(), cube);
+    EXPECT_EQ(face.GetSlice(), 5);
+    EXPECT_EQ(face.GetDepthFormat(), 2);
+    EXPECT_EQ(face.GetTarget()->GetFaceTarget(face.GetSlice()), 0x851Au);
+    for (const std::int32_t bad : {6, -1, INT32_MIN}) {
+        EXPECT_THROW(TargetBindingValue::FromCubeFace(cube, bad), ArgumentOutOfRangeError) << bad;
+        EXPECT_THROW(TargetBindingValue::FromAccess(cube, bad), ArgumentOutOfRangeError) << bad;
+    }
+    EXPECT_THROW(TargetBindingValue::FromCubeFace(nullptr, 0), ArgumentNullError);
+
+    const auto flat = std::make_shared<OffscreenTarget2D>(device_, 4, 4, false, 0, 1);
+    const TargetBindingValue converted = flat;  // the implicit conversion
+    EXPECT_EQ(converted.GetTarget(), flat);
+    EXPECT_EQ(converted.GetSlice(), 0);
+    EXPECT_EQ(converted.GetDepthFormat(), 1);
+    EXPECT_EQ(TargetBindingValue::Convert2D(flat).GetTarget(), flat);
+    EXPECT_THROW(TargetBindingValue::Convert2D(nullptr), ArgumentNullError);
+    // A single 2-D target has slice 0 only.
+    EXPECT_NO_THROW(TargetBindingValue::FromAccess(flat, 0));
+    EXPECT_THROW(TargetBindingValue::FromAccess(flat, 1), ArgumentOutOfRangeError);
+    EXPECT_THROW(TargetBindingValue::FromAccess(flat, -1), ArgumentOutOfRangeError);
+}
+
+TEST_F(OffscreenTargetOnGl, ContentLostHandlersAreAddedAndRemoved) {
+    const auto flat = std::make_shared<OffscreenTarget2D>(device_, 4, 4);
+    const auto cube = std::make_shared<OffscreenTargetCube>(device_, 4, false, 0, 0);
+    EXPECT_FALSE(flat->HasContentLostHandlers());
+    Subscription first = flat->AddContentLost([](const void*) {});
+    Subscription second = flat->AddContentLost([](const void*) {});
+    EXPECT_TRUE(flat->HasContentLostHandlers());
+    EXPECT_FALSE(cube->HasContentLostHandlers());  // each target keeps its own list
+    OffscreenTarget2D::RemoveContentLost(first);
+    EXPECT_TRUE(flat->HasContentLostHandlers());
+    OffscreenTarget2D::RemoveContentLost(second);
+    EXPECT_FALSE(flat->HasContentLostHandlers());
+    OffscreenTarget2D::RemoveContentLost(second);  // a second removal does nothing
+
+    {
+        const Subscription scoped = cube->AddContentLost([](const void*) {});
+        EXPECT_TRUE(cube->HasContentLostHandlers());
+    }
+    EXPECT_FALSE(cube->HasContentLostHandlers());  // ends with its subscription
+    EXPECT_FALSE(OffscreenTarget2D::IsContentLost());
+    EXPECT_FALSE(OffscreenTargetCube::IsContentLost());
+}
+
 }  // namespace
 }  // namespace fw
 

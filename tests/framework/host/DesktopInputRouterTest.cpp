@@ -112,5 +112,26 @@ TEST_F(DesktopInputRouterTest, FingersReachTheTouchPanelAndNothingArrivesOnceUni
     EXPECT_FALSE(KeyboardInput::GetState().IsKeyDown(static_cast<std::int32_t>(KeyboardKey::A)));
 }
 
+TEST_F(DesktopInputRouterTest, TypedTextReachesThePrimaryWindowOneCharacterAtATime) {
+    std::vector<char32_t> typed;
+    std::vector<const void*> senders;
+    const Subscription subscription = window->TextTyped().Subscribe([&](const void* sender, const TypedTextArgs& args) {
+        senders.push_back(sender);
+        typed.push_back(args.Character);
+    });
+    platform::InputEvent text = Event(Kind::TextTyped);
+    text.Text = "a\xC3\xA9\xF0\x9F\x98\x80";  // a, é and an emoji beyond the 16-bit range
+    platform::InputEventSink::Deliver(text);
+    EXPECT_EQ(typed, (std::vector<char32_t>{U'a', U'\u00e9', U'\U0001F600'}));
+    EXPECT_EQ(senders, (std::vector<const void*>(3, window.get())));
+    // Text is not a key: the keyboard state is untouched.
+    EXPECT_EQ(KeyboardInput::GetState().PressedKeyCount(), 0);
+
+    // Without a window the text goes nowhere.
+    PointerInput::SetPrimaryWindow(nullptr);
+    platform::InputEventSink::Deliver(text);
+    EXPECT_EQ(typed.size(), 3u);
+}
+
 }  // namespace
 }  // namespace fw

@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "framework/host/HidUsage.h"
 
@@ -119,6 +121,18 @@ TEST(SdlInputTranslation, FingersBecomeDrawablePixelsAndOtherEventsCarryNoInput)
     EXPECT_FALSE(SdlInputTranslation::Translate(event, HighDensity, out));
     event.type = SDL_QUIT;
     EXPECT_FALSE(SdlInputTranslation::Translate(event, HighDensity, out));
+}
+
+TEST(SdlInputTranslation, TypedTextKeepsItsUtf8Bytes) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strcpy(event.text.text, "\xC3\xA9!");  // "é!"
+    const InputEvent text = Translated(event);
+    EXPECT_EQ(text.EventKind, Kind::TextTyped);
+    EXPECT_EQ(text.Text, "\xC3\xA9!");
+    // A text filling SDL's whole buffer has no terminator: it ends with the buffer.
+    std::memset(event.text.text, 'x', sizeof event.text.text);
+    EXPECT_EQ(Translated(event).Text, std::string(sizeof event.text.text, 'x'));
 }
 
 }  // namespace
