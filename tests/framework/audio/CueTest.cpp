@@ -224,9 +224,31 @@ TEST_F(Cue, Apply3DHasDefinedResultsAtTheEdges) {
     listener.SetUp({0.0f, 2.0f, 0.0f});
     emitter.SetPosition({0.0f, 0.0f, -7.0f});
     EXPECT_NO_THROW(cue->Apply3D(&listener, &emitter));
+    EXPECT_EQ(SoundOf("A").WaveInstance()->Pan(), 0.0f);
     emitter.SetPosition({9.0f, 0.0f, 0.0f});  // hard right, with an up vector of length 2
     cue->Apply3D(&listener, &emitter);
     EXPECT_EQ(SoundOf("A").WaveInstance()->Pan(), 1.0f);
+
+    // With the angle variable: cosines just past -1 and 1 give 180 and 0 degrees, not NaN, and the
+    // pan stays centred; hard left pans fully left at 90 degrees.
+    cue->Stop();
+    Load(DefaultSettings(), sounds);
+    const auto placed = soundBank->GetCue("A");
+    placed->Apply3D(&listener, &emitter);
+    placed->Play();
+    struct Case {
+        fw::Vec3f position;
+        float degrees;
+        float pan;
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, -7.0f}, 180.0f, 0.0f}, Case{{0.0f, 0.0f, 7.0f}, 0.0f, 0.0f},
+                          Case{{-9.0f, 0.0f, 0.0f}, 90.0f, -1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.position.X << "," << c.position.Z);
+        emitter.SetPosition(c.position);
+        placed->Apply3D(&listener, &emitter);
+        EXPECT_EQ(placed->GetVariable("OrientationAngle"), c.degrees);
+        EXPECT_EQ(SoundOf("A").WaveInstance()->Pan(), c.pan);
+    }
 }
 
 TEST_F(Cue, PauseResumeAndReplay) {

@@ -22,9 +22,11 @@ TEST(Fnv1aHash, HighBytesAndSignedShiftsAreHandled) {
     // Bytes above 0x7F must be taken unsigned; a sign-extended byte would flip the upper bits.
     const std::vector<std::uint8_t> high = {0xFF, 0x80, 0xC3, 0xA9};
     const std::vector<std::uint8_t> low = {0x7F, 0x00, 0x43, 0x29};
+    // Worked out by hand from the definition; sign-extended bytes would give 0xA48BE8EC.
+    EXPECT_EQ(static_cast<std::uint32_t>(fw::Fnv1aHash::HashBytes(high)), 0x107FF0B6u);
     EXPECT_NE(fw::Fnv1aHash::HashBytes(high), fw::Fnv1aHash::HashBytes(low));
-    // Hashing is a pure function of the bytes.
-    EXPECT_EQ(fw::Fnv1aHash::HashBytes(high), fw::Fnv1aHash::HashBytes(std::vector<std::uint8_t>(high)));
+    // The empty hash's mixing sets the sign bit before the shifts: logical shifts would give 0x5902879E.
+    EXPECT_EQ(static_cast<std::uint32_t>(fw::Fnv1aHash::HashBytes({})), 0xA6F0079Eu);
 }
 
 TEST(Fnv1aHash, StreamHashesWholeStreamAndKeepsPosition) {

@@ -99,18 +99,16 @@ TEST(Vec2f, OperatorsAreElementWise) {
 }
 
 TEST(Vec2f, InterpolationsApplyTheScalarFormulasPerComponent) {
-    const Vec2f v1{0.1f, -7.3f}, v2{9.2f, 0.7f}, v3{-3.3f, 2.9f}, v4{5.5f, -1.25f};
-    const float s = 0.37f;
-    const Vec2f bary = Vec2f::Barycentric(v1, v2, v3, s, 0.21f);
-    EXPECT_EQ(Bits(bary.Y), Bits(ScalarMath::Barycentric(v1.Y, v2.Y, v3.Y, s, 0.21f)));
-    const Vec2f cr = Vec2f::CatmullRom(v1, v2, v3, v4, s);
-    EXPECT_EQ(Bits(cr.X), Bits(ScalarMath::CatmullRom(v1.X, v2.X, v3.X, v4.X, s)));
-    EXPECT_EQ(Bits(cr.Y), Bits(ScalarMath::CatmullRom(v1.Y, v2.Y, v3.Y, v4.Y, s)));
-    const Vec2f her = Vec2f::Hermite(v1, v3, v2, v4, s);
-    EXPECT_EQ(Bits(her.Y), Bits(ScalarMath::Hermite(v1.Y, v3.Y, v2.Y, v4.Y, s)));
-    EXPECT_EQ(Bits(Vec2f::Lerp(v1, v2, s).X), Bits(ScalarMath::Lerp(v1.X, v2.X, s)));
-    EXPECT_EQ(Bits(Vec2f::LerpWeighted(v1, v2, s).Y), Bits(ScalarMath::LerpWeighted(v1.Y, v2.Y, s)));
-    EXPECT_EQ(Bits(Vec2f::SmoothStep(v1, v2, s).X), Bits(ScalarMath::SmoothStep(v1.X, v2.X, s)));
+    // Whole numbers and an amount of 1/4 keep every formula exact in float: the expected values are
+    // worked out by hand, per component, so a swapped component or argument shows.
+    const Vec2f v1{1, -2}, v2{5, 6}, v3{-3, 10}, v4{7, -4};
+    const float s = 0.25f;
+    EXPECT_TRUE(SameBits(Vec2f::Lerp(v1, v2, s), Vec2f(2, 0)));
+    EXPECT_TRUE(SameBits(Vec2f::LerpWeighted(v1, v2, s), Vec2f(2, 0)));
+    EXPECT_TRUE(SameBits(Vec2f::Barycentric(v1, v2, v3, 0.25f, 0.5f), Vec2f(0, 6)));
+    EXPECT_TRUE(SameBits(Vec2f::SmoothStep(v1, v2, s), Vec2f(1.625f, -0.75f)));           // 13/8, -3/4
+    EXPECT_TRUE(SameBits(Vec2f::CatmullRom(v1, v2, v3, v4, s), Vec2f(3.421875f, 7.703125f)));  // 219/64, 493/64
+    EXPECT_TRUE(SameBits(Vec2f::Hermite(v1, v3, v2, v4, s), Vec2f(0.875f, 0.84375f)));     // 7/8, 27/32
 
     EXPECT_TRUE(SameBits(Vec2f::Hermite(v1, {NaN, 1e30f}, v2, v3, 1.0f), v2));
     EXPECT_TRUE(SameBits(Vec2f::SmoothStep(v1, v2, 3.0f), v2));

@@ -73,15 +73,16 @@ TEST(Vec3f, Normalization) {
 }
 
 TEST(Vec3f, InterpolationsApplyTheScalarFormulasPerComponent) {
-    const Vec3f v1{0.1f, -7.3f, 4.4f}, v2{9.2f, 0.7f, -0.01f}, v3{-3.3f, 2.9f, 8.8f}, v4{5.5f, -1.25f, 3.0f};
-    const float s = 0.37f;
-    const Vec3f cr = Vec3f::CatmullRom(v1, v2, v3, v4, s);
-    EXPECT_EQ(Bits(cr.Z), Bits(ScalarMath::CatmullRom(v1.Z, v2.Z, v3.Z, v4.Z, s)));
-    EXPECT_EQ(Bits(Vec3f::Barycentric(v1, v2, v3, s, 0.2f).Z), Bits(ScalarMath::Barycentric(v1.Z, v2.Z, v3.Z, s, 0.2f)));
-    EXPECT_EQ(Bits(Vec3f::Hermite(v1, v3, v2, v4, s).Z), Bits(ScalarMath::Hermite(v1.Z, v3.Z, v2.Z, v4.Z, s)));
-    EXPECT_EQ(Bits(Vec3f::Lerp(v1, v2, s).Z), Bits(ScalarMath::Lerp(v1.Z, v2.Z, s)));
-    EXPECT_EQ(Bits(Vec3f::LerpWeighted(v1, v2, s).Z), Bits(ScalarMath::LerpWeighted(v1.Z, v2.Z, s)));
-    EXPECT_EQ(Bits(Vec3f::SmoothStep(v1, v2, s).Z), Bits(ScalarMath::SmoothStep(v1.Z, v2.Z, s)));
+    // Exact in float (whole numbers, amount 1/4); the expected values are worked out by hand.
+    const Vec3f v1{1, -2, 3}, v2{5, 6, -1}, v3{-3, 10, 7}, v4{7, -4, 11};
+    const float s = 0.25f;
+    EXPECT_TRUE(SameBits(Vec3f::Lerp(v1, v2, s), Vec3f(2, 0, 2)));
+    EXPECT_TRUE(SameBits(Vec3f::LerpWeighted(v1, v2, s), Vec3f(2, 0, 2)));
+    EXPECT_TRUE(SameBits(Vec3f::Barycentric(v1, v2, v3, 0.25f, 0.5f), Vec3f(0, 6, 4)));
+    EXPECT_TRUE(SameBits(Vec3f::SmoothStep(v1, v2, s), Vec3f(1.625f, -0.75f, 2.375f)));
+    EXPECT_TRUE(SameBits(Vec3f::CatmullRom(v1, v2, v3, v4, s), Vec3f(3.421875f, 7.703125f, 0.25f)));
+    EXPECT_TRUE(SameBits(Vec3f::Hermite(v1, v3, v2, v4, s), Vec3f(0.875f, 0.84375f, 2.84375f)));
+
     EXPECT_TRUE(SameBits(Vec3f::Hermite(v1, {NaN, NaN, NaN}, v2, v3, 1.0f), v2));
     EXPECT_TRUE(SameBits(Vec3f::SmoothStep(v1, v2, -2.0f), v1));
 }

@@ -141,15 +141,16 @@ TEST(Vec4f, ArithmeticLimitsAndNormalization) {
 }
 
 TEST(Vec4f, InterpolationsApplyTheScalarFormulasPerComponent) {
-    const Vec4f v1{0.1f, -7.3f, 4.4f, 1.7f}, v2{9.2f, 0.7f, -0.01f, -6.6f}, v3{-3.3f, 2.9f, 8.8f, 0.4f},
-        v4{5.5f, -1.25f, 3.0f, 2.2f};
-    const float s = 0.37f;
-    EXPECT_EQ(Bits(Vec4f::CatmullRom(v1, v2, v3, v4, s).W), Bits(ScalarMath::CatmullRom(v1.W, v2.W, v3.W, v4.W, s)));
-    EXPECT_EQ(Bits(Vec4f::Barycentric(v1, v2, v3, s, 0.2f).W), Bits(ScalarMath::Barycentric(v1.W, v2.W, v3.W, s, 0.2f)));
-    EXPECT_EQ(Bits(Vec4f::Hermite(v1, v3, v2, v4, s).W), Bits(ScalarMath::Hermite(v1.W, v3.W, v2.W, v4.W, s)));
-    EXPECT_EQ(Bits(Vec4f::Lerp(v1, v2, s).W), Bits(ScalarMath::Lerp(v1.W, v2.W, s)));
-    EXPECT_EQ(Bits(Vec4f::LerpWeighted(v1, v2, s).W), Bits(ScalarMath::LerpWeighted(v1.W, v2.W, s)));
-    EXPECT_EQ(Bits(Vec4f::SmoothStep(v1, v2, s).W), Bits(ScalarMath::SmoothStep(v1.W, v2.W, s)));
+    // Exact in float (whole numbers, amount 1/4); the expected values are worked out by hand.
+    const Vec4f v1{1, -2, 3, -8}, v2{5, 6, -1, 4}, v3{-3, 10, 7, 2}, v4{7, -4, 11, -6};
+    const float s = 0.25f;
+    EXPECT_TRUE(SameBits(Vec4f::Lerp(v1, v2, s), Vec4f(2, 0, 2, -5)));
+    EXPECT_TRUE(SameBits(Vec4f::LerpWeighted(v1, v2, s), Vec4f(2, 0, 2, -5)));
+    EXPECT_TRUE(SameBits(Vec4f::Barycentric(v1, v2, v3, 0.25f, 0.5f), Vec4f(0, 6, 4, 0)));
+    EXPECT_TRUE(SameBits(Vec4f::SmoothStep(v1, v2, s), Vec4f(1.625f, -0.75f, 2.375f, -6.125f)));
+    EXPECT_TRUE(SameBits(Vec4f::CatmullRom(v1, v2, v3, v4, s), Vec4f(3.421875f, 7.703125f, 0.25f, 4.625f)));
+    EXPECT_TRUE(SameBits(Vec4f::Hermite(v1, v3, v2, v4, s), Vec4f(0.875f, 0.84375f, 2.84375f, -5.5625f)));
+
     EXPECT_TRUE(SameBits(Vec4f::Hermite(v1, Vec4f(NaN), v2, v3, 1.0f), v2));
     EXPECT_TRUE(SameBits(Vec4f::Hermite(v1, Vec4f(NaN), v2, v3, 0.0f), v1));
     EXPECT_TRUE(SameBits(Vec4f::SmoothStep(v1, v2, 7.0f), v2));
