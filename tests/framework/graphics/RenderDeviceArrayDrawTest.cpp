@@ -131,8 +131,14 @@ TEST_F(ArrayDraws, ReadBackSizesCountFourBytesPerPixel) {
     std::vector<std::uint32_t> seven(7);
     EXPECT_THROW(device_->ReadBackBuffer(IntRect{0, 0, 2, 3}, std::span(seven), 0, 7), ArgumentError);
     EXPECT_THROW(device_->ReadBackBuffer(IntRect{0, 0, 2, 3}, std::span(six), 0, 5), ArgumentError);
+    // Two halves per pixel, in memory order: (R | G << 8), then (B | A << 8); the top row first.
+    const auto top = Quad(1.0f, 0.0f, 0xFF336699u);
+    device_->DrawIndexedFromArrays(0, std::span<const PosColorVertex>(top), 0, 4,
+                                   std::span<const std::uint16_t>(indices_), 0, 2);
     std::vector<std::uint16_t> halves(12);
-    EXPECT_NO_THROW(device_->ReadBackBuffer(IntRect{0, 0, 2, 3}, std::span(halves), 0, 12));
+    EXPECT_NO_THROW(device_->ReadBackBuffer(IntRect{0, 1, 2, 3}, std::span(halves), 0, 12));
+    EXPECT_EQ(halves, (std::vector<std::uint16_t>{0x6699, 0xFF33, 0x6699, 0xFF33, 0x6699, 0xFF33, 0x6699, 0xFF33,
+                                                  0x0000, 0xFF00, 0x0000, 0xFF00}));
     std::vector<std::uint64_t> wide(3);
     EXPECT_THROW(device_->ReadBackBuffer(IntRect{0, 0, 2, 3}, std::span(wide), 0, 3), ArgumentError);
     EXPECT_THROW(device_->ReadBackBuffer(IntRect{7, 0, 2, 3}, std::span(six), 0, 6), ArgumentError);

@@ -18,6 +18,7 @@
 #include "platform/coregraphics/CGImage.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/MainThreadQueue.h"
+#include "tests/support/SamplingProbe.h"
 
 namespace fw {
 namespace {
@@ -179,10 +180,42 @@ TEST_F(Texture2DOnGl, CompressedLevelsUploadWholeBlocks) {
         GTEST_SKIP() << "no ETC2 on this driver";
     }
     Texture2DObject texture(device_, 16, 16, true, 90);  // 8-byte 4 x 4 blocks
-    std::vector<std::uint8_t> blocks(128, 0);
-    texture.WriteData(0, std::nullopt, std::span<const std::uint8_t>(blocks), 0, 128);
-    texture.WriteData(0, IntRect{4, 4, 4, 4}, std::span<const std::uint8_t>(blocks), 0, 8);
-    texture.WriteData(3, std::nullopt, std::span<const std::uint8_t>(blocks), 0, 8);  // 2 x 2
+    // One-colour ETC2 blocks written from the format's definition: individual mode, both halves
+    // with the 4-bit colour (r, g, b), table 0, every pixel index 0 (modifier +2). Each channel
+    // decodes as c * 17 + 2.
+    const auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::size_t count) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < count; ++i) {
+            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(r << 4 | r), static_cast<std::uint8_t>(g << 4 | g),
+                                       static_cast<std::uint8_t>(b << 4 | b), 0, 0, 0, 0, 0});
+        }
+        return bytes;
+    };
+    // Compressed levels cannot be read with glReadPixels: each level is sampled on its own, at its
+    // centre (level 0: texel 8, 8).
+    const auto sampleLevel = [&](std::int32_t level) {
+        testsupport::SamplingProbe probe;
+        for (const GLenum capability : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_BLEND}) {
+            GlEntryPoints::glDisable(capability);
+        }
+        GlEntryPoints::glActiveTexture(GL_TEXTURE0);
+        GlEntryPoints::glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture.GetGlTextureName()));
+        GlEntryPoints::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level);
+        GlEntryPoints::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+        GlEntryPoints::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        GlEntryPoints::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return probe.Sample(0);
+    };
+    using Rgba = testsupport::SamplingProbe::Rgba;
+    const auto green = solid(0x1, 0xE, 0x2, 16);
+    texture.WriteData(0, std::nullopt, std::span<const std::uint8_t>(green), 0, 128);
+    EXPECT_EQ(sampleLevel(0), (Rgba{0x13, 0xF0, 0x24, 0xFF}));
+    const auto blue = solid(0x3, 0x4, 0xD, 1);
+    texture.WriteData(0, IntRect{8, 8, 4, 4}, std::span<const std::uint8_t>(blue), 0, 8);
+    EXPECT_EQ(sampleLevel(0), (Rgba{0x35, 0x46, 0xDF, 0xFF}));
+    const auto grey = solid(0x8, 0x8, 0x8, 1);
+    texture.WriteData(3, std::nullopt, std::span<const std::uint8_t>(grey), 0, 8);  // 2 x 2
+    EXPECT_EQ(sampleLevel(3), (Rgba{0x8A, 0x8A, 0x8A, 0xFF}));
 }
 
 TEST_F(Texture2DOnGl, PngExportAndImportRoundTripExactly) {
@@ -227,7 +260,18 @@ TEST_F(Texture2DOnGl, ExportRefusesSizesBeyondTheTexture) {
     EXPECT_THROW(texture.ExportPng(out, 4, -1), ArgumentOutOfRangeError);
     EXPECT_THROW(texture.ExportPng(out, 5, 4), ArgumentError);
     EXPECT_THROW(texture.ExportJpeg(out, 1, 17), ArgumentError);
-    EXPECT_NO_THROW(texture.ExportPng(out, 2, 8));  // the same texel count in another shape
+    // The same texel count in another shape: the texels in their order, laid out 2 wide.
+    auto pixels = Pattern(4, 4, 9);
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;  // opaque, so the import keeps them as they are
+    }
+    texture.WriteData(std::span<const std::uint8_t>(pixels));
+    std::stringstream reshaped;
+    EXPECT_NO_THROW(texture.ExportPng(reshaped, 2, 8));
+    const auto imported = Texture2DObject::ImportStream(device_, reshaped, nullptr);
+    EXPECT_EQ(imported->Width(), 2);
+    EXPECT_EQ(imported->Height(), 8);
+    EXPECT_EQ(ReadAll(*imported), pixels);
 }
 
 TEST_F(Texture2DOnGl, ImportRefusesGarbageAndHugeImagesWithANestedCause) {

@@ -118,8 +118,21 @@ TEST_F(Texture2DTransferChecks, CompressedRectanglesCoverWholeBlocks) {
 
 TEST_F(Texture2DTransferChecks, PvrtcNeedsItsMinimumImageBytes) {
     std::vector<std::uint8_t> bytes(64);
-    EXPECT_NO_THROW(Make(4, 4, false, 50)->ValidateTransfer(0, 0, std::nullopt, View(bytes), 0, 32));
-    EXPECT_NO_THROW(Make(4, 4, false, 51)->ValidateTransfer(0, 0, std::nullopt, View(bytes), 0, 32));
+    // A 4 x 4 PVRTC image is stored as at least 16 x 8 texels (2 bits) or 8 x 8 (4 bits): 32 bytes
+    // either way. One byte short, one over, or the single block a plain block count would ask for
+    // (8 bytes) is refused.
+    struct Case {
+        std::int32_t format, width, height, bytes;
+    };
+    for (const Case& c : {Case{50, 4, 4, 32}, Case{51, 4, 4, 32}, Case{52, 8, 4, 32}, Case{53, 8, 8, 32},
+                          Case{50, 32, 8, 64}, Case{51, 16, 4, 64}}) {
+        SCOPED_TRACE(testing::Message() << c.format << " " << c.width << "x" << c.height);
+        const auto texture = Make(c.width, c.height, false, c.format);
+        for (const std::int32_t wrong : {8, c.bytes - 1, c.bytes + 1}) {
+            EXPECT_THROW(texture->ValidateTransfer(0, 0, std::nullopt, View(bytes), 0, wrong), ArgumentError) << wrong;
+        }
+        EXPECT_NO_THROW(texture->ValidateTransfer(0, 0, std::nullopt, View(bytes), 0, c.bytes));
+    }
 }
 
 TEST_F(Texture2DTransferChecks, ConstructionChecksItsArgumentsInOrder) {
