@@ -2,11 +2,22 @@
 
 #include <SDL2/SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/uikit/AlertView.h"
 
 namespace platform {
+namespace {
+
+SdlAlertPresenter::MessageBoxFunction& MessageBox() {
+    static SdlAlertPresenter::MessageBoxFunction show;
+    return show;
+}
+
+}  // namespace
+
+void SdlAlertPresenter::SetMessageBoxFunction(MessageBoxFunction show) { MessageBox() = std::move(show); }
 
 void SdlAlertPresenter::Present(const std::shared_ptr<AlertView>& alert) {
     const auto& titles = alert->buttonTitles();
@@ -31,7 +42,8 @@ void SdlAlertPresenter::Present(const std::shared_ptr<AlertView>& alert) {
     data.buttons = buttons.empty() ? nullptr : buttons.data();
     alert->NotifyPresented();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    const int shown = MessageBox() ? MessageBox()(data, pressed) : SDL_ShowMessageBox(&data, &pressed);
+    if (shown != 0 || pressed < 0) {
         pressed = 0;
     }
     alert->dismissWithClickedButtonIndex(pressed, false);

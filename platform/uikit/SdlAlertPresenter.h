@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/uikit/AlertPresenter.h"
 
 struct SDL_Window;
+struct SDL_MessageBoxData;
 
 namespace platform {
 
@@ -17,6 +19,11 @@ public:
 
     void Present(const std::shared_ptr<AlertView>& alert) override;
     void Dismissed(AlertView&) override {}
+
+    // What opens the message box: SDL_ShowMessageBox's signature. Tests put a recorder in its place,
+    // since a real box waits for a person; none restores SDL's.
+    using MessageBoxFunction = std::function<int(const SDL_MessageBoxData&, int& pressed)>;
+    static void SetMessageBoxFunction(MessageBoxFunction show);
 
 private:
     SDL_Window* parent_;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/audio/SongList.h"
 #include "framework/base/Errors.h"
 #include "framework/base/Ticks.h"
+#include "platform/avfoundation/AvPlayer.h"
+#include "platform/avfoundation/AvPlayerItem.h"
 #include "tests/framework/audio/SongFixture.h"
 
 class MusicTrack : public SongFixture {};
@@ -14,6 +18,10 @@ TEST_F(MusicTrack, ReaderFormTakesItsNameAndLengthAndStaysInTheBundle) {
     const fw::MusicTrack song(path, 215000);
     EXPECT_EQ(song.Name(), "abc");
     EXPECT_EQ(song.Duration(), 2'150'000'000);
+    // The player opens the bundle's file; a path that wanders but stays inside resolves to it too.
+    const std::string resolved = std::filesystem::weakly_canonical(bundle / "music" / "abc.wav").string();
+    EXPECT_EQ(song.Player()->CurrentItem()->Path(), resolved);
+    EXPECT_EQ(fw::MusicTrack("music/./../music/abc.wav", 10).Player()->CurrentItem()->Path(), resolved);
     EXPECT_THROW(fw::MusicTrack("../outside.wav", 10), fw::ArgumentError);
     EXPECT_THROW(fw::MusicTrack("music/../../outside.wav", 10), fw::ArgumentError);
     EXPECT_THROW(fw::MusicTrack((bundle / path).string(), 10), fw::ArgumentError);  // absolute

@@ -17,6 +17,8 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/MediaAssetPath.h"
 #include "framework/host/ServiceRegistry.h"
+#include "platform/avfoundation/AvPlayer.h"
+#include "platform/avfoundation/AvPlayerItem.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/AssetBundleFolder.h"
@@ -132,6 +134,9 @@ TEST_F(MediaReaders, SongsAndVideosResolveBesideTheirAssetInsideTheContentRoot) 
     const auto song = content.Load<std::shared_ptr<fw::MusicTrack>>("music/theme");
     EXPECT_EQ(song->Name(), "theme");
     EXPECT_EQ(song->Duration(), 1500 * fw::TicksPerMillisecond);
+    // The player opens the file beside the asset, inside the content root.
+    ASSERT_NE(song->Player(), nullptr);
+    EXPECT_EQ(song->Player()->CurrentItem()->Path(), InBundle("Content/music/theme.song"));
     ResourceAssetWriters::VideoSource source;
     source.path = "intro.video";
     bundle_.Write("Content/music/intro.asset", ResourceAssetWriters::BuildVideoClipAsset(source));

@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "framework/host/AlertDialog.h"
 #include "framework/host/GameWindowBase.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
@@ -275,6 +277,36 @@ TEST_F(SdlDisplayDriverTest, WindowDeliversInputToTheGameAndShowsAlertsWhileItEx
     EXPECT_EQ(delivered[1].EventKind, InputEvent::Kind::MouseMotion);
     // The window is 320 x 180 points; its drawable may be denser.
     EXPECT_EQ(static_cast<double>(delivered[1].X), std::floor(10.0 * Screen::Main().Scale()));
+
+    // An alert opens a message box over the window; a recorder stands in for the box, which would
+    // wait for a person, and taps the second button.
+    struct Shown {
+        SDL_Window* parent = nullptr;
+        std::string title, message;
+        std::vector<std::string> buttons;
+    };
+    std::vector<Shown> shown;
+    SdlAlertPresenter::SetMessageBoxFunction([&](const SDL_MessageBoxData& data, int& pressed) {
+        Shown box{data.window, data.title, data.message, {}};
+        for (int i = 0; i < data.numbuttons; ++i) {
+            box.buttons.emplace_back(data.buttons[i].text);
+        }
+        shown.push_back(box);
+        pressed = data.buttons[1].buttonid;
+        return 0;
+    });
+    const std::vector<std::string> buttons{"Keep", "Overwrite"};
+    auto answer = fw::AlertDialog::Show("Save", "Overwrite the saved game?", std::span<const std::string>(buttons));
+    SdlAlertPresenter::SetMessageBoxFunction(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].parent, window->NativeWindow());
+    EXPECT_EQ(shown[0].title, "Save");
+    EXPECT_EQ(shown[0].message, "Overwrite the saved game?");
+    EXPECT_EQ(shown[0].buttons, buttons);
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(answer.get(), 1);
+    EXPECT_FALSE(fw::AlertDialog::IsOpen());
+
     window.reset();
     EXPECT_FALSE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
 }
