@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,73 +163,101 @@ TEST_F(GfxCapabilitiesOnDriver, FlagsMatchTheExtensionStringAndWhatTheDriverAcce
     EXPECT_EQ(caps.DepthClamp, has("GL_EXT_depth_clamp"));
     EXPECT_EQ(caps.BaseInstanceDraws, has("GL_EXT_base_instance"));
 
-    // What this machine's driver offers.
-    EXPECT_TRUE(caps.S3tcTextures);
-    EXPECT_TRUE(caps.Dxt1Textures);
-    EXPECT_TRUE(caps.Etc1Textures);
-    EXPECT_TRUE(caps.Etc2Textures);
-    EXPECT_TRUE(caps.FloatTextures);
-    EXPECT_TRUE(caps.HalfFloatTextures);
-    EXPECT_TRUE(caps.Norm16Textures);
-    EXPECT_TRUE(caps.AnisotropicFilter);
-    EXPECT_GE(caps.AnisotropyLimit, 2);
-    EXPECT_TRUE(caps.Depth24);
-    EXPECT_TRUE(caps.FramebufferCore);
-    EXPECT_GE(caps.SampleLimit, 4);
-    EXPECT_TRUE(caps.AttribDivisor);
+    const bool es3 = version.Major >= 3;
+    EXPECT_EQ(caps.Dxt1Textures, caps.S3tcTextures || has("GL_EXT_texture_compression_dxt1"));
+    EXPECT_EQ(caps.Etc2Textures, es3);
+    EXPECT_EQ(caps.FloatTextures, es3 || has("GL_OES_texture_float"));
+    EXPECT_EQ(caps.HalfFloatTextures, es3 || has("GL_OES_texture_half_float"));
+    if (es3) {
+        // What every OpenGL ES 3 driver must offer.
+        EXPECT_TRUE(caps.FramebufferCore);
+        EXPECT_GE(caps.SampleLimit, 4);
+        EXPECT_TRUE(caps.AttribDivisor);
+    }
+    // Features the framework never uses, whatever the driver.
     EXPECT_FALSE(caps.ArrayTextures);
     EXPECT_FALSE(caps.VertexSampling);
     EXPECT_FALSE(caps.PerTargetBlend);
+    if (caps.AnisotropicFilter) {
+        EXPECT_GE(caps.AnisotropyLimit, 2);
+    }
 
     // Each reported feature is really accepted: any GL error fails the test through the debug
-    // callback.
+    // callback. A feature the driver does not offer is listed, and the test then skips rather than
+    // pass as if it had been checked.
     GLuint texture = 0;
     GlEntryPoints::glGenTextures(1, &texture);
     GlEntryPoints::glBindTexture(GL_TEXTURE_2D, texture);
     const std::vector<std::uint8_t> block(16, 0x55);
-    if (caps.Dxt1Textures) {
-        GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, block.data());
-    }
-    if (caps.S3tcTextures) {
-        GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 4, 4, 0, 16, block.data());
-    }
-    if (caps.Etc1Textures) {
-        GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, 4, 4, 0, 8, block.data());
-    }
-    if (caps.Etc2Textures) {
-        GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA8_ETC2_EAC, 4, 4, 0, 16, block.data());
-    }
-    if (caps.FloatTextures) {
-        GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, block.data());
-    }
-    if (caps.HalfFloatTextures) {
-        GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, 1, 1, 0, GL_RGBA, GL_HALF_FLOAT, block.data());
-    }
-    if (caps.Norm16Textures) {
-        GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16_EXT, 1, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT, block.data());
-    }
-    if (caps.AnisotropicFilter) {
-        GlEntryPoints::TexParameterFloat(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                                         static_cast<float>(caps.AnisotropyLimit));
-    }
-    GlEntryPoints::glDeleteTextures(1, &texture);
-
     GLuint renderbuffer = 0;
     GlEntryPoints::glGenRenderbuffers(1, &renderbuffer);
     GlEntryPoints::glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    if (caps.Depth24) {
-        GlEntryPoints::glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 8, 8);
+    struct Feature {
+        const char* name;
+        bool offered;
+        std::function<void()> accept;
+    };
+    const std::vector<Feature> features{
+        {"DXT1 textures", caps.Dxt1Textures,
+         [&] {
+             GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8,
+                                                   block.data());
+         }},
+        {"S3TC textures", caps.S3tcTextures,
+         [&] {
+             GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 4, 4, 0, 16,
+                                                   block.data());
+         }},
+        {"ETC1 textures", caps.Etc1Textures,
+         [&] { GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_ETC1_RGB8_OES, 4, 4, 0, 8, block.data()); }},
+        {"ETC2 textures", caps.Etc2Textures,
+         [&] {
+             GlEntryPoints::glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGBA8_ETC2_EAC, 4, 4, 0, 16,
+                                                   block.data());
+         }},
+        {"float textures", caps.FloatTextures,
+         [&] { GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, block.data()); }},
+        {"half-float textures", caps.HalfFloatTextures,
+         [&] {
+             GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, 1, 1, 0, GL_RGBA, GL_HALF_FLOAT, block.data());
+         }},
+        {"16-bit normalised textures", caps.Norm16Textures,
+         [&] {
+             GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16_EXT, 1, 1, 0, GL_RGBA, GL_UNSIGNED_SHORT,
+                                         block.data());
+         }},
+        {"anisotropic filtering", caps.AnisotropicFilter,
+         [&] {
+             GlEntryPoints::TexParameterFloat(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                                              static_cast<float>(caps.AnisotropyLimit));
+         }},
+        {"24-bit depth", caps.Depth24,
+         [] { GlEntryPoints::glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 8, 8); }},
+        {"packed depth and stencil", caps.PackedDepthStencil,
+         [] { GlEntryPoints::glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 8); }},
+        {"multisampling", caps.SampleLimit > 0,
+         [&] { GlEntryPoints::glRenderbufferStorageMultisample(GL_RENDERBUFFER, caps.SampleLimit, GL_RGBA8, 8, 8); }},
+        {"depth clamp", caps.DepthClamp,
+         [] {
+             GlEntryPoints::glEnable(GL_DEPTH_CLAMP_EXT);
+             GlEntryPoints::glDisable(GL_DEPTH_CLAMP_EXT);
+         }},
+    };
+    std::string missing;
+    for (const Feature& feature : features) {
+        SCOPED_TRACE(feature.name);
+        if (feature.offered) {
+            feature.accept();
+        } else {
+            missing += missing.empty() ? feature.name : std::string(", ") + feature.name;
+        }
     }
-    if (caps.PackedDepthStencil) {
-        GlEntryPoints::glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 8);
-    }
-    GlEntryPoints::glRenderbufferStorageMultisample(GL_RENDERBUFFER, caps.SampleLimit, GL_RGBA8, 8, 8);
     GlEntryPoints::glDeleteRenderbuffers(1, &renderbuffer);
-    if (caps.DepthClamp) {
-        GlEntryPoints::glEnable(GL_DEPTH_CLAMP_EXT);
-        GlEntryPoints::glDisable(GL_DEPTH_CLAMP_EXT);
-    }
+    GlEntryPoints::glDeleteTextures(1, &texture);
     EXPECT_EQ(GlEntryPoints::glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    if (!missing.empty()) {
+        GTEST_SKIP() << "the driver does not offer: " << missing;
+    }
 }
 
 }  // namespace

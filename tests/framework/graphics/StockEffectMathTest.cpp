@@ -86,10 +86,24 @@ TEST_F(WorldViewProjAndFog, ConsumesOnlyTheBitsItHandles) {
 }
 
 TEST_F(WorldViewProjAndFog, ComposesWorldViewProjectionAndTheFogVectorFromWorldView) {
+    // A perspective-like projection, so that the order of the products and a transposition show.
+    projection_ = Matrix4();
+    projection_.M11 = 0.5f;
+    projection_.M22 = 0.25f;
+    projection_.M33 = -1.0f;
+    projection_.M34 = -1.0f;
+    projection_.M43 = -2.0f;
     Run(0x31, true);
-    const Matrix4 expected = Matrix4::Multiply(Matrix4::Multiply(world_, view_), projection_);
-    const Matrix4 uploaded = wvp_->GetMatrix();
-    EXPECT_EQ(std::memcmp(&uploaded, &expected, sizeof(Matrix4)), 0);
+    // Worked out by hand: world x view is 2 on the diagonal with M43 -20 (and M44 1); times the
+    // projection gives rows (1 0 0 0), (0 0.5 0 0), (0 0 -2 -2), (0 0 18 20).
+    Matrix4 expected;
+    expected.M11 = 1.0f;
+    expected.M22 = 0.5f;
+    expected.M33 = -2.0f;
+    expected.M34 = -2.0f;
+    expected.M43 = 18.0f;
+    expected.M44 = 20.0f;
+    EXPECT_TRUE(wvp_->GetMatrix() == expected);
     EXPECT_EQ(worldView_.M43, -20.0f);
     // z' = 2z - 20 in view space; the fog factor (z' + 0) / (0 - 100).
     ExpectVec4(fog_->GetVec4(), 0.0f, 0.0f, -0.02f, 0.19999998807907104f);
