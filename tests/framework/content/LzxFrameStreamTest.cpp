@@ -81,6 +81,62 @@ std::vector<Frame> FramesOf(const Bytes& compressed) {
     return frames;
 }
 
+// Frames assembled by hand from the format's definition, not by the project's writer: each field's
+// bits are listed, packed most significant bit first into 16-bit little-endian words. A pretree is
+// 20 lengths of 4 bits, then codes for its symbols (0-16: length = (old - symbol) mod 17, 17: 4 + n
+// zeros (4 bits), 18: 20 + n zeros (5 bits)); codes are canonical, shorter first, by symbol.
+// Window 2^16: a main tree of 512 symbols, 256 + slot * 8 + length header.
+TEST(LzxFrameStream, DecodesHandAssembledFramesOfEveryBlockType) {
+    struct Case {
+        const char* name;
+        Bytes compressed;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        // Verbatim block of 15 bytes. Header: no call translation (1 bit 0), type 1 (3 bits), size
+        // (24 bits). Main tree 'a' 'b' 'c' and symbol 295 (slot 4, length header 7), 2 bits each:
+        // 00 01 10 11. Section 0-255: pretree {15: 0, 18: 1}: 18+31, 18+26, 15, 15, 15, 18+31,
+        // 18+31, 18+14, 18+0. Section 256-511: pretree {15: 0, 17: 10, 18: 11}: 18+19, 15, 18+31 (4
+        // times), 17+8. Length tree {3, 4} of 1 bit: pretree {0: 0, 16: 10, 18: 11}: 0, 0, 0, 16, 16,
+        // 18+31 (4 times), 18+20. Data: a b c, then 295 with length symbol 3 (length 7 + 3 + 2 = 12)
+        // and the slot's extra bit 1 (offset 4 - 2 + 1 = 3).
+        {"verbatim",
+         {0xFF, 0x00, 0x0F, 0x00, 0x34,  // long frame header: 15 bytes out, 52 bytes in
+          0x00, 0x10, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x0F, 0x01, 0x1F, 0xFA, 0x74, 0xFF,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x44, 0x20, 0xDF, 0x1C, 0xFF, 0xFF, 0x40, 0xFF, 0x00, 0x80,
+          0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x01, 0xFF, 0xAF, 0xFF, 0xFF, 0x36, 0xE8, 0x00, 0x80},
+         "abcabcabcabcabc"},
+        // Aligned-offset block of 20 bytes: type 2, then the aligned tree's 8 lengths of 3 bits
+        // (2 1 3 3 0 0 0 0: symbol 1 is "0", 0 "10", 2 "110", 3 "111"). Main tree 'a' 'b', 263 (slot 0,
+        // header 7) and 323 (slot 8, header 3), 2 bits each. Sections as above; length tree {4, 5}.
+        // Data: b a; 263 with length symbol 4: 13 bytes at the first repeated offset (1); 323: 5
+        // bytes, slot 8 has 3 extra bits, all from the aligned tree: symbol 1, offset 16 - 2 + 1 = 15.
+        {"aligned offset",
+         {0xFF, 0x00, 0x14, 0x00, 0x38,  // 20 bytes out, 56 bytes in
+          0x00, 0x20, 0x44, 0x01, 0x00, 0x5B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x22, 0x10, 0xFE, 0x0F,
+          0xFF, 0x8F, 0xC0, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x41, 0x04, 0xFC, 0x1B, 0xFF, 0x8F,
+          0xEF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20, 0x12, 0xFF, 0x80, 0xFF, 0xFF, 0x69, 0xFE,
+          0x00, 0x30},
+         "baaaaaaaaaaaaaabaaaa"},
+        // Two uncompressed blocks. Header bits (type 3, size 5) fill 28 bits; the rest of the word is
+        // padding, then the repeated offsets 1, 1, 1 as 32-bit little-endian values, the 5 bytes, and
+        // a pad byte after the odd block. The second header (type 3, size 3) takes 27 bits of two
+        // words, then offsets 2, 3, 4 and its 3 bytes.
+        {"uncompressed",
+         {0xFF, 0x00, 0x08, 0x00, 0x29,  // 8 bytes out, 41 bytes in
+          0x00, 0x30, 0x50, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+          'H', 'e', 'l', 'l', 'o', 0x00,
+          0x00, 0x60, 0x60, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,
+          'L', 'Z', 'X'},
+         "HelloLZX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes expected(c.expected.begin(), c.expected.end());
+        EXPECT_EQ(Decode(c.compressed, SizeOf(expected)), expected);
+    }
+}
+
 TEST(LzxFrameStream, RoundTripsEveryBlockKindAndBlockLength) {
     const Bytes data = MixedData(150001);
     struct Case {
