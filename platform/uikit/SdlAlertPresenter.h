@@ -1,12 +1,11 @@
 #pragma once
 
+#include <SDL2/SDL_messagebox.h>
+
 #include <functional>
 #include <memory>
 
 #include "platform/uikit/AlertPresenter.h"
-
-struct SDL_Window;
-struct SDL_MessageBoxData;
 
 namespace platform {
 

@@ -338,9 +338,9 @@ TEST(WaveLoader, ExtensibleSubFormatTakesThePcmAndFloatGuids) {
     ieeeFloat[0] = 0x03;
     EXPECT_EQ(WaveLoader::ExtensibleSubFormat(pcm), 1);
     EXPECT_EQ(WaveLoader::ExtensibleSubFormat(ieeeFloat), 3);
-    EXPECT_EQ(std::vector<std::uint8_t>(WaveWriter::ExtensibleFormatBody(3, 1, 8000, 4, 32, 4).begin() + 24,
-                                        WaveWriter::ExtensibleFormatBody(3, 1, 8000, 4, 32, 4).end()),
-              ieeeFloat);
+    const auto written = WaveWriter::ExtensibleFormatBody(3, 1, 8000, 4, 32, 4);  // guards the writer
+    ASSERT_EQ(written.size(), 40u);
+    EXPECT_EQ(std::vector<std::uint8_t>(written.begin() + 24, written.end()), ieeeFloat);
     std::vector<std::uint8_t> alaw = pcm;
     alaw[0] = 0x06;
     std::vector<std::uint8_t> highTag = pcm;
