@@ -147,6 +147,41 @@ private:
     std::unique_ptr<fw::testsupport::ViewGame> game_;
 };
 
+// A game that, on its first update, subscribes to its window's typed text and has SDL queue a text
+// input event, as a keyboard would.
+class TypingGameDelegate : public ApplicationDelegate {
+public:
+    bool DidFinishLaunching(Application&) override {
+        game_ = std::make_unique<fw::testsupport::ViewGame>(fw::DepthBufferKind::Bits24);
+        game_->onUpdate = [this] {
+            if (subscription_.Active()) {
+                return;
+            }
+            textInputActive = SDL_IsTextInputActive() == SDL_TRUE;
+            subscription_ = game_->Window()->TextTyped().Subscribe(
+                [](const void*, const fw::TypedTextArgs& args) { typed.push_back(args.Character); });
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::strcpy(event.text.text, "h\xC3\xA9");  // "hé"
+            pushed = SDL_PushEvent(&event) == 1;
+        };
+        game_->Run();
+        return true;
+    }
+    void WillTerminate(Application&) override {
+        subscription_.Reset();
+        game_->Dispose();
+        game_.reset();
+    }
+    static inline std::vector<char32_t> typed;
+    static inline bool textInputActive = false;
+    static inline bool pushed = false;
+
+private:
+    std::unique_ptr<fw::testsupport::ViewGame> game_;
+    fw::Subscription subscription_;
+};
+
 TEST_F(SdlDisplayDriverTest, HostInTheWindowShowsItsClearColour) {
     auto window = OpenWindow(3);
     if (!window) {
@@ -196,41 +231,6 @@ TEST_F(SdlDisplayDriverTest, WindowEventsDriveTheApplication) {
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     EXPECT_FALSE(window->HandleEvent(event));
     EXPECT_FALSE(window->NextRefresh());
-// A game that, on its first update, subscribes to its window's typed text and has SDL queue a text
-// input event, as a keyboard would.
-class TypingGameDelegate : public ApplicationDelegate {
-public:
-    bool DidFinishLaunching(Application&) override {
-        game_ = std::make_unique<fw::testsupport::ViewGame>(fw::DepthBufferKind::Bits24);
-        game_->onUpdate = [this] {
-            if (subscription_.Active()) {
-                return;
-            }
-            textInputActive = SDL_IsTextInputActive() == SDL_TRUE;
-            subscription_ = game_->Window()->TextTyped().Subscribe(
-                [](const void*, const fw::TypedTextArgs& args) { typed.push_back(args.Character); });
-            SDL_Event event{};
-            event.type = SDL_TEXTINPUT;
-            std::strcpy(event.text.text, "h\xC3\xA9");  // "hé"
-            pushed = SDL_PushEvent(&event) == 1;
-        };
-        game_->Run();
-        return true;
-    }
-    void WillTerminate(Application&) override {
-        subscription_.Reset();
-        game_->Dispose();
-        game_.reset();
-    }
-    static inline std::vector<char32_t> typed;
-    static inline bool textInputActive = false;
-    static inline bool pushed = false;
-
-private:
-    std::unique_ptr<fw::testsupport::ViewGame> game_;
-    fw::Subscription subscription_;
-};
-
 }
 
 TEST_F(SdlDisplayDriverTest, TextTypedInTheWindowReachesTheGamesWindow) {
