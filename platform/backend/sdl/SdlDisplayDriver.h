@@ -8,6 +8,8 @@
 
 #include "platform/backend/sdl/SdlEglBackend.h"
 #include "platform/backend/sdl/SdlInputTranslation.h"
+#include "platform/gamecontroller/SdlControllerSubsystem.h"
+#include "platform/mediaplayer/PlatformImage.h"
 #include "platform/uikit/DisplayDriver.h"
 
 struct SDL_Window;
@@ -25,6 +27,10 @@ class AlertPresenter;
 // What it does not do: resizing (the window has a fixed size), full-screen switching, several
 // windows or displays. Input events are handed to the event listener, if any, untouched, and then,
 // translated, to the input event sink. While the window exists, alerts show as message boxes.
+//
+// The window also starts SDL's game controllers (pads plugged in later are picked up as they come)
+// and shows the movie player's pictures; while a video plays, Escape, a click or a tap leaves it
+// and goes no further (nor does its release).
 class SdlDisplayDriver : public DisplayDriver {
 public:
     struct Options {
@@ -55,9 +61,21 @@ public:
 private:
     SdlDisplayDriver() = default;
     void UpdateScreen();
+    void StartControllers();
+    void InstallMoviePresenter();
+    void ShowMoviePicture(const PlatformImage& picture);
+    // True when the event left a playing video (or is the release of the press that did).
+    bool RouteToMovie(const SDL_Event& event);
 
     SDL_Window* window_ = nullptr;
     void* sdlContext_ = nullptr;
+    // The window's own EGL context and surface, which movie pictures are drawn with.
+    void* windowContext_ = nullptr;
+    void* windowSurface_ = nullptr;
+    std::unique_ptr<SdlControllerSubsystem> controllers_;
+    // The release event type (and finger) of the press that left a video, kept from the game.
+    std::uint32_t movieExitRelease_ = 0;
+    std::int64_t movieExitFinger_ = 0;
     std::shared_ptr<SdlEglBackend> backend_;
     std::shared_ptr<AlertPresenter> alerts_;
     SdlInputTranslation::WindowSize size_;
