@@ -62,6 +62,7 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
         reason = SdlReason("SDL could not open a GL ES window");
         return nullptr;
     }
+    driver->windowWatch_ = X11WindowWatch::Start(driver->window_);
     driver->sdlContext_ = SDL_GL_CreateContext(driver->window_);
     if (driver->sdlContext_ == nullptr || SDL_GL_MakeCurrent(driver->window_, driver->sdlContext_) != 0) {
         reason = SdlReason("SDL could not make a GL ES 3 context for the window");
@@ -120,7 +121,12 @@ SdlDisplayDriver::~SdlDisplayDriver() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+    if (windowWatch_) {
+        windowWatch_->Settle();
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Errors about the destroyed window may come as late as the display's closing.
+    windowWatch_.reset();
 }
 
 void SdlDisplayDriver::UpdateScreen() {
@@ -251,6 +257,10 @@ bool SdlDisplayDriver::NextRefresh() {
         if (!HandleEvent(event)) {
             return false;
         }
+    }
+    if (windowWatch_ && windowWatch_->WindowGone()) {
+        closed_ = true;
+        return false;
     }
     const auto now = std::chrono::steady_clock::now();
     if (nextRefresh_ == std::chrono::steady_clock::time_point{} || now - nextRefresh_ > RefreshPeriod * 4) {

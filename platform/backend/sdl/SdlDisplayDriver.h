@@ -8,6 +8,7 @@
 
 #include "platform/backend/sdl/SdlEglBackend.h"
 #include "platform/backend/sdl/SdlInputTranslation.h"
+#include "platform/backend/sdl/X11WindowWatch.h"
 #include "platform/gamecontroller/SdlControllerSubsystem.h"
 #include "platform/mediaplayer/PlatformImage.h"
 #include "platform/uikit/DisplayDriver.h"
@@ -22,7 +23,7 @@ class AlertPresenter;
 // A desktop window through SDL2 with GL ES 3 through EGL. The window's size becomes the main
 // screen's bounds (points) and its pixels over points the screen's scale. Window events reach the
 // shared application: minimised or hidden resigns active, restored or shown becomes active again,
-// closing ends the run (and so the application). Display refreshes come from a 60 Hz timer.
+// closing ends the run (and so the application), as does another X client destroying the window. Display refreshes come from a 60 Hz timer.
 //
 // What it does not do: resizing (the window has a fixed size), full-screen switching, several
 // windows or displays. Input events are handed to the event listener, if any, untouched, and then,
@@ -73,6 +74,8 @@ private:
     void* windowContext_ = nullptr;
     void* windowSurface_ = nullptr;
     std::unique_ptr<SdlControllerSubsystem> controllers_;
+    // Ends the run in order when another X client destroys the window.
+    std::unique_ptr<X11WindowWatch> windowWatch_;
     // The release event type (and finger) of the press that left a video, kept from the game.
     std::uint32_t movieExitRelease_ = 0;
     std::int64_t movieExitFinger_ = 0;

@@ -42,6 +42,9 @@
 #include "tests/support/MediaFileWriter.h"
 #include "tests/support/host/ViewHostFixture.h"
 
+// Last: Xlib's macros (None, DisplayWidth) would break the headers above.
+#include <SDL2/SDL_syswm.h>
+
 extern char** environ;
 
 namespace platform {
@@ -459,6 +462,51 @@ TEST_F(SdlDisplayDriverTest, LeavingAVideoKeepsThePressFromTheGame) {
     }
     InputEventSink::SetHandler(nullptr);
     std::filesystem::remove_all(bundle);
+}
+
+// Another X client destroys the window while the game runs in it: the run ends in order as if the
+// window had been closed, and the driver's teardown survives the errors about the window (Xlib's
+// default answer would end the process on the spot).
+TEST_F(SdlDisplayDriverTest, WindowDestroyedByAnotherClientEndsTheRunInOrder) {
+    constexpr std::int64_t Refreshes = 300;
+    auto window = OpenWindow(Refreshes);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window->NativeWindow(), &info), SDL_TRUE);
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    const unsigned long windowId = info.info.x11.window;
+    void* const xlib = dlopen("libX11.so.6", RTLD_NOW);
+    ASSERT_NE(xlib, nullptr);
+    using OpenDisplay = void* (*)(const char*);
+    using DestroyWindow = int (*)(void*, unsigned long);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    const auto destroy = reinterpret_cast<DestroyWindow>(dlsym(xlib, "XDestroyWindow"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    ASSERT_TRUE(open != nullptr && destroy != nullptr && close != nullptr);
+
+    fw::IosHostPlatform::Install();
+    ApplicationMain::RegisterDelegate("WindowGameDelegate", [] { return std::make_shared<WindowGameDelegate>(); });
+    WindowGameDelegate::draws = 0;
+    int refreshes = 0;
+    const auto intruder = DisplayLink::Create([&] {
+        if (++refreshes == 3) {
+            void* const other = open(nullptr);
+            ASSERT_NE(other, nullptr);
+            destroy(other, windowId);
+            close(other);
+        }
+    });
+    intruder->AddToRunLoop(RunLoop::Main());
+    EXPECT_EQ(ApplicationMain::RunOn(*window, "WindowGameDelegate"), 0);
+    intruder->Invalidate();
+    EXPECT_GE(WindowGameDelegate::draws, 3);
+    EXPECT_LT(refreshes, 20);  // ended by the window's loss, not by the bound
+    window.reset();
+    dlclose(xlib);
 }
 
 }  // namespace
