@@ -55,7 +55,6 @@ void MediaLibraryCatalog::Load() {
             songs, representative.albumTitle.value_or(UnknownAlbum),
             MediaArtist(representative.albumArtist.value_or(UnknownArtist)),
             MediaGenre(representative.genre.value_or(UnknownGenre)), representative.artwork);
-        albums.push_back(album);
         for (const platform::MPMediaItem& item : collection.items) {
             if (!item.title || !item.assetPath) {
                 continue;
@@ -68,6 +67,10 @@ void MediaLibraryCatalog::Load() {
                                                      ticks, *item.assetPath);
             songs->Add(song);
             allSongs.push_back(std::move(song));
+        }
+        // An album none of whose files can be played is not listed empty.
+        if (songs->Count() > 0) {
+            albums.push_back(std::move(album));
         }
     }
     std::lock_guard guard(Shared().lock);

@@ -41,6 +41,11 @@ EaglGlFunctions Load() {
     Bind(library, "glEnable", gl.Enable);
     Bind(library, "glDisable", gl.Disable);
     Bind(library, "glIsEnabled", gl.IsEnabled);
+    Bind(library, "glGenTextures", gl.GenTextures);
+    Bind(library, "glDeleteTextures", gl.DeleteTextures);
+    Bind(library, "glBindTexture", gl.BindTexture);
+    Bind(library, "glTexImage2D", gl.TexImage2D);
+    Bind(library, "glFramebufferTexture2D", gl.FramebufferTexture2D);
     return gl;
 }
 

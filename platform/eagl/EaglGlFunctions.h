@@ -26,6 +26,14 @@ struct EaglGlFunctions {
     void (*Enable)(Enum capability) = nullptr;
     void (*Disable)(Enum capability) = nullptr;
     std::uint8_t (*IsEnabled)(Enum capability) = nullptr;
+    // For pictures shown in the window without the game's drawing (the movie player's).
+    void (*GenTextures)(std::int32_t count, std::uint32_t* names) = nullptr;
+    void (*DeleteTextures)(std::int32_t count, const std::uint32_t* names) = nullptr;
+    void (*BindTexture)(Enum target, std::uint32_t texture) = nullptr;
+    void (*TexImage2D)(Enum target, std::int32_t level, std::int32_t internalFormat, std::int32_t width,
+                       std::int32_t height, std::int32_t border, Enum format, Enum type, const void* pixels) = nullptr;
+    void (*FramebufferTexture2D)(Enum target, Enum attachment, Enum textureTarget, std::uint32_t texture,
+                                 std::int32_t level) = nullptr;
 
     // Loaded once per process. Raises EaglError when the library or one of the functions is missing.
     static const EaglGlFunctions& Get();

@@ -1,6 +1,7 @@
 #include "platform/mediaplayer/MPMediaItem.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/avfoundation/FfmpegLog.h"
 
@@ -37,7 +38,11 @@ std::optional<MPMediaItem> MPMediaItem::FromFile(const std::string& path) {
     if (avformat_find_stream_info(format, nullptr) >= 0 &&
         av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0) {
         MPMediaItem item;
+        // Untagged files are common in a music folder: their file name serves as their title.
         item.title = Tag(format, "title");
+        if (!item.title) {
+            item.title = std::filesystem::path(path).stem().string();
+        }
         item.artist = Tag(format, "artist");
         item.albumArtist = Tag(format, "album_artist");
         item.albumTitle = Tag(format, "album");

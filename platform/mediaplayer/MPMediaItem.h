@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// One song of the music folder with the properties its file's tags give; absent tags stay absent.
+// One song of the music folder with the properties its file's tags give; absent tags stay absent,
+// except the title, which falls back to the file name without its extension.
 struct MPMediaItem {
     std::optional<std::string> title;
     std::optional<std::string> artist;

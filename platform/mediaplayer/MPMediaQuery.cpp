@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -25,7 +27,59 @@ std::string MPMediaQuery::MusicFolder() {
         return music;
     }
     const char* home = std::getenv("HOME");
-    return (std::filesystem::path(home != nullptr ? home : "") / "Music").string();
+    const std::string homeFolder = home != nullptr ? home : "";
+    namespace fs = std::filesystem;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the base-directory rules ask.
+    const fs::path configFolder =
+        config != nullptr && config[0] == '/' ? fs::path(config) : fs::path(homeFolder) / ".config";
+    if (auto named = FolderNamedIn((configFolder / "user-dirs.dirs").string(), "XDG_MUSIC_DIR", homeFolder)) {
+        return *named;
+    }
+    return (fs::path(homeFolder) / "Music").string();
+}
+
+std::optional<std::string> MPMediaQuery::FolderNamedIn(const std::string& userDirsFile, const std::string& key,
+                                                      const std::string& home) {
+    std::ifstream file(userDirsFile);
+    std::optional<std::string> found;
+    std::string line;
+    for (std::size_t lines = 0; lines < MaxUserDirsLines && std::getline(file, line); ++lines) {
+        // KEY="$HOME/relative" or KEY="/absolute"; comments and other forms are not for us.
+        std::string_view rest(line);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
+            rest.remove_prefix(1);
+        }
+        if (!rest.starts_with(key) || !rest.substr(key.size()).starts_with("=\"")) {
+            continue;
+        }
+        rest.remove_prefix(key.size() + 2);
+        std::string value;
+        bool closed = false;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == '\\' && i + 1 < rest.size()) {
+                value += rest[++i];
+            } else if (rest[i] == '"') {
+                closed = true;
+                break;
+            } else {
+                value += rest[i];
+            }
+        }
+        if (!closed) {
+            continue;
+        }
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            if (home.empty()) {
+                continue;
+            }
+            found = home + value.substr(5);
+        } else if (value.starts_with("/")) {
+            found = value;
+        }
+        // The last valid line wins, as when the file is read by a shell.
+    }
+    return found;
 }
 
 std::vector<MPMediaItemCollection> MPMediaQuery::AlbumsQuery() {

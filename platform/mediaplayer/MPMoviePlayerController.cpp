@@ -160,6 +160,19 @@ void MPMoviePlayerController::SetPresenter(Presenter presenter, std::int32_t scr
 }
 
 void MPMoviePlayerController::TickAll(double seconds) {
+    ForEachPlaying([seconds](MPMoviePlayerController& player) { player.Tick(seconds); });
+}
+
+bool MPMoviePlayerController::UserExitAll() {
+    bool any = false;
+    ForEachPlaying([&any](MPMoviePlayerController& player) {
+        any = any || player.IsPlaying();
+        player.UserExit();
+    });
+    return any;
+}
+
+void MPMoviePlayerController::ForEachPlaying(const std::function<void(MPMoviePlayerController&)>& action) {
     std::vector<MPMoviePlayerController*> playing;
     {
         std::lock_guard guard(S().lock);
@@ -173,7 +186,7 @@ void MPMoviePlayerController::TickAll(double seconds) {
         }
         // A finish handler may have stopped or destroyed another player during this walk.
         if (live) {
-            player->Tick(seconds);
+            action(*player);
         }
     }
 }

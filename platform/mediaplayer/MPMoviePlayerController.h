@@ -51,9 +51,14 @@ public:
     // Where pictures go, at the given screen size (aspect fill); none while headless.
     static void SetPresenter(Presenter presenter, std::int32_t screenWidth, std::int32_t screenHeight);
     static void TickAll(double seconds);
+    // The player left the full-screen video (Escape, a click or a tap): every playing one ends as
+    // after UserExit. True when one was playing, so that the gesture goes no further.
+    static bool UserExitAll();
 
 private:
     void Finish();
+    // Calls action on each player that is still playing when its turn comes.
+    static void ForEachPlaying(const std::function<void(MPMoviePlayerController&)>& action);
 
     std::string path_;
     std::unique_ptr<AvVideoDecoder> video_;

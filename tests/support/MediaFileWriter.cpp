@@ -194,15 +194,18 @@ void MediaFileWriter::WriteVideo(const std::string& path, const Video& video) {
         frame->width = picture->width;
         frame->height = picture->height;
         Check(av_frame_get_buffer(frame, 0), "picture buffer");
+        // Limited-range BT.601: red is (81, 90, 240), blue (41, 240, 110).
+        const auto top = [&](int y) { return video.redOverBlue && y < frame->height / 2; };
         for (int y = 0; y < frame->height; ++y) {
             for (int x = 0; x < frame->width; ++x) {
-                frame->data[0][y * frame->linesize[0] + x] = static_cast<std::uint8_t>((x * 4 + n * 16) & 0xFF);
+                frame->data[0][y * frame->linesize[0] + x] =
+                    !video.redOverBlue ? static_cast<std::uint8_t>((x * 4 + n * 16) & 0xFF) : top(y) ? 81 : 41;
             }
         }
         for (int y = 0; y < frame->height / 2; ++y) {
             for (int x = 0; x < frame->width / 2; ++x) {
-                frame->data[1][y * frame->linesize[1] + x] = 128;
-                frame->data[2][y * frame->linesize[2] + x] = 128;
+                frame->data[1][y * frame->linesize[1] + x] = !video.redOverBlue ? 128 : top(2 * y) ? 90 : 240;
+                frame->data[2][y * frame->linesize[2] + x] = !video.redOverBlue ? 128 : top(2 * y) ? 240 : 110;
             }
         }
         frame->pts = n;

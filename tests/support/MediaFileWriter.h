@@ -28,6 +28,8 @@ public:
         std::int32_t width = 64;
         std::int32_t height = 48;
         bool withSound = true;
+        // Every picture's top half red and its bottom half blue, instead of moving grey bars.
+        bool redOverBlue = false;
     };
 
     // Throws std::runtime_error when FFmpeg refuses.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/backend/headless/HeadlessEglBackend.h"
+#include "platform/gamecontroller/SdlControllerSubsystem.h"
 #include "platform/uikit/DisplayDriver.h"
 
 namespace platform {
@@ -12,7 +13,8 @@ class RunLoop;
 
 // A display without a screen: GL through the headless EGL backend, no window events, and display
 // refreshes as fast as the run loop asks for them (the host's fixed-step loop keeps its own time).
-// A bounded driver ends the run after that many refreshes; tests step refreshes themselves.
+// A bounded driver ends the run after that many refreshes; tests step refreshes themselves. Pads
+// still work: SDL's game controllers run while the driver exists (without their events).
 class HeadlessDisplayDriver : public DisplayDriver {
 public:
     // maxFrames < 0: unbounded.
@@ -31,6 +33,7 @@ private:
     std::shared_ptr<HeadlessEglBackend> backend_;
     std::int64_t maxFrames_;
     std::int64_t frames_ = 0;
+    SdlControllerSubsystem controllers_{SdlControllerSubsystem::PadEvents::Dropped};
 };
 
 }  // namespace platform

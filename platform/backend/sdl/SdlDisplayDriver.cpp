@@ -4,10 +4,12 @@
 
 #include <EGL/egl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/backend/sdl/SdlInputTranslation.h"
+#include "platform/mediaplayer/MPMoviePlayerController.h"
 #include "platform/uikit/AlertPresenter.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/InputEventSink.h"
@@ -60,6 +62,7 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
         reason = SdlReason("SDL could not open a GL ES window");
         return nullptr;
     }
+    driver->windowWatch_ = X11WindowWatch::Start(driver->window_);
     driver->sdlContext_ = SDL_GL_CreateContext(driver->window_);
     if (driver->sdlContext_ == nullptr || SDL_GL_MakeCurrent(driver->window_, driver->sdlContext_) != 0) {
         reason = SdlReason("SDL could not make a GL ES 3 context for the window");
@@ -68,6 +71,8 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
     const EGLContext context = eglGetCurrentContext();
+    driver->windowContext_ = context;
+    driver->windowSurface_ = surface;
     EGLint configId = 0;
     if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
         eglQueryContext(display, context, EGL_CONFIG_ID, &configId) != EGL_TRUE) {
@@ -90,10 +95,22 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
     // Dialogs appear as message boxes over this window while it exists.
     driver->alerts_ = std::make_shared<SdlAlertPresenter>(driver->window_);
     AlertPresenter::SetCurrent(driver->alerts_);
+    driver->StartControllers();
     return driver;
 }
 
+void SdlDisplayDriver::StartControllers() {
+    controllers_ = std::make_unique<SdlControllerSubsystem>(SdlControllerSubsystem::PadEvents::Queued);
+    if (!controllers_->Started()) {
+        std::fprintf(stderr, "stonewake: playing without game controllers (%s)\n", controllers_->Reason().c_str());
+    }
+}
+
 SdlDisplayDriver::~SdlDisplayDriver() {
+    if (windowContext_ != nullptr) {
+        MPMoviePlayerController::SetPresenter(nullptr, 0, 0);
+    }
+    controllers_.reset();
     if (alerts_ && AlertPresenter::Current() == alerts_) {
         AlertPresenter::SetCurrent(nullptr);
     }
@@ -104,7 +121,12 @@ SdlDisplayDriver::~SdlDisplayDriver() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+    if (windowWatch_) {
+        windowWatch_->Settle();
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Errors about the destroyed window may come as late as the display's closing.
+    windowWatch_.reset();
 }
 
 void SdlDisplayDriver::UpdateScreen() {
@@ -121,11 +143,79 @@ void SdlDisplayDriver::UpdateScreen() {
     Screen::Main().SetBounds(width, height);
     Screen::Main().SetScale(pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1.0);
     backend_->SetWindowPixelSize(pixelWidth > 0 ? pixelWidth : width, pixelHeight > 0 ? pixelHeight : height);
+    InstallMoviePresenter();
+}
+
+void SdlDisplayDriver::InstallMoviePresenter() {
+    MPMoviePlayerController::SetPresenter([this](const PlatformImage& picture) { ShowMoviePicture(picture); },
+                                          size_.pixelWidth > 0 ? size_.pixelWidth : size_.width,
+                                          size_.pixelHeight > 0 ? size_.pixelHeight : size_.height);
+}
+
+void SdlDisplayDriver::ShowMoviePicture(const PlatformImage& picture) {
+    // The window's own context draws the picture, so the game's GL state is left as it was; the
+    // context current before (the game view's, usually) is current again afterwards.
+    const EGLDisplay display = backend_->Display();
+    const EGLDisplay previousDisplay = eglGetCurrentDisplay();
+    const EGLContext previous = eglGetCurrentContext();
+    const EGLSurface previousDraw = eglGetCurrentSurface(EGL_DRAW);
+    const EGLSurface previousRead = eglGetCurrentSurface(EGL_READ);
+    const auto surface = static_cast<EGLSurface>(windowSurface_);
+    if (eglMakeCurrent(display, surface, surface, static_cast<EGLContext>(windowContext_)) != EGL_TRUE) {
+        return;
+    }
+    backend_->PresentPicture(picture);
+    if (previous != EGL_NO_CONTEXT) {
+        eglMakeCurrent(previousDisplay, previousDraw, previousRead, previous);
+    } else {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+}
+
+bool SdlDisplayDriver::RouteToMovie(const SDL_Event& event) {
+    if (movieExitRelease_ != 0) {
+        const bool escape = (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) &&
+                            event.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+        if (escape && event.type == SDL_KEYDOWN && event.key.repeat != 0) {
+            return true;  // Escape still held
+        }
+        const bool release = event.type == movieExitRelease_ &&
+                             (escape || (event.type == SDL_MOUSEBUTTONUP && event.button.which != SDL_TOUCH_MOUSEID) ||
+                              (event.type == SDL_FINGERUP && event.tfinger.fingerId == movieExitFinger_));
+        if (release) {
+            movieExitRelease_ = 0;
+            return true;
+        }
+    }
+    std::uint32_t release = 0;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            release = event.key.keysym.scancode == SDL_SCANCODE_ESCAPE && event.key.repeat == 0 ? SDL_KEYUP : 0;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // A finger's made-up click: the finger itself leaves the video.
+            release = event.button.which != SDL_TOUCH_MOUSEID ? SDL_MOUSEBUTTONUP : 0;
+            break;
+        case SDL_FINGERDOWN:
+            release = SDL_FINGERUP;
+            break;
+        default:
+            break;
+    }
+    if (release == 0 || !MPMoviePlayerController::UserExitAll()) {
+        return false;
+    }
+    movieExitRelease_ = release;
+    movieExitFinger_ = event.type == SDL_FINGERDOWN ? event.tfinger.fingerId : 0;
+    return true;
 }
 
 bool SdlDisplayDriver::HandleEvent(const SDL_Event& event) {
     if (listener_) {
         listener_(event);
+    }
+    if (RouteToMovie(event) || SdlControllerSubsystem::HandleDeviceEvent(event)) {
+        return true;
     }
     InputEvent input;
     if (SdlInputTranslation::Translate(event, size_, input)) {
@@ -167,6 +257,10 @@ bool SdlDisplayDriver::NextRefresh() {
         if (!HandleEvent(event)) {
             return false;
         }
+    }
+    if (windowWatch_ && windowWatch_->WindowGone()) {
+        closed_ = true;
+        return false;
     }
     const auto now = std::chrono::steady_clock::now();
     if (nextRefresh_ == std::chrono::steady_clock::time_point{} || now - nextRefresh_ > RefreshPeriod * 4) {

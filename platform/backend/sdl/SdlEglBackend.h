@@ -5,6 +5,7 @@
 
 #include "platform/backend/headless/PresentedFrame.h"
 #include "platform/eagl/EglBackend.h"
+#include "platform/mediaplayer/PlatformImage.h"
 
 namespace platform {
 
@@ -25,6 +26,9 @@ public:
     EGLSurface CreateSurface(EGLConfig config) override;
     void DestroySurface(EGLSurface surface) override;
     bool Present(const EglPresentRequest& request) override;
+    // Shows a picture (rows top first) over the whole window and swaps: its middle when it is larger
+    // than the window, as an aspect-filled movie picture is. Needs a context of the window current.
+    bool PresentPicture(const PlatformImage& picture);
 
     // The window's size in pixels, which presents fill.
     void SetWindowPixelSize(int width, int height) noexcept;

@@ -18,13 +18,23 @@
 #include <thread>
 #include <vector>
 
+#include "framework/audio/MoviePlayer.h"
+#include "framework/audio/VideoClip.h"
 #include "framework/host/AlertDialog.h"
 #include "framework/host/GameWindowBase.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
+#include "framework/host/PadInput.h"
 #include "framework/host/PointerInput.h"
 #include "framework/host/TouchInputFacade.h"
+#include "platform/avfoundation/AvNotificationCenter.h"
 #include "platform/backend/sdl/SdlDisplayDriver.h"
+#include "platform/gamecontroller/ControllerList.h"
+#include "platform/mediaplayer/MPMoviePlayerController.h"
+#include "platform/mediaplayer/MPMoviePlayerViewController.h"
+#include "platform/uikit/DisplayLink.h"
+#include "platform/uikit/RunLoop.h"
+#include "platform/uikit/UIBundle.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ApplicationDelegate.h"
 #include "platform/uikit/ApplicationMain.h"
@@ -33,7 +43,11 @@
 #include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/SdlAlertPresenter.h"
+#include "tests/support/MediaFileWriter.h"
 #include "tests/support/host/ViewHostFixture.h"
+
+// Last: Xlib's macros (None, DisplayWidth) would break the headers above.
+#include <SDL2/SDL_syswm.h>
 
 extern char** environ;
 
@@ -309,6 +323,273 @@ TEST_F(SdlDisplayDriverTest, WindowDeliversInputToTheGameAndShowsAlertsWhileItEx
 
     window.reset();
     EXPECT_FALSE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
+}
+
+// The window starts SDL's game controllers itself; a pad plugged in while it runs is reported by
+// SDL's device events, read in the pad input, and gone once pulled out.
+TEST_F(SdlDisplayDriverTest, WindowStartsGameControllersAndFollowsPadsComingAndGoing) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    auto window = OpenWindow(-1);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    ControllerList::SetSource(nullptr);
+    std::vector<Uint32> devices;
+    window->SetEventListener([&](const SDL_Event& event) {
+        if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) {
+            devices.push_back(event.type);
+        }
+    });
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = 1;
+    desc.button_mask = 1u << SDL_CONTROLLER_BUTTON_A;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+    desc.name = "stonewake window test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    SDL_JoystickSetVirtualButton(joystick, 0, SDL_PRESSED);
+    EXPECT_TRUE(window->NextRefresh());
+    EXPECT_EQ(devices, std::vector<Uint32>{SDL_CONTROLLERDEVICEADDED});
+    const fw::PadState state = fw::PadInput::GetState(0);
+    EXPECT_TRUE(state.Connected);
+    EXPECT_TRUE(state.IsButtonDown(fw::PadButton::FaceA));
+
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (SDL_JoystickGetDeviceInstanceID(index) == instance) {
+            ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+        }
+    }
+    EXPECT_TRUE(window->NextRefresh());
+    EXPECT_EQ(devices, (std::vector<Uint32>{SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMOVED}));
+    EXPECT_FALSE(fw::PadInput::GetState(0).Connected);
+    window.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+}
+
+// A game that plays a video as soon as it runs, through the product's movie player.
+class VideoGameDelegate : public ApplicationDelegate {
+public:
+    bool DidFinishLaunching(Application&) override {
+        game_ = std::make_unique<fw::testsupport::ViewGame>(fw::DepthBufferKind::Bits24);
+        game_->onUpdate = [this] {
+            if (!player) {
+                player = std::make_unique<fw::MoviePlayer>(game_->Services().GetService<fw::IosHostPlatform>());
+                player->Play(video);
+            }
+        };
+        game_->Run();
+        return true;
+    }
+    void WillTerminate(Application&) override {
+        updates = game_->updates;
+        draws = game_->draws;
+        stateAtEnd = player ? player->State() : fw::MediaPlaybackState::Playing;
+        player.reset();
+        game_->Dispose();
+        game_.reset();
+    }
+
+    static inline std::shared_ptr<fw::VideoClip> video;
+    static inline std::unique_ptr<fw::MoviePlayer> player;
+    static inline int updates = 0;
+    static inline int draws = 0;
+    static inline fw::MediaPlaybackState stateAtEnd = fw::MediaPlaybackState::Playing;
+
+private:
+    std::unique_ptr<fw::testsupport::ViewGame> game_;
+};
+
+// A video's pictures show in the window (read back from it) while the game is held; Escape leaves
+// the video long before its end, and the game goes on drawing.
+TEST_F(SdlDisplayDriverTest, VideoPicturesShowInTheWindowAndEscapeEndsThem) {
+    constexpr std::int64_t Refreshes = 90;
+    auto window = OpenWindow(Refreshes);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    const auto bundle = std::filesystem::temp_directory_path() / ("video-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bundle);
+    testsupport::MediaFileWriter::Video made;
+    made.seconds = 5.0;
+    made.withSound = false;
+    made.redOverBlue = true;
+    testsupport::MediaFileWriter::WriteVideo((bundle / "intro.mkv").string(), made);
+    UIBundle::SetResourcePath(bundle.string());
+    VideoGameDelegate::video = std::make_shared<fw::VideoClip>("intro.mkv", 5000.0f);
+    VideoGameDelegate::player.reset();
+    window->Egl().SetCaptureFrames(true);
+    fw::IosHostPlatform::Install();
+    ApplicationMain::RegisterDelegate("VideoGameDelegate", [] { return std::make_shared<VideoGameDelegate>(); });
+
+    // Watches every refresh: once three pictures are up, reads the window and presses Escape.
+    PresentedFrame shown;
+    std::int64_t presentedWhileShown = 0;
+    int refreshes = 0;
+    int escapeAt = 0;
+    int stoppedAt = 0;
+    const auto watcher = DisplayLink::Create([&] {
+        ++refreshes;
+        const auto& player = VideoGameDelegate::player;
+        if (!player || player->State() != fw::MediaPlaybackState::Playing) {
+            if (player && escapeAt > 0 && stoppedAt == 0) {
+                stoppedAt = refreshes;
+            }
+            return;
+        }
+        if (escapeAt == 0 && VideoGameDelegate::video->MovieView()->MoviePlayer().PicturesShown() >= 3) {
+            shown = window->Egl().LastFrame();
+            presentedWhileShown = window->Egl().PresentedFrames();
+            SDL_Event press{};
+            press.type = SDL_KEYDOWN;
+            press.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            press.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&press);
+            SDL_Event release = press;
+            release.type = SDL_KEYUP;
+            SDL_PushEvent(&release);
+            escapeAt = refreshes;
+        }
+    });
+    watcher->AddToRunLoop(RunLoop::Main());
+    EXPECT_EQ(ApplicationMain::RunOn(*window, "VideoGameDelegate"), 0);
+    watcher->Invalidate();
+
+    // The pictures, aspect filled over 320 x 180: red above, blue below, drawn by nothing but the
+    // movie player (no game frame was presented before them).
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_EQ(presentedWhileShown, 3);
+    for (const auto& [x, y] : {std::pair{4, 4}, std::pair{shown.Width / 2, shown.Height / 4},
+                               std::pair{shown.Width - 5, shown.Height / 2 - 10}}) {
+        const std::uint32_t pixel = shown.PixelAt(x, y);
+        EXPECT_GT(pixel >> 24, 200u) << "red above at " << x << "," << y << ": " << std::hex << pixel;
+        EXPECT_LT((pixel >> 8) & 0xFFu, 60u) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{4, shown.Height - 5}, std::pair{shown.Width / 2, shown.Height * 3 / 4}}) {
+        const std::uint32_t pixel = shown.PixelAt(x, y);
+        EXPECT_LT(pixel >> 24, 60u) << "blue below at " << x << "," << y << ": " << std::hex << pixel;
+        EXPECT_GT((pixel >> 8) & 0xFFu, 200u) << x << "," << y;
+    }
+    // Escape ended the video at the next refresh, seconds before its end; the game then ran again.
+    ASSERT_GT(escapeAt, 0);
+    EXPECT_GT(stoppedAt, escapeAt);
+    EXPECT_LE(stoppedAt, escapeAt + 2);
+    EXPECT_EQ(VideoGameDelegate::stateAtEnd, fw::MediaPlaybackState::Stopped);
+    EXPECT_GT(VideoGameDelegate::draws, 0);
+    EXPECT_EQ(window->Egl().LastFrame().PixelAt(4, 4) & 0xFFFFFF00u, 0x00FF0000u);  // the game's clear colour
+    VideoGameDelegate::video.reset();
+    UIBundle::SetResourcePath("");
+    std::filesystem::remove_all(bundle);
+}
+
+// While a video plays, Escape, a click and a tap each leave it and reach the game neither pressed
+// nor released; with no video they are the game's.
+TEST_F(SdlDisplayDriverTest, LeavingAVideoKeepsThePressFromTheGame) {
+    auto window = OpenWindow(-1);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    const auto bundle = std::filesystem::temp_directory_path() / ("video-exit-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(bundle);
+    testsupport::MediaFileWriter::Video made;
+    made.seconds = 2.0;
+    made.withSound = false;
+    testsupport::MediaFileWriter::WriteVideo((bundle / "v.mkv").string(), made);
+    std::vector<InputEvent> delivered;
+    InputEventSink::SetHandler([&](const InputEvent& input) { delivered.push_back(input); });
+    SDL_Event key{};
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_Event click{};
+    click.button.which = 0;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_Event tap{};
+    tap.tfinger.fingerId = 7;
+    tap.tfinger.x = 0.5f;
+    tap.tfinger.y = 0.5f;
+    const struct {
+        const char* name;
+        SDL_Event event;
+        Uint32 down;
+        Uint32 up;
+    } gestures[] = {{"Escape", key, SDL_KEYDOWN, SDL_KEYUP},
+                    {"click", click, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP},
+                    {"tap", tap, SDL_FINGERDOWN, SDL_FINGERUP}};
+    for (const auto& gesture : gestures) {
+        MPMoviePlayerController movie((bundle / "v.mkv").string());
+        movie.Play();
+        int finished = 0;
+        const auto token = AvNotificationCenter::DefaultCenter().AddObserver(
+            MPMoviePlayerPlaybackDidFinishNotification, nullptr, [&](const void*) { ++finished; });
+        SDL_Event event = gesture.event;
+        event.type = gesture.down;
+        delivered.clear();
+        EXPECT_TRUE(window->HandleEvent(event));
+        EXPECT_FALSE(movie.IsPlaying()) << gesture.name;
+        EXPECT_EQ(finished, 1) << gesture.name;
+        event.type = gesture.up;
+        EXPECT_TRUE(window->HandleEvent(event));
+        EXPECT_TRUE(delivered.empty()) << gesture.name;
+        // No video: the same press and release are the game's.
+        event.type = gesture.down;
+        EXPECT_TRUE(window->HandleEvent(event));
+        event.type = gesture.up;
+        EXPECT_TRUE(window->HandleEvent(event));
+        EXPECT_EQ(delivered.size(), 2u) << gesture.name;
+        AvNotificationCenter::DefaultCenter().RemoveObserver(token);
+    }
+    InputEventSink::SetHandler(nullptr);
+    std::filesystem::remove_all(bundle);
+}
+
+// Another X client destroys the window while the game runs in it: the run ends in order as if the
+// window had been closed, and the driver's teardown survives the errors about the window (Xlib's
+// default answer would end the process on the spot).
+TEST_F(SdlDisplayDriverTest, WindowDestroyedByAnotherClientEndsTheRunInOrder) {
+    constexpr std::int64_t Refreshes = 300;
+    auto window = OpenWindow(Refreshes);
+    if (!window) {
+        GTEST_SKIP() << "no window could be opened: " << reason_;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window->NativeWindow(), &info), SDL_TRUE);
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    const unsigned long windowId = info.info.x11.window;
+    void* const xlib = dlopen("libX11.so.6", RTLD_NOW);
+    ASSERT_NE(xlib, nullptr);
+    using OpenDisplay = void* (*)(const char*);
+    using DestroyWindow = int (*)(void*, unsigned long);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    const auto destroy = reinterpret_cast<DestroyWindow>(dlsym(xlib, "XDestroyWindow"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    ASSERT_TRUE(open != nullptr && destroy != nullptr && close != nullptr);
+
+    fw::IosHostPlatform::Install();
+    ApplicationMain::RegisterDelegate("WindowGameDelegate", [] { return std::make_shared<WindowGameDelegate>(); });
+    WindowGameDelegate::draws = 0;
+    int refreshes = 0;
+    const auto intruder = DisplayLink::Create([&] {
+        if (++refreshes == 3) {
+            void* const other = open(nullptr);
+            ASSERT_NE(other, nullptr);
+            destroy(other, windowId);
+            close(other);
+        }
+    });
+    intruder->AddToRunLoop(RunLoop::Main());
+    EXPECT_EQ(ApplicationMain::RunOn(*window, "WindowGameDelegate"), 0);
+    intruder->Invalidate();
+    EXPECT_GE(WindowGameDelegate::draws, 3);
+    EXPECT_LT(refreshes, 20);  // ended by the window's loss, not by the bound
+    window.reset();
+    dlclose(xlib);
 }
 
 }  // namespace
