@@ -41,6 +41,9 @@ EaglGlFunctions Load() {
     Bind(library, "glEnable", gl.Enable);
     Bind(library, "glDisable", gl.Disable);
     Bind(library, "glIsEnabled", gl.IsEnabled);
+    Bind(library, "glGetBooleanv", gl.GetBooleanv);
+    Bind(library, "glColorMask", gl.ColorMask);
+    Bind(library, "glClearBufferfv", gl.ClearBufferfv);
     return gl;
 }
 

@@ -26,6 +26,9 @@ struct EaglGlFunctions {
     void (*Enable)(Enum capability) = nullptr;
     void (*Disable)(Enum capability) = nullptr;
     std::uint8_t (*IsEnabled)(Enum capability) = nullptr;
+    void (*GetBooleanv)(Enum name, std::uint8_t* values) = nullptr;
+    void (*ColorMask)(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) = nullptr;
+    void (*ClearBufferfv)(Enum buffer, std::int32_t drawBuffer, const float* value) = nullptr;
 
     // Loaded once per process. Raises EaglError when the library or one of the functions is missing.
     static const EaglGlFunctions& Get();
