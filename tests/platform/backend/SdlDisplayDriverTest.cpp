@@ -280,14 +280,20 @@ TEST_F(SdlDisplayDriverTest, FullScreenFollowsTheDeviceManagerAndLeavingItRestor
     const WindowState opened = StateOf(*window);
     ASSERT_FALSE(opened.fullScreen);
     SdlDisplayDriver& w = *window;
+    w.Egl().SetCaptureFrames(true);
+    PresentedFrame fullScreen;
     const bool completed = ScriptedGameDelegate::Run(
         w, {// The device starts full screen, and the host hands that to the window as it initialises.
             {"full screen at start",
              nullptr,
              [&](fw::testsupport::ViewGame& game) {
                  const WindowState now = StateOf(w);
+                 fullScreen = w.Egl().LastFrame();
+                 // The GL surface follows the X window a frame or so after the switch.
                  return game.manager.FullScreen() && now.fullScreen && now.width == testsupport::XvfbServer::ScreenWidth &&
-                        now.height == testsupport::XvfbServer::ScreenHeight;
+                        now.height == testsupport::XvfbServer::ScreenHeight &&
+                        fullScreen.Width == testsupport::XvfbServer::ScreenWidth &&
+                        (fullScreen.PixelAt(639, 359) & 0xFFFFFF00u) == Green;
              }},
             {"back to the window",
              [](fw::testsupport::ViewGame& game) { game.manager.SetFullScreen(false); },
@@ -302,6 +308,11 @@ TEST_F(SdlDisplayDriverTest, FullScreenFollowsTheDeviceManagerAndLeavingItRestor
                  return game.manager.FullScreen() && StateOf(w).width == testsupport::XvfbServer::ScreenWidth;
              }}});
     EXPECT_TRUE(completed) << "stuck at: " << ScriptedGameDelegate::stuck;
+    // The window itself covered the screen (the frame, of the screen's aspect, filled it), not only
+    // SDL's idea of it.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}}) {
+        EXPECT_EQ(fullScreen.PixelAt(x, y) & 0xFFFFFF00u, Green) << x << "," << y;
+    }
     // The game's frame kept its size through all of it.
     EXPECT_EQ(Screen::Main().BoundsWidth(), 320.0);
     EXPECT_EQ(Screen::Main().BoundsHeight(), 180.0);
