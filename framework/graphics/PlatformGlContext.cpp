@@ -58,6 +58,13 @@ void PlatformGlContext::SwapBuffers() {
     }
 }
 
+void PlatformGlContext::SetSwapInterval(int interval) {
+    if (Context == nullptr) {
+        throw ObjectDisposedError("PlatformGlContext");
+    }
+    Context->SetSwapInterval(interval);
+}
+
 void PlatformGlContext::Dispose() {
     if (Context == nullptr) {
         return;

@@ -35,6 +35,9 @@ public:
     // Presents the bound colour renderbuffer. Raises ObjectDisposedError when disposed,
     // InvalidOperationError when the platform refuses.
     void SwapBuffers();
+    // Display refreshes each later present waits for (0: none); a backend without a display
+    // ignores it. Raises ObjectDisposedError when disposed.
+    void SetSwapInterval(int interval);
     // Releases the platform context (first making no context current when it is current here).
     // Later calls do nothing.
     void Dispose();

@@ -8,6 +8,7 @@
 #include "framework/host/GameWindowBase.h"
 #include "framework/host/OrientationMapping.h"
 #include "framework/host/TouchInputFacade.h"
+#include "platform/uikit/DesktopWindow.h"
 
 namespace fw {
 DeviceSettingsManager::DeviceSettingsManager(GameHost* game) {
@@ -81,13 +82,22 @@ void DeviceSettingsManager::ApplySettings() {
 }
 
 bool DeviceSettingsManager::FullScreen() const {
-    return device_ ? device_->Settings().GetFullScreen() : fullScreenWish_;
+    if (!device_) {
+        return fullScreenWish_;
+    }
+    // A desktop window answers for itself: the window system may have refused or undone a switch.
+    if (const platform::DesktopWindow* window = platform::DesktopWindow::Current()) {
+        return window->IsFullScreen();
+    }
+    return device_->Settings().GetFullScreen();
 }
 
 void DeviceSettingsManager::SetFullScreen(bool fullScreen) {
     fullScreenWish_ = fullScreen;
     if (device_) {
         device_->Settings().SetFullScreen(fullScreen);
+        // At once, through the host's screen change, so the platform switches its window.
+        game_->SyncScreenSettings(*device_);
     }
 }
 

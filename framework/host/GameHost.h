@@ -93,6 +93,11 @@ public:
     HostEvent<>& Disposed() noexcept { return disposedEvent_; }
     HostEvent<>& Exiting() noexcept { return exiting_; }
 
+    // Hands the device's full-screen flag and back-buffer size to the platform (at start-up, and
+    // from the device manager whenever the game sets the flag) and resets the viewport to the
+    // back buffer.
+    void SyncScreenSettings(RenderDevice& device);
+
 protected:
     GamePlatformBase& Platform() const;
 
@@ -117,7 +122,6 @@ private:
     void DoDraw(const FrameTime& time);
     void DoExiting();
     void OnPlatformLoopEnded(const void* sender);
-    void SyncScreenSettings(RenderDevice& device);
     void InitializeComponents();
     void RebuildComponentLists();
     void ClearComponentLists();

@@ -14,6 +14,7 @@
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/GameHost.h"
 #include "framework/host/MainThreadDispatch.h"
+#include "framework/resources/DisplayAdapter.h"
 #include "framework/resources/GlWorkDispatch.h"
 #include "framework/host/OrientationMapping.h"
 #include "framework/host/TouchInputFacade.h"
@@ -23,6 +24,7 @@
 #include "platform/avfoundation/AvPlayer.h"
 #include "platform/mediaplayer/MPMoviePlayerController.h"
 #include "platform/uikit/Application.h"
+#include "platform/uikit/DesktopWindow.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
@@ -53,6 +55,7 @@ IosHostPlatform::IosHostPlatform(GameHost* host) : GamePlatformBase(host) {
     GlWorkDispatch::Instance().SetRunner(
         [](const GlWorkDispatch::Work& work) { MainThreadDispatch::RunOnMainThread(work); });
     Host().Services().AddService<IosHostPlatform>(this);
+    HandDisplayModesToAdapter();
     // Relative paths resolve in the bundle; what the program writes goes by absolute path.
     std::error_code error;
     std::filesystem::current_path(platform::UIBundle::ResourcePath(), error);
@@ -69,6 +72,26 @@ IosHostPlatform::IosHostPlatform(GameHost* host) : GamePlatformBase(host) {
     rotation_ = viewController_->OrientationChanged().Subscribe(
         [this](const void*, const EventArgs&) { OnOrientationChanged(); });
     ConnectInput();
+}
+
+void IosHostPlatform::HandDisplayModesToAdapter() {
+    std::vector<DisplayAdapter::ModeSize> modes;
+    for (const platform::Screen::Mode& mode : platform::Screen::Main().AvailableModes()) {
+        modes.push_back(DisplayAdapter::ModeSize{mode.Width, mode.Height});
+    }
+    DisplayAdapter::GetDefault()->SetDisplayModes(std::move(modes));
+}
+
+void IosHostPlatform::EnterFullScreen() {
+    if (platform::DesktopWindow* window = platform::DesktopWindow::Current()) {
+        window->SetFullScreen(true);
+    }
+}
+
+void IosHostPlatform::ExitFullScreen() {
+    if (platform::DesktopWindow* window = platform::DesktopWindow::Current()) {
+        window->SetFullScreen(false);
+    }
 }
 
 void IosHostPlatform::ConnectInput() {
@@ -160,7 +183,8 @@ void IosHostPlatform::HostTick() {
     if (playingVideo_) {
         // The movie runs at the display link's pace; its soundtrack streams like a song.
         const std::int32_t interval = displayLink_ ? displayLink_->FrameInterval() : 1;
-        platform::MPMoviePlayerController::TickAll(static_cast<double>(interval) / 60.0);
+        platform::MPMoviePlayerController::TickAll(static_cast<double>(interval) /
+                                                   platform::Screen::Main().MaximumFramesPerSecond());
         platform::AvPlayer::PumpAll();
         return;
     }

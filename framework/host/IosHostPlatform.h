@@ -46,8 +46,9 @@ public:
     void StartTicking() override { RunHost(); }
     bool CanUpdate(const FrameTime&) override { return !playingVideo_; }
     bool CanDraw(const FrameTime&) override { return !playingVideo_; }
-    void EnterFullScreen() override {}
-    void ExitFullScreen() override {}
+    // A desktop window switches to full screen and back; the phone's one window has nothing to do.
+    void EnterFullScreen() override;
+    void ExitFullScreen() override;
     void BeginScreenChange(bool) override {}
     void EndScreenChange(const std::string&, std::int32_t, std::int32_t) override {}
     void OnTargetElapsedTimeChanged() override { StartDisplayLink(); }
@@ -81,6 +82,8 @@ protected:
     void DisposeCore(bool disposing) override;
 
 private:
+    // The display's modes as the platform reports them at start-up become the adapter's.
+    static void HandDisplayModesToAdapter();
     void ConnectInput();
     void RemoveLifecycleObservers();
     void StopDisplayLink();

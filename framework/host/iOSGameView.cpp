@@ -7,6 +7,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
 #include "framework/graphics/GlEntryPoints.h"
+#include "framework/graphics/GlEnumConversions.h"
 #include "framework/graphics/PlatformGlContext.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/DeviceProviderService.h"
@@ -213,6 +214,11 @@ void iOSGameView::Present() {
     // Nothing of one frame's depth and stencil is kept for the next.
     if (GlEntryPoints::IsLoaded(GlEntryId::glInvalidateFramebuffer)) {
         GlEntryPoints::glInvalidateFramebuffer(GlFramebuffer, 2, DiscardList);
+    }
+    // The device's presentation interval decides how many display refreshes a swap waits for.
+    if (const auto* provider = platform_->Host().Services().GetService<DeviceProviderService>();
+        provider != nullptr && provider->Device() != nullptr) {
+        context_->SetSwapInterval(GlEnumConversions::ToSwapInterval(provider->Device()->Settings().GetIntervalSetting()));
     }
     context_->SwapBuffers();
 }

@@ -1,5 +1,6 @@
 #include "framework/resources/DisplayAdapter.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "framework/base/Errors.h"
@@ -25,9 +26,26 @@ std::shared_ptr<ScreenMode> DisplayAdapter::GetCurrentMode() const {
 const ScreenModeList& DisplayAdapter::GetSupportedModes() {
     if (!supportedModes_) {
         ScreenModeList::Modes modes{std::make_shared<ScreenMode>(*GetCurrentMode())};
+        for (const ModeSize& size : displayModes_) {
+            // The display lists a size once per refresh rate and pixel format; a mode here has neither.
+            auto mode = std::make_shared<ScreenMode>(size.Width, size.Height, 0);
+            if (std::none_of(modes.begin(), modes.end(), [&](const auto& kept) { return *kept == *mode; })) {
+                modes.push_back(std::move(mode));
+            }
+        }
         supportedModes_ = std::make_unique<ScreenModeList>(std::move(modes));
     }
     return *supportedModes_;
+}
+
+void DisplayAdapter::SetDisplayModes(std::vector<ModeSize> modes) {
+    std::erase_if(modes, [](const ModeSize& mode) { return mode.Width <= 0 || mode.Height <= 0; });
+    const auto same = [](const ModeSize& a, const ModeSize& b) { return a.Width == b.Width && a.Height == b.Height; };
+    if (std::equal(modes.begin(), modes.end(), displayModes_.begin(), displayModes_.end(), same)) {
+        return;
+    }
+    displayModes_ = std::move(modes);
+    supportedModes_.reset();
 }
 
 bool DisplayAdapter::IsWideAspect() const {

@@ -20,6 +20,12 @@ namespace fw {
 // screen (GetDefault); tests make their own over a screen of their choice. Main thread only.
 class DisplayAdapter {
 public:
+    // A display mode's size in pixels, as the platform reports it.
+    struct ModeSize {
+        std::int32_t Width = 0;
+        std::int32_t Height = 0;
+    };
+
     explicit DisplayAdapter(platform::Screen& screen) : screen_(&screen) {}
 
     static const std::vector<std::shared_ptr<DisplayAdapter>>& Adapters();
@@ -29,8 +35,13 @@ public:
 
     // Screen bounds times scale, each truncated; format 0. The orientation is not applied.
     std::shared_ptr<ScreenMode> GetCurrentMode() const;
-    // Built from the current mode on first request and kept from then on.
+    // Built on first request from the display's modes (format 0, each size once) and the current
+    // mode, sorted, and kept from then on; without display modes the current mode alone.
     const ScreenModeList& GetSupportedModes();
+    // The display's modes, handed down by the host at start-up. When they differ from the ones
+    // held, the kept list is let go (a reference to it dangles) and built again on the next
+    // request. Sizes without area are left out.
+    void SetDisplayModes(std::vector<ModeSize> modes);
     // width / height of the current mode, in single precision, strictly above 4:3.
     bool IsWideAspect() const;
 
@@ -55,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<ScreenModeList> supportedModes_;
+    std::vector<ModeSize> displayModes_;
     platform::Screen* screen_;
     std::string label_;
 

@@ -40,6 +40,7 @@ struct EAGLContext::State {
     std::uint32_t drawableRenderbuffer = 0;
     int drawableWidth = 0;
     int drawableHeight = 0;
+    int swapInterval = 1;
 };
 
 EAGLContext::EAGLContext(EAGLRenderingAPI api) : EAGLContext(api, nullptr) {}
@@ -98,6 +99,10 @@ const std::shared_ptr<EAGLSharegroup>& EAGLContext::Sharegroup() const noexcept 
 
 void* EAGLContext::NativeHandle() const noexcept { return state_->context; }
 
+void EAGLContext::SetSwapInterval(int interval) noexcept { state_->swapInterval = interval < 0 ? 0 : interval; }
+
+int EAGLContext::SwapInterval() const noexcept { return state_->swapInterval; }
+
 bool EAGLContext::SetCurrentContext(EAGLContext* context) {
     if (context == nullptr) {
         const EGLDisplay display = eglGetCurrentDisplay();
@@ -155,7 +160,8 @@ bool EAGLContext::PresentRenderbuffer(std::uint32_t target) {
     if (bound < 0 || static_cast<std::uint32_t>(bound) != s.drawableRenderbuffer) {
         return false;
     }
-    return s.backend->Present(EglPresentRequest{s.surface, s.drawableRenderbuffer, s.drawableWidth, s.drawableHeight});
+    return s.backend->Present(
+        EglPresentRequest{s.surface, s.drawableRenderbuffer, s.drawableWidth, s.drawableHeight, s.swapInterval});
 }
 
 }  // namespace platform

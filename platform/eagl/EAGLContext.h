@@ -47,6 +47,10 @@ public:
     // Presents the bound renderbuffer, which must be the one given storage from the drawable.
     // The context must be current. False otherwise or when the backend fails.
     bool PresentRenderbuffer(std::uint32_t target);
+    // Display refreshes each present waits for (0: none; negative values count as 0), handed to
+    // the backend with every present. 1 until set.
+    void SetSwapInterval(int interval) noexcept;
+    int SwapInterval() const noexcept;
 
     // The EGL context handle, for the share-group bookkeeping and the backends.
     void* NativeHandle() const noexcept;

@@ -46,6 +46,9 @@ EaglGlFunctions Load() {
     Bind(library, "glBindTexture", gl.BindTexture);
     Bind(library, "glTexImage2D", gl.TexImage2D);
     Bind(library, "glFramebufferTexture2D", gl.FramebufferTexture2D);
+    Bind(library, "glGetBooleanv", gl.GetBooleanv);
+    Bind(library, "glColorMask", gl.ColorMask);
+    Bind(library, "glClearBufferfv", gl.ClearBufferfv);
     return gl;
 }
 

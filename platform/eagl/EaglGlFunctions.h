@@ -34,6 +34,9 @@ struct EaglGlFunctions {
                        std::int32_t height, std::int32_t border, Enum format, Enum type, const void* pixels) = nullptr;
     void (*FramebufferTexture2D)(Enum target, Enum attachment, Enum textureTarget, std::uint32_t texture,
                                  std::int32_t level) = nullptr;
+    void (*GetBooleanv)(Enum name, std::uint8_t* values) = nullptr;
+    void (*ColorMask)(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) = nullptr;
+    void (*ClearBufferfv)(Enum buffer, std::int32_t drawBuffer, const float* value) = nullptr;
 
     // Loaded once per process. Raises EaglError when the library or one of the functions is missing.
     static const EaglGlFunctions& Get();

@@ -9,12 +9,14 @@
 
 namespace platform {
 
-// The renderbuffer a context is asked to present, with the size its drawable gave it.
+// The renderbuffer a context is asked to present, with the size its drawable gave it and the
+// number of display refreshes a swap waits for (0: none), which a backend without a display ignores.
 struct EglPresentRequest {
     EGLSurface surface = EGL_NO_SURFACE;
     std::uint32_t renderbuffer = 0;
     int width = 0;
     int height = 0;
+    int swapInterval = 1;
 };
 
 // Where GL ES contexts get their display and surfaces from. The headless backend draws into a

@@ -6,7 +6,8 @@
 namespace platform {
 
 // One input event from the display driver, already in the terms the game's input devices take:
-// keys as USB HID keyboard usage numbers, mouse and finger positions in drawable pixels, mouse
+// keys as USB HID keyboard usage numbers, mouse and finger positions in the pixels of the frame
+// the window shows (its drawable pixels unless the frame is letterboxed in a resized window), mouse
 // buttons by the common desktop numbering (1 primary, 2 middle, 3 secondary, 4 and 5 extra).
 struct InputEvent {
     enum class Kind : std::int32_t {

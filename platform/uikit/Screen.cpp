@@ -1,5 +1,7 @@
 #include "platform/uikit/Screen.h"
 
+#include <utility>
+
 namespace platform {
 
 Screen& Screen::Main() {
@@ -33,11 +35,33 @@ void Screen::SetScale(double scale) {
     scale_ = scale;
 }
 
+int Screen::MaximumFramesPerSecond() const {
+    std::lock_guard lock(mutex_);
+    return framesPerSecond_;
+}
+
+void Screen::SetMaximumFramesPerSecond(int rate) {
+    std::lock_guard lock(mutex_);
+    framesPerSecond_ = rate > 0 ? rate : DefaultFramesPerSecond;
+}
+
+std::vector<Screen::Mode> Screen::AvailableModes() const {
+    std::lock_guard lock(mutex_);
+    return modes_;
+}
+
+void Screen::SetAvailableModes(std::vector<Mode> modes) {
+    std::lock_guard lock(mutex_);
+    modes_ = std::move(modes);
+}
+
 void Screen::Reset() {
     std::lock_guard lock(mutex_);
     boundsWidth_ = 1920.0;
     boundsHeight_ = 1080.0;
     scale_ = 1.0;
+    framesPerSecond_ = DefaultFramesPerSecond;
+    modes_.clear();
 }
 
 }  // namespace platform

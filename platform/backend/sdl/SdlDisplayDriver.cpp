@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/sdl/SdlInputTranslation.h"
 #include "platform/mediaplayer/MPMoviePlayerController.h"
+#include "platform/backend/sdl/X11WindowPlacement.h"
 #include "platform/uikit/AlertPresenter.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/InputEventSink.h"
@@ -20,7 +23,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::chrono::nanoseconds RefreshPeriod{16'666'667};
+// When SDL does not know the display's rate.
+constexpr int FallbackRefreshRate = 60;
 
 bool HasDisplay() {
     const char* const x11 = std::getenv("DISPLAY");
@@ -48,6 +52,7 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
     }
     std::unique_ptr<SdlDisplayDriver> driver(new SdlDisplayDriver());
     driver->maxFrames_ = options.maxFrames;
+    driver->refreshRateOption_ = options.refreshRate;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -57,7 +62,8 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     driver->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                                       options.width, options.height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
     if (driver->window_ == nullptr) {
         reason = SdlReason("SDL could not open a GL ES window");
         return nullptr;
@@ -86,12 +92,14 @@ std::unique_ptr<SdlDisplayDriver> SdlDisplayDriver::TryCreate(const Options& opt
         reason = "the window's EGL config cannot be found";
         return nullptr;
     }
-    // The driver paces frames itself; a blocking swap would halve the rate on a slow frame.
+    // Until the first present asks for its own interval, nothing waits for the display.
     eglSwapInterval(display, 0);
     // The window's own context is left alone from here on; our contexts borrow its surface.
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     driver->backend_ = std::make_shared<SdlEglBackend>(display, config, surface);
     driver->UpdateScreen();
+    driver->UpdateRefresh();
+    DesktopWindow::SetCurrent(driver.get());
     // Dialogs appear as message boxes over this window while it exists.
     driver->alerts_ = std::make_shared<SdlAlertPresenter>(driver->window_);
     AlertPresenter::SetCurrent(driver->alerts_);
@@ -111,6 +119,9 @@ SdlDisplayDriver::~SdlDisplayDriver() {
         MPMoviePlayerController::SetPresenter(nullptr, 0, 0);
     }
     controllers_.reset();
+    if (DesktopWindow::Current() == this) {
+        DesktopWindow::SetCurrent(nullptr);
+    }
     if (alerts_ && AlertPresenter::Current() == alerts_) {
         AlertPresenter::SetCurrent(nullptr);
     }
@@ -130,6 +141,20 @@ SdlDisplayDriver::~SdlDisplayDriver() {
 }
 
 void SdlDisplayDriver::UpdateScreen() {
+    UpdateWindowSize();
+    const int width = size_.width;
+    const int height = size_.height;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // The frame keeps the window's opening size from here on.
+    size_.frameWidth = size_.pixelWidth > 0 ? size_.pixelWidth : width;
+    size_.frameHeight = size_.pixelHeight > 0 ? size_.pixelHeight : height;
+    Screen::Main().SetBounds(width, height);
+    Screen::Main().SetScale(size_.pixelWidth > 0 ? static_cast<double>(size_.pixelWidth) / width : 1.0);
+}
+
+void SdlDisplayDriver::UpdateWindowSize() {
     int width = 0;
     int height = 0;
     int pixelWidth = 0;
@@ -139,9 +164,10 @@ void SdlDisplayDriver::UpdateScreen() {
     if (width <= 0 || height <= 0) {
         return;
     }
-    size_ = SdlInputTranslation::WindowSize{width, height, pixelWidth, pixelHeight};
-    Screen::Main().SetBounds(width, height);
-    Screen::Main().SetScale(pixelWidth > 0 ? static_cast<double>(pixelWidth) / width : 1.0);
+    size_.width = width;
+    size_.height = height;
+    size_.pixelWidth = pixelWidth;
+    size_.pixelHeight = pixelHeight;
     backend_->SetWindowPixelSize(pixelWidth > 0 ? pixelWidth : width, pixelHeight > 0 ? pixelHeight : height);
     InstallMoviePresenter();
 }
@@ -210,6 +236,64 @@ bool SdlDisplayDriver::RouteToMovie(const SDL_Event& event) {
     return true;
 }
 
+void SdlDisplayDriver::UpdateRefresh() {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    int rate = refreshRateOption_;
+    SDL_DisplayMode mode{};
+    if (rate <= 0 && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+        rate = mode.refresh_rate;
+    }
+    if (rate <= 0) {
+        rate = FallbackRefreshRate;
+    }
+    refreshPeriod_ = std::chrono::nanoseconds((1'000'000'000 + rate / 2) / rate);
+    Screen& screen = Screen::Main();
+    screen.SetMaximumFramesPerSecond(rate);
+    // The display's modes, its current one among them even where SDL leaves it out of the list.
+    std::vector<Screen::Mode> modes;
+    const int count = display >= 0 ? SDL_GetNumDisplayModes(display) : 0;
+    for (int index = 0; index < count; ++index) {
+        if (SDL_GetDisplayMode(display, index, &mode) == 0) {
+            modes.push_back(Screen::Mode{mode.w, mode.h});
+        }
+    }
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        modes.push_back(Screen::Mode{mode.w, mode.h});
+    }
+    screen.SetAvailableModes(std::move(modes));
+}
+
+bool SdlDisplayDriver::IsFullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool SdlDisplayDriver::SetFullScreen(bool fullScreen) {
+    if (fullScreen == IsFullScreen()) {
+        return true;
+    }
+    if (fullScreen) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    }
+    if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    // Without a window manager nobody acts on the request: the window is placed directly.
+    const bool placeDirectly = X11WindowPlacement::LacksWindowManager(window_);
+    SDL_Rect bounds{};
+    if (fullScreen && placeDirectly && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) == 0) {
+        X11WindowPlacement::Place(window_, bounds.x, bounds.y, bounds.w, bounds.h);
+    }
+    if (!fullScreen && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        // A window manager puts the window back itself; without one, nobody else would.
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        if (placeDirectly) {
+            X11WindowPlacement::Place(window_, windowedX_, windowedY_, windowedWidth_, windowedHeight_);
+        }
+    }
+    UpdateWindowSize();
+    return true;
+}
+
 bool SdlDisplayDriver::HandleEvent(const SDL_Event& event) {
     if (listener_) {
         listener_(event);
@@ -242,6 +326,12 @@ bool SdlDisplayDriver::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
             closed_ = true;
             return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateWindowSize();
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            UpdateRefresh();
+            break;
         default:
             break;
     }
@@ -263,13 +353,13 @@ bool SdlDisplayDriver::NextRefresh() {
         return false;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (nextRefresh_ == std::chrono::steady_clock::time_point{} || now - nextRefresh_ > RefreshPeriod * 4) {
+    if (nextRefresh_ == std::chrono::steady_clock::time_point{} || now - nextRefresh_ > refreshPeriod_ * 4) {
         // First frame, or far behind (the process was stopped): start the beat again from now.
         nextRefresh_ = now;
     } else if (nextRefresh_ > now) {
         std::this_thread::sleep_until(nextRefresh_);
     }
-    nextRefresh_ += RefreshPeriod;
+    nextRefresh_ += refreshPeriod_;
     ++frames_;
     return true;
 }

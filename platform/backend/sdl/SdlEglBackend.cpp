@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/backend/sdl/Letterbox.h"
 #include "platform/eagl/EaglError.h"
 #include "platform/eagl/EaglGlFunctions.h"
 
@@ -26,6 +27,9 @@ constexpr std::uint32_t GlTexture2D = 0x0DE1;
 constexpr std::uint32_t GlRgba = 0x1908;
 constexpr std::uint32_t GlUnsignedByte = 0x1401;
 constexpr std::uint32_t GlUnpackAlignment = 0x0CF5;
+constexpr std::uint32_t GlColor = 0x1800;
+constexpr std::uint32_t GlColorWritemask = 0x0C23;
+constexpr float Black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 std::uint32_t AsName(std::int32_t binding) { return binding > 0 ? static_cast<std::uint32_t>(binding) : 0u; }
 
@@ -70,19 +74,28 @@ bool SdlEglBackend::Present(const EglPresentRequest& request) {
     std::int32_t previousDraw = 0;
     gl.GetIntegerv(GlReadFramebufferBinding, &previousRead);
     gl.GetIntegerv(GlDrawFramebufferBinding, &previousDraw);
-    // The blit obeys the scissor test and rasterizer discard the game may have left on.
+    // The clear and the blit obey the scissor test, rasterizer discard and (the clear) the colour
+    // mask the game may have left set.
     const bool scissor = gl.IsEnabled(GlScissorTest) != 0;
     const bool discard = gl.IsEnabled(GlRasterizerDiscard) != 0;
+    std::uint8_t colourMask[4] = {1, 1, 1, 1};
+    gl.GetBooleanv(GlColorWritemask, colourMask);
     gl.Disable(GlScissorTest);
     gl.Disable(GlRasterizerDiscard);
+    gl.ColorMask(1, 1, 1, 1);
 
     std::uint32_t source = 0;
     gl.GenFramebuffers(1, &source);
     gl.BindFramebuffer(GlReadFramebuffer, source);
     gl.FramebufferRenderbuffer(GlReadFramebuffer, GlColorAttachment0, GlRenderbuffer, request.renderbuffer);
     gl.BindFramebuffer(GlDrawFramebuffer, 0);
-    gl.BlitFramebuffer(0, 0, request.width, request.height, 0, 0, targetWidth, targetHeight, GlColorBufferBit,
-                       GlLinear);
+    // The bars are black; the back buffer holds nothing from the last frame after a swap.
+    gl.ClearBufferfv(GlColor, 0, Black);
+    const Letterbox fit = Letterbox::Fit(request.width, request.height, targetWidth, targetHeight);
+    // GL counts rows from the bottom.
+    const int bottom = targetHeight - fit.Y - fit.Height;
+    gl.BlitFramebuffer(0, 0, request.width, request.height, fit.X, bottom, fit.X + fit.Width, bottom + fit.Height,
+                       GlColorBufferBit, GlLinear);
     if (captureFrames_.load()) {
         gl.BindFramebuffer(GlReadFramebuffer, 0);
         PresentedFrame frame = PresentedFrame::ReadBound(targetWidth, targetHeight);
@@ -97,6 +110,12 @@ bool SdlEglBackend::Present(const EglPresentRequest& request) {
     }
     if (discard) {
         gl.Enable(GlRasterizerDiscard);
+    }
+    gl.ColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+    // The interval belongs to the surface bound to the current context, which is the window's.
+    const int interval = request.swapInterval < 0 ? 0 : request.swapInterval;
+    if (interval != appliedSwapInterval_.load() && eglSwapInterval(display_, interval) == EGL_TRUE) {
+        appliedSwapInterval_.store(interval);
     }
     const bool swapped = eglSwapBuffers(display_, windowSurface_) == EGL_TRUE;
     presentedFrames_.fetch_add(1);

@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/backend/sdl/Letterbox.h"
 
 namespace platform {
 
@@ -28,6 +31,46 @@ std::int32_t ToPixels(std::int32_t points, int size, int pixelSize) {
 float FingerToPixels(float fraction, int size, int pixelSize) {
     const int pixels = pixelSize > 0 ? pixelSize : size;
     return std::isfinite(fraction) ? fraction * static_cast<float>(pixels) : 0.0f;
+}
+
+bool HasFrame(const SdlInputTranslation::WindowSize& size) { return size.frameWidth > 0 && size.frameHeight > 0; }
+
+// Drawable pixels to the frame's pixels, clamped to the frame; false on a bar.
+bool ToFrame(double x, double y, const SdlInputTranslation::WindowSize& size, double& frameX, double& frameY) {
+    const int width = size.pixelWidth > 0 ? size.pixelWidth : size.width;
+    const int height = size.pixelHeight > 0 ? size.pixelHeight : size.height;
+    const Letterbox fit = Letterbox::Fit(size.frameWidth, size.frameHeight, width, height);
+    return fit.ToFrame(x, y, size.frameWidth, size.frameHeight, frameX, frameY);
+}
+
+// A mouse position in the frame; false when it lies on a bar.
+bool MouseToFrame(std::int32_t x, std::int32_t y, const SdlInputTranslation::WindowSize& size, InputEvent& out) {
+    out.X = ToPixels(x, size.width, size.pixelWidth);
+    out.Y = ToPixels(y, size.height, size.pixelHeight);
+    if (!HasFrame(size)) {
+        return true;
+    }
+    double frameX = 0.0;
+    double frameY = 0.0;
+    const bool inside = ToFrame(out.X, out.Y, size, frameX, frameY);
+    out.X = static_cast<std::int32_t>(std::floor(frameX));
+    out.Y = static_cast<std::int32_t>(std::floor(frameY));
+    return inside;
+}
+
+bool FingerToFrame(float x, float y, const SdlInputTranslation::WindowSize& size, InputEvent& out) {
+    out.FingerX = FingerToPixels(x, size.width, size.pixelWidth);
+    out.FingerY = FingerToPixels(y, size.height, size.pixelHeight);
+    if (!HasFrame(size)) {
+        return true;
+    }
+    double frameX = 0.0;
+    double frameY = 0.0;
+    const bool inside = ToFrame(out.FingerX, out.FingerY, size, frameX, frameY);
+    // Still inside the frame once in single precision.
+    out.FingerX = std::min(static_cast<float>(frameX), std::nextafter(static_cast<float>(size.frameWidth), 0.0f));
+    out.FingerY = std::min(static_cast<float>(frameY), std::nextafter(static_cast<float>(size.frameHeight), 0.0f));
+    return inside;
 }
 
 std::int32_t Negated(std::int32_t steps, bool negate) {
@@ -55,16 +98,14 @@ bool SdlInputTranslation::Translate(const SDL_Event& event, const WindowSize& si
             out.EventKind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseButtonDown
                                                               : InputEvent::Kind::MouseButtonUp;
             out.Button = event.button.button;
-            out.X = ToPixels(event.button.x, size.width, size.pixelWidth);
-            out.Y = ToPixels(event.button.y, size.height, size.pixelHeight);
-            return true;
+            // A press on a bar reaches nothing; a release there still lets go of what was held.
+            return MouseToFrame(event.button.x, event.button.y, size, out) || event.type == SDL_MOUSEBUTTONUP;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
                 return false;
             }
             out.EventKind = InputEvent::Kind::MouseMotion;
-            out.X = ToPixels(event.motion.x, size.width, size.pixelWidth);
-            out.Y = ToPixels(event.motion.y, size.height, size.pixelHeight);
+            MouseToFrame(event.motion.x, event.motion.y, size, out);
             return true;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) {
@@ -84,9 +125,8 @@ bool SdlInputTranslation::Translate(const SDL_Event& event, const WindowSize& si
                             : event.type == SDL_FINGERMOTION ? InputEvent::Kind::FingerMotion
                                                              : InputEvent::Kind::FingerUp;
             out.FingerId = event.tfinger.fingerId;
-            out.FingerX = FingerToPixels(event.tfinger.x, size.width, size.pixelWidth);
-            out.FingerY = FingerToPixels(event.tfinger.y, size.height, size.pixelHeight);
-            return true;
+            // A finger put down on a bar is no touch; its later moves and lift then name no touch.
+            return FingerToFrame(event.tfinger.x, event.tfinger.y, size, out) || event.type != SDL_FINGERDOWN;
         case SDL_TEXTINPUT:
             out.EventKind = InputEvent::Kind::TextTyped;
             out.Text.assign(event.text.text, ::strnlen(event.text.text, sizeof event.text.text));

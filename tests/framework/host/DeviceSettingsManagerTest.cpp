@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "framework/base/Errors.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/DeviceSettingsManager.h"
@@ -124,6 +128,22 @@ TEST_F(DeviceSettingsManagerTest, FullScreenBeforeAndAfterTheDevice) {
     m.SwitchFullScreen();
     EXPECT_TRUE(m.Device()->Settings().GetFullScreen());
     EXPECT_TRUE(platform::Application::Shared().IsStatusBarHidden());
+}
+
+TEST_F(DeviceSettingsManagerTest, SettingFullScreenWithADeviceSwitchesThePlatformAtOnce) {
+    DeviceSettingsManager& m = Make();
+    m.SetFullScreen(false);
+    EXPECT_EQ(std::count(trace.calls.begin(), trace.calls.end(), "platform.ExitFullScreen"), 0)
+        << "without a device the flag is only a wish";
+    m.CreateDevice();
+    trace.calls.clear();
+    m.SetFullScreen(false);
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"platform.BeginScreenChange(windowed)", "platform.ExitFullScreen",
+                                                     "platform.EndScreenChange(,1136,640)"}));
+    trace.calls.clear();
+    m.SwitchFullScreen();
+    EXPECT_EQ(trace.calls, (std::vector<std::string>{"platform.BeginScreenChange(full)", "platform.EnterFullScreen",
+                                                     "platform.EndScreenChange(,1136,640)"}));
 }
 
 TEST_F(DeviceSettingsManagerTest, HalfPixelOffsetIsFixedOnceTheDeviceExists) {

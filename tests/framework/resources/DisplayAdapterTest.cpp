@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "framework/base/Errors.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "platform/uikit/Screen.h"
@@ -43,6 +46,27 @@ TEST_F(DisplayAdapterTest, SupportedModesKeepTheFirstRequest) {
     EXPECT_EQ(&again, &first);
     EXPECT_EQ(again[0]->GetWidth(), 1920);
     EXPECT_EQ(adapter.GetCurrentMode()->GetWidth(), 800);
+}
+
+TEST_F(DisplayAdapterTest, DisplayModesJoinTheCurrentModeOncePerSizeInOrder) {
+    platform::Screen screen(1280, 720, 1.0);
+    DisplayAdapter adapter(screen);
+    // As a display reports them: one entry per refresh rate, the current size among them, one without area.
+    adapter.SetDisplayModes({{1920, 1080}, {1920, 1080}, {800, 600}, {1280, 720}, {0, 480}, {1280, 1024}, {640, 480}});
+    const ScreenModeList& modes = adapter.GetSupportedModes();
+    const std::pair<int, int> expected[] = {{640, 480}, {800, 600}, {1280, 720}, {1280, 1024}, {1920, 1080}};
+    ASSERT_EQ(modes.Count(), std::size(expected));
+    for (std::size_t i = 0; i < modes.Count(); ++i) {
+        EXPECT_EQ(modes[i]->GetWidth(), expected[i].first) << i;
+        EXPECT_EQ(modes[i]->GetHeight(), expected[i].second) << i;
+        EXPECT_EQ(modes[i]->GetFormat(), 0) << i;
+    }
+    // The same modes again keep the list; other modes rebuild it, and none leaves the current mode.
+    adapter.SetDisplayModes({{1920, 1080}, {1920, 1080}, {800, 600}, {1280, 720}, {0, 480}, {1280, 1024}, {640, 480}});
+    EXPECT_EQ(&adapter.GetSupportedModes(), &modes);
+    adapter.SetDisplayModes({});
+    ASSERT_EQ(adapter.GetSupportedModes().Count(), 1u);
+    EXPECT_EQ(adapter.GetSupportedModes()[0]->GetWidth(), 1280);
 }
 
 TEST_F(DisplayAdapterTest, DefaultAdapterStandsForTheMainScreen) {

@@ -2,24 +2,23 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/audio/MoviePlayer.h"
 #include "framework/audio/VideoClip.h"
+#include "framework/graphics/RenderDevice.h"
 #include "framework/host/AlertDialog.h"
 #include "framework/host/GameWindowBase.h"
 #include "framework/host/IosHostPlatform.h"
@@ -27,35 +26,36 @@
 #include "framework/host/PadInput.h"
 #include "framework/host/PointerInput.h"
 #include "framework/host/TouchInputFacade.h"
+#include "framework/resources/DisplayAdapter.h"
 #include "platform/avfoundation/AvNotificationCenter.h"
 #include "platform/backend/sdl/SdlDisplayDriver.h"
 #include "platform/gamecontroller/ControllerList.h"
 #include "platform/mediaplayer/MPMoviePlayerController.h"
 #include "platform/mediaplayer/MPMoviePlayerViewController.h"
-#include "platform/uikit/DisplayLink.h"
-#include "platform/uikit/RunLoop.h"
-#include "platform/uikit/UIBundle.h"
+#include "platform/uikit/AlertPresenter.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ApplicationDelegate.h"
 #include "platform/uikit/ApplicationMain.h"
-#include "platform/uikit/NotificationCenter.h"
-#include "platform/uikit/AlertPresenter.h"
+#include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/InputEventSink.h"
+#include "platform/uikit/NotificationCenter.h"
+#include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/SdlAlertPresenter.h"
+#include "platform/uikit/UIBundle.h"
 #include "tests/support/MediaFileWriter.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/support/host/ViewHostFixture.h"
 
 // Last: Xlib's macros (None, DisplayWidth) would break the headers above.
 #include <SDL2/SDL_syswm.h>
-
-extern char** environ;
+// Xlib's button macro would hide the pointer state's getter of the same name.
+#undef Button1
 
 namespace platform {
 namespace {
 
-// The window tests need an X display: the one the test runs under, or an Xvfb of its own when
-// DISPLAY is unset and Xvfb is installed.
+// The window tests run on the test process's own X server (skipped only where none can be started).
 class SdlDisplayDriverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -68,50 +68,19 @@ protected:
                                     "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
             dlopen(library, RTLD_NOW | RTLD_NODELETE);
         }
-        const char* display = std::getenv("DISPLAY");
-        if (display != nullptr && *display != '\0') {
-            return;
-        }
-        const char* const xvfb = "/usr/bin/Xvfb";
-        if (!std::filesystem::exists(xvfb)) {
-            return;
-        }
-        const int number = 70 + static_cast<int>(::getpid() % 200);
-        const std::string name = ":" + std::to_string(number);
-        char* const arguments[] = {const_cast<char*>("Xvfb"), const_cast<char*>(name.c_str()),
-                                   const_cast<char*>("-screen"), const_cast<char*>("0"),
-                                   const_cast<char*>("640x480x24"), const_cast<char*>("-nolisten"),
-                                   const_cast<char*>("tcp"), nullptr};
-        pid_t child = 0;
-        if (posix_spawn(&child, xvfb, nullptr, nullptr, arguments, environ) != 0) {
-            return;
-        }
-        xvfb_ = child;
-        // Ready once its socket exists; give up after a few seconds.
-        const std::filesystem::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int attempt = 0; attempt < 100 && !std::filesystem::exists(socket); ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        setenv("DISPLAY", name.c_str(), 1);
-    }
-
-    static void TearDownTestSuite() {
-        if (xvfb_ > 0) {
-            ::kill(xvfb_, SIGTERM);
-            int status = 0;
-            ::waitpid(xvfb_, &status, 0);
-            xvfb_ = 0;
-            unsetenv("DISPLAY");
-        }
     }
 
     void SetUp() override {
+        STONEWAKE_REQUIRE_XVFB();
         savedDirectory_ = std::filesystem::current_path();
         Application::Shared().Reset();
         NotificationCenter::Default().Reset();
     }
 
     void TearDown() override {
+        if (savedDirectory_.empty()) {
+            return;  // no X server: nothing was set up
+        }
         fw::GamePlatformBase::SetFactory(nullptr);
         fw::MainThreadDispatch::SetBackgroundContext(nullptr);
         fw::MainThreadDispatch::RecordMainThread();
@@ -123,23 +92,20 @@ protected:
         std::filesystem::current_path(savedDirectory_);
     }
 
-    std::unique_ptr<SdlDisplayDriver> OpenWindow(std::int64_t frames) {
+    // On our own X server a window that does not open is a fault of the window path: the test fails.
+    std::unique_ptr<SdlDisplayDriver> OpenWindow(std::int64_t frames, int refreshRate = 0) {
         SdlDisplayDriver::Options options;
         options.width = 320;
         options.height = 180;
         options.maxFrames = frames;
+        options.refreshRate = refreshRate;
         std::string reason;
         auto driver = SdlDisplayDriver::TryCreate(options, reason);
-        if (!driver) {
-            reason_ = reason;
-        }
+        EXPECT_TRUE(driver) << "no window could be opened: " << reason;
         return driver;
     }
 
-    std::string reason_;
-
 private:
-    static inline pid_t xvfb_ = 0;
     std::filesystem::path savedDirectory_;
 };
 
@@ -198,9 +164,7 @@ private:
 
 TEST_F(SdlDisplayDriverTest, HostInTheWindowShowsItsClearColour) {
     auto window = OpenWindow(3);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     EXPECT_EQ(Screen::Main().BoundsWidth(), 320.0);
     EXPECT_EQ(Screen::Main().BoundsHeight(), 180.0);
     window->Egl().SetCaptureFrames(true);
@@ -221,9 +185,7 @@ TEST_F(SdlDisplayDriverTest, HostInTheWindowShowsItsClearColour) {
 
 TEST_F(SdlDisplayDriverTest, WindowEventsDriveTheApplication) {
     auto window = OpenWindow(-1);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     Application& application = Application::Shared();
     application.BecomeActive();
     int resigned = 0;
@@ -249,9 +211,7 @@ TEST_F(SdlDisplayDriverTest, WindowEventsDriveTheApplication) {
 
 TEST_F(SdlDisplayDriverTest, TextTypedInTheWindowReachesTheGamesWindow) {
     auto window = OpenWindow(4);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     fw::IosHostPlatform::Install();
     ApplicationMain::RegisterDelegate("TypingGameDelegate", [] { return std::make_shared<TypingGameDelegate>(); });
     TypingGameDelegate::typed.clear();
@@ -263,9 +223,7 @@ TEST_F(SdlDisplayDriverTest, TextTypedInTheWindowReachesTheGamesWindow) {
 
 TEST_F(SdlDisplayDriverTest, WindowDeliversInputToTheGameAndShowsAlertsWhileItExists) {
     auto window = OpenWindow(-1);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     EXPECT_TRUE(std::dynamic_pointer_cast<SdlAlertPresenter>(AlertPresenter::Current()));
     std::vector<InputEvent> delivered;
     InputEventSink::SetHandler([&](const InputEvent& input) { delivered.push_back(input); });
@@ -327,12 +285,286 @@ TEST_F(SdlDisplayDriverTest, WindowDeliversInputToTheGameAndShowsAlertsWhileItEx
 
 // The window starts SDL's game controllers itself; a pad plugged in while it runs is reported by
 // SDL's device events, read in the pad input, and gone once pulled out.
+struct ScriptStep {
+    const char* name;
+    std::function<void(fw::testsupport::ViewGame&)> act;
+    std::function<bool(fw::testsupport::ViewGame&)> done;
+};
+
+class ScriptedGameDelegate : public ApplicationDelegate {
+public:
+    static constexpr int MaxWait = 120;
+    static inline std::vector<ScriptStep> script;
+    static inline std::size_t finished = 0;
+    // The step that never completed; empty when the script ran through.
+    static inline std::string stuck;
+
+    // Runs the script on the window; true when every step completed.
+    static bool Run(SdlDisplayDriver& window, std::vector<ScriptStep> steps) {
+        script = std::move(steps);
+        finished = 0;
+        stuck = "the run ended early";
+        fw::IosHostPlatform::Install();
+        ApplicationMain::RegisterDelegate("ScriptedGameDelegate", [] { return std::make_shared<ScriptedGameDelegate>(); });
+        EXPECT_EQ(ApplicationMain::RunOn(window, "ScriptedGameDelegate"), 0);
+        if (finished == script.size()) {
+            stuck.clear();
+        }
+        return stuck.empty();
+    }
+
+    bool DidFinishLaunching(Application&) override {
+        game_ = std::make_unique<fw::testsupport::ViewGame>(fw::DepthBufferKind::Bits24);
+        game_->onUpdate = [this] { Advance(); };
+        game_->Run();
+        return true;
+    }
+    void WillTerminate(Application&) override {
+        game_->Dispose();
+        game_.reset();
+    }
+
+private:
+    void Advance() {
+        if (finished >= script.size()) {
+            RunLoop::Main().Stop();
+            return;
+        }
+        const ScriptStep& step = script[finished];
+        if (!acted_) {
+            acted_ = true;
+            waited_ = 0;
+            if (step.act) {
+                step.act(*game_);
+            }
+            return;
+        }
+        if (!step.done || step.done(*game_)) {
+            ++finished;
+            acted_ = false;
+        } else if (++waited_ > MaxWait) {
+            stuck = step.name;
+            RunLoop::Main().Stop();
+        }
+    }
+
+    std::unique_ptr<fw::testsupport::ViewGame> game_;
+    bool acted_ = false;
+    int waited_ = 0;
+};
+
+struct WindowState {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullScreen = false;
+};
+
+WindowState StateOf(SdlDisplayDriver& window) {
+    WindowState state;
+    SDL_GetWindowPosition(window.NativeWindow(), &state.x, &state.y);
+    SDL_GetWindowSize(window.NativeWindow(), &state.width, &state.height);
+    state.fullScreen = window.IsFullScreen();
+    return state;
+}
+
+constexpr std::uint32_t Green = 0x00FF0000u;
+constexpr std::uint32_t Black = 0x00000000u;
+
+TEST_F(SdlDisplayDriverTest, FullScreenFollowsTheDeviceManagerAndLeavingItRestoresTheWindow) {
+    auto window = OpenWindow(2000);
+    ASSERT_TRUE(window);
+    const WindowState opened = StateOf(*window);
+    ASSERT_FALSE(opened.fullScreen);
+    SdlDisplayDriver& w = *window;
+    w.Egl().SetCaptureFrames(true);
+    PresentedFrame fullScreen;
+    const bool completed = ScriptedGameDelegate::Run(
+        w, {// The device starts full screen, and the host hands that to the window as it initialises.
+            {"full screen at start",
+             nullptr,
+             [&](fw::testsupport::ViewGame& game) {
+                 const WindowState now = StateOf(w);
+                 fullScreen = w.Egl().LastFrame();
+                 // The GL surface follows the X window a frame or so after the switch.
+                 return game.manager.FullScreen() && now.fullScreen && now.width == testsupport::XvfbServer::ScreenWidth &&
+                        now.height == testsupport::XvfbServer::ScreenHeight &&
+                        fullScreen.Width == testsupport::XvfbServer::ScreenWidth &&
+                        (fullScreen.PixelAt(639, 359) & 0xFFFFFF00u) == Green;
+             }},
+            {"back to the window",
+             [](fw::testsupport::ViewGame& game) { game.manager.SetFullScreen(false); },
+             [&](fw::testsupport::ViewGame& game) {
+                 const WindowState now = StateOf(w);
+                 return !game.manager.FullScreen() && !now.fullScreen && now.width == opened.width &&
+                        now.height == opened.height && now.x == opened.x && now.y == opened.y;
+             }},
+            {"full screen again",
+             [](fw::testsupport::ViewGame& game) { game.manager.SwitchFullScreen(); },
+             [&](fw::testsupport::ViewGame& game) {
+                 return game.manager.FullScreen() && StateOf(w).width == testsupport::XvfbServer::ScreenWidth;
+             }}});
+    EXPECT_TRUE(completed) << "stuck at: " << ScriptedGameDelegate::stuck;
+    // The window itself covered the screen (the frame, of the screen's aspect, filled it), not only
+    // SDL's idea of it.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 180}, std::pair{639, 359}}) {
+        EXPECT_EQ(fullScreen.PixelAt(x, y) & 0xFFFFFF00u, Green) << x << "," << y;
+    }
+    // The game's frame kept its size through all of it.
+    EXPECT_EQ(Screen::Main().BoundsWidth(), 320.0);
+    EXPECT_EQ(Screen::Main().BoundsHeight(), 180.0);
+}
+
+TEST_F(SdlDisplayDriverTest, AResizedWindowShowsTheFrameWithItsAspectBetweenBlackBars) {
+    auto window = OpenWindow(2000);
+    ASSERT_TRUE(window);
+    SdlDisplayDriver& w = *window;
+    w.Egl().SetCaptureFrames(true);
+    PresentedFrame letterboxed;
+    PresentedFrame pillarboxed;
+    const auto resizeTo = [&w](int width, int height) {
+        return [&w, width, height](fw::testsupport::ViewGame&) { SDL_SetWindowSize(w.NativeWindow(), width, height); };
+    };
+    const auto shown = [&w](int width, int height, PresentedFrame& into) {
+        return [&w, width, height, &into](fw::testsupport::ViewGame&) {
+            into = w.Egl().LastFrame();
+            return into.Width == width && into.Height == height;
+        };
+    };
+    const bool completed = ScriptedGameDelegate::Run(
+        w, {{"windowed", [](fw::testsupport::ViewGame& game) { game.manager.SetFullScreen(false); },
+             [&w](fw::testsupport::ViewGame&) { return !w.IsFullScreen() && StateOf(w).width == 320; }},
+            {"taller", resizeTo(320, 320), shown(320, 320, letterboxed)},
+            {"wider", resizeTo(640, 180), shown(640, 180, pillarboxed)}});
+    ASSERT_TRUE(completed) << "stuck at: " << ScriptedGameDelegate::stuck;
+    // 320 x 180 in 320 x 320: 70 rows of bar above and below.
+    for (const auto& [y, colour] : {std::pair{0, Black}, std::pair{69, Black}, std::pair{70, Green},
+                                    std::pair{160, Green}, std::pair{249, Green}, std::pair{250, Black},
+                                    std::pair{319, Black}}) {
+        for (const int x : {0, 160, 319}) {
+            EXPECT_EQ(letterboxed.PixelAt(x, y) & 0xFFFFFF00u, colour) << x << "," << y;
+        }
+    }
+    // 320 x 180 in 640 x 180: 160 columns of bar at each side.
+    for (const auto& [x, colour] : {std::pair{0, Black}, std::pair{159, Black}, std::pair{160, Green},
+                                    std::pair{479, Green}, std::pair{480, Black}, std::pair{639, Black}}) {
+        for (const int y : {0, 90, 179}) {
+            EXPECT_EQ(pillarboxed.PixelAt(x, y) & 0xFFFFFF00u, colour) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SdlDisplayDriverTest, AClickOnABarReachesNothingAndOneInTheFrameLandsWhereItShows) {
+    auto window = OpenWindow(2000);
+    ASSERT_TRUE(window);
+    SdlDisplayDriver& w = *window;
+    const auto click = [&w](int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.windowID = SDL_GetWindowID(w.NativeWindow());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = SDL_PRESSED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    };
+    fw::PointerSnapshot afterBar;
+    fw::PointerSnapshot afterFrame;
+    const bool completed = ScriptedGameDelegate::Run(
+        w, {{"windowed", [](fw::testsupport::ViewGame& game) { game.manager.SetFullScreen(false); },
+             [&w](fw::testsupport::ViewGame&) { return !w.IsFullScreen() && StateOf(w).width == 320; }},
+            // 320 x 180 shown in 320 x 320: the frame spans window rows 70 to 249.
+            {"taller", [&w](fw::testsupport::ViewGame&) { SDL_SetWindowSize(w.NativeWindow(), 320, 320); },
+             [&w](fw::testsupport::ViewGame&) { return w.WindowSize().height == 320; }},
+            {"click on the top bar", [&](fw::testsupport::ViewGame&) { click(300, 20); },
+             [&](fw::testsupport::ViewGame&) {
+                 afterBar = fw::PointerInput::GetState();
+                 return true;
+             }},
+            {"click in the frame", [&](fw::testsupport::ViewGame&) { click(100, 100); },
+             [&](fw::testsupport::ViewGame&) {
+                 afterFrame = fw::PointerInput::GetState();
+                 return afterFrame.Buttons != 0;
+             }}});
+    ASSERT_TRUE(completed) << "stuck at: " << ScriptedGameDelegate::stuck;
+    EXPECT_EQ(afterBar.Buttons, 0);
+    EXPECT_NE(afterBar.X, 300);
+    EXPECT_EQ(afterFrame.Button1(), fw::ButtonPressState::Pressed);
+    EXPECT_EQ(afterFrame.X, 100);
+    EXPECT_EQ(afterFrame.Y, 30);
+}
+
+TEST_F(SdlDisplayDriverTest, TheDisplayLinkTicksAtTheDisplaysRefreshRate) {
+    {
+        // Xvfb reports no rate: 60 Hz.
+        auto window = OpenWindow(-1);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->RefreshPeriod(), std::chrono::nanoseconds(16'666'667));
+        EXPECT_EQ(Screen::Main().MaximumFramesPerSecond(), 60);
+    }
+    auto window = OpenWindow(-1, 120);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->RefreshPeriod(), std::chrono::nanoseconds(8'333'333));
+    EXPECT_EQ(Screen::Main().MaximumFramesPerSecond(), 120);
+    window.reset();
+    // A slow display paces the refreshes: six of them span at least five of its periods.
+    window = OpenWindow(-1, 20);
+    ASSERT_TRUE(window);
+    const auto start = std::chrono::steady_clock::now();
+    for (int refresh = 0; refresh < 6; ++refresh) {
+        ASSERT_TRUE(window->NextRefresh());
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST_F(SdlDisplayDriverTest, TheAdapterListsTheDisplaysModesAndTheSwapFollowsThePresentationInterval) {
+    auto window = OpenWindow(2000);
+    ASSERT_TRUE(window);
+    SdlDisplayDriver& w = *window;
+    std::vector<std::pair<int, int>> modes;
+    std::vector<int> intervals;
+    const auto presentWith = [](std::int32_t code) {
+        return [code](fw::testsupport::ViewGame& game) { game.Device()->Settings().SetIntervalSetting(code); };
+    };
+    const auto swappedWith = [&w, &intervals](int interval) {
+        return [&w, &intervals, interval](fw::testsupport::ViewGame&) {
+            if (w.Egl().AppliedSwapInterval() != interval) {
+                return false;
+            }
+            intervals.push_back(interval);
+            return true;
+        };
+    };
+    const bool completed = ScriptedGameDelegate::Run(
+        w, {{"modes",
+             [&modes](fw::testsupport::ViewGame&) {
+                 for (const auto& mode : fw::DisplayAdapter::GetDefault()->GetSupportedModes()) {
+                     modes.emplace_back(mode->GetWidth(), mode->GetHeight());
+                 }
+             },
+             nullptr},
+            {"default interval", presentWith(0), swappedWith(1)},
+            {"immediate", presentWith(3), swappedWith(0)},
+            {"every second refresh", presentWith(2), swappedWith(2)}});
+    EXPECT_TRUE(completed) << "stuck at: " << ScriptedGameDelegate::stuck;
+    // The frame's own size as the current mode, then Xvfb's one mode.
+    EXPECT_EQ(modes, (std::vector<std::pair<int, int>>{
+                         {320, 180}, {testsupport::XvfbServer::ScreenWidth, testsupport::XvfbServer::ScreenHeight}}));
+    EXPECT_EQ(intervals, (std::vector<int>{1, 0, 2}));
+}
+
+// Xvfb resets itself whenever its last client leaves, and a window opened during the reset found
+// no X server ("x11 not available"): every window of a process must open.
+TEST_F(SdlDisplayDriverTest, WindowsOpenOneAfterAnother) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        SCOPED_TRACE(attempt);
+        auto window = OpenWindow(-1);
+        ASSERT_TRUE(window);
+    }
+}
+
 TEST_F(SdlDisplayDriverTest, WindowStartsGameControllersAndFollowsPadsComingAndGoing) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
     auto window = OpenWindow(-1);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     ControllerList::SetSource(nullptr);
     std::vector<Uint32> devices;
     window->SetEventListener([&](const SDL_Event& event) {
@@ -411,9 +643,7 @@ private:
 TEST_F(SdlDisplayDriverTest, VideoPicturesShowInTheWindowAndEscapeEndsThem) {
     constexpr std::int64_t Refreshes = 90;
     auto window = OpenWindow(Refreshes);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     const auto bundle = std::filesystem::temp_directory_path() / ("video-window-" + std::to_string(::getpid()));
     std::filesystem::create_directories(bundle);
     testsupport::MediaFileWriter::Video made;
@@ -492,9 +722,7 @@ TEST_F(SdlDisplayDriverTest, VideoPicturesShowInTheWindowAndEscapeEndsThem) {
 // nor released; with no video they are the game's.
 TEST_F(SdlDisplayDriverTest, LeavingAVideoKeepsThePressFromTheGame) {
     auto window = OpenWindow(-1);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     const auto bundle = std::filesystem::temp_directory_path() / ("video-exit-" + std::to_string(::getpid()));
     std::filesystem::create_directories(bundle);
     testsupport::MediaFileWriter::Video made;
@@ -553,9 +781,7 @@ TEST_F(SdlDisplayDriverTest, LeavingAVideoKeepsThePressFromTheGame) {
 TEST_F(SdlDisplayDriverTest, WindowDestroyedByAnotherClientEndsTheRunInOrder) {
     constexpr std::int64_t Refreshes = 300;
     auto window = OpenWindow(Refreshes);
-    if (!window) {
-        GTEST_SKIP() << "no window could be opened: " << reason_;
-    }
+    ASSERT_TRUE(window);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_EQ(SDL_GetWindowWMInfo(window->NativeWindow(), &info), SDL_TRUE);

@@ -135,5 +135,66 @@ TEST(SdlInputTranslation, TypedTextKeepsItsUtf8Bytes) {
     EXPECT_EQ(Translated(event).Text, std::string(sizeof event.text.text, 'x'));
 }
 
+// A window of 320 x 320 points at twice the pixels showing a 640 x 360 frame: bars of 140 pixels
+// above and below, the frame scaled 1:1.
+constexpr SdlInputTranslation::WindowSize Letterboxed{320, 320, 640, 640, 640, 360};
+
+TEST(SdlInputTranslation, PointerLandsInTheLetterboxedFrameAndPressesOnTheBarsReachNothing) {
+    struct Case {
+        Uint32 type;
+        std::int32_t x, y;  // window points
+        bool delivered;
+        std::int32_t frameX, frameY;
+    };
+    const Case cases[] = {
+        {SDL_MOUSEBUTTONDOWN, 160, 160, true, 320, 180},  // the centre
+        {SDL_MOUSEBUTTONDOWN, 0, 70, true, 0, 0},          // the frame's top-left pixel
+        {SDL_MOUSEBUTTONDOWN, 319, 249, true, 638, 358},   // its bottom-right point
+        {SDL_MOUSEBUTTONDOWN, 160, 69, false, 0, 0},       // the top bar
+        {SDL_MOUSEBUTTONDOWN, 160, 250, false, 0, 0},      // the bottom bar
+        {SDL_MOUSEBUTTONUP, 160, 10, true, 320, 0},        // a release on a bar still lets go, at the edge
+        {SDL_MOUSEMOTION, 100, 300, true, 200, 359},       // motion over a bar follows the edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.x << "," << c.y);
+        SDL_Event event{};
+        event.type = c.type;
+        if (c.type == SDL_MOUSEMOTION) {
+            event.motion.x = c.x;
+            event.motion.y = c.y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = c.x;
+            event.button.y = c.y;
+        }
+        InputEvent out;
+        ASSERT_EQ(SdlInputTranslation::Translate(event, Letterboxed, out), c.delivered);
+        if (c.delivered) {
+            EXPECT_EQ(out.X, c.frameX);
+            EXPECT_EQ(out.Y, c.frameY);
+        }
+    }
+}
+
+TEST(SdlInputTranslation, FingersPutDownOnABarAreNoTouch) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.fingerId = 4;
+    event.tfinger.x = 0.5f;
+    event.tfinger.y = 0.1f;  // 64 of 640 pixels: on the top bar
+    InputEvent out;
+    EXPECT_FALSE(SdlInputTranslation::Translate(event, Letterboxed, out));
+    event.tfinger.y = 0.5f;
+    ASSERT_TRUE(SdlInputTranslation::Translate(event, Letterboxed, out));
+    EXPECT_FLOAT_EQ(out.FingerX, 320.0f);
+    EXPECT_FLOAT_EQ(out.FingerY, 180.0f);
+    event.type = SDL_FINGERUP;
+    event.tfinger.y = 0.95f;
+    ASSERT_TRUE(SdlInputTranslation::Translate(event, Letterboxed, out));
+    EXPECT_FLOAT_EQ(out.FingerX, 320.0f);
+    EXPECT_LT(out.FingerY, 360.0f);
+    EXPECT_GT(out.FingerY, 359.0f);
+}
+
 }  // namespace
 }  // namespace platform
