@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,8 +26,14 @@ enum class GoalKind {
     TimeAtMost,
 };
 
+// Which clock a paired timer reads: wall time, or the CPU time of the calling thread (which leaves
+// out the time a GL driver's worker threads take, and the time other programs take the core).
+enum class ClockKind { Wall, ThreadCpu };
+
 class PairedTimer {
 public:
+    explicit PairedTimer(ClockKind clock = ClockKind::Wall) : clock_(clock) {}
+
     template <typename F>
     void Ours(F&& work) {
         ours_ += Seconds(std::forward<F>(work));
@@ -45,19 +52,31 @@ public:
             return;
         }
         state.counters["ratio"] = kind == GoalKind::ThroughputAtLeast ? anchor_ / ours_ : ours_ / anchor_;
-        state.counters[kind == GoalKind::ThroughputAtLeast ? "goal_at_least" : "goal_at_most"] = goal;
+        if (goal > 0.0) {
+            state.counters[kind == GoalKind::ThroughputAtLeast ? "goal_at_least" : "goal_at_most"] = goal;
+        }
+        state.counters[kind == GoalKind::ThroughputAtLeast ? "ratio_is_throughput" : "ratio_is_time"] = 1.0;
         state.counters["ours_ms"] = ours_ / iterations * 1e3;
         state.counters["anchor_ms"] = anchor_ / iterations * 1e3;
     }
 
 private:
+    double Now() const noexcept {
+        if (clock_ == ClockKind::ThreadCpu) {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        }
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
     template <typename F>
-    static double Seconds(F&& work) {
-        const auto start = std::chrono::steady_clock::now();
+    double Seconds(F&& work) const {
+        const double start = Now();
         work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return Now() - start;
     }
 
+    ClockKind clock_;
     double ours_ = 0.0;
     double anchor_ = 0.0;
 };
@@ -89,12 +108,11 @@ public:
                 pool.anchor = anchor->second.value;
                 pool.repetitions = static_cast<int>(run.repetitions);
             }
-            if (const auto low = run.counters.find("goal_at_least"); low != run.counters.end() && low->second.value > 0) {
-                pool.goal = low->second.value;
-                pool.atLeast = true;
-            } else if (const auto high = run.counters.find("goal_at_most"); high != run.counters.end() && high->second.value > 0) {
-                pool.goal = high->second.value;
-                pool.atLeast = false;
+            pool.atLeast = run.counters.find("ratio_is_throughput") != run.counters.end();
+            for (const char* name : {"goal_at_least", "goal_at_most"}) {
+                if (const auto goal = run.counters.find(name); goal != run.counters.end() && goal->second.value > 0) {
+                    pool.goal = goal->second.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -103,12 +121,18 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [name, pool] : pools_) {
-            if (pool.ours <= 0.0 || pool.anchor <= 0.0 || pool.goal <= 0.0) {
+            if (pool.ours <= 0.0 || pool.anchor <= 0.0) {
                 continue;
             }
             const double ratio = pool.atLeast ? pool.anchor / pool.ours : pool.ours / pool.anchor;
+            const char* what = pool.atLeast ? "throughput / anchor's" : "time / anchor's";
+            if (pool.goal <= 0.0) {
+                std::printf("%-44s %s %.3f over %d repetition(s), no goal set\n", name.c_str(), what, ratio,
+                            pool.repetitions);
+                continue;
+            }
             const bool met = pool.atLeast ? ratio >= pool.goal : ratio <= pool.goal;
-            std::printf("%-48s ratio %.3f over %d repetition(s), goal %s %.2f: %s\n", name.c_str(), ratio,
+            std::printf("%-44s %s %.3f over %d repetition(s), goal %s %.2f: %s\n", name.c_str(), what, ratio,
                         pool.repetitions, pool.atLeast ? ">=" : "<=", pool.goal, met ? "met" : "NOT met");
         }
     }
