@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <span>
 #include <streambuf>
 #include <vector>
@@ -61,8 +62,9 @@ protected:
 
 private:
     // Room behind the history for reads decoded in place; the history slides back to the front
-    // of the buffer when a read would not fit.
-    static constexpr std::int32_t WindowSize = 3 * RingSize;
+    // of the buffer when a read would not fit. A megabyte, so that the slide (64 KiB moved) comes
+    // once per megabyte of small reads, and reads of up to a megabyte find every match in one piece.
+    static constexpr std::int32_t WindowSize = 16 * RingSize;
     static constexpr std::int32_t HistoryCapacity = RingSize + WindowSize;
     static constexpr std::int32_t StagingStart = HistoryCapacity;
     static constexpr std::int32_t BufferSize = HistoryCapacity + StagingSize;
@@ -81,7 +83,7 @@ private:
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
     std::istream* source_ = nullptr;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::int64_t sourceRemaining_ = 0;
     // Where the next byte would go if the history were a 64 KiB ring filled read by read (a read
     // of 64 KiB or more replacing it whole); a reset lays the history out as that ring.
