@@ -1,6 +1,6 @@
 // IMA and MS-ADPCM decoding to 16-bit PCM against the sound library's own decode of the same blocks
 // (alBufferData in the native ADPCM format on a loopback device, which decodes to 16-bit PCM), both
-// in every iteration. The ratio is our throughput as a share of the library's.
+// in every iteration (CPU time of the thread). The ratio is our throughput as a share of the library's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -115,7 +115,7 @@ void AdpcmVersusLibrary(benchmark::State& state, bool ima, std::int32_t channels
         state.SkipWithError("the sound library does not take this format");
         return;
     }
-    benchsupport::PairedTimer timer;
+    benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);
     std::size_t pcmBytes = 0;
     for (auto _ : state) {
         timer.Ours([&] {

@@ -1,5 +1,5 @@
 // LZ4 block stream decoding against liblz4's LZ4_decompress_safe on the same 16 MiB payload, both
-// in every iteration; the ratio is the stream's throughput as a share of liblz4's.
+// in every iteration (CPU time of the thread); the ratio is the stream's throughput as a share of liblz4's.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
 
@@ -43,7 +43,7 @@ void Lz4BlockReadStreamVersusLiblz4(benchmark::State& state, double goal) {
     fw::Lz4BlockReadStream stream;
     std::vector<std::uint8_t> out(PayloadSize);
     std::vector<std::uint8_t> anchorOut(PayloadSize);
-    benchsupport::PairedTimer timer;
+    benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);
     for (auto _ : state) {
         int anchorSize = 0;
         timer.Anchor([&] {

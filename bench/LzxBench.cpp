@@ -57,7 +57,7 @@ void LzxFrameStreamVersusZlib(benchmark::State& state) {
     fw::MemoryInputStream source(compressed);
     std::vector<std::uint8_t> out(PayloadSize);
     std::vector<std::uint8_t> anchorOut(PayloadSize);
-    benchsupport::PairedTimer timer;
+    benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);
     for (auto _ : state) {
         bool anchorOk = false;
         timer.Anchor([&] {

@@ -27,7 +27,8 @@ enum class GoalKind {
 };
 
 // Which clock a paired timer reads: wall time, or the CPU time of the calling thread (which leaves
-// out the time a GL driver's worker threads take, and the time other programs take the core).
+// out the time a GL driver's worker threads take, and the time other programs take the core: the
+// clock for single-threaded work on a shared machine).
 enum class ClockKind { Wall, ThreadCpu };
 
 class PairedTimer {
