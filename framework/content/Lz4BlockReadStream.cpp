@@ -442,7 +442,7 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
     }
     std::uint8_t* target = destination.data() + offset;
     std::int32_t produced = 0;
-    if (count <= WindowSize) {
+    if (count <= InPlaceLimit) {
         // Decoded right behind the history, where every match finds its bytes in one piece, then
         // copied out: the copy that keeps the history is the one that delivers the bytes.
         MakeRoomBehindHistory(count);
