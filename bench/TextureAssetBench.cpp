@@ -1,11 +1,10 @@
 // A 2048x2048 RGBA texture asset loaded end to end through the content manager, against its anchor:
-// reading the same pixel bytes from a raw file and uploading them into a texture, in the same run.
-// The ratio (asset load time over the anchor's) is printed at the end.
+// reading the same pixel bytes from a plain file and uploading them with glTexImage2D, alternately
+// in each iteration.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PairedRatio.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/BundleStreamOpener.h"
 #include "framework/graphics/GlEntryPoints.h"
@@ -56,50 +56,44 @@ Setup& Files() {
     return setup;
 }
 
-double g_assetSeconds = 0;
-double g_rawSeconds = 0;
-
-void BM_TextureAssetLoad(benchmark::State& state, const std::shared_ptr<fw::RenderDevice>& device) {
-    Files();
+// Each iteration loads the asset through a fresh content manager, disposes it and presents (the
+// deferred GL deletion runs there), then reads the same pixels from a plain file and uploads them
+// with glTexImage2D into a texture it deletes at once. The ratio is the asset load's time over the
+// raw path's.
+void TextureAssetVersusRaw(benchmark::State& state, const std::shared_ptr<fw::RenderDevice>& device) {
+    const Setup& files = Files();
     testsupport::DeviceProvider provider(device.get());
     fw::ServiceRegistry services;
     services.AddService<fw::DeviceProviderService>(&provider);
-    for (auto _ : state) {
-        fw::AssetManager manager(&services);
-        auto texture = manager.Load<std::shared_ptr<fw::Texture2DObject>>("big");
-        benchmark::DoNotOptimize(texture.get());
-        manager.Dispose();
-    }
-    services.RemoveService<fw::DeviceProviderService>();
-}
-
-void BM_RawReadAndUpload(benchmark::State& state, const std::shared_ptr<fw::RenderDevice>& device) {
-    const Setup& files = Files();
     std::vector<std::uint8_t> bytes(files.pixels.size());
+    benchsupport::PairedTimer timer;
     for (auto _ : state) {
-        std::ifstream in(files.folder + "/big.raw", std::ios::binary);
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        fw::Texture2DObject texture(device, kSize, kSize);
-        texture.WriteData(std::span<const std::uint8_t>(bytes));
-        texture.Dispose();
+        timer.Ours([&] {
+            fw::AssetManager manager(&services);
+            auto texture = manager.Load<std::shared_ptr<fw::Texture2DObject>>("big");
+            benchmark::DoNotOptimize(texture.get());
+            texture.reset();
+            manager.Dispose();
+            device->Present();
+        });
+        timer.Anchor([&] {
+            std::ifstream in(files.folder + "/big.raw", std::ios::binary);
+            in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            GLint previous = 0;
+            fw::GlEntryPoints::glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+            GLuint name = 0;
+            fw::GlEntryPoints::glGenTextures(1, &name);
+            fw::GlEntryPoints::glBindTexture(GL_TEXTURE_2D, name);
+            fw::GlEntryPoints::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+            fw::GlEntryPoints::glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+            fw::GlEntryPoints::glDeleteTextures(1, &name);
+        });
     }
+    // The last load's texture waits for one more present.
+    device->Present();
+    services.RemoveService<fw::DeviceProviderService>();
+    timer.Report(state, benchsupport::GoalKind::TimeAtMost, 0.0);
 }
-
-// Records each benchmark's mean time per iteration so that the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double seconds = run.GetAdjustedRealTime() / 1e9;
-            if (run.benchmark_name().find("TextureAssetLoad") != std::string::npos) {
-                g_assetSeconds = seconds;
-            } else if (run.benchmark_name().find("RawReadAndUpload") != std::string::npos) {
-                g_rawSeconds = seconds;
-            }
-        }
-    }
-};
 
 }  // namespace
 
@@ -114,15 +108,10 @@ int main(int argc, char** argv) {
     fw::GlEntryPoints::LoadAllFunctions();
     {
         const std::shared_ptr<fw::RenderDevice> device = fw::RenderDevice::Create();
-        benchmark::RegisterBenchmark("TextureAssetLoad/2048x2048", BM_TextureAssetLoad, device)
+        benchmark::RegisterBenchmark("TextureAssetVersusRawTexImage/2048x2048", TextureAssetVersusRaw, device)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("RawReadAndUpload/2048x2048", BM_RawReadAndUpload, device)
-            ->Unit(benchmark::kMillisecond);
-        RatioReporter reporter;
+        benchsupport::GoalReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (g_rawSeconds > 0) {
-            std::printf("asset load / raw read and upload: %.2fx the anchor's time\n", g_assetSeconds / g_rawSeconds);
-        }
         device->Dispose();
     }
     context->Dispose();

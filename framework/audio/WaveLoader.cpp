@@ -28,6 +28,23 @@ constexpr std::array<std::int32_t, 16> MsAdaptationTable = {230, 230, 230, 230, 
 constexpr std::array<std::int32_t, 7> MsCoefficient1 = {256, 512, 0, 192, 240, 460, 392};
 constexpr std::array<std::int32_t, 7> MsCoefficient2 = {0, -256, 0, 64, 0, -208, -232};
 
+// The IMA difference for each step index and the three magnitude bits of a nibble, summed from the
+// shifted steps exactly as the nibble decoder sums them, so the block decoder needs one look-up.
+constexpr std::array<std::int32_t, 89 * 8> ImaDiffTable = [] {
+    std::array<std::int32_t, 89 * 8> table{};
+    for (std::size_t index = 0; index < 89; ++index) {
+        const std::int32_t step = ImaStepTable[index];
+        for (std::int32_t bits = 0; bits < 8; ++bits) {
+            std::int32_t diff = step >> 3;
+            if ((bits & 4) != 0) diff += step;
+            if ((bits & 2) != 0) diff += step >> 1;
+            if ((bits & 1) != 0) diff += step >> 2;
+            table[index * 8 + static_cast<std::size_t>(bits)] = diff;
+        }
+    }
+    return table;
+}();
+
 constexpr std::int32_t ImaHeaderBytes = 4;  // per channel
 constexpr std::int32_t MsHeaderBytes = 7;   // per channel
 
@@ -41,14 +58,13 @@ std::int64_t ImaSamplesIn(std::int64_t bytes, std::int32_t channels) {
     return ((perChannel - ImaHeaderBytes) / 4) * 8 + 1;
 }
 
-// Samples per channel in `bytes` of one MS-ADPCM block: two header samples plus two per data byte
-// per channel.
+// Samples per channel in `bytes` of one MS-ADPCM block: two header samples, then each data byte
+// holds two mono samples or one whole stereo frame (so an odd stereo byte count loses nothing).
 std::int64_t MsSamplesIn(std::int64_t bytes, std::int32_t channels) {
-    const std::int64_t perChannel = bytes / channels;
-    if (perChannel < MsHeaderBytes) {
+    if (bytes < static_cast<std::int64_t>(MsHeaderBytes) * channels) {
         return 0;
     }
-    return perChannel * 2 - 12;
+    return bytes * 2 / channels - 12;
 }
 
 bool IsImaFormat(std::int32_t format) { return format == 0x1300 || format == 0x1301; }
@@ -94,7 +110,48 @@ std::vector<std::uint8_t> AllocateFrames(std::int64_t frames, std::int32_t chann
     return std::vector<std::uint8_t>(static_cast<std::size_t>(bytes), 0);
 }
 
+// The block decoders keep their state in locals and write through a plain pointer: stores through
+// the output bytes could otherwise alias a state kept in memory, and every sample would reload it.
+inline void StoreInt16(std::uint8_t* at, std::int32_t value) noexcept {
+    const auto bits = static_cast<std::uint16_t>(value);
+    at[0] = static_cast<std::uint8_t>(bits & 0xFF);
+    at[1] = static_cast<std::uint8_t>(bits >> 8);
+}
 
+// One IMA nibble on a state held in locals; the same arithmetic as WaveLoader::DecodeImaNibble,
+// with the step index already inside 0..88.
+inline std::int32_t ImaNext(std::int32_t& predictor, std::int32_t& stepIndex, std::uint32_t nibble) noexcept {
+    const std::int32_t magnitude = ImaDiffTable[static_cast<std::size_t>(stepIndex) * 8 + (nibble & 7)];
+    const std::int32_t diff = (nibble & 8) != 0 ? -magnitude : magnitude;
+    predictor = std::clamp(predictor + diff, -32768, 32767);
+    stepIndex = std::clamp(stepIndex + ImaIndexTable[nibble], 0, 88);
+    return predictor;
+}
+
+// One MS-ADPCM nibble on a state held in locals; the same arithmetic as
+// WaveLoader::DecodeMsAdpcmNibble. Samples stay 16-bit and coefficients below 1024, so the
+// prediction fits 32 bits; the delta may grow to the 32-bit limit, so its products take 64.
+struct MsChannel {
+    std::int32_t delta;
+    std::int32_t sample1;
+    std::int32_t sample2;
+    std::int32_t coefficient1;
+    std::int32_t coefficient2;
+};
+
+inline std::int32_t MsNext(MsChannel& state, std::uint32_t nibble) noexcept {
+    const std::int32_t predicted = (state.sample1 * state.coefficient1 + state.sample2 * state.coefficient2) / 256;
+    const std::int64_t signedNibble = static_cast<std::int32_t>(nibble) - ((nibble & 8) != 0 ? 16 : 0);
+    const auto next = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(predicted + signedNibble * state.delta, -32768, 32767));
+    state.sample2 = state.sample1;
+    state.sample1 = next;
+    const std::int64_t product = static_cast<std::int64_t>(MsAdaptationTable[nibble]) * state.delta;
+    state.delta = product > 4095 ? static_cast<std::int32_t>(std::min<std::int64_t>(
+                                       product / 256, std::numeric_limits<std::int32_t>::max()))
+                                 : 16;
+    return next;
+}
 
 }  // namespace
 
@@ -200,7 +257,8 @@ WaveLoadResult WaveLoader::Load(std::istream& stream) {
             haveFormat = true;
         } else if (id == "fact") {
             std::int64_t used = 0;
-            if (tag == 17 && chunkSize >= 4) {
+            // The true length of ADPCM data: the last block is padded to the block size.
+            if ((tag == 17 || tag == 2) && chunkSize >= 4) {
                 sampleCount = reader.ReadInt32();
                 used = 4;
                 if (sampleCount < 0) {
@@ -352,10 +410,11 @@ std::vector<std::uint8_t> WaveLoader::ConvertIma4ToPcm(std::span<const std::uint
     CheckAdpcmLayout(channels, blockAlign);
     const auto in = Slice(data, offset, count, "offset and count lie outside the ADPCM data");
     const std::int32_t format = channels == 2 ? 0x1301 : 0x1300;
-    std::vector<std::uint8_t> out = AllocateFrames(AdpcmFrameCount(format, count, blockAlign), channels);
+    std::vector<std::uint8_t> pcm = AllocateFrames(AdpcmFrameCount(format, count, blockAlign), channels);
 
-    std::size_t frame = 0;
-    std::array<ImaAdpcmState, 2> states{};
+    // Every block writes 1 + 8 x groups frames, exactly what AdpcmFrameCount counted for it.
+    const auto ch = static_cast<std::size_t>(channels);
+    std::uint8_t* out = pcm.data();
     for (std::size_t start = 0; start < in.size(); start += static_cast<std::size_t>(blockAlign)) {
         const std::size_t n = std::min(in.size() - start, static_cast<std::size_t>(blockAlign));
         const std::int64_t samples = ImaSamplesIn(static_cast<std::int64_t>(n), channels);
@@ -363,30 +422,28 @@ std::vector<std::uint8_t> WaveLoader::ConvertIma4ToPcm(std::span<const std::uint
             break;  // a trailing piece too short for its header
         }
         const std::uint8_t* block = in.data() + start;
-        for (std::int32_t c = 0; c < channels; ++c) {
+        const auto groupCount = static_cast<std::size_t>((samples - 1) / 8);
+        for (std::size_t c = 0; c < ch; ++c) {
             const std::uint8_t* header = block + c * ImaHeaderBytes;
-            states[static_cast<std::size_t>(c)].predictor = ReadInt16(header);
-            states[static_cast<std::size_t>(c)].stepIndex = std::min<std::int32_t>(header[2], 88);
-            WriteInt16(out, frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c),
-                       states[static_cast<std::size_t>(c)].predictor);
-        }
-        ++frame;
-        const std::uint8_t* groups = block + channels * ImaHeaderBytes;
-        const std::int64_t groupCount = (samples - 1) / 8;
-        for (std::int64_t g = 0; g < groupCount; ++g) {
-            for (std::int32_t c = 0; c < channels; ++c) {
-                const std::uint8_t* bytes = groups + (g * channels + c) * 4;
-                ImaAdpcmState& state = states[static_cast<std::size_t>(c)];
-                for (std::size_t k = 0; k < 8; ++k) {
-                    const std::int32_t nibble = (k % 2 == 0) ? (bytes[k / 2] & 0x0F) : (bytes[k / 2] >> 4);
-                    WriteInt16(out, (frame + k) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c),
-                               DecodeImaNibble(state, nibble));
+            std::int32_t predictor = ReadInt16(header);
+            std::int32_t stepIndex = std::min<std::int32_t>(header[2], 88);
+            std::uint8_t* to = out + c * 2;
+            StoreInt16(to, predictor);
+            to += ch * 2;
+            const std::uint8_t* bytes = block + ch * ImaHeaderBytes + c * 4;
+            for (std::size_t g = 0; g < groupCount; ++g, bytes += ch * 4) {
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const std::uint32_t byte = bytes[k];
+                    StoreInt16(to, ImaNext(predictor, stepIndex, byte & 0x0F));
+                    to += ch * 2;
+                    StoreInt16(to, ImaNext(predictor, stepIndex, byte >> 4));
+                    to += ch * 2;
                 }
             }
-            frame += 8;
         }
+        out += (1 + groupCount * 8) * ch * 2;
     }
-    return out;
+    return pcm;
 }
 
 std::vector<std::uint8_t> WaveLoader::ConvertMsAdpcmToPcm(std::span<const std::uint8_t> data, std::int32_t offset,
@@ -395,11 +452,12 @@ std::vector<std::uint8_t> WaveLoader::ConvertMsAdpcmToPcm(std::span<const std::u
     CheckAdpcmLayout(channels, blockAlign);
     const auto in = Slice(data, offset, count, "offset and count lie outside the ADPCM data");
     const std::int32_t format = channels == 2 ? 0x1303 : 0x1302;
-    std::vector<std::uint8_t> out = AllocateFrames(AdpcmFrameCount(format, count, blockAlign), channels);
+    std::vector<std::uint8_t> pcm = AllocateFrames(AdpcmFrameCount(format, count, blockAlign), channels);
     const auto ch = static_cast<std::size_t>(channels);
 
-    std::size_t frame = 0;
-    std::array<MsAdpcmState, 2> states{};
+    // Every block writes MsSamplesIn frames, exactly what AdpcmFrameCount counted for it.
+    std::uint8_t* out = pcm.data();
+    std::array<MsChannel, 2> states{};
     for (std::size_t start = 0; start < in.size(); start += static_cast<std::size_t>(blockAlign)) {
         const std::size_t n = std::min(in.size() - start, static_cast<std::size_t>(blockAlign));
         if (MsSamplesIn(static_cast<std::int64_t>(n), channels) < 2) {
@@ -415,27 +473,27 @@ std::vector<std::uint8_t> WaveLoader::ConvertMsAdpcmToPcm(std::span<const std::u
         for (std::size_t c = 0; c < ch; ++c, p += 2) states[c].delta = ReadInt16(p);
         for (std::size_t c = 0; c < ch; ++c, p += 2) states[c].sample1 = ReadInt16(p);
         for (std::size_t c = 0; c < ch; ++c, p += 2) states[c].sample2 = ReadInt16(p);
-        for (std::size_t c = 0; c < ch; ++c) WriteInt16(out, frame * ch + c, states[c].sample2);
-        ++frame;
-        for (std::size_t c = 0; c < ch; ++c) WriteInt16(out, frame * ch + c, states[c].sample1);
-        ++frame;
-        // Only whole frames of data: a stereo block of odd length leaves its last byte alone.
-        const std::size_t dataBytes = (n / ch) * ch - MsHeaderBytes * ch;
-        std::size_t sample = frame * ch;
-        for (std::size_t i = 0; i < dataBytes; ++i) {
-            const std::int32_t high = p[i] >> 4;
-            const std::int32_t low = p[i] & 0x0F;
-            if (ch == 1) {
-                WriteInt16(out, sample++, DecodeMsAdpcmNibble(states[0], high));
-                WriteInt16(out, sample++, DecodeMsAdpcmNibble(states[0], low));
-            } else {
-                WriteInt16(out, sample++, DecodeMsAdpcmNibble(states[0], high));
-                WriteInt16(out, sample++, DecodeMsAdpcmNibble(states[1], low));
+        for (std::size_t c = 0; c < ch; ++c, out += 2) StoreInt16(out, states[c].sample2);
+        for (std::size_t c = 0; c < ch; ++c, out += 2) StoreInt16(out, states[c].sample1);
+        // Mono: two samples per byte. Stereo: one frame per byte, so every byte is decoded, also
+        // the last of a block of odd length.
+        const std::size_t dataBytes = n - MsHeaderBytes * ch;
+        if (ch == 1) {
+            MsChannel only = states[0];
+            for (std::size_t i = 0; i < dataBytes; ++i, out += 4) {
+                StoreInt16(out, MsNext(only, p[i] >> 4));
+                StoreInt16(out + 2, MsNext(only, p[i] & 0x0F));
+            }
+        } else {
+            MsChannel left = states[0];
+            MsChannel right = states[1];
+            for (std::size_t i = 0; i < dataBytes; ++i, out += 4) {
+                StoreInt16(out, MsNext(left, p[i] >> 4));
+                StoreInt16(out + 2, MsNext(right, p[i] & 0x0F));
             }
         }
-        frame = sample / ch;
     }
-    return out;
+    return pcm;
 }
 
 }  // namespace fw

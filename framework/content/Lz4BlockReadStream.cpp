@@ -33,6 +33,10 @@ inline std::uint32_t LoadLittleEndian16(const std::uint8_t* at) noexcept {
     }
 }
 
+// For an offset of 1..7: the smallest whole number of periods of that length that is at least 8
+// (a table: a division on every short-offset match costs more than the copy).
+constexpr std::array<std::int32_t, 8> PeriodsOfEight = {0, 8, 8, 9, 8, 10, 12, 14};
+
 // Copies n bytes in 16-byte chunks; up to 15 bytes past n are read and written too.
 inline void CopyChunks16(std::uint8_t* to, const std::uint8_t* from, std::int64_t n) noexcept {
     for (std::int64_t i = 0; i < n; i += 16) {
@@ -59,7 +63,7 @@ inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_
     for (std::int32_t i = 0; i < 8; ++i) {
         to[i] = from[i];
     }
-    const std::int32_t distance = offset * ((8 + offset - 1) / offset);
+    const std::int32_t distance = PeriodsOfEight[static_cast<std::size_t>(offset)];
     for (std::int64_t i = 8; i < n; i += 8) {
         std::memcpy(to + i, to + i - distance, 8);
     }
@@ -113,7 +117,7 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
         for (std::uint32_t i = 0; i < 8; ++i) {
             to[i] = from[i];
         }
-        const std::uint32_t distance = offset * ((8 + offset - 1) / offset);
+        const std::uint32_t distance = PeriodsOfEight[offset];
         std::memcpy(to + 8, to + 8 - distance, 8);
         std::memcpy(to + 16, to + 16 - distance, 8);
     }
@@ -124,7 +128,14 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
 
 }  // namespace
 
-Lz4BlockReadStream::Lz4BlockReadStream() : buffer_(BufferSize + InputSlack, 0), getArea_(GetAreaSize) {}
+Lz4BlockReadStream::Lz4BlockReadStream()
+    : buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(BufferSize + InputSlack)), getArea_(GetAreaSize) {
+    // A new stream's history is zeros. The window behind it is not cleared (an asset load should not
+    // pay for clearing a megabyte it may never touch): bytes of it that no read has written are at
+    // most copied past the end of what a read delivers, never delivered.
+    std::memset(buffer_.get(), 0, RingSize);
+    std::memset(buffer_.get() + StagingStart, 0, static_cast<std::size_t>(StagingSize + InputSlack));
+}
 
 Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength) : Lz4BlockReadStream() {
     Reset(source, sourceLength);
@@ -135,8 +146,8 @@ void Lz4BlockReadStream::Reset(std::istream& source, std::int64_t sourceLength) 
     sourceRemaining_ = sourceLength < 0 ? 0 : sourceLength;
     // A reused stream sees its history as a 64 KiB ring of output that restarts at position 0
     // with its old bytes: lay the history out as that ring would hold it.
-    std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
-    std::rotate(buffer_.begin(), buffer_.begin() + (RingSize - ringPosition_), buffer_.begin() + RingSize);
+    std::memmove(buffer_.get(), buffer_.get() + (historyEnd_ - RingSize), RingSize);
+    std::rotate(buffer_.get(), buffer_.get() + (RingSize - ringPosition_), buffer_.get() + RingSize);
     historyEnd_ = RingSize;
     ringPosition_ = 0;
     inputPosition_ = StagingStart;
@@ -178,7 +189,7 @@ std::int32_t Lz4BlockReadStream::TakeFromSource(std::uint8_t* destination, std::
 }
 
 std::int32_t Lz4BlockReadStream::RefillStaging(std::int32_t at, std::int32_t maximum) {
-    const std::int32_t got = TakeFromSource(buffer_.data() + at, maximum);
+    const std::int32_t got = TakeFromSource(buffer_.get() + at, maximum);
     inputPosition_ = StagingStart;
     inputEnd_ = at + got;
     return got;
@@ -215,7 +226,7 @@ std::int32_t Lz4BlockReadStream::ReadSourceUInt16() {
 
 std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::int32_t count) {
     std::int32_t delivered = std::min(Staged(), count);
-    std::memcpy(destination, buffer_.data() + inputPosition_, static_cast<std::size_t>(delivered));
+    std::memcpy(destination, buffer_.get() + inputPosition_, static_cast<std::size_t>(delivered));
     inputPosition_ += delivered;
     const std::int32_t rest = count - delivered;
     if (rest == 0) {
@@ -224,7 +235,7 @@ std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::in
     if (rest < StagingSize) {
         RefillStaging(StagingStart, StagingSize);
         const std::int32_t more = std::min(Staged(), rest);
-        std::memcpy(destination + delivered, buffer_.data() + inputPosition_, static_cast<std::size_t>(more));
+        std::memcpy(destination + delivered, buffer_.get() + inputPosition_, static_cast<std::size_t>(more));
         inputPosition_ += more;
         return delivered + more;
     }
@@ -239,7 +250,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
     const std::int32_t behind = offset - written;
     if (behind >= 1) {
         const std::int32_t fromHistory = std::min(behind, count);
-        std::memcpy(output + written, buffer_.data() + (historyEnd_ - behind), static_cast<std::size_t>(fromHistory));
+        std::memcpy(output + written, buffer_.get() + (historyEnd_ - behind), static_cast<std::size_t>(fromHistory));
         done = fromHistory;
     }
     // The rest repeats this read's own output; an offset shorter than the length repeats the last
@@ -269,10 +280,10 @@ void Lz4BlockReadStream::TopUpStaging() {
     // Moves the staged tail to the front and fills the rest, so that a sequence cut by the end of
     // the staging area can still be decoded whole.
     const std::int32_t staged = Staged();
-    std::memmove(buffer_.data() + StagingStart, buffer_.data() + inputPosition_, static_cast<std::size_t>(staged));
+    std::memmove(buffer_.get() + StagingStart, buffer_.get() + inputPosition_, static_cast<std::size_t>(staged));
     inputPosition_ = StagingStart;
     inputEnd_ = StagingStart + staged;
-    inputEnd_ += TakeFromSource(buffer_.data() + inputEnd_, StagingSize - staged);
+    inputEnd_ += TakeFromSource(buffer_.get() + inputEnd_, StagingSize - staged);
 }
 
 std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count,
@@ -282,7 +293,7 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     // more staged input would have let it through). Everything lives in locals here: byte stores
     // through the output could otherwise alias this object's fields.
     // The buffer holds the history and, behind it, the staging area.
-    const std::uint8_t* const staging = buffer_.data();
+    const std::uint8_t* const staging = buffer_.get();
     // 64-bit positions: the token-to-token chain is what bounds the speed, and sign extensions
     // would lengthen it.
     std::int64_t at = inputPosition_;
@@ -401,20 +412,20 @@ done:
 
 void Lz4BlockReadStream::MakeRoomBehindHistory(std::int32_t count) noexcept {
     if (historyEnd_ + static_cast<std::int64_t>(count) > HistoryCapacity) {
-        std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
+        std::memmove(buffer_.get(), buffer_.get() + (historyEnd_ - RingSize), RingSize);
         historyEnd_ = RingSize;
     }
 }
 
 void Lz4BlockReadStream::RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept {
     if (produced >= RingSize) {
-        std::memcpy(buffer_.data(), output + (produced - RingSize), RingSize);
+        std::memcpy(buffer_.get(), output + (produced - RingSize), RingSize);
         historyEnd_ = RingSize;
         return;
     }
     MakeRoomBehindHistory(produced);
     if (produced > 0) {
-        std::memcpy(buffer_.data() + historyEnd_, output, static_cast<std::size_t>(produced));
+        std::memcpy(buffer_.get() + historyEnd_, output, static_cast<std::size_t>(produced));
     }
     historyEnd_ += produced;
 }
@@ -431,11 +442,11 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
     }
     std::uint8_t* target = destination.data() + offset;
     std::int32_t produced = 0;
-    if (count <= WindowSize) {
+    if (count <= InPlaceLimit) {
         // Decoded right behind the history, where every match finds its bytes in one piece, then
         // copied out: the copy that keeps the history is the one that delivers the bytes.
         MakeRoomBehindHistory(count);
-        std::uint8_t* window = buffer_.data() + historyEnd_;
+        std::uint8_t* window = buffer_.get() + historyEnd_;
         produced = Decode(window, count);
         if (produced > 0) {
             std::memcpy(target, window, static_cast<std::size_t>(produced));
@@ -470,7 +481,7 @@ std::int32_t Lz4BlockReadStream::Decode(std::uint8_t* output, std::int32_t count
             const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(literalsLeft_, count - written));
             std::int32_t moved = 0;
             if (Staged() >= n) {
-                std::memcpy(output + written, buffer_.data() + inputPosition_, static_cast<std::size_t>(n));
+                std::memcpy(output + written, buffer_.get() + inputPosition_, static_cast<std::size_t>(n));
                 inputPosition_ += n;
                 moved = n;
             } else {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <span>
 #include <streambuf>
 #include <vector>
@@ -13,7 +14,7 @@ namespace fw {
 // source, a caller-sized piece per read; a read may stop anywhere inside a sequence and the next
 // one resumes there. Input is taken from the source in large pieces into a staging area. The last
 // 64 KiB of output stay as history for back references, in order and in one piece, so that no
-// match has to wrap: reads of up to the window size are decoded right behind that history and
+// match has to wrap: reads of up to 192 KiB are decoded right behind that history and
 // copied out, larger ones straight into the caller's memory. The stream is also a
 // std::streambuf, so a std::istream (and the binary readers over one) can read it; such an
 // istream should have badbit in its exception mask so that a corrupt block reaches the reader as
@@ -61,8 +62,13 @@ protected:
 
 private:
     // Room behind the history for reads decoded in place; the history slides back to the front
-    // of the buffer when a read would not fit.
-    static constexpr std::int32_t WindowSize = 3 * RingSize;
+    // of the buffer when a read would not fit. A megabyte, so that the slide (64 KiB moved) comes
+    // once per megabyte of small reads, and reads of up to a megabyte find every match in one piece.
+    static constexpr std::int32_t WindowSize = 16 * RingSize;
+    // Reads up to this size are decoded in the window and copied out; larger ones go straight into
+    // the caller's memory (only their first 64 KiB can reach into the history), which spares
+    // copying all of a large read for the cost of keeping its last 64 KiB.
+    static constexpr std::int32_t InPlaceLimit = 3 * RingSize;
     static constexpr std::int32_t HistoryCapacity = RingSize + WindowSize;
     static constexpr std::int32_t StagingStart = HistoryCapacity;
     static constexpr std::int32_t BufferSize = HistoryCapacity + StagingSize;
@@ -81,7 +87,7 @@ private:
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
     std::istream* source_ = nullptr;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
     std::int64_t sourceRemaining_ = 0;
     // Where the next byte would go if the history were a 64 KiB ring filled read by read (a read
     // of 64 KiB or more replacing it whole); a reset lays the history out as that ring.

@@ -1,5 +1,7 @@
 #include "framework/graphics/QuadBatchEffect.h"
 
+#include <cstring>
+
 #include "framework/base/Errors.h"
 #include "framework/graphics/BuiltinEffectCode.h"
 #include "framework/graphics/EffectParam.h"
@@ -41,10 +43,13 @@ void QuadBatchEffect::PreApply() {
         }
         cachedViewport_ = viewport;
     }
-    if (transform_) {
-        transformParam_->AssignMatrix(Matrix4::Multiply(*transform_, projection_));
-    } else {
-        transformParam_->AssignMatrix(projection_);
+    const Matrix4 wanted = transform_ ? Matrix4::Multiply(*transform_, projection_) : projection_;
+    // Assigning marks the parameter changed and uploads it with the next draw: a batch after batch
+    // with the same matrix (the usual frame) leaves it alone. Compared bit for bit, so a change of
+    // a zero's sign or a NaN is still assigned.
+    const Matrix4 current = transformParam_->GetMatrix();
+    if (std::memcmp(&wanted, &current, sizeof wanted) != 0) {
+        transformParam_->AssignMatrix(wanted);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "framework/graphics/QuadBatcher.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <span>
 
 #include "framework/base/Errors.h"
@@ -21,10 +23,7 @@ std::int32_t RoundUp64(std::int64_t value) {
 
 QuadBatcher::QuadBatcher(RenderDevice& device, std::int32_t capacity) : device_(device) {
     const std::int32_t size = capacity > 0 ? RoundUp64(capacity) : 256;
-    items_.reserve(static_cast<std::size_t>(size));
-    for (std::int32_t i = 0; i < size; ++i) {
-        items_.push_back(std::make_unique<QuadBatchItem>());
-    }
+    items_.resize(static_cast<std::size_t>(size));
     EnsureBuffers(size);
 }
 
@@ -34,10 +33,7 @@ void QuadBatcher::GrowPool() {
     if (grown <= length) {
         throw InvalidOperationError("the sprite batch cannot queue more quads");
     }
-    items_.reserve(static_cast<std::size_t>(grown));
-    while (items_.size() < static_cast<std::size_t>(grown)) {
-        items_.push_back(std::make_unique<QuadBatchItem>());
-    }
+    items_.resize(static_cast<std::size_t>(grown));
     EnsureBuffers(std::min(grown, MaxQuadsPerDraw));
 }
 
@@ -45,7 +41,7 @@ const QuadBatchItem& QuadBatcher::GetQueued(std::int32_t index) const {
     if (index < 0 || index >= count_) {
         throw IndexOutOfRangeError("queued item " + std::to_string(index) + " of " + std::to_string(count_));
     }
-    return *items_[static_cast<std::size_t>(index)];
+    return items_[static_cast<std::size_t>(index)];
 }
 
 void QuadBatcher::EnsureBuffers(std::int32_t quadCount) {
@@ -82,17 +78,18 @@ void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
         QuadBatcher& batcher;
         ~Reset() {
             for (std::int32_t i = 0; i < batcher.count_; ++i) {
-                batcher.items_[static_cast<std::size_t>(i)]->Texture = nullptr;
+                batcher.items_[static_cast<std::size_t>(i)].Texture = nullptr;
             }
             batcher.count_ = 0;
             batcher.held_.clear();
         }
     } reset{*this};
 
-    const auto begin = items_.begin();
+    order_.clear();
     if (sortMode >= 2 && sortMode <= 4) {
-        std::stable_sort(begin, begin + count_, [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+        SortQueued();
     }
+    const bool ordered = !order_.empty();
     device_.MutableCounters().Sprites += count_;
     std::int32_t remaining = count_;
     std::int32_t base = 0;
@@ -104,7 +101,8 @@ void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
         const std::shared_ptr<Texture2DObject>* currentHeld = &none;
         std::int32_t position = 0;
         for (std::int32_t i = 0; i < chunk; ++i) {
-            QuadBatchItem& item = *items_[static_cast<std::size_t>(base + i)];
+            const auto at = static_cast<std::size_t>(base + i);
+            QuadBatchItem& item = items_[ordered ? order_[at] : at];
             if (item.Texture != current) {
                 DrawRun(0, position, effect, *currentHeld);
                 if (item.TextureHold >= held_.size() || held_[item.TextureHold].get() != item.Texture) {
@@ -126,6 +124,62 @@ void QuadBatcher::Flush(std::int32_t sortMode, ShaderEffect* effect) {
         DrawRun(0, position, effect, *currentHeld);
         remaining -= chunk;
         base += chunk;
+    }
+}
+
+namespace {
+
+// A float's bits turned into an unsigned key in the same order as the float (both zeros equal).
+std::uint32_t OrderedBits(float key) noexcept {
+    std::uint32_t bits = 0;
+    const float value = key == 0.0f ? 0.0f : key;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+void QuadBatcher::SortQueued() {
+    // A stable radix sort on (key, queue position) pairs, one byte of the key per pass, skipping
+    // bytes that all keys share (texture keys differ in a byte or two): no comparisons, no moves of
+    // whole items. NaN keys, which compare with nothing, sort after every number. Items queued
+    // already in order (one texture, or draws grouped by the caller) are not moved at all.
+    const auto count = static_cast<std::size_t>(count_);
+    sortScratch_.resize(count * 2);
+    std::uint64_t* from = sortScratch_.data();
+    std::uint64_t* to = from + count;
+    bool sorted = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float key = items_[i].SortKey;
+        const std::uint32_t bits = key != key ? 0xFFFFFFFFu : OrderedBits(key);
+        from[i] = (static_cast<std::uint64_t>(bits) << 32) | i;
+        sorted = sorted && (i == 0 || from[i] >= from[i - 1]);
+    }
+    if (sorted) {
+        return;
+    }
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<std::size_t, 256> counts{};
+        for (std::size_t i = 0; i < count; ++i) {
+            ++counts[(from[i] >> shift) & 0xFF];
+        }
+        if (counts[(from[0] >> shift) & 0xFF] == count) {
+            continue;
+        }
+        std::size_t total = 0;
+        for (std::size_t& c : counts) {
+            const std::size_t n = c;
+            c = total;
+            total += n;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            to[counts[(from[i] >> shift) & 0xFF]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    order_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        order_[i] = static_cast<std::uint32_t>(from[i]);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,20 +24,30 @@ public:
 
     QuadBatcher(RenderDevice& device, std::int32_t capacity);
 
-    // The next free item (the pool grows by about half when full). Inline: it runs for every quad.
+    // The next free item (the pool grows by about half when full). The reference is good until the
+    // next call. Inline: it runs for every quad.
     QuadBatchItem& NextItem() {
         if (static_cast<std::size_t>(count_) >= items_.size()) {
             GrowPool();
         }
-        return *items_[static_cast<std::size_t>(count_++)];
+        return items_[static_cast<std::size_t>(count_++)];
     }
-    // Points a queued item at its texture. One reference is held per run of equal textures queued in
-    // a row, until the flush that draws them, instead of one per item.
+    // Points a queued item at its texture. One reference is held per texture until the flush that
+    // draws it, instead of one per item: textures that alternate from quad to quad are found again in
+    // a small table rather than held once more (a table miss only holds the texture a second time).
     void SetItemTexture(QuadBatchItem& item, const std::shared_ptr<Texture2DObject>& texture) {
-        if (held_.empty() || held_.back().get() != texture.get()) {
-            held_.push_back(texture);
+        Texture2DObject* const key = texture.get();
+        if (held_.empty() || held_.back().get() != key) {
+            std::uint32_t& slot = heldLookup_[(reinterpret_cast<std::uintptr_t>(key) >> 6) % heldLookup_.size()];
+            if (slot >= held_.size() || held_[slot].get() != key) {
+                held_.push_back(texture);
+                slot = static_cast<std::uint32_t>(held_.size() - 1);
+            }
+            item.Texture = key;
+            item.TextureHold = slot;
+            return;
         }
-        item.Texture = texture.get();
+        item.Texture = key;
         item.TextureHold = static_cast<std::uint32_t>(held_.size() - 1);
     }
     void EnsureBuffers(std::int32_t quadCount);
@@ -53,7 +64,13 @@ private:
     void GrowPool();
     void DrawRun(std::int32_t start, std::int32_t end, ShaderEffect* effect, const std::shared_ptr<Texture2DObject>& texture);
 
-    std::vector<std::unique_ptr<QuadBatchItem>> items_;
+    // Orders the queued items by sort key, stably, into order_ (left empty when they already are).
+    void SortQueued();
+
+    std::vector<QuadBatchItem> items_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::uint64_t> sortScratch_;
+    std::array<std::uint32_t, 64> heldLookup_{};
     RenderDevice& device_;
     std::vector<std::uint16_t> indices_;
     std::vector<PosColorUvVertex> vertices_;

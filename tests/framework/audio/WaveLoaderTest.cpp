@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -139,8 +140,99 @@ TEST(WaveLoader, AdpcmCountsAddOnlyPartialBlocksWithAHeader) {
     ms.resize(512 + 13);  // below a stereo header
     EXPECT_EQ(WaveLoader::ConvertMsAdpcmToPcm(ms, 0, 525, 2, 512).size(), 500u * 2 * 2);
     ms = WaveWriter::MsAdpcmBlocks(2, 512, 2, 3);
-    ms.resize(512 + 21);  // header plus 3 frames of data and an odd byte
-    EXPECT_EQ(WaveLoader::ConvertMsAdpcmToPcm(ms, 0, 533, 2, 512).size(), (500u + 8u) * 2 * 2);
+    ms.resize(512 + 21);  // header plus 7 data bytes: each byte is one stereo frame
+    EXPECT_EQ(WaveLoader::ConvertMsAdpcmToPcm(ms, 0, 533, 2, 512).size(), (500u + 9u) * 2 * 2);
+}
+
+// Stereo MS-ADPCM holds one frame per data byte, so a block of odd length has no spare byte: its
+// last byte is a frame like the others, in the count and in the decoded samples.
+TEST(WaveLoader, StereoMsAdpcmDecodesTheLastByteOfAnOddBlock) {
+    struct Case { int blockAlign, frames; };
+    for (const Case c : {Case{15, 3}, Case{19, 7}, Case{20, 8}, Case{14, 2}}) {
+        EXPECT_EQ(WaveLoader::GetSampleAlignment(0x1303, c.blockAlign), c.frames) << c.blockAlign;
+        EXPECT_EQ(WaveLoader::AdpcmFrameCount(0x1303, 512 + c.blockAlign, 512), 500 + c.frames) << c.blockAlign;
+    }
+    std::vector<std::uint8_t> data = WaveWriter::MsAdpcmBlocks(2, 20, 1, 9);
+    data.push_back(0);  // both channels predictor 0: (256, 0)
+    data.push_back(0);
+    for (int v : {16, 16, 100, -100, 50, 0}) WaveWriter::PutUInt16(data, static_cast<std::uint16_t>(v));
+    data.push_back(0x1F);  // left +1, right -1
+    const auto pcm = WaveLoader::ConvertMsAdpcmToPcm(data, 0, static_cast<std::int32_t>(data.size()), 2, 20);
+    ASSERT_EQ(pcm.size(), (8u + 3u) * 2 * 2);
+    const std::int16_t expected[] = {50, 0, 100, -100, 116, -116};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(SampleAt(pcm, 16 + i), expected[i]) << i;
+}
+
+// The block decoders against the nibble decoders on every layout: mono and stereo, whole blocks
+// and a partial last one, signals that clip and step indices that saturate.
+TEST(WaveLoader, BlockDecodersMatchTheNibbleDecoders) {
+    std::uint32_t seed = 77;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    struct Case { int channels, blockAlign, blocks, tail; };
+    for (const Case c : {Case{1, 36, 5, 0}, Case{1, 256, 3, 77}, Case{2, 72, 4, 0}, Case{2, 512, 2, 41},
+                         Case{2, 16, 3, 15}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + "/" + std::to_string(c.blockAlign));
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(c.blockAlign * c.blocks + c.tail));
+        for (auto& byte : data) byte = next();
+        const auto count = static_cast<std::int32_t>(data.size());
+        const std::size_t ch = static_cast<std::size_t>(c.channels);
+
+        std::vector<std::int16_t> ima;
+        for (std::size_t start = 0; start < data.size(); start += static_cast<std::size_t>(c.blockAlign)) {
+            const std::size_t n = std::min(data.size() - start, static_cast<std::size_t>(c.blockAlign));
+            if (n / ch < 4) break;
+            const std::size_t groups = (n / ch - 4) / 4;
+            std::array<fw::ImaAdpcmState, 2> states{};
+            std::vector<std::int16_t> frames((1 + groups * 8) * ch);
+            for (std::size_t k = 0; k < ch; ++k) {
+                const std::uint8_t* header = data.data() + start + k * 4;
+                states[k] = {static_cast<std::int16_t>(static_cast<std::uint16_t>(header[0] | (header[1] << 8))),
+                             std::min<int>(header[2], 88)};
+                frames[k] = static_cast<std::int16_t>(states[k].predictor);
+                for (std::size_t g = 0; g < groups; ++g) {
+                    const std::uint8_t* bytes = data.data() + start + ch * 4 + (g * ch + k) * 4;
+                    for (std::size_t s = 0; s < 8; ++s) {
+                        const int nibble = s % 2 == 0 ? bytes[s / 2] & 0x0F : bytes[s / 2] >> 4;
+                        frames[(1 + g * 8 + s) * ch + k] = WaveLoader::DecodeImaNibble(states[k], nibble);
+                    }
+                }
+            }
+            ima.insert(ima.end(), frames.begin(), frames.end());
+        }
+        const auto imaPcm = WaveLoader::ConvertIma4ToPcm(data, 0, count, c.channels, c.blockAlign);
+        ASSERT_EQ(imaPcm.size(), ima.size() * 2);
+        for (std::size_t i = 0; i < ima.size(); ++i) ASSERT_EQ(SampleAt(imaPcm, i), ima[i]) << "IMA sample " << i;
+
+        std::vector<std::int16_t> ms;
+        for (std::size_t start = 0; start < data.size(); start += static_cast<std::size_t>(c.blockAlign)) {
+            const std::size_t n = std::min(data.size() - start, static_cast<std::size_t>(c.blockAlign));
+            if (n < 7 * ch) break;
+            const std::uint8_t* p = data.data() + start;
+            static constexpr std::int32_t Coefficient1[] = {256, 512, 0, 192, 240, 460, 392};
+            static constexpr std::int32_t Coefficient2[] = {0, -256, 0, 64, 0, -208, -232};
+            const auto int16At = [&](std::size_t at) {
+                return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[at] | (p[at + 1] << 8)));
+            };
+            std::array<fw::MsAdpcmState, 2> states{};
+            for (std::size_t k = 0; k < ch; ++k) {
+                const std::size_t predictor = std::min<std::size_t>(p[k], 6);
+                states[k] = {int16At(ch + k * 2), int16At(3 * ch + k * 2), int16At(5 * ch + k * 2),
+                             Coefficient1[predictor], Coefficient2[predictor]};
+            }
+            for (std::size_t k = 0; k < ch; ++k) ms.push_back(static_cast<std::int16_t>(states[k].sample2));
+            for (std::size_t k = 0; k < ch; ++k) ms.push_back(static_cast<std::int16_t>(states[k].sample1));
+            for (std::size_t i = 7 * ch; i < n; ++i) {
+                ms.push_back(WaveLoader::DecodeMsAdpcmNibble(states[0], p[i] >> 4));
+                ms.push_back(WaveLoader::DecodeMsAdpcmNibble(states[ch - 1], p[i] & 0x0F));
+            }
+        }
+        const auto msPcm = WaveLoader::ConvertMsAdpcmToPcm(data, 0, count, c.channels, c.blockAlign);
+        ASSERT_EQ(msPcm.size(), ms.size() * 2);
+        for (std::size_t i = 0; i < ms.size(); ++i) ASSERT_EQ(SampleAt(msPcm, i), ms[i]) << "MS-ADPCM sample " << i;
+    }
 }
 
 TEST(WaveLoader, MsAdpcmStereoBlockHeaderAndNibbles) {
@@ -205,6 +297,8 @@ TEST(WaveLoader, LoadsATableOfWaveFiles) {
     std::vector<std::uint8_t> fact;
     WaveWriter::PutUInt32(fact, 1234);
     std::vector<std::uint8_t> msExtra(32, 0);
+    std::vector<std::uint8_t> msFact;
+    WaveWriter::PutUInt32(msFact, 913);
 
     struct Case {
         const char* name;
@@ -229,6 +323,10 @@ TEST(WaveLoader, LoadsATableOfWaveFiles) {
                             Chunk{"fact", fact, {}}, Chunk{"LIST", {'I', 'N', 'F', 'O', 'x'}, {}},
                             Chunk{"data", ima, {}}}),
          0x1301, 2, 22050, 512, 4, 505, 1234, ima.size()},
+        {"ms-adpcm with fact: the padding of the last block is not counted",
+         WaveWriter::Write({Chunk{"fmt ", WaveWriter::FormatBody(2, 1, 22050, 256, 4, msExtra), {}},
+                            Chunk{"fact", msFact, {}}, Chunk{"data", ms, {}}}),
+         0x1302, 1, 22050, 256, 4, 500, 913, ms.size()},
         {"ms-adpcm with coefficient table and odd chunk",
          WaveWriter::Write({Chunk{"fmt ", WaveWriter::FormatBody(2, 1, 22050, 256, 4, msExtra), {}},
                             Chunk{"junk", {1, 2, 3}, {}}, Chunk{"data", ms, {}}}),

@@ -163,6 +163,17 @@ TEST(Lz4BlockReadStream, DecodesLiblz4OutputAtEveryReadSize) {
     }
 }
 
+TEST(Lz4BlockReadStream, SlidesItsHistoryAcrossMegabytesOfReads) {
+    // Several megabytes: reads decoded behind the history fill the window many times over, so the
+    // history slides back to the front mid-stream at every size; larger reads decode in place.
+    const Bytes data = MixedData(3300000);
+    const Bytes compressed = testsupport::CompressLz4Block(data);
+    for (const std::int32_t piece : {16384, 65536, 300001, 1 << 20, (1 << 20) + 1}) {
+        SCOPED_TRACE(piece);
+        EXPECT_EQ(DecodeInPieces(compressed, piece, data.size()), data);
+    }
+}
+
 TEST(Lz4BlockReadStream, DecodesShortSequencesOfEveryOffsetAndLength) {
     // Many short sequences (the decoder's fixed-copy path) with offsets across the chunk sizes,
     // checked against a plain byte-by-byte decode of the same sequences.

@@ -9,6 +9,7 @@
 #include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadBatchEffect.h"
+#include "framework/graphics/QuadSortMode.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/RasterizerSettings.h"
@@ -258,6 +259,51 @@ TEST_F(QuadBatchOnGl, TextLinesAndMissingCharacters) {
     EXPECT_EQ(batch_->GetBatcher().Count(), 1);
     EXPECT_THROW(batch_->DrawText(nullptr, "A", Vec2f(0, 0), Tint), ArgumentNullError);
     batch_->End();
+}
+
+// Many quads in sixteen cells, each cell stacking quads of many textures at keys with ties (also
+// 0 against -0): in every sorting mode each cell shows the quad that a stable sort by key draws
+// last. The textures alternate from quad to quad and only the batch holds them by the flush.
+TEST_F(QuadBatchOnGl, SortingModesDrawInStableKeyOrderWithManyTextures) {
+    Make(16, 16);
+    constexpr int Textures = 70;
+    constexpr int Quads = 320;
+    const float depths[] = {0.5f, 0.25f, 0.0f, 0.75f, -0.0f};
+    for (const std::int32_t mode : {QuadSortMode::DepthAscending, QuadSortMode::DepthDescending, QuadSortMode::GroupByTexture}) {
+        std::vector<std::shared_ptr<Texture2DObject>> textures;
+        std::vector<std::uint32_t> colours;
+        std::vector<float> textureKeys;
+        for (int i = 0; i < Textures; ++i) {
+            colours.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 3) | static_cast<std::uint32_t>(255 - i * 3) << 8 |
+                              static_cast<std::uint32_t>((i * 7) % 256) << 16);
+            textures.push_back(Solid(colours.back()));
+            textureKeys.push_back(static_cast<float>(textures.back()->GetSortKey()));
+        }
+        device_->Clear(PackedColor(Black));
+        batch_->Begin(mode);
+        std::vector<float> keys;
+        for (int q = 0; q < Quads; ++q) {
+            const int cell = q % 16;
+            const float depth = depths[(q * 7) % 5];
+            batch_->DrawAtPosition(textures[static_cast<std::size_t>(q % Textures)],
+                                   Vec2f(static_cast<float>(cell % 4 * 4), static_cast<float>(cell / 4 * 4)), std::nullopt, Tint,
+                                   0.0f, Vec2f(0, 0), Vec2f(2, 2), 0, depth);
+            keys.push_back(mode == QuadSortMode::GroupByTexture ? textureKeys[static_cast<std::size_t>(q % Textures)]
+                                                                : (mode == QuadSortMode::DepthAscending ? depth : -depth));
+        }
+        textures.clear();
+        batch_->End();
+        for (int cell = 0; cell < 16; ++cell) {
+            int last = cell;
+            for (int q = cell; q < Quads; q += 16) {
+                if (!(keys[static_cast<std::size_t>(q)] < keys[static_cast<std::size_t>(last)])) {
+                    last = q;
+                }
+            }
+            EXPECT_EQ(Probe(cell % 4 * 4 + 1, cell / 4 * 4 + 1), colours[static_cast<std::size_t>(last % Textures)])
+                << "mode " << mode << ", cell " << cell;
+        }
+    }
 }
 
 }  // namespace
