@@ -1,0 +1,7 @@
+#include "game/core/InterfaceFrameTables.h"
+
+namespace game {
+
+InterfaceFrameTables::InterfaceFrameTables() {}
+
+}  // namespace game
