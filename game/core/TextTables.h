@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/Errors.h"
+
 namespace game {
+
+// A language file whose counts or lengths do not fit the bytes it holds.
+class LanguageFileError : public fw::GeneralError {
+public:
+    using fw::GeneralError::GeneralError;
+};
 
 // The texts of the current language: numbered strings in sections 0-8, read from one
 // gzip-compressed language file per language id (0-11) and cached, so that switching back to a
