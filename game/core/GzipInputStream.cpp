@@ -116,9 +116,8 @@ GzipInputStream::GzipInputStream(std::unique_ptr<std::istream> compressed)
     exceptions(std::ios::badbit);
 }
 
-GzipInputStream::~GzipInputStream() {
-    rdbuf(nullptr);
-}
+// The base stream never touches its buffer while being destroyed, so the buffer may go first.
+GzipInputStream::~GzipInputStream() = default;
 
 std::uint64_t GzipInputStream::BytesRead() const noexcept { return buffer_->Delivered(); }
 
