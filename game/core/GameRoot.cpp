@@ -123,8 +123,9 @@ void GameRoot::Update(const fw::FrameTime& time) {
     fw::GameHost::Update(time);
 }
 
-void GameRoot::ApplyFrameRateMode() {
-    const std::int32_t mode = seams_.menus->Settings().FrameRateMode();
+void GameRoot::ApplyFrameRateMode() { ApplyFrameRateMode(seams_.menus->Settings().FrameRateMode()); }
+
+void GameRoot::ApplyFrameRateMode(std::int32_t mode) {
     static constexpr std::array<double, 6> TargetSeconds = {1.0 / 60.0,  1.0 / 60.0,  1.0 / 75.0,
                                                             1.0 / 144.0, 1.0 / 165.0, 1.0 / 240.0};
     if (mode < 0 || mode > 6) {

@@ -59,6 +59,8 @@ public:
 
     void StepFrame(float dt);
     void ApplyFrameRateMode();
+    // The same for a given mode; a mode outside 0-6 changes nothing.
+    void ApplyFrameRateMode(std::int32_t mode);
 
     // Clears TaskError and runs the body on the worker; the caller never waits for it.
     void StartBackgroundTask(void (GameRoot::*body)());
