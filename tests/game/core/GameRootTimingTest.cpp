@@ -18,13 +18,13 @@ class GameRootTimingTest : public GameRootFixture {
 protected:
     // Steps run by one update of the given measured length.
     int UpdateWith(double seconds) {
-        const int before = fakes.services.steps;
+        const int before = fakes->services.steps;
         root->Update(fw::FrameTime(0, static_cast<std::int64_t>(std::llround(seconds * 1e7))));
-        return fakes.services.steps - before;
+        return fakes->services.steps - before;
     }
     // Empties the bank the way the game does: by passing 8/60.
     void Settle() {
-        while (root->StepAccumulator() != 0.0 || fakes.services.steps == 0) {
+        while (root->StepAccumulator() != 0.0 || fakes->services.steps == 0) {
             UpdateWith(0.13);
         }
     }
@@ -91,9 +91,9 @@ TEST_F(GameRootTimingTest, FrameRateModesSetSyncFixedStepAndTarget) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         root->SetTargetElapsedTime(fw::GameHost::DefaultTargetElapsedTime);
-        fakes.menus.settings.SetFrameRateMode(c.mode == 0 ? 1 : 0);
+        fakes->menus.settings.SetFrameRateMode(c.mode == 0 ? 1 : 0);
         GameRoot::FrameRateChangeRequested = false;
-        fakes.menus.settings.SetFrameRateMode(c.mode);
+        fakes->menus.settings.SetFrameRateMode(c.mode);
         ASSERT_TRUE(GameRoot::FrameRateChangeRequested);
         root->StepFrame(1.0f / 60.0f);
         EXPECT_FALSE(GameRoot::FrameRateChangeRequested);

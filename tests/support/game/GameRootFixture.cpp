@@ -16,18 +16,20 @@ void GameRootFixture::SetUp() {
     game::GameRoot::FrameRateChangeRequested = false;
     game::GameRoot::ShowFrameRate = false;
     fw::KeyboardInput::SetKeys(nullptr);
-    root = std::make_unique<TestGameRoot>(fakes.Seams());
+    fakes = std::make_unique<FakeGameSeams>();
+    root = std::make_unique<TestGameRoot>(fakes->Seams());
     root->SetClock(clock);
     root->Services().GetService<fw::IosHostPlatform>()->GameView().MakeCurrent();
     root->Run();
 }
 
 void GameRootFixture::TearDown() {
-    fakes.trace.ReleaseAll();
+    fakes->trace.ReleaseAll();
     if (root) {
         root->Dispose();
         root.reset();
     }
+    fakes.reset();
     fw::KeyboardInput::SetKeys(nullptr);
     game::GameRoot::FrameRateChangeRequested = false;
     ViewHostFixture::TearDown();
@@ -59,17 +61,17 @@ void GameRootFixture::BootToTitle() {
 
 void GameRootFixture::StartRun() {
     BootToTitle();
-    fakes.menus.startRequested = true;
-    fakes.transition.Start(false);
+    fakes->menus.startRequested = true;
+    fakes->transition.Start(false);
     ASSERT_TRUE(StepUntil([&] { return root->Phase() == 5; }));
-    fakes.menus.startRequested = false;
+    fakes->menus.startRequested = false;
     FinishTask();
 }
 
 void GameRootFixture::CoverAndStep() {
-    fakes.transition.Start(false);
+    fakes->transition.Start(false);
     // The step in which the cover goes idle is the step the flow acts in.
-    ASSERT_TRUE(StepUntil([&] { return fakes.transition.IsCoveredIdle(); }));
+    ASSERT_TRUE(StepUntil([&] { return fakes->transition.IsCoveredIdle(); }));
     root->StepFrame(1.0f / 60.0f);
 }
 

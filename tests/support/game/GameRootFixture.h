@@ -35,7 +35,8 @@ protected:
     // Covers the screen (as the floor or a screen does) and steps until the flow has acted on it.
     void CoverAndStep();
 
-    FakeGameSeams fakes;
+    // Made afresh for every game object.
+    std::unique_ptr<FakeGameSeams> fakes;
     std::unique_ptr<TestGameRoot> root;
 };
 
