@@ -34,17 +34,19 @@ LanguageFileWriter& LanguageFileWriter::AddSection(std::int32_t sectionIndex, st
 std::vector<std::uint8_t> LanguageFileWriter::Build() const { return game::GzipInputStream::Compress(payload_); }
 
 LanguageFileWriter LanguageFileWriter::FromEntries(std::int32_t sectionCount, const std::vector<Entry>& entries) {
-    std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::string>>> sections;
+    // Per section, the last text given for each id.
+    std::map<std::int32_t, std::map<std::int32_t, std::string>> sections;
     for (const Entry& entry : entries) {
-        sections[entry.section].emplace_back(entry.id, entry.text);
+        sections[entry.section][entry.id] = entry.text;
     }
     LanguageFileWriter writer(sectionCount);
     for (std::int32_t s = 0; s < sectionCount; ++s) {
-        const auto& strings = sections[s];
-        std::int32_t size = 0;
-        for (const auto& [id, text] : strings) {
-            size = std::max(size, id + 1);
-        }
+        const auto& texts = sections[s];
+        const std::int32_t size = texts.empty() ? 0 : texts.rbegin()->first + 1;
+        // A section's size is also its record count: ids left out are padded with records the
+        // reader drops (slot -1), so their slots stay absent.
+        std::vector<std::pair<std::int32_t, std::string>> strings(texts.begin(), texts.end());
+        strings.resize(static_cast<std::size_t>(size), {-1, std::string()});
         writer.AddSection(s, size, strings);
     }
     return writer;

@@ -30,7 +30,8 @@ public:
     std::vector<std::uint8_t> Build() const;
 
     // A file of sectionCount sections from (section, id, text) entries: each section sized one past
-    // its highest id, sections without entries written empty.
+    // its highest id (a later entry for an id replaces an earlier one), ids without an entry left
+    // absent, sections without entries written empty.
     static LanguageFileWriter FromEntries(std::int32_t sectionCount, const std::vector<Entry>& entries);
     // The 7-bit variable-length byte count followed by the bytes.
     static void AppendText(std::vector<std::uint8_t>& out, const std::string& text);
