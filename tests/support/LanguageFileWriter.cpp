@@ -4,17 +4,13 @@
 #include <map>
 
 #include "game/core/GzipInputStream.h"
+#include "tests/support/AssetWriter.h"
 
 namespace testsupport {
 
 namespace {
 
-void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
-}
+void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) { AssetWriter::AppendInt32(out, value); }
 
 }  // namespace
 
