@@ -100,8 +100,12 @@ private:
     void RunPanelPhase(float dt);
     void RunTextPanelPhase(float dt);
     void RunCommonTail(float dt);
+    void EnterTitle();
     void ReturnToTitle();
+    void PreparePanelScreen();
     void EnterPanelScreen();
+    void PrepareRestart();
+    void PrepareFloorChange();
     void ClearItemMarkers();
     void AssertNoTaskRunning() const;
 

@@ -132,8 +132,7 @@ void GameRoot::RunTitlePhase(float dt) {
         seams_.services->StopCurrentMusic();
         seams_.services->SelectGameMode(false);
         phase_ = 5;
-        transition.ShowLoadingOverlay();
-        ClearItemMarkers();
+        PrepareFloorChange();
         StartBackgroundTask(&GameRoot::StartNewRunTask);
         transition.StartReveal(true);
     }
@@ -159,8 +158,7 @@ void GameRoot::RunPlayPhase(float dt) {
         if (services.GameMode() == ModeBetweenRuns) {
             services.SetReturningFlag();
         }
-        transition.ShowLoadingOverlay();
-        ClearItemMarkers();
+        PrepareFloorChange();
         // Saved before the body starts: the floor task rebuilds the run the save reads.
         services.SaveProfile(false, false);
         StartBackgroundTask(&GameRoot::StartFloorTask);
@@ -181,32 +179,22 @@ void GameRoot::FinishFloor() {
                          services.GameMode() != ModeIntroduction;
     void (GameRoot::*body)() = nullptr;
     if (state == FloorStateToTitle) {
-        phase_ = 4;
-        seams_.menus->ResetMenu();
-        services.PlaySound(TitleMusic);
-    } else if (state == FloorStateNextLevel || state == FloorStateRestart) {
-        if (state == FloorStateNextLevel) {
-            services.SelectGameMode(true);
-        } else {
-            services.SetReturningFlag();
-            services.ApplyStartMode(true);
-        }
-        transition.ShowLoadingOverlay();
-        ClearItemMarkers();
+        EnterTitle();
+    } else if (state == FloorStateNextLevel) {
+        services.SelectGameMode(true);
+        PrepareFloorChange();
+        body = &GameRoot::StartFloorTask;
+    } else if (state == FloorStateRestart) {
+        PrepareRestart();
         body = &GameRoot::StartFloorTask;
     } else {
         services.RecordRunEnd();
         if (services.PanelSequence() != 0 || services.RunChoice() == NoTextPanel) {
             if (seams_.menus->Settings().ShowPanelScreen()) {
-                phase_ = 6;
-                transition.ShowLoadingOverlay();
-                seams_.menus->SetPanelScreenTint(PanelTint);
+                PreparePanelScreen();
                 body = &GameRoot::EnterPanelScreenTask;
             } else {
-                services.SetReturningFlag();
-                services.ApplyStartMode(true);
-                transition.ShowLoadingOverlay();
-                ClearItemMarkers();
+                PrepareRestart();
                 body = &GameRoot::StartFloorTask;
             }
         } else {
@@ -236,10 +224,7 @@ void GameRoot::RunPanelPhase(float dt) {
     ServicesSeam& services = *seams_.services;
     if (services.PanelSequence() != 0 || services.RunChoice() == NoTextPanel) {
         phase_ = 5;
-        services.SetReturningFlag();
-        services.ApplyStartMode(true);
-        transition.ShowLoadingOverlay();
-        ClearItemMarkers();
+        PrepareRestart();
         StartBackgroundTask(&GameRoot::StartFloorTask);
         transition.StartReveal(true);
     } else {
@@ -269,19 +254,39 @@ void GameRoot::RunTextPanelPhase(float dt) {
     }
 }
 
-void GameRoot::ReturnToTitle() {
+void GameRoot::EnterTitle() {
     phase_ = 4;
     seams_.menus->ResetMenu();
     seams_.services->PlaySound(TitleMusic);
+}
+
+void GameRoot::ReturnToTitle() {
+    EnterTitle();
     seams_.transition->StartReveal(false);
 }
 
-void GameRoot::EnterPanelScreen() {
+void GameRoot::PreparePanelScreen() {
     phase_ = 6;
     seams_.transition->ShowLoadingOverlay();
     seams_.menus->SetPanelScreenTint(PanelTint);
+}
+
+void GameRoot::EnterPanelScreen() {
+    PreparePanelScreen();
     StartBackgroundTask(&GameRoot::EnterPanelScreenTask);
     seams_.transition->StartReveal(false);
+}
+
+// The run starts again: the player returns, and the floor is rebuilt behind the loading overlay.
+void GameRoot::PrepareRestart() {
+    seams_.services->SetReturningFlag();
+    seams_.services->ApplyStartMode(true);
+    PrepareFloorChange();
+}
+
+void GameRoot::PrepareFloorChange() {
+    seams_.transition->ShowLoadingOverlay();
+    ClearItemMarkers();
 }
 
 void GameRoot::ClearItemMarkers() {

@@ -1,24 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "game/data/EmptyDatabase.h"
 
 namespace game {
 
-// Placeholder until the content databases land: loading reads no data file and leaves the database
-// empty.
-class WeaponTemplateDatabase {
-public:
-    static WeaponTemplateDatabase& Instance() {
-        static WeaponTemplateDatabase instance;
-        return instance;
-    }
-
-    void Load() { loaded_ = true; }
-    bool IsLoaded() const noexcept { return loaded_; }
-    std::int32_t Count() const noexcept { return 0; }
-
-private:
-    bool loaded_ = false;
-};
+// Placeholder until the content databases land: empty (see EmptyDatabase).
+class WeaponTemplateDatabase : public EmptyDatabase<WeaponTemplateDatabase> {};
 
 }  // namespace game
