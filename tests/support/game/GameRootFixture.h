@@ -14,6 +14,7 @@ class TestGameRoot final : public game::GameRoot {
 public:
     using game::GameRoot::GameRoot;
     using game::GameRoot::Update;
+    using game::GameRoot::UnloadContent;
 };
 
 // A game object over recording fakes, started on the real headless platform (device, batch and
