@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <array>
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -42,7 +42,7 @@ protected:
         while (!finished_) {
             const std::size_t produced = Inflate();
             if (produced > 0) {
-                setg(output_.data(), output_.data(), output_.data() + produced);
+                setg(output_.get(), output_.get(), output_.get() + produced);
                 delivered_ += produced;
                 return traits_type::to_int_type(*gptr());
             }
@@ -54,18 +54,18 @@ private:
     // Inflates into the output buffer; answers the bytes produced (0 once the member ended).
     std::size_t Inflate() {
         if (stream_.avail_in == 0) {
-            source_.read(reinterpret_cast<char*>(input_.data()), static_cast<std::streamsize>(input_.size()));
+            source_.read(reinterpret_cast<char*>(input_.get()), static_cast<std::streamsize>(ChunkSize));
             const auto got = source_.gcount();
             if (got <= 0) {
                 throw GzipDataError("the gzip data ends before the end of its member");
             }
-            stream_.next_in = input_.data();
+            stream_.next_in = input_.get();
             stream_.avail_in = static_cast<uInt>(got);
         }
-        stream_.next_out = reinterpret_cast<Bytef*>(output_.data());
-        stream_.avail_out = static_cast<uInt>(output_.size());
+        stream_.next_out = reinterpret_cast<Bytef*>(output_.get());
+        stream_.avail_out = static_cast<uInt>(ChunkSize);
         const int result = inflate(&stream_, Z_NO_FLUSH);
-        const std::size_t produced = output_.size() - stream_.avail_out;
+        const std::size_t produced = ChunkSize - stream_.avail_out;
         switch (result) {
             case Z_OK:
             case Z_BUF_ERROR:
@@ -93,8 +93,9 @@ private:
 
     std::istream& source_;
     z_stream stream_{};
-    std::array<Bytef, ChunkSize> input_{};
-    std::array<char, ChunkSize> output_{};
+    // Left uninitialised: zlib writes before anything reads.
+    std::unique_ptr<Bytef[]> input_{new Bytef[ChunkSize]};
+    std::unique_ptr<char[]> output_{new char[ChunkSize]};
     std::uint64_t delivered_ = 0;
     bool finished_ = false;
 };
@@ -124,15 +125,19 @@ std::uint64_t GzipInputStream::BytesRead() const noexcept { return buffer_->Deli
 std::vector<std::uint8_t> GzipInputStream::ReadToEnd(std::istream& compressed, std::size_t maxBytes) {
     GzipInputStream stream(compressed);
     std::vector<std::uint8_t> bytes;
-    std::array<char, ChunkSize> chunk{};
     for (;;) {
-        stream.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        // Read straight into the result's tail; one byte past the limit tells an over-long member.
+        const std::size_t left = maxBytes - bytes.size();
+        const std::size_t room = left >= ChunkSize ? ChunkSize : left + 1;
+        const std::size_t at = bytes.size();
+        bytes.resize(at + room);
+        stream.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(room));
         const auto got = static_cast<std::size_t>(stream.gcount());
-        if (got > maxBytes - bytes.size()) {
+        bytes.resize(at + got);
+        if (bytes.size() > maxBytes) {
             throw GzipDataError("the gzip data inflates to more than " + std::to_string(maxBytes) + " bytes");
         }
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got < chunk.size()) {
+        if (got < room) {
             return bytes;
         }
     }

@@ -38,15 +38,6 @@ std::int32_t ReadCount(fw::BinaryReader& reader, std::size_t minRecordBytes, con
     return count;
 }
 
-std::string ReadText(fw::BinaryReader& reader) {
-    const std::int32_t length = reader.Read7BitEncodedInt();
-    if (length < 0 || static_cast<std::size_t>(length) > reader.Remaining()) {
-        throw LanguageFileError("a text of the language file is longer than the bytes left");
-    }
-    const std::vector<std::uint8_t> bytes = reader.ReadBytes(static_cast<std::size_t>(length));
-    return std::string(bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 TextTables& TextTables::Instance() {
@@ -86,7 +77,8 @@ TextTables::Table TextTables::ReadSections(std::span<const std::uint8_t> bytes) 
         Section section(kept ? static_cast<std::size_t>(stringCount) : 0);
         for (std::int32_t i = 0; i < stringCount; ++i) {
             const std::int32_t stringIndex = reader.ReadInt32();
-            std::string text = ReadText(reader);
+            // A length past the bytes left fails before anything is allocated for it.
+            std::string text = reader.ReadString();
             if (kept && stringIndex >= 0 && stringIndex < stringCount) {
                 section[static_cast<std::size_t>(stringIndex)] = std::move(text);
             }
