@@ -1,0 +1,52 @@
+#include "game/core/AppEntry.h"
+
+#include <atomic>
+
+#include "framework/host/IosHostPlatform.h"
+#include "game/core/GameRoot.h"
+#include "platform/uikit/Application.h"
+#include "platform/uikit/ApplicationMain.h"
+
+namespace game {
+
+namespace {
+
+std::unique_ptr<GameRoot> runningGame;
+std::atomic<GameRoot*> publishedGame{nullptr};
+
+}  // namespace
+
+void AppEntry::Register() {
+    platform::ApplicationMain::RegisterDelegate(ClassName, [] { return std::make_shared<AppEntry>(); });
+}
+
+int AppEntry::Main(int argc, char** argv) {
+    Register();
+    return platform::ApplicationMain::Run(argc, argv, ClassName);
+}
+
+GameRoot* AppEntry::Game() noexcept { return publishedGame.load(std::memory_order_seq_cst); }
+
+void AppEntry::RunGame() {
+    fw::IosHostPlatform::Install();
+    runningGame = std::make_unique<GameRoot>();
+    publishedGame.store(runningGame.get(), std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    runningGame->Run();
+}
+
+bool AppEntry::DidFinishLaunching(platform::Application& application) {
+    application.SetIdleTimerDisabled(true);
+    RunGame();
+    return true;
+}
+
+void AppEntry::WillTerminate(platform::Application&) {
+    if (runningGame) {
+        runningGame->Dispose();
+        publishedGame.store(nullptr, std::memory_order_seq_cst);
+        runningGame.reset();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace game {
+
+// The actor manager. Placeholder until it lands: it lists no actors and pools no helper objects, so
+// stopping their sounds, notifying listed items and clearing markers do nothing.
+class ManagerS2 {
+public:
+    static ManagerS2& Instance() {
+        static ManagerS2 instance;
+        return instance;
+    }
+
+    // Called when a run or floor ends.
+    void StopAllSounds() {}
+    void NotifyItems() {}
+    void ClearMarkers() {}
+};
+
+}  // namespace game

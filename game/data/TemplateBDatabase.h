@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/data/EmptyDatabase.h"
+
+namespace game {
+
+// Placeholder until the content databases land: empty (see EmptyDatabase).
+class TemplateBDatabase : public EmptyDatabase<TemplateBDatabase> {};
+
+}  // namespace game

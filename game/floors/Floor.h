@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+class QuadBatch;
+}
+
+namespace game {
+
+class Player;
+class Room;
+
+// Placeholder until floors land: there is no floor. Starting one builds nothing, play never ends a
+// run or asks for the next floor, and the passes draw nothing (the real passes begin and end the
+// batch themselves).
+class Floor {
+public:
+    static Floor& Instance() {
+        static Floor instance;
+        return instance;
+    }
+
+    void StartFloor() { ++startCount_; }
+    std::int32_t StartCount() const noexcept { return startCount_; }
+    void Update(float, bool) {}
+    void Draw(fw::QuadBatch&) {}
+    void DrawUi(fw::QuadBatch&) {}
+    void DrawPauseMenu(fw::QuadBatch&) {}
+    float GetFlashAlpha() const noexcept { return 0.0f; }
+
+    bool IsRunOver() const noexcept { return false; }
+    std::int32_t GetFloorState() const noexcept { return 0; }
+    // Set when the floor asks for the next floor.
+    bool HasRunEnded() const noexcept { return false; }
+    bool IsPauseOpen() const noexcept { return false; }
+    bool IsPauseOptionsOpen() const noexcept { return false; }
+
+    void StopCurrentRoomSounds() {}
+    void ValidateSoundHandles() {}
+    Room* CurrentRoom() const noexcept { return nullptr; }
+    void NotifyCurrentRoomObjects() {}
+    Player* GetPlayer() const noexcept { return nullptr; }
+
+private:
+    std::int32_t startCount_ = 0;
+};
+
+}  // namespace game

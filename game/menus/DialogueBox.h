@@ -1,0 +1,17 @@
+#pragma once
+
+namespace game {
+
+// Placeholder until the dialogue box lands: no line ever shows, so there is no layout to refresh.
+class DialogueBox {
+public:
+    static DialogueBox& Instance() {
+        static DialogueBox instance;
+        return instance;
+    }
+
+    // Restarts the open page after a font or language change.
+    void RefreshLayout() {}
+};
+
+}  // namespace game

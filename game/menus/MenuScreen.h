@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fw {
+class QuadBatch;
+}
+
+namespace game {
+
+// The title menu. Placeholder until it lands: it shows nothing, never requests a start and opens no
+// panel or dialog, so the game rests on the title once it gets there.
+class MenuScreen {
+public:
+    static MenuScreen& Instance() {
+        static MenuScreen instance;
+        return instance;
+    }
+
+    void Update(bool, float) { ++updateCount_; }
+    void Draw(fw::QuadBatch&) {}
+    void Reset() {}
+    void LoadAtlas() {}
+
+    std::int32_t State() const noexcept { return 0; }
+    bool StartRequested() const noexcept { return false; }
+    bool OptionsOpen() const noexcept { return false; }
+    bool CreditsOpen() const noexcept { return false; }
+    // The notice or the old-save dialog is open.
+    bool IsDialogOpen() const noexcept { return false; }
+    std::int32_t UpdateCount() const noexcept { return updateCount_; }
+
+private:
+    std::int32_t updateCount_ = 0;
+};
+
+}  // namespace game

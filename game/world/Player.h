@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace game {
+
+class Room;
+
+// Placeholder until the player lands: no player exists yet (the placeholder floor makes none), and its
+// effect routine shows no effects.
+class Player {
+public:
+    void UpdateDeathSequence(bool, bool, std::span<const std::uint8_t>, Room&) {}
+};
+
+}  // namespace game

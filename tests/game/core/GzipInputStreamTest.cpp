@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/base/BinaryReader.h"
+#include "framework/base/Errors.h"
+#include "game/core/GzipInputStream.h"
+
+namespace game {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Sample(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 7919) >> 3);
+    }
+    return bytes;
+}
+
+TEST(GzipInputStream, RoundTripsAcrossChunkBoundaries) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{200001}}) {
+        const Bytes original = Sample(size);
+        EXPECT_EQ(GzipInputStream::Decompress(GzipInputStream::Compress(original)), original) << size;
+    }
+}
+
+TEST(GzipInputStream, StreamsThroughABinaryReaderAndCountsBytes) {
+    Bytes payload{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F};
+    const Bytes packed = GzipInputStream::Compress(payload);
+    std::istringstream source(std::string(packed.begin(), packed.end()));
+    GzipInputStream stream(source);
+    fw::BinaryReader reader(stream);
+    EXPECT_EQ(reader.ReadInt32(), 1);
+    EXPECT_EQ(reader.ReadInt32(), 0x7FFFFFFF);
+    EXPECT_EQ(stream.BytesRead(), 8u);
+    EXPECT_THROW(reader.ReadByte(), fw::EndOfDataError);
+}
+
+// Each kind of damage fails the read that meets it; none ends quietly with partial data.
+TEST(GzipInputStream, DamagedMembersAreRefused) {
+    const Bytes good = GzipInputStream::Compress(Sample(5000));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    Bytes badCrc = good;
+    badCrc[badCrc.size() - 8] ^= 0x01;
+    Bytes badLength = good;
+    badLength[badLength.size() - 4] ^= 0x01;
+    Bytes truncated(good.begin(), good.end() - 5);
+    Bytes trailing = good;
+    trailing.push_back(0);
+    Bytes badMagic = good;
+    badMagic[0] = 0x1E;
+    Bytes badData = good;
+    badData[20] ^= 0xFF;
+    const std::vector<Case> cases = {{"crc", badCrc},         {"length", badLength}, {"truncated", truncated},
+                                     {"trailing", trailing},  {"magic", badMagic},   {"data", badData},
+                                     {"empty", Bytes{}}};
+    for (const Case& c : cases) {
+        EXPECT_THROW(GzipInputStream::Decompress(c.bytes), GzipDataError) << c.name;
+    }
+}
+
+TEST(GzipInputStream, RefusesOutputBeyondTheLimit) {
+    const Bytes packed = GzipInputStream::Compress(Bytes(100000, 0));
+    EXPECT_THROW(GzipInputStream::Decompress(packed, 99999), GzipDataError);
+    EXPECT_EQ(GzipInputStream::Decompress(packed, 100000).size(), 100000u);
+}
+
+}  // namespace
+}  // namespace game

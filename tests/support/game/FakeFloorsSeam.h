@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/FloorsSeam.h"
+#include "tests/support/game/SeamTrace.h"
+
+namespace testsupport {
+
+// A floor whose end-of-floor answers a test sets (run over, floor state, next-floor request); updates
+// and sound checks are counted, StartFloor and the loads are traced (and can be held).
+class FakeFloorsSeam final : public game::FloorsSeam {
+public:
+    explicit FakeFloorsSeam(SeamTrace& trace) : trace_(&trace) {}
+
+    bool runOver = false;
+    std::int32_t floorState = 0;
+    bool runEnded = false;
+    bool pauseOpen = false;
+    bool pauseOptionsOpen = false;
+    float flashAlpha = 0.0f;
+
+    int floorUpdates = 0;
+    int soundValidations = 0;
+
+    void StartFloor() override { trace_->Record("StartFloor"); }
+    void UpdateFloor(float, bool) override { ++floorUpdates; }
+    void DrawFloor(fw::QuadBatch&) override { trace_->Record("DrawFloor"); }
+    void DrawFloorUi(fw::QuadBatch&) override { trace_->Record("DrawFloorUi"); }
+    void DrawPauseMenu(fw::QuadBatch&) override { trace_->Record("DrawPauseMenu"); }
+    float GetFlashAlpha() override { return flashAlpha; }
+    bool IsRunOver() override { return runOver; }
+    std::int32_t GetFloorState() override { return floorState; }
+    bool HasRunEnded() override { return runEnded; }
+    bool IsPauseOpen() override { return pauseOpen; }
+    bool IsPauseOptionsOpen() override { return pauseOptionsOpen; }
+    void StopCurrentRoomSounds() override { trace_->Record("StopCurrentRoomSounds"); }
+    void ValidateSoundHandles() override { ++soundValidations; }
+    game::Room* CurrentRoom() override { return nullptr; }
+    void NotifyCurrentRoomObjects() override { trace_->Record("NotifyCurrentRoomObjects"); }
+    game::Player* GetPlayer() override { return nullptr; }
+    void LoadRoomLibrary() override { trace_->Record("LoadRoomLibrary"); }
+    void LoadLayoutParameters() override { trace_->Record("LoadLayoutParameters"); }
+
+private:
+    SeamTrace* trace_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,122 @@
+#include "tools/contentgen/BundleGenerator.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+
+#include "framework/base/Utf8.h"
+#include "framework/content/AssetManager.h"
+#include "game/core/ContentNames.h"
+#include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextTables.h"
+#include "tests/support/AssetWriter.h"
+#include "tools/contentgen/FontBaker.h"
+#include "tools/contentgen/LanguageTexts.h"
+#include "tools/contentgen/SheetPainter.h"
+
+namespace contentgen {
+
+namespace {
+
+namespace names = game::ContentNames;
+using testsupport::AssetWriter;
+
+std::string AssetPath(const std::string& bundleDir, const std::string& assetName) {
+    return bundleDir + "/" + names::ContentRoot + "/" + assetName + fw::AssetManager::AssetFileExtension;
+}
+
+std::vector<std::uint8_t> TextureAsset(std::int32_t size, std::vector<std::uint8_t> pixels) {
+    AssetWriter::Container container;
+    container.compression = AssetWriter::Compression::Lz4;
+    return AssetWriter::BuildTexture2DAsset(0, size, size, {std::move(pixels)}, container);
+}
+
+void WriteFont(const std::string& bundleDir, const std::string& fontName, const BakedFont& font) {
+    BundleGenerator::WriteFile(bundleDir + "/" + names::FontFilePath(fontName), font.file);
+    for (std::size_t p = 0; p < font.pages.size(); ++p) {
+        BundleGenerator::WriteFile(AssetPath(bundleDir, names::FontPageName(fontName, static_cast<std::int32_t>(p))),
+                                   TextureAsset(font.pageSize, font.pages[p]));
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BundleGenerator::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BundleGenerator::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // Written beside and renamed, so an interrupted run never leaves a half file under the name.
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write " + path);
+        }
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+void BundleGenerator::WriteSheet(const std::string& bundleDir, std::int32_t set, std::int32_t index) {
+    WriteFile(AssetPath(bundleDir, names::AtlasSheetName(set, index)),
+              TextureAsset(SheetPainter::SheetSize, SheetPainter::Paint(set, index)));
+}
+
+std::u32string BundleGenerator::Charset() {
+    std::set<char32_t> characters;
+    for (char32_t c = 32; c <= 126; ++c) {
+        characters.insert(c);
+    }
+    for (const std::string& text : LanguageTexts::AllTexts()) {
+        for (const char32_t c : fw::utf8::Decode(text)) {
+            characters.insert(c);
+        }
+    }
+    for (const char32_t c : fw::utf8::Decode(game::TextTables::PlaceholderText)) {
+        characters.insert(c);
+    }
+    return std::u32string(characters.begin(), characters.end());
+}
+
+void BundleGenerator::WriteFonts(const std::string& bundleDir, const std::vector<std::uint8_t>& ttf) {
+    const std::u32string charset = Charset();
+    // The main font holds printable ASCII; its appended font the rest, so the game's merge of the
+    // two is exercised by real content.
+    std::u32string ascii;
+    std::u32string rest;
+    for (const char32_t c : charset) {
+        (c <= 126 ? ascii : rest).push_back(c);
+    }
+    WriteFont(bundleDir, names::AuxiliaryFontName,
+              BakeFont(ttf, AuxiliaryFontPixels, charset, FontPageSize, "DejaVu Sans", true));
+    WriteFont(bundleDir, names::MainFontName, BakeFont(ttf, MainFontPixels, ascii, FontPageSize, "DejaVu Sans", true));
+    WriteFont(bundleDir, names::MainFontAppendName,
+              BakeFont(ttf, MainFontPixels, rest, FontPageSize, "DejaVu Sans", false));
+}
+
+void BundleGenerator::WriteLanguages(const std::string& bundleDir) {
+    for (std::int32_t l = 0; l < LanguageTexts::LanguageCount; ++l) {
+        WriteFile(bundleDir + "/" + names::LanguageFilePath(l), LanguageTexts::BuildFile(l));
+    }
+}
+
+void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {
+    WriteLanguages(bundleDir);
+    WriteFonts(bundleDir, ReadFile(ttfPath));
+    for (std::int32_t set = 0; set < game::SpriteAtlasCatalog::SetCount; ++set) {
+        for (std::int32_t index = 0; index < game::SpriteAtlasCatalog::SetSizes[static_cast<std::size_t>(set)];
+             ++index) {
+            WriteSheet(bundleDir, set, index);
+        }
+    }
+}
+
+}  // namespace contentgen

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+// Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages
+// and the twelve language files, named as the game looks them up.
+class BundleGenerator {
+public:
+    static constexpr float MainFontPixels = 32.0f;
+    static constexpr float AuxiliaryFontPixels = 24.0f;
+    static constexpr std::int32_t FontPageSize = 512;
+
+    // Everything, one sheet at a time.
+    static void Generate(const std::string& bundleDir, const std::string& ttfPath);
+    // One sheet as an LZ4-compressed texture asset.
+    static void WriteSheet(const std::string& bundleDir, std::int32_t set, std::int32_t index);
+    static void WriteFonts(const std::string& bundleDir, const std::vector<std::uint8_t>& ttf);
+    static void WriteLanguages(const std::string& bundleDir);
+
+    // Every character the fonts must cover: every generated text, printable ASCII and the
+    // placeholder text, in ascending order.
+    static std::u32string Charset();
+
+    static std::vector<std::uint8_t> ReadFile(const std::string& path);
+    static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+};
+
+}  // namespace contentgen
