@@ -12,7 +12,7 @@
 #include "framework/content/LzxFrameStream.h"
 #include "framework/content/MemoryInputStream.h"
 #include "bench/AssetLikePayload.h"
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 namespace {
 
