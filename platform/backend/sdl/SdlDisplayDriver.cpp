@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/backend/sdl/SdlAlertPresenter.h"
 #include "platform/backend/sdl/SdlInputTranslation.h"
 #include "platform/uikit/AlertPresenter.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
-#include "platform/uikit/SdlAlertPresenter.h"
 
 namespace platform {
 

@@ -20,6 +20,7 @@
 #include "framework/host/MainThreadDispatch.h"
 #include "framework/host/PointerInput.h"
 #include "framework/host/TouchInputFacade.h"
+#include "platform/backend/sdl/SdlAlertPresenter.h"
 #include "platform/backend/sdl/SdlDisplayDriver.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/ApplicationDelegate.h"
@@ -28,7 +29,6 @@
 #include "platform/uikit/AlertPresenter.h"
 #include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
-#include "platform/uikit/SdlAlertPresenter.h"
 #include "tests/support/host/ViewHostFixture.h"
 
 extern char** environ;
