@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "framework/audio/AudioCaptureDevice.h"
 #include "framework/audio/AudioController.h"
 #include "framework/audio/OpenAlHeaders.h"
 #include "framework/audio/SoundInstancePool.h"
 #include "framework/audio/StreamingSoundRegistry.h"
 #include "framework/base/Errors.h"
+#include "platform/avfoundation/AvPlayer.h"
 
 namespace fw {
 
@@ -87,6 +89,14 @@ void AudioSystem::SetReverbSettings(std::span<const float> v) {
     efx.SetEffectFloat(effect, AL_EAXREVERB_DENSITY, v[19] / 100.0f);
     efx.SetSlotFloat(slot, AL_EFFECTSLOT_GAIN, v[21] / 200.0f);
     efx.AttachEffectToSlot(slot, effect);
+}
+
+void AudioSystem::Update() {
+    StreamingSoundRegistry::UpdateAll();
+    SoundInstancePool::Update();
+    AudioCaptureDevice::UpdateAll();
+    // Songs decode ahead and report their end from here.
+    platform::AvPlayer::PumpAll();
 }
 
 void AudioSystem::Shutdown() {

@@ -41,6 +41,11 @@ public:
     // The reverb of the cue engine from its DSP parameter values (at least 22); built once.
     void SetReverbSettings(std::span<const float> parameters);
 
+    // The sound layer's work before every game update: streaming sounds ask for more data, stopped
+    // pooled instances are recycled, capture devices raise their buffer-ready events, and songs
+    // decode ahead.
+    void Update();
+
     // Deletes the reverb, forgets every instance and closes the controller.
     void Shutdown();
     // Lets a test start the audio system afresh after a shut-down or a failed start.
