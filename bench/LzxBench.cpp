@@ -11,7 +11,7 @@
 #include "framework/content/MemoryInputStream.h"
 #include "bench/AssetLikePayload.h"
 #include "bench/PairedRatio.h"
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 namespace {
 

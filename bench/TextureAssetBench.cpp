@@ -24,8 +24,8 @@
 #include "framework/resources/Texture2DObject.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/eagl/EglBackend.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/DeviceProvider.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

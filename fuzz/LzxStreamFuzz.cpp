@@ -8,7 +8,7 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/LzxFrameStream.h"
 #include "framework/content/MemoryInputStream.h"
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 namespace {
 

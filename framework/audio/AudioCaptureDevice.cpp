@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/audio/AudioErrors.h"
+#include "framework/audio/AudioSystem.h"
 #include "framework/audio/OpenAlContextApi.h"
 #include "framework/audio/OpenAlHeaders.h"
 #include "framework/audio/SoundClip.h"
@@ -40,7 +41,7 @@ AudioCaptureDevice::~AudioCaptureDevice() {
 }
 
 const std::vector<std::shared_ptr<AudioCaptureDevice>>& AudioCaptureDevice::All() {
-    SoundClip::Initialize();
+    AudioSystem::Instance().Initialize();
     DeviceList& list = List();
     if (!list.devices) {
         list.devices.emplace();
@@ -49,7 +50,7 @@ const std::vector<std::shared_ptr<AudioCaptureDevice>>& AudioCaptureDevice::All(
 }
 
 std::shared_ptr<AudioCaptureDevice> AudioCaptureDevice::Default() {
-    SoundClip::Initialize();
+    AudioSystem::Instance().Initialize();
     return List().defaultDevice;
 }
 

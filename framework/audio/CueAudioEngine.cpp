@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iterator>
 
+#include "framework/audio/AudioSystem.h"
 #include "framework/audio/Cue.h"
 #include "framework/audio/CueErrors.h"
 #include "framework/audio/CueFileReader.h"
@@ -272,7 +273,7 @@ void CueAudioEngine::Update() {
             reverb_->SetParameter(curve.ParameterCode - FirstReverbCode, y);
         }
         const auto values = reverb_->Values();
-        SoundClip::SetReverbSettings(values);
+        AudioSystem::Instance().SetReverbSettings(values);
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "framework/audio/SoundClip.h"
+#include "framework/audio/AudioSystem.h"
 #include "framework/audio/StreamingSoundInstance.h"
 
 namespace fw {
@@ -77,7 +77,7 @@ void SongAudioOutput::Install() {
     static std::once_flag once;
     std::call_once(once, [] {
         platform::AvAudioOutput::SetFactory([]() -> std::unique_ptr<platform::AvAudioOutput> {
-            if (SoundClip::GetAudioSystemState() != AudioSystemState::Initialized) {
+            if (AudioSystem::Instance().State() != AudioSystemState::Initialized) {
                 return nullptr;
             }
             return std::make_unique<SongAudioOutput>();

@@ -1,9 +1,6 @@
 #include "framework/audio/SoundClip.h"
 
-#include <atomic>
-#include <cmath>
 #include <fstream>
-#include <mutex>
 #include <vector>
 
 #include "framework/audio/AudioController.h"
@@ -12,22 +9,12 @@
 #include "framework/audio/SampleBuffer.h"
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/SoundInstancePool.h"
-#include "framework/audio/StreamingSoundRegistry.h"
 #include "framework/audio/WaveLoader.h"
 #include "framework/base/FloatConvert.h"
 #include "framework/base/Ticks.h"
 
 namespace fw {
 namespace {
-
-std::mutex startLock;
-std::atomic<AudioSystemState> audioState{AudioSystemState::NotInitialized};
-std::atomic<float> masterVolume{1.0f};
-std::atomic<float> distanceScale{1.0f};
-std::atomic<float> dopplerScale{1.0f};
-std::atomic<float> speedOfSound{343.5f};
-std::atomic<std::int32_t> reverbSlot{0};
-std::atomic<std::int32_t> reverbEffect{0};
 
 std::int16_t Int16At(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)));
@@ -184,8 +171,9 @@ std::shared_ptr<SoundClip> SoundClip::FromFile(const std::string* path) {
 }
 
 void SoundClip::RequireAudio() {
-    Initialize();
-    if (audioState.load() != AudioSystemState::Initialized) {
+    AudioSystem& system = AudioSystem::Instance();
+    system.Initialize();
+    if (system.State() != AudioSystemState::Initialized) {
         throw NoAudioHardwareError("the audio system is not available");
     }
 }
@@ -343,116 +331,6 @@ std::int32_t SoundClip::GetSampleSizeInBytes(std::int64_t durationTicks, std::in
     CheckRateAndChannels(sampleRate, channels);
     const double seconds = static_cast<double>(durationTicks) * 1e-7;
     return TruncateTo<std::int32_t>(seconds * channels * sampleRate * 16.0 / 8.0);
-}
-
-float SoundClip::MasterVolume() noexcept { return masterVolume.load(); }
-
-void SoundClip::SetMasterVolume(float value) {
-    if (!(value >= 0.0f && value <= 1.0f)) {
-        throw ArgumentOutOfRangeError("MasterVolume: must lie within 0..1");
-    }
-    if (value != masterVolume.load()) {
-        masterVolume.store(value);
-        SoundInstancePool::UpdateMasterVolume();
-    }
-}
-
-float SoundClip::DistanceScale() noexcept { return distanceScale.load(); }
-
-void SoundClip::SetDistanceScale(float value) {
-    if (!(value > 0.0f)) {
-        throw ArgumentOutOfRangeError("DistanceScale: must be greater than 0");
-    }
-    distanceScale.store(value);
-}
-
-float SoundClip::DopplerScale() noexcept { return dopplerScale.load(); }
-
-void SoundClip::SetDopplerScale(float value) {
-    if (!(value >= 0.0f)) {
-        throw ArgumentOutOfRangeError("DopplerScale: must be 0 or more");
-    }
-    dopplerScale.store(value);
-}
-
-float SoundClip::SpeedOfSound() noexcept { return speedOfSound.load(); }
-
-void SoundClip::SetSpeedOfSound(float value) {
-    if (!(value > 0.0f)) {
-        throw ArgumentOutOfRangeError("SpeedOfSound: must be greater than 0");
-    }
-    speedOfSound.store(value);
-}
-
-std::int32_t SoundClip::ReverbSlot() noexcept { return reverbSlot.load(); }
-std::int32_t SoundClip::ReverbEffect() noexcept { return reverbEffect.load(); }
-
-void SoundClip::Initialize() {
-    std::lock_guard guard(startLock);
-    if (audioState.load() != AudioSystemState::NotInitialized) {
-        return;
-    }
-    try {
-        AudioController::EnsureInitialized();
-        audioState.store(AudioSystemState::Initialized);
-    } catch (...) {
-        audioState.store(AudioSystemState::FailedToInitialize);
-        throw;
-    }
-}
-
-AudioSystemState SoundClip::GetAudioSystemState() noexcept { return audioState.load(); }
-
-void SoundClip::SetReverbSettings(std::span<const float> v) {
-    OpenAlEfxBinding& efx = AudioController::Efx();
-    if (!efx.IsInitialized() || reverbEffect.load() != 0) {
-        return;
-    }
-    if (v.size() < 22) {
-        throw ArgumentError("reverb settings: 22 DSP parameters are needed");
-    }
-    const auto dBToLin = [](float x) { return static_cast<float>(std::pow(10.0, static_cast<double>(x) / 20.0)); };
-    const auto minimum = [](float a, float b) { return b < a ? b : a; };  // a NaN first argument passes
-    const std::int32_t slot = efx.GenEffectSlot();
-    const std::int32_t effect = efx.GenEffect();
-    reverbSlot.store(slot);
-    reverbEffect.store(effect);
-    efx.SetEffectInt(effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
-    efx.SetEffectFloat(effect, AL_EAXREVERB_REFLECTIONS_DELAY, v[0] / 1000.0f);
-    efx.SetEffectFloat(effect, AL_EAXREVERB_LATE_REVERB_DELAY, v[1] / 1000.0f);
-    efx.SetEffectFloat(effect, AL_EAXREVERB_DIFFUSION, v[7] / 15.0f);
-    efx.SetEffectFloat(effect, AL_EAXREVERB_GAINLF, minimum(dBToLin(v[8] - 8.0f), 1.0f));
-    efx.SetEffectFloat(effect, AL_EAXREVERB_LFREFERENCE, static_cast<float>(static_cast<double>(v[9]) * 50.0 + 50.0));
-    efx.SetEffectFloat(effect, AL_EAXREVERB_GAINHF, dBToLin(v[10] - 8.0f));
-    efx.SetEffectFloat(effect, AL_EAXREVERB_HFREFERENCE, static_cast<float>(static_cast<double>(v[11]) * 500.0 + 1000.0));
-    efx.SetEffectFloat(effect, AL_EAXREVERB_REFLECTIONS_GAIN, minimum(dBToLin(v[16]), 3.16f));
-    efx.SetEffectFloat(effect, AL_EAXREVERB_GAIN, minimum(dBToLin(v[17]), 1.0f));
-    efx.SetEffectFloat(effect, AL_EAXREVERB_DENSITY, v[19] / 100.0f);
-    efx.SetSlotFloat(slot, AL_EFFECTSLOT_GAIN, v[21] / 200.0f);
-    efx.AttachEffectToSlot(slot, effect);
-}
-
-void SoundClip::ShutdownAudio() {
-    if (reverbEffect.load() != 0 && AudioController::HasInstance()) {
-        OpenAlEfxBinding& efx = AudioController::Efx();
-        efx.DeleteEffectSlot(reverbSlot.load());
-        efx.DeleteEffect(reverbEffect.load());
-    }
-    // Instances still listed hold sources of the context that goes away: forget them first.
-    SoundInstancePool::Clear();
-    StreamingSoundRegistry::Clear();
-    AudioController::DestroyInstance();
-}
-
-void SoundClip::ResetAudioSystemForTests() {
-    std::lock_guard guard(startLock);
-    audioState.store(AudioSystemState::NotInitialized);
-    reverbSlot.store(0);
-    reverbEffect.store(0);
-    masterVolume.store(1.0f);
-    distanceScale.store(1.0f);
-    dopplerScale.store(1.0f);
-    speedOfSound.store(343.5f);
 }
 
 void SoundClip::DisposeCore(bool) {

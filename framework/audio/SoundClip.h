@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "framework/audio/AudioSystem.h"
 #include "framework/base/Disposable.h"
 
 namespace fw {
@@ -13,12 +14,9 @@ namespace fw {
 class SampleBuffer;
 class SoundInstance;
 
-enum class AudioSystemState : std::int32_t { NotInitialized = 0, Initialized = 1, FailedToInitialize = 2 };
-
 // A loaded sound effect: one sample buffer holding its samples in the sound library, its name and
-// its duration. Clips are held in std::shared_ptr: the instances that play them share them. The type
-// also owns the audio system's start-up state, the master volume and 3D scales, the one reverb
-// effect of the cue engine, and the shut-down that the host runs at its disposal.
+// its duration. Clips are held in std::shared_ptr: the instances that play them share them. The
+// audio system's settings and start-up are AudioSystem's; the static members below forward to it.
 class SoundClip : public Disposable, public std::enable_shared_from_this<SoundClip> {
 public:
     // The content reader's form: the first 16 bytes of a wave fmt chunk and the first dataSize
@@ -53,24 +51,24 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     SampleBuffer* Buffer() const noexcept { return buffer_.get(); }
 
-    static float MasterVolume() noexcept;
-    static void SetMasterVolume(float value);
-    static float DistanceScale() noexcept;
-    static void SetDistanceScale(float value);
-    static float DopplerScale() noexcept;
-    static void SetDopplerScale(float value);
-    static float SpeedOfSound() noexcept;
-    static void SetSpeedOfSound(float value);
-    static std::int32_t ReverbSlot() noexcept;
-    static std::int32_t ReverbEffect() noexcept;
+    static float MasterVolume() noexcept { return AudioSystem::Instance().MasterVolume(); }
+    static void SetMasterVolume(float value) { AudioSystem::Instance().SetMasterVolume(value); }
+    static float DistanceScale() noexcept { return AudioSystem::Instance().DistanceScale(); }
+    static void SetDistanceScale(float value) { AudioSystem::Instance().SetDistanceScale(value); }
+    static float DopplerScale() noexcept { return AudioSystem::Instance().DopplerScale(); }
+    static void SetDopplerScale(float value) { AudioSystem::Instance().SetDopplerScale(value); }
+    static float SpeedOfSound() noexcept { return AudioSystem::Instance().SpeedOfSound(); }
+    static void SetSpeedOfSound(float value) { AudioSystem::Instance().SetSpeedOfSound(value); }
+    static std::int32_t ReverbSlot() noexcept { return AudioSystem::Instance().ReverbSlot(); }
+    static std::int32_t ReverbEffect() noexcept { return AudioSystem::Instance().ReverbEffect(); }
 
-    static void Initialize();
-    static AudioSystemState GetAudioSystemState() noexcept;
-    // The reverb of the cue engine from its DSP parameter values (at least 22); built once.
-    static void SetReverbSettings(std::span<const float> parameters);
-    static void ShutdownAudio();
-    // Lets a test start the audio system afresh after a shut-down or a failed start.
-    static void ResetAudioSystemForTests();
+    static void Initialize() { AudioSystem::Instance().Initialize(); }
+    static AudioSystemState GetAudioSystemState() noexcept { return AudioSystem::Instance().State(); }
+    static void SetReverbSettings(std::span<const float> parameters) {
+        AudioSystem::Instance().SetReverbSettings(parameters);
+    }
+    static void ShutdownAudio() { AudioSystem::Instance().Shutdown(); }
+    static void ResetAudioSystemForTests() { AudioSystem::Instance().ResetForTests(); }
 
 protected:
     void DisposeCore(bool disposing) override;

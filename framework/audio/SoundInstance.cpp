@@ -4,6 +4,7 @@
 
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioErrors.h"
+#include "framework/audio/AudioSystem.h"
 #include "framework/audio/OpenAlApi.h"
 #include "framework/audio/OpenAlHeaders.h"
 #include "framework/audio/SampleBuffer.h"
@@ -46,7 +47,7 @@ void SoundInstance::SetVolume(float value) {
             throw ArgumentOutOfRangeError("Volume: must lie within 0..1");
         }
         volume_ = value;
-        alGain_ = SoundClip::MasterVolume() * value;
+        alGain_ = AudioSystem::Instance().MasterVolume() * value;
     }
     if (hasSource_) {
         OpenAlApi::SourceFloat(source_, AL_GAIN, alGain_);
@@ -102,7 +103,7 @@ void SoundInstance::Play() {
         throw InstancePlayLimitError("32 sounds are playing already");
     }
     if (!cueEngine_) {
-        alGain_ = SoundClip::MasterVolume() * volume_;
+        alGain_ = AudioSystem::Instance().MasterVolume() * volume_;
         if (hasSource_) {
             OpenAlApi::SourceFloat(source_, AL_GAIN, alGain_);
         }
@@ -228,8 +229,8 @@ void SoundInstance::Apply3D(const AudioListenerObject& listener, const AudioEmit
     const Vec3f velocity = Vec3f::Transform(Vec3f::Subtract(emitter.Velocity(), listener.Velocity()), inverse);
     OpenAlApi::SourceVector(source_, AL_POSITION, position.X, position.Y, position.Z);
     OpenAlApi::SourceVector(source_, AL_VELOCITY, velocity.X, velocity.Y, velocity.Z);
-    OpenAlApi::SourceFloat(source_, AL_REFERENCE_DISTANCE, SoundClip::DistanceScale());
-    OpenAlApi::SetDopplerFactor(SoundClip::DopplerScale());
+    OpenAlApi::SourceFloat(source_, AL_REFERENCE_DISTANCE, AudioSystem::Instance().DistanceScale());
+    OpenAlApi::SetDopplerFactor(AudioSystem::Instance().DopplerScale());
 }
 
 void SoundInstance::Apply3D(std::span<const AudioListenerObject> listeners, const AudioEmitterObject& emitter) {
@@ -283,8 +284,8 @@ void SoundInstance::ApplyReverbAndFilter() {
 }
 
 void SoundInstance::ApplyReverb() {
-    if (hasSource_ && reverbMix_ > 0.0f && SoundClip::ReverbSlot() != 0) {
-        AudioController::Efx().RouteSourceToSlot(source_, SoundClip::ReverbSlot(), 0, 0);
+    if (hasSource_ && reverbMix_ > 0.0f && AudioSystem::Instance().ReverbSlot() != 0) {
+        AudioController::Efx().RouteSourceToSlot(source_, AudioSystem::Instance().ReverbSlot(), 0, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioErrors.h"
+#include "framework/audio/AudioSystem.h"
 #include "framework/audio/OpenAlApi.h"
 #include "framework/audio/OpenAlHeaders.h"
 #include "framework/audio/SampleBuffer.h"
@@ -15,8 +16,8 @@
 namespace fw {
 
 StreamingSoundInstance::StreamingSoundInstance(std::int32_t sampleRate, std::int32_t channels) {
-    SoundClip::Initialize();
-    if (SoundClip::GetAudioSystemState() != AudioSystemState::Initialized) {
+    AudioSystem::Instance().Initialize();
+    if (AudioSystem::Instance().State() != AudioSystemState::Initialized) {
         throw NoAudioHardwareError("the audio system is not available");
     }
     if (sampleRate < 8000 || sampleRate > 48000) {

@@ -3,32 +3,28 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/host/DialogCompletion.h"
+#include "framework/host/DialogState.h"
 #include "platform/uikit/AlertView.h"
 
 namespace fw {
 
-struct AlertDialog::State {
-    bool open = false;
-    std::shared_ptr<DialogCompletion<Result>> pending;
-    std::shared_ptr<platform::AlertView> alert;
-};
+struct AlertDialog::State : DialogState<Result> {};
 
 AlertDialog::State& AlertDialog::Shared() {
     static State state;
     return state;
 }
 
-bool AlertDialog::IsOpen() noexcept { return Shared().open; }
+bool AlertDialog::IsOpen() noexcept { return Shared().IsOpen(); }
 
-void AlertDialog::SetIsOpen(bool open) noexcept { Shared().open = open; }
+void AlertDialog::SetIsOpen(bool open) noexcept { Shared().SetIsOpen(open); }
 
-std::shared_ptr<platform::AlertView> AlertDialog::CurrentAlert() { return Shared().alert; }
+std::shared_ptr<platform::AlertView> AlertDialog::CurrentAlert() { return Shared().CurrentAlert(); }
 
 std::future<AlertDialog::Result> AlertDialog::Show(const std::string& title, const std::string& text,
                                                    ArrayArg<const std::string> buttons) {
     State& state = Shared();
-    if (state.open) {
+    if (state.IsOpen()) {
         return DialogCompletion<Result>::Failed(GeneralError("a message box is already open"));
     }
     if (!buttons) {
@@ -38,17 +34,9 @@ std::future<AlertDialog::Result> AlertDialog::Show(const std::string& title, con
     if (captions.empty() || captions.size() > 3) {
         return DialogCompletion<Result>::Failed(ArgumentError("a message box has one to three buttons"));
     }
-    state.open = true;
-    auto completion = std::make_shared<DialogCompletion<Result>>([](const DialogCompletion<Result>* done) {
-        if (Shared().pending.get() == done) {
-            Shared().open = false;
-        }
-    });
-    state.pending = completion;
-    std::future<Result> future = completion->Future();
-
     auto alert = std::make_shared<platform::AlertView>();
-    state.alert = alert;
+    auto completion = state.Open(alert);
+    std::future<Result> future = completion->Future();
     alert->title = title;
     alert->message = text;
     for (const std::string& caption : captions) {
@@ -65,17 +53,6 @@ std::future<AlertDialog::Result> AlertDialog::Show(const std::string& title, con
     return future;
 }
 
-void AlertDialog::Cancel(Result result) {
-    State& state = Shared();
-    if (!state.open) {
-        throw GeneralError("no message box is open");
-    }
-    if (state.pending && !state.pending->IsCompleted()) {
-        state.pending->Complete(result);
-    }
-    if (const auto alert = state.alert) {
-        alert->dismissWithClickedButtonIndex(0, true);
-    }
-}
+void AlertDialog::Cancel(Result result) { Shared().Cancel(std::move(result), "no message box is open"); }
 
 }  // namespace fw

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "framework/audio/SoundClip.h"
+#include "framework/audio/AudioSystem.h"
 #include "framework/base/Disposable.h"
 #include "framework/base/Errors.h"
 #include "framework/base/Ticks.h"
@@ -426,8 +426,8 @@ void GameHost::DisposeCore(bool disposing) {
             platform_.reset();
         }
         ReaderRegistry::ClearCreatorTable();
-        if (SoundClip::GetAudioSystemState() == AudioSystemState::Initialized) {
-            SoundClip::ShutdownAudio();
+        if (AudioSystem::Instance().State() == AudioSystemState::Initialized) {
+            AudioSystem::Instance().Shutdown();
         }
     }
     disposed_ = true;

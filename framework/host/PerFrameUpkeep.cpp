@@ -1,18 +1,9 @@
 #include "framework/host/PerFrameUpkeep.h"
 
-#include "framework/audio/AudioCaptureDevice.h"
-#include "framework/audio/SoundInstancePool.h"
-#include "framework/audio/StreamingSoundRegistry.h"
-#include "platform/avfoundation/AvPlayer.h"
+#include "framework/audio/AudioSystem.h"
 
 namespace fw {
 
-void PerFrameUpkeep::Update() {
-    StreamingSoundRegistry::UpdateAll();
-    SoundInstancePool::Update();
-    AudioCaptureDevice::UpdateAll();
-    // Songs decode ahead and report their end from here.
-    platform::AvPlayer::PumpAll();
-}
+void PerFrameUpkeep::Update() { AudioSystem::Instance().Update(); }
 
 }  // namespace fw

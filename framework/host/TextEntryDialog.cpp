@@ -1,45 +1,33 @@
 #include "framework/host/TextEntryDialog.h"
 
 #include "framework/base/Errors.h"
-#include "framework/host/DialogCompletion.h"
+#include "framework/host/DialogState.h"
 #include "platform/uikit/AlertView.h"
 
 namespace fw {
 
-struct TextEntryDialog::State {
-    bool open = false;
-    std::shared_ptr<DialogCompletion<Result>> pending;
-    std::shared_ptr<platform::AlertView> alert;
-};
+struct TextEntryDialog::State : DialogState<Result> {};
 
 TextEntryDialog::State& TextEntryDialog::Shared() {
     static State state;
     return state;
 }
 
-bool TextEntryDialog::IsOpen() noexcept { return Shared().open; }
+bool TextEntryDialog::IsOpen() noexcept { return Shared().IsOpen(); }
 
-void TextEntryDialog::SetIsOpen(bool open) noexcept { Shared().open = open; }
+void TextEntryDialog::SetIsOpen(bool open) noexcept { Shared().SetIsOpen(open); }
 
-std::shared_ptr<platform::AlertView> TextEntryDialog::CurrentAlert() { return Shared().alert; }
+std::shared_ptr<platform::AlertView> TextEntryDialog::CurrentAlert() { return Shared().CurrentAlert(); }
 
 std::future<TextEntryDialog::Result> TextEntryDialog::Show(const std::string& title, const std::string& description,
                                                            const std::string& defaultText, bool usePasswordMode) {
     State& state = Shared();
-    if (state.open) {
+    if (state.IsOpen()) {
         return DialogCompletion<Result>::Failed(GeneralError("a text-entry dialog is already open"));
     }
-    state.open = true;
-    auto completion = std::make_shared<DialogCompletion<Result>>([](const DialogCompletion<Result>* done) {
-        if (Shared().pending.get() == done) {
-            Shared().open = false;
-        }
-    });
-    state.pending = completion;
-    std::future<Result> future = completion->Future();
-
     auto alert = std::make_shared<platform::AlertView>();
-    state.alert = alert;
+    auto completion = state.Open(alert);
+    std::future<Result> future = completion->Future();
     alert->title = title;
     alert->message = description;
     alert->setAlertViewStyle(usePasswordMode ? platform::AlertViewStyle::SecureTextInput
@@ -73,17 +61,6 @@ std::future<TextEntryDialog::Result> TextEntryDialog::Show(const std::string& ti
     return future;
 }
 
-void TextEntryDialog::Cancel(Result result) {
-    State& state = Shared();
-    if (!state.open) {
-        throw GeneralError("no text-entry dialog is open");
-    }
-    if (state.pending && !state.pending->IsCompleted()) {
-        state.pending->Complete(std::move(result));
-    }
-    if (const auto alert = state.alert) {
-        alert->dismissWithClickedButtonIndex(0, true);
-    }
-}
+void TextEntryDialog::Cancel(Result result) { Shared().Cancel(std::move(result), "no text-entry dialog is open"); }
 
 }  // namespace fw

@@ -8,7 +8,7 @@
 
 #include "framework/content/ResourceAssetManager.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace testsupport {
 

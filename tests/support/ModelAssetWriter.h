@@ -6,7 +6,7 @@
 
 #include "framework/math/BoundSphere.h"
 #include "framework/math/Matrix4.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace testsupport {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "tests/support/EffectWriter.h"
 #include "tests/support/TestShaders.h"
+#include "tools/writers/EffectWriter.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/EffectWriter.h"
+#include "tools/writers/EffectWriter.h"
 
 namespace packeffects {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/EffectWriter.h"
 #include "tools/effects/EffectBuilder.h"
+#include "tools/writers/EffectWriter.h"
 
 namespace packeffects {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/AssetWriter.h"
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/AssetWriter.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace texpack {
 

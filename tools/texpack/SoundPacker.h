@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace texpack {
 

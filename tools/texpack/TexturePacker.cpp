@@ -14,10 +14,10 @@
 
 #include <stb/stb_image.h>
 
-#include "tests/support/AssetWriter.h"
 #include "tools/texpack/FontPacker.h"
 #include "tools/texpack/PackedFile.h"
 #include "tools/texpack/SoundPacker.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

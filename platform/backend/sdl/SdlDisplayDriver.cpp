@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/SdlAlertPresenter.h"
 #include "platform/backend/sdl/SdlInputTranslation.h"
 #include "platform/mediaplayer/MPMoviePlayerController.h"
 #include "platform/backend/sdl/X11WindowPlacement.h"
@@ -17,7 +18,6 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
-#include "platform/uikit/SdlAlertPresenter.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 #include "framework/content/ResourceAssetManager.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "framework/content/ReaderList.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "framework/host/ServiceObject.h"
 #include "framework/host/ServiceRegistry.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

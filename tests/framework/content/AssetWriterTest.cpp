@@ -1,4 +1,4 @@
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 #include <gtest/gtest.h>
 

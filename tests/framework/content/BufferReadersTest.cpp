@@ -22,7 +22,7 @@
 #include "framework/resources/VertexLayout.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/MainThreadQueue.h"
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace fw {
 namespace {

@@ -12,8 +12,8 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/ReaderInstances.h"
 #include "framework/content/ReaderList.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/MemoryAssetSet.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

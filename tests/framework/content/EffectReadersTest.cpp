@@ -21,10 +21,10 @@
 #include "framework/host/ServiceRegistry.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TestEffects.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace fw {
 namespace {

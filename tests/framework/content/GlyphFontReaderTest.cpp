@@ -20,7 +20,7 @@
 #include "framework/resources/ViewportValue.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/OffscreenFramebuffer.h"
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace fw {
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/MemoryInputStream.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/ResourceAssetManager.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "framework/content/LzxDecompressor.h"
 #include "framework/content/LzxFrameStream.h"
 #include "framework/content/MemoryInputStream.h"
-#include "tests/support/LzxBitWriter.h"
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxBitWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/LzxPayloadStream.h"
 #include "framework/content/MemoryInputStream.h"
-#include "tests/support/LzxBitWriter.h"
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxBitWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 namespace {
 

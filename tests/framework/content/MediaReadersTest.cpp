@@ -22,8 +22,8 @@
 #include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/ResourceAssetWriters.h"
 #include "tests/support/WaveWriter.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace {
 

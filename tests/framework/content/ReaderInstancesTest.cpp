@@ -13,8 +13,8 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/MathValueReaders.h"
 #include "framework/content/PrimitiveValueReaders.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/MemoryAssetSet.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

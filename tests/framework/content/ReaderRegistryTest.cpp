@@ -14,7 +14,7 @@
 #include "framework/content/ReaderList.h"
 #include "framework/content/TypeCatalog.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 

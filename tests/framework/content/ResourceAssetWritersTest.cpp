@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace {
 

@@ -29,12 +29,12 @@
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/ViewportValue.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/ModelAssetWriter.h"
 #include "tests/support/OffscreenFramebuffer.h"
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/AssetWriter.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace fw {
 namespace {

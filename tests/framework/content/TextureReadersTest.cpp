@@ -26,10 +26,10 @@
 #include "framework/resources/CubeTextureObject.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/SamplingProbe.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace fw {
 namespace {

@@ -15,10 +15,10 @@
 #include "framework/resources/GlWorkDispatch.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/MainThreadQueue.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace fw {
 namespace {

@@ -20,10 +20,10 @@
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/PosColorVertex.h"
 #include "framework/resources/VertexBufferObject.h"
-#include "tests/support/EffectWriter.h"
 #include "tests/support/GlSpy.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/OffscreenFramebuffer.h"
+#include "tools/writers/EffectWriter.h"
 
 using namespace fw;
 

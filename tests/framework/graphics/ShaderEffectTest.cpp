@@ -13,9 +13,9 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/graphics/UniformBlock.h"
-#include "tests/support/EffectWriter.h"
 #include "tests/support/TestDevice.h"
 #include "tests/support/TestEffects.h"
+#include "tools/writers/EffectWriter.h"
 
 using namespace fw;
 using testsupport::EffectBinaryLayout;

@@ -53,14 +53,9 @@ TEST_F(StockEffectAState, TheFirstApplicationUploadsTheDefaultsAndChoosesTechniq
 
 TEST_F(StockEffectAState, SettersMarkWhatDependsOnThem) {
     using Case = testsupport::SetterCase<StockEffectA>;
-    const Case cases[] = {
-        {"world", [](StockEffectA& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x11},
-        {"view", [](StockEffectA& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x11},
-        {"projection", [](StockEffectA& e) { e.SetProjection(Matrix4::ScaleUniform(2.0f)); }, 0x01},
-        {"diffuse", [](StockEffectA& e) { e.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"alpha", [](StockEffectA& e) { e.SetAlpha(0.5f); }, 0x08},
+    std::vector<Case> cases = testsupport::SharedSetterCases<StockEffectA>(0x11, 0x11);
+    const Case own[] = {
         {"fog unchanged", [](StockEffectA& e) { e.SetUseFog(true); }, 0x00},
-        {"fog off", [](StockEffectA& e) { e.SetUseFog(false); }, 0xA0},
         {"fog start", [](StockEffectA& e) { e.SetFogStart(3.0f); }, 0x10},
         {"fog end", [](StockEffectA& e) { e.SetFogEnd(30.0f); }, 0x10},
         {"fog colour", [](StockEffectA& e) { e.SetFogColor(Vec3f(1.0f, 0.0f, 0.0f)); }, 0x00},
@@ -70,16 +65,9 @@ TEST_F(StockEffectAState, SettersMarkWhatDependsOnThem) {
         {"compare", [](StockEffectA& e) { e.SetAlphaCompare(6); }, 0x40},
         {"reference", [](StockEffectA& e) { e.SetAlphaReference(10); }, 0x40},
     };
-    for (const Case& c : cases) {
-        StockEffectA effect(device_);
-        effect.SetUseFog(true);
-        effect.PreApply();
-        ASSERT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-        c.set(effect);
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, c.bits) << c.name;
-        effect.PreApply();
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-    }
+    cases.insert(cases.end(), std::begin(own), std::end(own));
+    const auto prepare = [](StockEffectA& e) { e.SetUseFog(true); };
+    testsupport::ExpectSettersMark<StockEffectA>(device_, cases, OwnBits, prepare, true);
 }
 
 TEST_F(StockEffectAState, ProjectionAloneLeavesTheFogVectorWhileWorldAndViewRedoIt) {

@@ -129,35 +129,25 @@ TEST_F(StockEffectBState, LightingMatricesCatchUpOnlyOnceLightingIsOn) {
 
 TEST_F(StockEffectBState, SettersMarkWhatDependsOnThem) {
     using Case = testsupport::SetterCase<StockEffectB>;
-    const Case cases[] = {
-        {"world", [](StockEffectB& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
-        {"view", [](StockEffectB& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
-        {"projection", [](StockEffectB& e) { e.SetProjection(Matrix4::ScaleUniform(2.0f)); }, 0x01},
-        {"diffuse", [](StockEffectB& e) { e.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"emissive", [](StockEffectB& e) { e.SetEmissive(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"ambient", [](StockEffectB& e) { e.SetAmbient(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"alpha", [](StockEffectB& e) { e.SetAlpha(0.5f); }, 0x08},
+    std::vector<Case> cases = testsupport::SharedSetterCases<StockEffectB>(0x13, 0x15);
+    const Case own[] = {
         {"specular", [](StockEffectB& e) { e.SetSpecular(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x00},
         {"shininess", [](StockEffectB& e) { e.SetShininess(4.0f); }, 0x00},
         {"lighting unchanged", [](StockEffectB& e) { e.SetUseLighting(true); }, 0x00},
         {"lighting off", [](StockEffectB& e) { e.SetUseLighting(false); }, 0x88},
         {"per-pixel", [](StockEffectB& e) { e.SetUsePerPixelLighting(true); }, 0x80},
-        {"fog off", [](StockEffectB& e) { e.SetUseFog(false); }, 0xA0},
         {"fog end", [](StockEffectB& e) { e.SetFogEnd(9.0f); }, 0x10},
         {"fog colour", [](StockEffectB& e) { e.SetFogColor(Vec3f(1.0f, 1.0f, 1.0f)); }, 0x00},
         {"texture on", [](StockEffectB& e) { e.SetUseTexture(true); }, 0x80},
         {"vertex colour", [](StockEffectB& e) { e.SetUseVertexColor(true); }, 0x80},
         {"light colour", [](StockEffectB& e) { e.GetLight2().SetDiffuse(Vec3f(1.0f, 0.0f, 0.0f)); }, 0x00},
     };
-    for (const Case& c : cases) {
-        StockEffectB effect(device_);
-        effect.SetUseLighting(true);
-        effect.SetUseFog(true);
-        effect.PreApply();
-        ASSERT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-        c.set(effect);
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, c.bits) << c.name;
-    }
+    cases.insert(cases.end(), std::begin(own), std::end(own));
+    const auto prepare = [](StockEffectB& e) {
+        e.SetUseLighting(true);
+        e.SetUseFog(true);
+    };
+    testsupport::ExpectSettersMark<StockEffectB>(device_, cases, OwnBits, prepare, false);
 }
 
 TEST_F(StockEffectBState, StandardLightingSetsTheRigAndFoldsItsAmbientIntoEmissive) {

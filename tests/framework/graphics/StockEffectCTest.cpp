@@ -66,30 +66,18 @@ TEST_F(StockEffectCState, TheTechniqueFollowsFogAndVertexColour) {
 
 TEST_F(StockEffectCState, SettersMarkWhatDependsOnThem) {
     using Case = testsupport::SetterCase<StockEffectC>;
-    const Case cases[] = {
-        {"world", [](StockEffectC& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x11},
-        {"view", [](StockEffectC& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x11},
-        {"projection", [](StockEffectC& e) { e.SetProjection(Matrix4::ScaleUniform(2.0f)); }, 0x01},
-        {"diffuse", [](StockEffectC& e) { e.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"alpha", [](StockEffectC& e) { e.SetAlpha(0.5f); }, 0x08},
+    std::vector<Case> cases = testsupport::SharedSetterCases<StockEffectC>(0x11, 0x11);
+    const Case own[] = {
         {"fog unchanged", [](StockEffectC& e) { e.SetUseFog(true); }, 0x00},
-        {"fog off", [](StockEffectC& e) { e.SetUseFog(false); }, 0xA0},
         {"fog start", [](StockEffectC& e) { e.SetFogStart(3.0f); }, 0x10},
         {"fog end", [](StockEffectC& e) { e.SetFogEnd(3.0f); }, 0x10},
         {"fog colour", [](StockEffectC& e) { e.SetFogColor(Vec3f(1.0f, 0.0f, 0.0f)); }, 0x00},
         {"vertex colour", [](StockEffectC& e) { e.SetUseVertexColor(true); }, 0x80},
         {"second texture", [](StockEffectC& e) { e.SetSecondTexture(nullptr); }, 0x00},
     };
-    for (const Case& c : cases) {
-        StockEffectC effect(device_);
-        effect.SetUseFog(true);
-        effect.PreApply();
-        ASSERT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-        c.set(effect);
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, c.bits) << c.name;
-        effect.PreApply();
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-    }
+    cases.insert(cases.end(), std::begin(own), std::end(own));
+    const auto prepare = [](StockEffectC& e) { e.SetUseFog(true); };
+    testsupport::ExpectSettersMark<StockEffectC>(device_, cases, OwnBits, prepare, true);
 }
 
 TEST_F(StockEffectCState, TheMaterialColourIsPremultipliedByAlpha) {

@@ -6,12 +6,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
+#include "framework/graphics/StockEffectLitSettings.h"
+#include "framework/math/Matrix4.h"
 #include "framework/math/Vec2f.h"
 #include "framework/math/Vec3f.h"
 #include "framework/math/Vec4f.h"
@@ -72,6 +75,48 @@ struct SetterCase {
     std::function<void(Effect&)> set;
     std::int32_t bits;
 };
+
+// The rows every built-in effect's setter table starts with: the three matrices, the material
+// colour and switching fog off. World and view mark more on the lit effects (their lighting
+// matrices), which also have emissive and ambient colours.
+template <typename Effect>
+std::vector<SetterCase<Effect>> SharedSetterCases(std::int32_t worldBits, std::int32_t viewBits) {
+    using fw::Matrix4;
+    using fw::Vec3f;
+    std::vector<SetterCase<Effect>> cases = {
+        {"world", [](Effect& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, worldBits},
+        {"view", [](Effect& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, viewBits},
+        {"projection", [](Effect& e) { e.SetProjection(Matrix4::ScaleUniform(2.0f)); }, 0x01},
+        {"diffuse", [](Effect& e) { e.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
+    };
+    if constexpr (std::is_base_of_v<fw::StockEffectLitSettings, Effect>) {
+        cases.push_back({"emissive", [](Effect& e) { e.SetEmissive(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08});
+        cases.push_back({"ambient", [](Effect& e) { e.SetAmbient(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08});
+    }
+    cases.push_back({"alpha", [](Effect& e) { e.SetAlpha(0.5f); }, 0x08});
+    cases.push_back({"fog off", [](Effect& e) { e.SetUseFog(false); }, 0xA0});
+    return cases;
+}
+
+// Runs a setter table: each row on a fresh effect, prepared and applied once so that nothing of
+// ownBits is dirty, must mark exactly its bits. With reapplyClears, the next application must
+// leave nothing of ownBits dirty again.
+template <typename Effect>
+void ExpectSettersMark(const std::shared_ptr<fw::RenderDevice>& device, const std::vector<SetterCase<Effect>>& cases,
+                       std::int32_t ownBits, const std::function<void(Effect&)>& prepare, bool reapplyClears) {
+    for (const SetterCase<Effect>& c : cases) {
+        Effect effect(device);
+        prepare(effect);
+        effect.PreApply();
+        ASSERT_EQ(effect.GetDirtyBits() & ownBits, 0) << c.name;
+        c.set(effect);
+        EXPECT_EQ(effect.GetDirtyBits() & ownBits, c.bits) << c.name;
+        if (reapplyClears) {
+            effect.PreApply();
+            EXPECT_EQ(effect.GetDirtyBits() & ownBits, 0) << c.name;
+        }
+    }
+}
 
 // A built-in effect's state checks need a device but no drawing.
 class StockEffectStateTest : public ::testing::Test {

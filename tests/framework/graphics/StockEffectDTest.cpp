@@ -114,15 +114,8 @@ TEST_F(StockEffectDState, FresnelAndSpecularMarkTheTechniqueOnlyWhenTheirSwitchT
 
 TEST_F(StockEffectDState, SettersMarkWhatDependsOnThem) {
     using Case = testsupport::SetterCase<StockEffectD>;
-    const Case cases[] = {
-        {"world", [](StockEffectD& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
-        {"view", [](StockEffectD& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
-        {"projection", [](StockEffectD& e) { e.SetProjection(Matrix4::ScaleUniform(2.0f)); }, 0x01},
-        {"diffuse", [](StockEffectD& e) { e.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"emissive", [](StockEffectD& e) { e.SetEmissive(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"ambient", [](StockEffectD& e) { e.SetAmbient(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"alpha", [](StockEffectD& e) { e.SetAlpha(0.5f); }, 0x08},
-        {"fog off", [](StockEffectD& e) { e.SetUseFog(false); }, 0xA0},
+    std::vector<Case> cases = testsupport::SharedSetterCases<StockEffectD>(0x13, 0x15);
+    const Case own[] = {
         {"fog start", [](StockEffectD& e) { e.SetFogStart(2.0f); }, 0x10},
         {"amount", [](StockEffectD& e) { e.SetReflectionAmount(0.5f); }, 0x00},
         {"fresnel off", [](StockEffectD& e) { e.SetFresnelTerm(0.0f); }, 0x80},
@@ -130,14 +123,9 @@ TEST_F(StockEffectDState, SettersMarkWhatDependsOnThem) {
         {"lighting on", [](StockEffectD& e) { e.SetUseLighting(true); }, 0x00},
         {"light colour", [](StockEffectD& e) { e.GetLight1().SetDiffuse(Vec3f(1.0f, 0.0f, 0.0f)); }, 0x00},
     };
-    for (const Case& c : cases) {
-        StockEffectD effect(device_);
-        effect.SetUseFog(true);
-        effect.PreApply();
-        ASSERT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-        c.set(effect);
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, c.bits) << c.name;
-    }
+    cases.insert(cases.end(), std::begin(own), std::end(own));
+    const auto prepare = [](StockEffectD& e) { e.SetUseFog(true); };
+    testsupport::ExpectSettersMark<StockEffectD>(device_, cases, OwnBits, prepare, false);
 }
 
 TEST_F(StockEffectDState, LightingCannotBeSwitchedOffAndLightsKeepTheirSpecularToThemselves) {

@@ -166,31 +166,19 @@ TEST_F(StockEffectEState, ThePaletteReadsBackWhatWasWrittenWithM44SetToOne) {
 
 TEST_F(StockEffectEState, SettersMarkWhatDependsOnThem) {
     using Case = testsupport::SetterCase<StockEffectE>;
-    const Case cases[] = {
-        {"world", [](StockEffectE& e) { e.SetWorld(Matrix4::ScaleUniform(2.0f)); }, 0x13},
-        {"view", [](StockEffectE& e) { e.SetView(Matrix4::ScaleUniform(2.0f)); }, 0x15},
-        {"projection", [](StockEffectE& e) { e.SetProjection(Matrix4::ScaleUniform(2.0f)); }, 0x01},
-        {"diffuse", [](StockEffectE& e) { e.SetDiffuse(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"emissive", [](StockEffectE& e) { e.SetEmissive(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"ambient", [](StockEffectE& e) { e.SetAmbient(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x08},
-        {"alpha", [](StockEffectE& e) { e.SetAlpha(0.5f); }, 0x08},
+    std::vector<Case> cases = testsupport::SharedSetterCases<StockEffectE>(0x13, 0x15);
+    const Case own[] = {
         {"specular", [](StockEffectE& e) { e.SetSpecular(Vec3f(0.5f, 0.5f, 0.5f)); }, 0x00},
         {"shininess", [](StockEffectE& e) { e.SetShininess(4.0f); }, 0x00},
         {"per-pixel", [](StockEffectE& e) { e.SetUsePerPixelLighting(true); }, 0x80},
         {"fog unchanged", [](StockEffectE& e) { e.SetUseFog(true); }, 0x00},
-        {"fog off", [](StockEffectE& e) { e.SetUseFog(false); }, 0xA0},
         {"fog end", [](StockEffectE& e) { e.SetFogEnd(9.0f); }, 0x10},
         {"palette", [](StockEffectE& e) { e.SetBonePalette(std::vector<Matrix4>(3, Matrix4::Identity())); }, 0x00},
         {"lighting on", [](StockEffectE& e) { e.SetUseLighting(true); }, 0x00},
     };
-    for (const Case& c : cases) {
-        StockEffectE effect(device_);
-        effect.SetUseFog(true);
-        effect.PreApply();
-        ASSERT_EQ(effect.GetDirtyBits() & OwnBits, 0) << c.name;
-        c.set(effect);
-        EXPECT_EQ(effect.GetDirtyBits() & OwnBits, c.bits) << c.name;
-    }
+    cases.insert(cases.end(), std::begin(own), std::end(own));
+    const auto prepare = [](StockEffectE& e) { e.SetUseFog(true); };
+    testsupport::ExpectSettersMark<StockEffectE>(device_, cases, OwnBits, prepare, false);
 }
 
 TEST_F(StockEffectEState, LightingCannotBeSwitchedOffAndStandardLightingLightsAllThree) {

@@ -32,9 +32,9 @@
 #include "platform/uikit/UIBundle.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetTestReaders.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/MediaFileWriter.h"
 #include "tests/support/host/ViewHostFixture.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace fw {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/ResourceAssetWriters.h"
+#include "tools/writers/ResourceAssetWriters.h"
 
 namespace testsupport {
 

@@ -1,11 +1,11 @@
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 #include <lz4.h>
 
 #include <bit>
 #include <stdexcept>
 
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "tests/support/EffectWriter.h"
+#include "tools/writers/EffectWriter.h"
 
 #include "framework/base/BinaryWriter.h"
 

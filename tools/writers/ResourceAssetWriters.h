@@ -8,7 +8,7 @@
 #include "framework/math/IntRect.h"
 #include "framework/math/Vec3f.h"
 #include "framework/resources/VertexElementValue.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace testsupport {
 

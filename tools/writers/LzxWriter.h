@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-// A test-only LZX encoder that writes the framed payload of LZX asset files: 32 KiB frames with
+// An LZX encoder that writes the framed payload of LZX asset files: 32 KiB frames with
 // a short final frame, verbatim, aligned-offset and uncompressed blocks (a block may span frames),
 // matches through the three repeated offsets, and the translation of E8 call operands. It
 // compresses plainly (greedy matching); its purpose is to produce every construct the decoder

@@ -1,4 +1,4 @@
-#include "tests/support/LzxWriter.h"
+#include "tools/writers/LzxWriter.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "tests/support/LzxBitWriter.h"
+#include "tools/writers/LzxBitWriter.h"
 
 namespace testsupport {
 

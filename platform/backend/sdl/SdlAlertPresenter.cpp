@@ -1,4 +1,4 @@
-#include "platform/uikit/SdlAlertPresenter.h"
+#include "platform/backend/sdl/SdlAlertPresenter.h"
 
 #include <SDL2/SDL.h>
 
