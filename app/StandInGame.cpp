@@ -1,6 +1,6 @@
 #include "app/StandInGame.h"
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 
 namespace app {

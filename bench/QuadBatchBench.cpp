@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadBatchEffect.h"
 #include "framework/graphics/RenderDevice.h"

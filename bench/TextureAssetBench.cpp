@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/ServiceObject.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/BundleStreamOpener.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/Texture2DObject.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/eagl/EglBackend.h"

@@ -1,4 +1,4 @@
-#include "framework/content/Fnv1aHash.h"
+#include "framework/base/Fnv1aHash.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "framework/content/NativeLibraryLoader.h"
+#include "framework/base/NativeLibraryLoader.h"
 
 #include <dlfcn.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/content/EntryPointNotFoundError.h"
+#include "framework/base/EntryPointNotFoundError.h"
 
 namespace fw {
 

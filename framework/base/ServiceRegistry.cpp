@@ -1,4 +1,4 @@
-#include "framework/host/ServiceRegistry.h"
+#include "framework/base/ServiceRegistry.h"
 
 #include <string>
 

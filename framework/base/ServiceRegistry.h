@@ -3,7 +3,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "framework/host/ServiceType.h"
+#include "framework/base/ServiceType.h"
 
 namespace fw {
 

@@ -3,7 +3,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "framework/host/ServiceObject.h"
+#include "framework/base/ServiceObject.h"
 
 namespace fw {
 

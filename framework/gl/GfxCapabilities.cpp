@@ -1,9 +1,9 @@
-#include "framework/graphics/GfxCapabilities.h"
+#include "framework/gl/GfxCapabilities.h"
 
 #include <initializer_list>
 
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlExtensionNames.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlExtensionNames.h"
 
 namespace fw {
 

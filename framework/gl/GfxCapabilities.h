@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/graphics/SurfaceFormatSupport.h"
+#include "framework/gl/SurfaceFormatSupport.h"
 
 namespace fw {
 

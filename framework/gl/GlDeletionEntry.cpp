@@ -1,6 +1,6 @@
-#include "framework/graphics/GlDeletionEntry.h"
+#include "framework/gl/GlDeletionEntry.h"
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
 namespace fw {
 

@@ -1,8 +1,8 @@
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
-#include "framework/graphics/GlEntryPointMissingError.h"
-#include "framework/graphics/GlExtensionNames.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPointMissingError.h"
+#include "framework/gl/GlExtensionNames.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "platform/eagl/EglProcLookup.h"
 
 namespace fw {
@@ -15,7 +15,7 @@ enum class LoadKind { IfEmpty, Core, Instanced, EsOnly, Extension };
 
 constexpr const char* EntryNames[] = {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) #name,
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
 };
 static_assert(std::size(EntryNames) == static_cast<std::size_t>(GlEntryId::Count));
@@ -81,7 +81,7 @@ bool GlEntryPoints::IsLoaded(GlEntryId id) {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) \
     case GlEntryId::name:                                    \
         return name != &detail::GlMissingEntryPoint<GlEntryId::name, ret params>::Call;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     case GlEntryId::Count:
         break;
@@ -102,21 +102,21 @@ std::vector<std::string> GlEntryPoints::EmptySlots() {
 GlEntryPoints::SlotTable GlEntryPoints::CaptureSlots() {
     SlotTable slots{};
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) slots.name = name;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     return slots;
 }
 
 void GlEntryPoints::RestoreSlots(const SlotTable& slots) {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) name = slots.name;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
 }
 
 void GlEntryPoints::ClearSlots() {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) \
     name = &detail::GlMissingEntryPoint<GlEntryId::name, ret params>::Call;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
 }
 
@@ -154,7 +154,7 @@ void GlEntryPoints::LoadAllFunctions(const GlSymbolSource& source) {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative)                                              \
     LoadSlot<LoadKind::load>(name, &detail::GlMissingEntryPoint<GlEntryId::name, ret params>::Call, #name, \
                              alternative, source);
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     LoadExtensions(source);
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/NativeLibraryLoader.h"
-#include "framework/graphics/GlApi.h"
+#include "framework/base/NativeLibraryLoader.h"
+#include "framework/gl/GlApi.h"
 
 namespace fw {
 
@@ -22,7 +22,7 @@ class PlatformGlContext;
 // One identifier per entry-point slot, in load order.
 enum class GlEntryId : int {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) name,
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     Count
 };
@@ -72,13 +72,13 @@ public:
 
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) \
     static inline ret(*name) params = &detail::GlMissingEntryPoint<GlEntryId::name, ret params>::Call;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
 
     // Every slot at once, so that a test can install recorders and put the real ones back.
     struct SlotTable {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) ret(*name) params;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     };
     static SlotTable CaptureSlots();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
 namespace fw {
 

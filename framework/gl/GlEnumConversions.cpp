@@ -1,13 +1,13 @@
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEnumConversions.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlError.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlError.h"
 
 namespace fw {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/graphics/SurfaceFormatSupport.h"
+#include "framework/gl/SurfaceFormatSupport.h"
 
 namespace fw {
 

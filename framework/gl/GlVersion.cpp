@@ -1,4 +1,4 @@
-#include "framework/graphics/GlVersion.h"
+#include "framework/gl/GlVersion.h"
 
 #include <string_view>
 #include <vector>

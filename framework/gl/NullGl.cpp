@@ -1,10 +1,10 @@
-#include "tests/support/StubGl.h"
+#include "framework/gl/NullGl.h"
 
 #include <utility>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
-namespace testsupport {
+namespace fw {
 namespace {
 
 template <typename F>
@@ -50,10 +50,9 @@ GLenum GL_APIENTRY CheckFramebufferStatus(GLenum) { return GL_FRAMEBUFFER_COMPLE
 
 }  // namespace
 
-void InstallStubGl() {
-    using fw::GlEntryPoints;
+void InstallNullGl() {
 #define GL_ENTRY_POINT(load, ret, name, params, alternative) GlEntryPoints::name = &Silent<ret params>::Call;
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     GlEntryPoints::glGetIntegerv = &GetIntegerv;
     GlEntryPoints::glGetString = &GetString;
@@ -62,6 +61,6 @@ void InstallStubGl() {
     GlEntryPoints::Extensions.clear();
 }
 
-void SetStubGlVersion(std::string text) { VersionText() = std::move(text); }
+void SetNullGlVersion(std::string text) { VersionText() = std::move(text); }
 
-}  // namespace testsupport
+}  // namespace fw

@@ -1,4 +1,4 @@
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/PlatformGlContext.h"
 
 #include "framework/base/Errors.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/content/Fnv1aHash.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/base/Fnv1aHash.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 
 namespace fw {

@@ -9,14 +9,13 @@
 #endif
 
 #include "framework/base/Errors.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlVersion.h"
 #include "framework/graphics/GfxDeviceErrors.h"
 #include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlVersion.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/host/MainThreadDispatch.h"
-#include "framework/resources/VertexBufferBindingSet.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/LinkedProgram.h"
@@ -24,6 +23,7 @@
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"
+#include "framework/resources/VertexBufferBindingSet.h"
 
 namespace fw {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "framework/base/Disposable.h"
 #include "framework/base/Event.h"
+#include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/FrameGfxCounters.h"
-#include "framework/graphics/GfxCapabilities.h"
 #include "framework/graphics/TargetBindingValue.h"
 #include "framework/graphics/UniformBlockSlots.h"
 #include "framework/math/IntRect.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/IndexBufferObject.h"

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "framework/base/Disposable.h"
+#include "framework/base/ServiceObject.h"
 #include "framework/graphics/DepthBufferKind.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/host/DeviceCreationInfo.h"
 #include "framework/host/DeviceManagerService.h"
-#include "framework/host/DeviceProviderService.h"
 #include "framework/host/EventArgs.h"
 #include "framework/host/ScreenOrientation.h"
-#include "framework/host/ServiceObject.h"
 
 namespace fw {
 

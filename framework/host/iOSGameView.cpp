@@ -6,10 +6,10 @@
 
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/GameHost.h"
 #include "framework/host/GameWindowBase.h"

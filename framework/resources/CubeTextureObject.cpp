@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/GlWorkDispatch.h"
 

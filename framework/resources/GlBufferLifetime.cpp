@@ -1,8 +1,8 @@
 #include "framework/resources/GlBufferLifetime.h"
 
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 
 namespace fw {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/LinkedProgram.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/resources/RenderStateContext.h"
 #include "framework/resources/TextureObject.h"
 #include "framework/resources/TextureSlotSet.h"

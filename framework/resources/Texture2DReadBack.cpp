@@ -6,9 +6,9 @@
 #include <stb/stb_image_write.h>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlError.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlError.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/math/Vec2f.h"
 #include "framework/math/Vec3f.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/gl/GlEnumConversions.h"
 #include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlEnumConversions.h"
 
 namespace fw {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/GlBufferLifetime.h"
 #include "framework/resources/GlBufferWriteChecks.h"

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/LinkedProgram.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEnumConversions.h"
 
 namespace fw {
 

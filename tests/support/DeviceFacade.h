@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/GfxCapabilities.h"
+#include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/RenderDevice.h"
-#include "tests/support/TestDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/RenderStateContext.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"
+#include "tests/support/TestDevice.h"
 
 namespace testsupport {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/GfxCapabilities.h"
-#include "framework/graphics/GlEntryPointMissingError.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlEntryPointMissingError.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "tests/support/GlTestContext.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/GlEntryPointMissingError.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlVersion.h"
+#include "framework/gl/GlEntryPointMissingError.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlVersion.h"
 #include "tests/support/GlTestContext.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
-#include "framework/graphics/GlError.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
+#include "framework/gl/GlError.h"
 #include "tests/support/GlTestContext.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEnumConversions.h"
 
 namespace fw {
 namespace {

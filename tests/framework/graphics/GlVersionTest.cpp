@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/graphics/GlVersion.h"
+#include "framework/gl/GlVersion.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "platform/eagl/EglBackend.h"
 #include "tests/support/GlTestContext.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/UniformBlock.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GfxDeviceErrors.h"
 #include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"

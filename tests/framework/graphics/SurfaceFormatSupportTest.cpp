@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/GfxCapabilities.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
-#include "framework/graphics/GlError.h"
-#include "framework/graphics/GlVersion.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
+#include "framework/gl/GlError.h"
+#include "framework/gl/GlVersion.h"
 #include "tests/support/GlTestContext.h"
 
 namespace {

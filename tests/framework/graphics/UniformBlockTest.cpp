@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/Fnv1aHash.h"
+#include "framework/base/Fnv1aHash.h"
 #include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/UniformBlock.h"
