@@ -1,6 +1,7 @@
 #include "framework/gl/PlatformGlContext.h"
 
 #include "framework/base/Errors.h"
+#include "platform/eagl/HeapTuning.h"
 
 namespace fw {
 
@@ -67,5 +68,11 @@ void PlatformGlContext::Dispose() {
     }
     Context = nullptr;
 }
+
+bool PlatformGlContext::MakeContextCurrent(platform::EAGLContext& context) {
+    return platform::EAGLContext::CurrentContext() == &context || platform::EAGLContext::SetCurrentContext(&context);
+}
+
+void PlatformGlContext::KeepHeapAcrossFrames() { platform::KeepHeapAcrossFrames(); }
 
 }  // namespace fw

@@ -35,6 +35,11 @@ public:
     // Presents the bound colour renderbuffer. Raises ObjectDisposedError when disposed,
     // InvalidOperationError when the platform refuses.
     void SwapBuffers();
+    // Makes context (another platform context, such as the background one) current on this thread
+    // unless it already is; false when the platform refuses.
+    static bool MakeContextCurrent(platform::EAGLContext& context);
+    // Tunes the process heap for rendering (the platform's choice; see platform::KeepHeapAcrossFrames).
+    static void KeepHeapAcrossFrames();
     // Releases the platform context (first making no context current when it is current here).
     // Later calls do nothing.
     void Dispose();

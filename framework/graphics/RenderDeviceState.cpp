@@ -5,11 +5,11 @@
 
 #include "framework/base/Errors.h"
 #include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"

@@ -10,6 +10,7 @@
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
+#include "framework/graphics/RenderDevice.h"
 #include "framework/resources/LinkedProgram.h"
 
 namespace fw {

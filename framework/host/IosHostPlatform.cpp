@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "framework/audio/MediaPlayback.h"
 #include "framework/base/Errors.h"
 #include "framework/content/AssetManager.h"
 #include "framework/graphics/DeviceProviderService.h"
@@ -13,6 +14,7 @@
 #include "framework/host/DesktopInputRouter.h"
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/GameHost.h"
+#include "framework/host/HostFactsBinding.h"
 #include "framework/host/MainThreadDispatch.h"
 #include "framework/host/OrientationMapping.h"
 #include "framework/host/TouchInputFacade.h"
@@ -20,8 +22,6 @@
 #include "framework/host/iOSGameViewController.h"
 #include "framework/host/iOSHostWindow.h"
 #include "framework/resources/GlWorkDispatch.h"
-#include "platform/avfoundation/AvPlayer.h"
-#include "platform/mediaplayer/MPMoviePlayerController.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DisplayLink.h"
 #include "platform/uikit/RunLoop.h"
@@ -53,6 +53,7 @@ IosHostPlatform::IosHostPlatform(GameHost* host) : GamePlatformBase(host) {
     GlWorkDispatch::Instance().SetRunner(
         [](const GlWorkDispatch::Work& work) { MainThreadDispatch::RunOnMainThread(work); });
     Host().Services().AddService<IosHostPlatform>(this);
+    InstallHostFacts();
     // Relative paths resolve in the bundle; what the program writes goes by absolute path.
     std::error_code error;
     std::filesystem::current_path(platform::UIBundle::ResourcePath(), error);
@@ -160,8 +161,8 @@ void IosHostPlatform::HostTick() {
     if (playingVideo_) {
         // The movie runs at the display link's pace; its soundtrack streams like a song.
         const std::int32_t interval = displayLink_ ? displayLink_->FrameInterval() : 1;
-        platform::MPMoviePlayerController::TickAll(static_cast<double>(interval) / 60.0);
-        platform::AvPlayer::PumpAll();
+        MediaPlayback::AdvanceMovies(static_cast<double>(interval) / 60.0);
+        MediaPlayback::PumpSongs();
         return;
     }
     iOSGameView& view = GameView();

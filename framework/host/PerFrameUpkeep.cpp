@@ -1,9 +1,9 @@
 #include "framework/host/PerFrameUpkeep.h"
 
 #include "framework/audio/AudioCaptureDevice.h"
+#include "framework/audio/MediaPlayback.h"
 #include "framework/audio/SoundInstancePool.h"
 #include "framework/audio/StreamingSoundRegistry.h"
-#include "platform/avfoundation/AvPlayer.h"
 
 namespace fw {
 
@@ -12,7 +12,7 @@ void PerFrameUpkeep::Update() {
     SoundInstancePool::Update();
     AudioCaptureDevice::UpdateAll();
     // Songs decode ahead and report their end from here.
-    platform::AvPlayer::PumpAll();
+    MediaPlayback::PumpSongs();
 }
 
 }  // namespace fw

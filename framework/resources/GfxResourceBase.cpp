@@ -1,6 +1,6 @@
-#include "framework/graphics/GfxResourceBase.h"
+#include "framework/resources/GfxResourceBase.h"
 
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
 
 namespace fw {
 
@@ -10,8 +10,8 @@ GfxResourceBase::~GfxResourceBase() {
     GfxResourceBase::DisposeCore(false);
 }
 
-void GfxResourceBase::AttachDevice(const std::shared_ptr<RenderDevice>& newDevice) {
-    std::shared_ptr<RenderDevice> oldDevice;
+void GfxResourceBase::AttachDevice(const std::shared_ptr<GfxDeviceLink>& newDevice) {
+    std::shared_ptr<GfxDeviceLink> oldDevice;
     std::weak_ptr<GfxResourceBase> oldReference;
     std::weak_ptr<GfxResourceBase> newReference;
     {
@@ -35,7 +35,7 @@ void GfxResourceBase::AttachDevice(const std::shared_ptr<RenderDevice>& newDevic
     }
 }
 
-std::shared_ptr<RenderDevice> GfxResourceBase::GetDevice() const {
+std::shared_ptr<GfxDeviceLink> GfxResourceBase::GetDevice() const {
     std::lock_guard lock(deviceMutex_);
     return device_.lock();
 }
@@ -64,7 +64,7 @@ void GfxResourceBase::DisposeCore(bool disposing) {
 }
 
 void GfxResourceBase::UnregisterFromDevice() {
-    std::shared_ptr<RenderDevice> device;
+    std::shared_ptr<GfxDeviceLink> device;
     std::weak_ptr<GfxResourceBase> reference;
     {
         std::lock_guard lock(deviceMutex_);

@@ -12,7 +12,7 @@
 
 namespace fw {
 
-class RenderDevice;
+class GfxDeviceLink;
 
 // Base of everything that lives on the graphics device. Attaching to a device registers a weak entry
 // in the device's registry, so reset and dispose reach every live resource without keeping it alive.
@@ -38,9 +38,9 @@ public:
 
     // Moves the resource to newDevice (unregistering it from the old one); the same device again
     // does nothing; no device leaves the resource detached.
-    void AttachDevice(const std::shared_ptr<RenderDevice>& newDevice);
+    void AttachDevice(const std::shared_ptr<GfxDeviceLink>& newDevice);
     // The owning device, or none when detached, disposed, or the device is gone.
-    std::shared_ptr<RenderDevice> GetDevice() const;
+    std::shared_ptr<GfxDeviceLink> GetDevice() const;
 
     void Dispose();
     bool IsDisposed() const noexcept { return disposed_.load(std::memory_order_acquire); }
@@ -72,7 +72,7 @@ private:
     // Owns the control block behind the registry entry, so the entry expires with this object.
     std::shared_ptr<const void> anchor_;
     mutable std::mutex deviceMutex_;
-    std::weak_ptr<RenderDevice> device_;
+    std::weak_ptr<GfxDeviceLink> device_;
     std::weak_ptr<GfxResourceBase> selfReference_;
     Event<GfxResourceBase&> disposing_;
     std::string name_;

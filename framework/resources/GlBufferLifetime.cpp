@@ -2,8 +2,8 @@
 
 #include "framework/gl/GlApi.h"
 #include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 

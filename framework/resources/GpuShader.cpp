@@ -1,15 +1,15 @@
-#include "framework/graphics/GpuShader.h"
+#include "framework/resources/GpuShader.h"
 
 #include <utility>
 
 #include "framework/base/Errors.h"
 #include "framework/base/Fnv1aHash.h"
 #include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
 
 namespace fw {
 
-GpuShader::GpuShader(const std::shared_ptr<RenderDevice>& device, std::int32_t stage,
+GpuShader::GpuShader(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t stage,
                      std::span<const std::uint8_t> code, std::vector<ShaderSamplerSlot> samplers,
                      std::vector<std::int32_t> constantBufferIndexes, std::vector<ShaderAttribute> attributes)
     : hashKey_(Fnv1aHash::HashBytes(code)),

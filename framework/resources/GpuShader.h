@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/ShaderAttribute.h"
-#include "framework/graphics/ShaderSamplerSlot.h"
+#include "framework/resources/GfxResourceBase.h"
+#include "framework/resources/ShaderAttribute.h"
+#include "framework/resources/ShaderSamplerSlot.h"
 
 namespace fw {
 
@@ -24,7 +24,7 @@ public:
     static constexpr std::int32_t StagePixel = 1;
 
     // No GL work: the code bytes are kept as source text and hashed.
-    GpuShader(const std::shared_ptr<RenderDevice>& device, std::int32_t stage, std::span<const std::uint8_t> code,
+    GpuShader(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t stage, std::span<const std::uint8_t> code,
               std::vector<ShaderSamplerSlot> samplers, std::vector<std::int32_t> constantBufferIndexes,
               std::vector<ShaderAttribute> attributes);
     ~GpuShader() override;

@@ -5,8 +5,8 @@
 
 #include "framework/base/Errors.h"
 #include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/GpuShader.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 
 namespace fw {

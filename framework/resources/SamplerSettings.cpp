@@ -170,7 +170,7 @@ void SamplerSettings::ApplyToGl(RenderStateContext& device, std::uint32_t target
     // A shared preset is never bound: binding it to one device would let that device's dispose
     // dispose an object every device uses.
     if (!IsBound() && !IsPreset() && !IsDisposed()) {
-        BindUnchecked(device.GetRenderDevice());
+        BindUnchecked(device.GetDeviceLink());
     }
     if (filter_ < 0 || filter_ >= static_cast<std::int32_t>(kFilters.size())) {
         throw NotSupportedError("unknown texture filter " + std::to_string(filter_));

@@ -1,4 +1,4 @@
-#include "framework/graphics/ScreenMode.h"
+#include "framework/resources/ScreenMode.h"
 
 #include "framework/base/Errors.h"
 #include "framework/math/FloatText.h"

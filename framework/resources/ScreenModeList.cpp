@@ -1,4 +1,4 @@
-#include "framework/graphics/ScreenModeList.h"
+#include "framework/resources/ScreenModeList.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/ScreenMode.h"
+#include "framework/resources/ScreenMode.h"
 
 namespace fw {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/gl/GlEnumConversions.h"
-#include "framework/graphics/GfxResourceBase.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 

@@ -31,7 +31,7 @@ public:
     std::int64_t TextureBinds() const noexcept { return textureBinds_; }
     fw::SamplerSlotSet& Samplers() noexcept { return *samplers_; }
 
-    std::shared_ptr<fw::RenderDevice> GetRenderDevice() override { return device_; }
+    std::shared_ptr<fw::GfxDeviceLink> GetDeviceLink() override { return device_; }
     const fw::GfxCapabilities& GetCapabilities() const override { return capabilities_; }
     std::int32_t GetRenderTargetCount() const override { return renderTargetCount_; }
     std::int32_t GetActiveDepthFormat() const override { return depthFormat_; }

@@ -17,6 +17,7 @@
 #include "framework/content/AssetManager.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/MediaAssetPath.h"
+#include "framework/host/HostFactsBinding.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/AssetBundleFolder.h"
@@ -38,6 +39,7 @@ protected:
         LoopbackAudio::SetUp();
         previousResourcePath_ = platform::UIBundle::ResourcePath();
         platform::UIBundle::SetResourcePath(bundle_.Path());
+        fw::InstallHostFacts();
         manager_ = std::make_unique<fw::AssetManager>(&services_);
     }
     void TearDown() override {

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/TestDevice.h"
-#include "framework/graphics/GfxResourceBase.h"
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/DisplayAdapter.h"
+#include "framework/resources/GfxResourceBase.h"
+#include "tests/support/TestDevice.h"
 
 namespace fw {
 namespace {

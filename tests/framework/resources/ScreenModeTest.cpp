@@ -10,8 +10,8 @@
 
 #include "framework/base/Errors.h"
 #include "framework/graphics/GfxDeviceErrors.h"
-#include "framework/graphics/ScreenMode.h"
-#include "framework/graphics/ScreenModeList.h"
+#include "framework/resources/ScreenMode.h"
+#include "framework/resources/ScreenModeList.h"
 
 namespace fw {
 namespace {
