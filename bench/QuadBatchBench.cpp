@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/PairedRatio.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadBatchItem.h"
 #include "framework/graphics/QuadSortMode.h"

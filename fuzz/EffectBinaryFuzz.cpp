@@ -7,18 +7,18 @@
 #include <span>
 
 #include "framework/base/Errors.h"
+#include "framework/gl/NullGl.h"
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/resources/DisplayAdapter.h"
-#include "tests/support/StubGl.h"
 
 namespace {
 
 // One device over the stand-in GL for the whole run: parsing does no GL work.
 fw::RenderDevice& Device() {
     static const std::shared_ptr<fw::RenderDevice> device = [] {
-        testsupport::InstallStubGl();
+        fw::InstallNullGl();
         return fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
                                         std::make_shared<fw::BackBufferSettings>());
     }();

@@ -11,16 +11,16 @@
 
 #include "framework/base/BinaryReader.h"
 #include "framework/base/Errors.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/ResourceAssetManager.h"
+#include "framework/gl/NullGl.h"
 #include "framework/graphics/BackBufferSettings.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "game/core/TextRenderer.h"
-#include "tests/support/AssetWriter.h"
 #include "tests/support/DeviceProvider.h"
-#include "tests/support/StubGl.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ struct Environment {
     std::vector<std::uint8_t> page;
 
     Environment() {
-        testsupport::InstallStubGl();
+        fw::InstallNullGl();
         device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
                                           std::make_shared<fw::BackBufferSettings>());
         provider = std::make_unique<testsupport::DeviceProvider>(device.get());

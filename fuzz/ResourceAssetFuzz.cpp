@@ -14,23 +14,23 @@
 
 #include "framework/audio/SoundClip.h"
 #include "framework/base/Errors.h"
+#include "framework/base/ServiceObject.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/MediaAssetPath.h"
 #include "framework/content/ResourceAssetManager.h"
+#include "framework/gl/NullGl.h"
 #include "framework/graphics/BackBufferSettings.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/GlyphFont.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/SceneModel.h"
 #include "framework/graphics/ShaderEffect.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/VertexLayout.h"
 #include "tests/support/DeviceProvider.h"
-#include "tests/support/StubGl.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Environment {
 
     Environment() {
         setenv("ALSOFT_DRIVERS", "null", 0);
-        testsupport::InstallStubGl();
+        fw::InstallNullGl();
         device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
                                           std::make_shared<fw::BackBufferSettings>());
         provider = std::make_unique<testsupport::DeviceProvider>(device.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <utility>
 
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/Cue.h"
@@ -11,8 +12,9 @@
 #include "framework/audio/CueSound.h"
 #include "framework/audio/CueVolumeMath.h"
 #include "framework/audio/SoundClip.h"
+#include "framework/base/Errors.h"
+#include "framework/base/FileNotFoundError.h"
 #include "framework/base/Utf8.h"
-#include "framework/content/BundleStreamOpener.h"
 
 namespace fw {
 namespace {
@@ -42,8 +44,37 @@ CueAudioEngine::CueAudioEngine(std::span<const std::uint8_t> settingsFile) { Rea
 
 CueAudioEngine::~CueAudioEngine() = default;
 
+namespace {
+
+struct OpenerSlot {
+    std::mutex lock;
+    CueAudioEngine::BundleOpener opener;
+};
+
+OpenerSlot& Opener() {
+    static OpenerSlot slot;
+    return slot;
+}
+
+}  // namespace
+
+void CueAudioEngine::SetBundleOpener(BundleOpener opener) {
+    OpenerSlot& slot = Opener();
+    std::lock_guard guard(slot.lock);
+    slot.opener = std::move(opener);
+}
+
 std::vector<std::uint8_t> CueAudioEngine::OpenBankStream(const std::string& path, bool) {
-    const std::unique_ptr<std::istream> file = BundleStreamOpener::OpenBundleFile(path);
+    BundleOpener opener;
+    {
+        OpenerSlot& slot = Opener();
+        std::lock_guard guard(slot.lock);
+        opener = slot.opener;
+    }
+    if (!opener) {
+        throw InvalidOperationError("no bundle opener was handed to the cue engine");
+    }
+    const std::unique_ptr<std::istream> file = opener(path);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(*file)), std::istreambuf_iterator<char>());
     if (file->bad()) {
         throw FileNotFoundError("cannot read the bundle file " + path);

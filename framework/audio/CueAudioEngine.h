@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,12 @@ public:
     ~CueAudioEngine();
     CueAudioEngine(const CueAudioEngine&) = delete;
     CueAudioEngine& operator=(const CueAudioEngine&) = delete;
+
+    // Opens a file by its path within the application bundle: ArgumentError for a path that is not
+    // relative, FileNotFoundError for one that cannot be opened.
+    using BundleOpener = std::function<std::unique_ptr<std::istream>(const std::string& path)>;
+    // The host hands in the bundle's opener at start-up; without one, bank files cannot be opened.
+    static void SetBundleOpener(BundleOpener opener);
 
     // The whole bundle file (bank files are always read whole, so the copy flag changes nothing).
     static std::vector<std::uint8_t> OpenBankStream(const std::string& path, bool copyToMemory);

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "framework/base/Errors.h"
-#include "platform/uikit/UIBundle.h"
+#include "framework/base/HostFacts.h"
 
 namespace fw {
 
@@ -14,7 +14,7 @@ std::string MediaPathResolver::Resolve(const std::string& relative) {
         throw ArgumentError("media path must be relative to the bundle: " + relative);
     }
     std::error_code error;
-    const fs::path root = fs::weakly_canonical(fs::absolute(platform::UIBundle::ResourcePath()), error);
+    const fs::path root = fs::weakly_canonical(fs::absolute(HostFacts::Current().BundleRoot), error);
     // Symbolic links are followed too, so a link inside the bundle cannot lead out of it.
     const fs::path full = fs::weakly_canonical(root / given, error);
     if (error) {

@@ -1,11 +1,11 @@
 #include "framework/audio/OpenAlApi.h"
 
-#include <dlfcn.h>
-
+#include <cstring>
 #include <mutex>
 
 #include "framework/audio/OpenAlEntryPoints.h"
 #include "framework/base/Errors.h"
+#include "framework/base/NativeLibraryLoader.h"
 
 namespace fw {
 namespace openal_detail {
@@ -23,7 +23,14 @@ struct Library {
             if (lookup) {
                 return lookup(name);
             }
-            return handle != nullptr ? dlsym(handle, name) : nullptr;
+            if (handle == nullptr) {
+                return nullptr;
+            }
+            const NativeLibraryLoader::NativeFunction function = NativeLibraryLoader::FindSymbol(handle, name);
+            void* address = nullptr;
+            static_assert(sizeof(address) == sizeof(function));
+            std::memcpy(&address, &function, sizeof(address));
+            return address;
         };
         al = AlEntries{};
         alc = AlcEntries{};
@@ -41,7 +48,7 @@ Library& Loaded() {
     // any owner we could give it.
     static Library library = [] {
         Library lib;
-        lib.handle = dlopen(LibraryPath, RTLD_NOW | RTLD_LOCAL);
+        lib.handle = NativeLibraryLoader::OpenLibrary(LibraryPath);
         lib.Resolve(nullptr);
         return lib;
     }();

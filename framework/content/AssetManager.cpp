@@ -5,9 +5,10 @@
 #include <mutex>
 
 #include "framework/base/Errors.h"
+#include "framework/base/FileNotFoundError.h"
 #include "framework/content/BundleStreamOpener.h"
 #include "framework/content/ContentLoadError.h"
-#include "framework/content/FileNotFoundError.h"
+#include "framework/content/FilePathHelpers.h"
 #include "framework/content/Lz4PayloadStream.h"
 #include "framework/content/LzxPayloadStream.h"
 
@@ -24,16 +25,6 @@ struct ManagerList {
 ManagerList& LiveManagers() {
     static ManagerList list;
     return list;
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty()) {
-        return name;
-    }
-    if (directory.back() == '/' || directory.back() == '\\') {
-        return directory + name;
-    }
-    return directory + "/" + name;
 }
 
 // The current culture from the locale environment: "de_DE.UTF-8" gives "de-DE" and "de".
@@ -171,7 +162,7 @@ void AssetManager::RereadAssetObject(const std::string& assetName, const AssetOb
 }
 
 std::unique_ptr<std::istream> AssetManager::OpenAssetStream(const std::string& assetName) {
-    const std::string path = JoinPath(assetRoot_, assetName) + AssetFileExtension;
+    const std::string path = FilePathHelpers::JoinPath(assetRoot_, assetName) + AssetFileExtension;
     try {
         return BundleStreamOpener::OpenBundleFile(path);
     } catch (const FileNotFoundError&) {
@@ -273,7 +264,9 @@ void AssetManager::TrackDisposable(const std::shared_ptr<Disposable>& disposable
     }
 }
 
-std::string AssetManager::AssetRootFullPath() const { return JoinPath(BundleStreamOpener::RootPath(), assetRoot_); }
+std::string AssetManager::AssetRootFullPath() const {
+    return FilePathHelpers::JoinPath(BundleStreamOpener::RootPath(), assetRoot_);
+}
 
 void AssetManager::RunOnMainThread(const std::function<void()>& work) {
     if (!work) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/TypeCatalog.h"
 #include "framework/content/TypeDescription.h"
 

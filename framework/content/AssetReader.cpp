@@ -1,11 +1,11 @@
 #include "framework/content/AssetReader.h"
 
 #include "framework/base/Errors.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/FilePathHelpers.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceRegistry.h"
 
 namespace fw {
 

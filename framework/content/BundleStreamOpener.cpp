@@ -7,9 +7,8 @@
 
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
+#include "framework/base/HostFacts.h"
 #include "framework/content/FilePathHelpers.h"
-#include "platform/uikit/UIBundle.h"
-#include "platform/uikit/Screen.h"
 
 namespace fw {
 
@@ -34,8 +33,9 @@ void StoreRootPath(const std::string& path) {
 }
 
 void ReadPlatform() {
-    StoreRootPath(platform::UIBundle::ResourcePath());
-    const double scale = platform::Screen::Main().Scale();
+    const HostFacts facts = HostFacts::Current();
+    StoreRootPath(facts.BundleRoot);
+    const double scale = facts.ScreenScale;
     OpenerState& state = RawState();
     std::lock_guard guard(state.lock);
     state.highResolution = scale >= 2.0;
@@ -49,16 +49,6 @@ OpenerState& State() {
         ReadPlatform();
     });
     return RawState();
-}
-
-std::string JoinPath(const std::string& directory, const std::string& name) {
-    if (directory.empty()) {
-        return name;
-    }
-    if (directory.back() == '/') {
-        return directory + name;
-    }
-    return directory + "/" + name;
 }
 
 }  // namespace
@@ -114,7 +104,7 @@ FileNotFoundError BundleStreamOpener::MakeNotFoundError(const std::string& name,
 }
 
 std::unique_ptr<std::istream> BundleStreamOpener::OpenScaledFile(const std::string& safe) {
-    std::string path = JoinPath(RootPath(), safe);
+    std::string path = FilePathHelpers::JoinPath(RootPath(), safe);
     if (HighResolution()) {
         const std::filesystem::path plain(path);
         const std::string stem = plain.stem().string();

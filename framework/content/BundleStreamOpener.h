@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/content/FileNotFoundError.h"
+#include "framework/base/FileNotFoundError.h"
 
 namespace fw {
 

@@ -5,6 +5,16 @@
 
 namespace fw {
 
+std::string FilePathHelpers::JoinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) {
+        return name;
+    }
+    if (directory.back() == PathSeparator || directory.back() == OtherSeparator) {
+        return directory + name;
+    }
+    return directory + SeparatorText + name;
+}
+
 std::string FilePathHelpers::NormalizeSeparators(const std::string& path) {
     std::string result = path;
     for (char& c : result) {

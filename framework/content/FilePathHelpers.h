@@ -16,6 +16,9 @@ public:
     // Kept as they are by EscapePath besides ASCII letters and digits.
     static constexpr const char* AllowedPathCharacters = "/-_.~!*'";
 
+    // name below directory, with one separator between them (none added after a trailing one);
+    // an empty directory gives name as it is.
+    static std::string JoinPath(const std::string& directory, const std::string& name);
     // Every OtherSeparator replaced by PathSeparator.
     static std::string NormalizeSeparators(const std::string& path);
     // Percent-encodes every UTF-8 byte of a character that is not a letter, digit or allowed character.

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/ArrayBase.h"
 #include "framework/content/AssetArray.h"
 #include "framework/content/AssetGrid.h"
 #include "framework/content/ElementReading.h"
-#include "framework/content/InvalidCastError.h"
 #include "framework/content/ReaderRegistry.h"
 #include "framework/content/TypedReader.h"
 

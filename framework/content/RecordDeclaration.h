@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/AssetObject.h"
-#include "framework/content/InvalidCastError.h"
 #include "framework/content/TypeCatalog.h"
 #include "framework/content/TypeDescription.h"
 

@@ -1,10 +1,10 @@
 #include "framework/content/RecordMemberPlan.h"
 
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/ElementReading.h"
 #include "framework/content/GeneralTypes.h"
-#include "framework/content/InvalidCastError.h"
 #include "framework/content/MemberReadOptions.h"
 #include "framework/content/TypeInspection.h"
 

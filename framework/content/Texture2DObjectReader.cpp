@@ -8,8 +8,8 @@
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/TextureLevelData.h"
+#include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/BlockTextureDecoder.h"
-#include "framework/graphics/GfxCapabilities.h"
 #include "framework/graphics/RenderDevice.h"
 
 namespace fw {

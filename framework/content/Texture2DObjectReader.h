@@ -5,7 +5,7 @@
 #include <span>
 
 #include "framework/content/TypedReader.h"
-#include "framework/graphics/SurfaceFormatSupport.h"
+#include "framework/gl/SurfaceFormatSupport.h"
 #include "framework/resources/Texture2DObject.h"
 
 namespace fw {

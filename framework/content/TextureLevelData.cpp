@@ -10,7 +10,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEnumConversions.h"
 
 namespace fw {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/NumberCulture.h"
 #include "framework/content/VectorTargetConversion.h"
 #include "framework/math/Vec2f.h"

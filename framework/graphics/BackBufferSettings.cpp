@@ -1,29 +1,25 @@
 #include "framework/graphics/BackBufferSettings.h"
 
 #include "framework/base/FloatConvert.h"
-#include "framework/host/DeviceSettingsManager.h"
-#include "framework/host/TouchInputFacade.h"
-#include "platform/uikit/Application.h"
-#include "platform/uikit/Screen.h"
+#include "framework/base/HostFacts.h"
 
 namespace fw {
 
 // The device manager's default size, replaced at once by the screen's.
 BackBufferSettings::BackBufferSettings()
-    : height_(DeviceSettingsManager::DefaultBackBufferHeight),
-      width_(DeviceSettingsManager::DefaultBackBufferWidth),
+    : height_(DefaultHeight),
+      width_(DefaultWidth),
       switchSetting_(true) {
     Reset();
 }
 
 void BackBufferSettings::Reset() {
     format_ = 0;
-    const platform::Screen& screen = platform::Screen::Main();
-    const double scale = screen.Scale();
-    const std::int32_t bw = TruncateTo<std::int32_t>(screen.BoundsWidth() * scale);
-    const std::int32_t bh = TruncateTo<std::int32_t>(screen.BoundsHeight() * scale);
-    // The primary window's touch panel holds the display orientation the platform last recorded.
-    const ScreenOrientation orientation = TouchInputFacade::DisplayOrientation();
+    const HostFacts facts = HostFacts::Current();
+    const double scale = facts.ScreenScale;
+    const std::int32_t bw = TruncateTo<std::int32_t>(facts.ScreenWidth * scale);
+    const std::int32_t bh = TruncateTo<std::int32_t>(facts.ScreenHeight * scale);
+    const ScreenOrientation orientation = facts.Orientation;
     if (orientation == ScreenOrientation::LandscapeLeft || orientation == ScreenOrientation::LandscapeRight) {
         height_ = bw;
         width_ = bh;
@@ -32,7 +28,7 @@ void BackBufferSettings::Reset() {
         width_ = bw;
     }
     windowHandle_ = nullptr;
-    fullScreen_ = platform::Application::Shared().IsStatusBarHidden();
+    fullScreen_ = facts.StatusBarHidden;
     depthFormat_ = 0;
     sampleSetting_ = 0;
     intervalSetting_ = 0;
@@ -41,7 +37,7 @@ void BackBufferSettings::Reset() {
 
 void BackBufferSettings::SetFullScreen(bool fullScreen) {
     fullScreen_ = fullScreen;
-    platform::Application::Shared().SetStatusBarHidden(fullScreen);
+    HostFacts::SetStatusBarHidden(fullScreen);
 }
 
 std::shared_ptr<BackBufferSettings> BackBufferSettings::Clone() const {

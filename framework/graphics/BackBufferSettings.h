@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/host/ScreenOrientation.h"
+#include "framework/base/ScreenOrientation.h"
 #include "framework/math/IntRect.h"
 
 namespace fw {
@@ -13,6 +13,10 @@ namespace fw {
 // what happens to its contents when drawing returns to it. Main thread only: reset reads the screen.
 class BackBufferSettings {
 public:
+    // The size a back buffer starts from before the screen's replaces it; also the host's preferred size.
+    static constexpr std::int32_t DefaultHeight = 480;
+    static constexpr std::int32_t DefaultWidth = 800;
+
     // Starts from the host's default size (800x480), then resets from the screen.
     BackBufferSettings();
 

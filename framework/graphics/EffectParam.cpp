@@ -6,7 +6,7 @@
 
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/ParamAnnotationList.h"
 #include "framework/resources/CubeTextureObject.h"

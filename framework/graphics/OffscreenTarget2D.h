@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class RenderDevice;
+
 // A 2-D texture the device can draw into, with an optional depth (and stencil) buffer and an
 // optional multisampled colour buffer that the device resolves into the texture when drawing moves
 // away. Its renderbuffers are made on the main thread at construction; at dispose the device drops

@@ -1,6 +1,6 @@
 #include "framework/graphics/OffscreenTargetCube.h"
 
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 #include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/GlWorkDispatch.h"

@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class RenderDevice;
+
 // A cube texture the device can draw into one face at a time, with the same optional depth and
 // multisampled colour buffers as the 2-D target; its sample count is clamped like the 2-D target's.
 class OffscreenTargetCube final : public CubeTextureObject, public OffscreenTargetStorage {

@@ -5,6 +5,7 @@
 #include "framework/base/Errors.h"
 #include "framework/graphics/QuadBatchEffect.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/math/Precision.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/RasterizerSettings.h"
@@ -15,14 +16,15 @@
 namespace fw {
 namespace {
 
+// Results are rounded to float once, when they are stored.
+using precision::Narrow;
+
 RenderDevice& RequireDevice(const std::shared_ptr<RenderDevice>& device) {
     if (!device) {
         throw ArgumentNullError("device");
     }
     return *device;
 }
-
-float Round(double value) noexcept { return static_cast<float>(value); }
 
 }  // namespace
 
@@ -67,7 +69,7 @@ void QuadBatch::End() {
 }
 
 void QuadBatch::ApplyStates() {
-    const std::shared_ptr<RenderDevice> device = GetDevice();
+    const std::shared_ptr<RenderDevice> device = RenderDevice::From(GetDevice());
     if (!device) {
         throw ObjectDisposedError("QuadBatch");
     }
@@ -154,8 +156,8 @@ void QuadBatch::DrawAtPosition(const std::shared_ptr<Texture2DObject>& texture, 
     if (rotation == 0.0f) {
         item.SetAxisAligned(position.X - ox, position.Y - oy, w, h, color, texTopLeft_, texBottomRight_, depth);
     } else {
-        item.SetRotated(position.X, position.Y, -ox, -oy, w, h, Round(std::sin(static_cast<double>(rotation))),
-                        Round(std::cos(static_cast<double>(rotation))), color, texTopLeft_, texBottomRight_, depth);
+        item.SetRotated(position.X, position.Y, -ox, -oy, w, h, Narrow(std::sin(static_cast<double>(rotation))),
+                        Narrow(std::cos(static_cast<double>(rotation))), color, texTopLeft_, texBottomRight_, depth);
     }
     FlushIfDirect();
 }
@@ -189,8 +191,8 @@ void QuadBatch::DrawToRectangleEx(const std::shared_ptr<Texture2DObject>& textur
             oy = dh * origin.Y / source->Height;
         }
     }
-    const float x = Round(ox);
-    const float y = Round(oy);
+    const float x = Narrow(ox);
+    const float y = Narrow(oy);
     const auto w = static_cast<float>(destination.Width);
     const auto h = static_cast<float>(destination.Height);
     if (rotation == 0.0f) {
@@ -198,8 +200,8 @@ void QuadBatch::DrawToRectangleEx(const std::shared_ptr<Texture2DObject>& textur
                             texTopLeft_, texBottomRight_, depth);
     } else {
         item.SetRotated(static_cast<float>(destination.X), static_cast<float>(destination.Y), -x, -y, w, h,
-                        Round(std::sin(static_cast<double>(rotation))), Round(std::cos(static_cast<double>(rotation))),
-                        color, texTopLeft_, texBottomRight_, depth);
+                        Narrow(std::sin(static_cast<double>(rotation))),
+                        Narrow(std::cos(static_cast<double>(rotation))), color, texTopLeft_, texBottomRight_, depth);
     }
     FlushIfDirect();
 }

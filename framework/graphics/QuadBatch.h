@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "framework/graphics/GfxResourceBase.h"
 #include "framework/graphics/QuadBatcher.h"
 #include "framework/graphics/QuadSortMode.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/Matrix4.h"
 #include "framework/math/PackedColor.h"
 #include "framework/math/Vec2f.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 
@@ -21,6 +21,7 @@ class DepthStencilSettings;
 class GlyphFont;
 class QuadBatchEffect;
 class RasterizerSettings;
+class RenderDevice;
 class SamplerSettings;
 class ShaderEffect;
 class ShaderPass;

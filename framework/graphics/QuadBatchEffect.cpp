@@ -27,7 +27,7 @@ void QuadBatchEffect::LookUpParameters() {
 }
 
 void QuadBatchEffect::PreApply() {
-    const std::shared_ptr<RenderDevice> device = GetDevice();
+    const std::shared_ptr<RenderDevice> device = RenderDevice::From(GetDevice());
     if (!device) {
         throw ObjectDisposedError("QuadBatchEffect");
     }

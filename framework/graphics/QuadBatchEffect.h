@@ -10,6 +10,7 @@
 namespace fw {
 
 class EffectParam;
+class RenderDevice;
 
 // The built-in effect of the sprite batch: carries pixel coordinates to clip space through one
 // matrix, the orthographic projection of the current viewport (recomputed only when the viewport's

@@ -6,10 +6,14 @@
 #include "framework/base/Errors.h"
 #include "framework/graphics/GlyphFont.h"
 #include "framework/graphics/QuadBatch.h"
+#include "framework/math/Precision.h"
 #include "framework/resources/Texture2DObject.h"
 
 namespace fw {
 namespace {
+
+// Results are rounded to float once, when they are stored.
+using precision::Narrow;
 
 const Texture2DObject& FontTexture(const GlyphFont& font) {
     if (!font.GetTexture()) {
@@ -17,8 +21,6 @@ const Texture2DObject& FontTexture(const GlyphFont& font) {
     }
     return *font.GetTexture();
 }
-
-float Round(double value) noexcept { return static_cast<float>(value); }
 
 }  // namespace
 
@@ -75,7 +77,7 @@ void QuadBatch::QueueText(const GlyphFont& font, const TextSource& text, const V
         }
         const GlyphRecord& glyph = glyphs[static_cast<std::size_t>(font.ResolveGlyph(c, text))];
         x = firstOfLine ? std::max(0.0f, glyph.LeftBearing)
-                        : Round(static_cast<double>(font.GetSpacing()) + glyph.LeftBearing + x);
+                        : Narrow(static_cast<double>(font.GetSpacing()) + glyph.LeftBearing + x);
         const float px = x + static_cast<float>(glyph.Cropping.X) + position.X;
         const float py = y + static_cast<float>(glyph.Cropping.Y) + position.Y;
         QuadBatchItem& item = batcher_.NextItem();
@@ -84,7 +86,7 @@ void QuadBatch::QueueText(const GlyphFont& font, const TextSource& text, const V
         Vec2f size;
         SourceCoordinates(sheet, glyph.BoundsInTexture, size);
         item.SetAxisAligned(px, py, size.X, size.Y, color, texTopLeft_, texBottomRight_, 0.0f);
-        x = Round(static_cast<double>(glyph.Width) + glyph.RightBearing + x);
+        x = Narrow(static_cast<double>(glyph.Width) + glyph.RightBearing + x);
         firstOfLine = false;
     });
 }
@@ -116,19 +118,19 @@ void QuadBatch::QueueTextEx(const GlyphFont& font, const TextSource& text, const
     float s = 0.0f;
     float c = 1.0f;
     if (rotation == 0.0f) {
-        m.M11 = Round(sx);
-        m.M22 = Round(sy);
-        m.M41 = Round(ax * m.M11 + position.X);
-        m.M42 = Round(ay * m.M22 + position.Y);
+        m.M11 = Narrow(sx);
+        m.M22 = Narrow(sy);
+        m.M41 = Narrow(ax * m.M11 + position.X);
+        m.M42 = Narrow(ay * m.M22 + position.Y);
     } else {
-        c = Round(std::cos(static_cast<double>(rotation)));
-        s = Round(std::sin(static_cast<double>(rotation)));
-        m.M11 = Round(sx * c);
-        m.M12 = Round(sx * s);
-        m.M21 = Round(-(sy * s));
-        m.M22 = Round(sy * c);
-        m.M41 = Round(ax * m.M11 - ay * (sy * s) + position.X);
-        m.M42 = Round(ax * m.M12 + ay * m.M22 + position.Y);
+        c = Narrow(std::cos(static_cast<double>(rotation)));
+        s = Narrow(std::sin(static_cast<double>(rotation)));
+        m.M11 = Narrow(sx * c);
+        m.M12 = Narrow(sx * s);
+        m.M21 = Narrow(-(sy * s));
+        m.M22 = Narrow(sy * c);
+        m.M41 = Narrow(ax * m.M11 - ay * (sy * s) + position.X);
+        m.M42 = Narrow(ax * m.M12 + ay * m.M22 + position.Y);
     }
     const std::vector<GlyphRecord>& glyphs = font.GetGlyphRecords();
     float x = 0.0f;
@@ -146,7 +148,7 @@ void QuadBatch::QueueTextEx(const GlyphFont& font, const TextSource& text, const
         }
         const GlyphRecord& glyph = glyphs[static_cast<std::size_t>(font.ResolveGlyph(ch, text))];
         x = firstOfLine ? std::max(0.0f, glyph.LeftBearing)
-                        : Round(static_cast<double>(font.GetSpacing()) + glyph.LeftBearing + x);
+                        : Narrow(static_cast<double>(font.GetSpacing()) + glyph.LeftBearing + x);
         Vec2f p(x, y);
         if (mirrorX) {
             p.X += static_cast<float>(glyph.BoundsInTexture.Width);
@@ -171,7 +173,7 @@ void QuadBatch::QueueTextEx(const GlyphFont& font, const TextSource& text, const
         } else {
             item.SetRotated(t.X, t.Y, 0.0f, 0.0f, w, h, s, c, color, texTopLeft_, texBottomRight_, depth);
         }
-        x = Round(static_cast<double>(glyph.Width) + glyph.RightBearing + x);
+        x = Narrow(static_cast<double>(glyph.Width) + glyph.RightBearing + x);
         firstOfLine = false;
     });
 }

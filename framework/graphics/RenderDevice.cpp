@@ -4,50 +4,29 @@
 #include <mutex>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "framework/base/Errors.h"
+#include "framework/base/MainThreadIdentity.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlVersion.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "framework/graphics/GfxDeviceErrors.h"
-#include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlVersion.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/UniformBlock.h"
-#include "framework/host/MainThreadDispatch.h"
-#include "framework/resources/VertexBufferBindingSet.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
+#include "framework/resources/GfxResourceBase.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"
+#include "framework/resources/VertexBufferBindingSet.h"
 
 namespace fw {
 namespace {
 
 bool SameEntry(const std::weak_ptr<GfxResourceBase>& a, const std::weak_ptr<GfxResourceBase>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
-}
-
-// GL drivers (the software rasteriser above all) allocate their per-draw scratch on the heap and
-// free it once the frame is done. With glibc's default trimming the freed top of the heap goes back
-// to the kernel every frame and is faulted in again, page by page, by the next frame's draws; that
-// costs several times the draw itself. A process that renders keeps its heap instead: freed memory
-// stays for the next frame, and blocks up to a few megabytes come from the heap rather than from a
-// fresh mapping each time.
-void KeepHeapAcrossFrames() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        constexpr int mappedFrom = 8 * 1024 * 1024;
-        constexpr int trimmedFrom = 64 * 1024 * 1024;
-        mallopt(M_MMAP_THRESHOLD, mappedFrom);
-        mallopt(M_TRIM_THRESHOLD, trimmedFrom);
-    });
-#endif
 }
 
 std::shared_ptr<BackBufferSettings> DefaultSettings() {
@@ -61,7 +40,7 @@ std::shared_ptr<BackBufferSettings> DefaultSettings() {
 std::shared_ptr<RenderDevice> RenderDevice::Create(std::shared_ptr<DisplayAdapter> adapter, std::int32_t profile,
                                                    bool pixelCentreOffset,
                                                    std::shared_ptr<BackBufferSettings> settings) {
-    KeepHeapAcrossFrames();
+    PlatformGlContext::KeepHeapAcrossFrames();
     auto device = std::make_shared<RenderDevice>(ConstructionKey{}, std::move(adapter), profile, pixelCentreOffset,
                                                  std::move(settings));
     // The slot sets and bound states hold the device by shared pointer, so set-up waits until one owns it.
@@ -184,8 +163,8 @@ void RenderDevice::InitGlState() {
 void RenderDevice::EnsureMainThread() const {
     // Once a platform has recorded the thread that runs the frames, that thread is the main one,
     // whichever thread made the device; before that, the creating thread stands in for it.
-    const bool onMain = MainThreadDispatch::HasMainThread() ? MainThreadDispatch::IsOnMainThread()
-                                                            : std::this_thread::get_id() == mainThread_;
+    const bool onMain = MainThreadIdentity::IsRecorded() ? MainThreadIdentity::IsCurrent()
+                                                         : std::this_thread::get_id() == mainThread_;
     if (!onMain) {
         throw InvalidOperationError("graphics calls must be made on the main thread");
     }

@@ -17,9 +17,9 @@
 
 #include "framework/base/Disposable.h"
 #include "framework/base/Event.h"
+#include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/FrameGfxCounters.h"
-#include "framework/graphics/GfxCapabilities.h"
 #include "framework/graphics/TargetBindingValue.h"
 #include "framework/graphics/UniformBlockSlots.h"
 #include "framework/math/IntRect.h"
@@ -27,6 +27,7 @@
 #include "framework/math/Vec4f.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "framework/resources/ElementSizeCache.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/PresetDuplicates.h"
 #include "framework/resources/RenderStateContext.h"
 #include "framework/resources/VertexTypeLayoutCache.h"
@@ -63,7 +64,10 @@ struct VertexAttributeInfo;
 // Built through Create: the slot sets and bound states refer back to the device by shared pointer,
 // so it is owned by one before it sets itself up. Construction needs a current GL context. The main
 // thread is the thread that creates the device; all GL work must happen there.
-class RenderDevice final : public Disposable, public RenderStateContext, public std::enable_shared_from_this<RenderDevice> {
+class RenderDevice final : public Disposable,
+                           public GfxDeviceLink,
+                           public RenderStateContext,
+                           public std::enable_shared_from_this<RenderDevice> {
     struct ConstructionKey {
         explicit ConstructionKey() = default;
     };
@@ -91,17 +95,17 @@ public:
     // ---- construction-time values and plain accessors
     const std::shared_ptr<DisplayAdapter>& Adapter() const noexcept { return adapter_; }
     void SetAdapter(std::shared_ptr<DisplayAdapter> adapter) noexcept { adapter_ = std::move(adapter); }
-    std::int32_t Profile() const noexcept { return profile_; }
+    std::int32_t Profile() const noexcept override { return profile_; }
     bool HalfPixelOffset() const noexcept { return pixelCentreOffset_; }
     void SetHalfPixelOffset(bool offset) noexcept { pixelCentreOffset_ = offset; }
     BackBufferSettings& Settings() const noexcept { return *settings_; }
     const std::shared_ptr<BackBufferSettings>& SettingsObject() const noexcept { return settings_; }
     void SetSettingsObject(std::shared_ptr<BackBufferSettings> settings) noexcept { settings_ = std::move(settings); }
-    std::int32_t GlMajorVersion() const noexcept { return glMajorVersion_; }
+    std::int32_t GlMajorVersion() const noexcept override { return glMajorVersion_; }
     std::int32_t GlMinorVersion() const noexcept { return glMinorVersion_; }
     std::int32_t MaxTextureSlots() const noexcept { return maxTextureSlots_; }
-    std::int32_t MaxTextureSize() const noexcept { return maxTextureSize_; }
-    std::int32_t MaxVertexAttributes() const noexcept { return maxVertexAttributes_; }
+    std::int32_t MaxTextureSize() const noexcept override { return maxTextureSize_; }
+    std::int32_t MaxVertexAttributes() const noexcept override { return maxVertexAttributes_; }
     const FrameGfxCounters& Counters() const noexcept { return counters_; }
     FrameGfxCounters& MutableCounters() noexcept { return counters_; }
     void SetCounters(const FrameGfxCounters& counters) noexcept { counters_ = counters; }
@@ -113,8 +117,14 @@ public:
     // builds its framebuffer.
     std::uint32_t DefaultFramebuffer = 0;
 
+    // The device a resource is linked to: the render device is the only implementation of the link.
+    static std::shared_ptr<RenderDevice> From(const std::shared_ptr<GfxDeviceLink>& link) {
+        return std::static_pointer_cast<RenderDevice>(link);
+    }
+    std::shared_ptr<RenderDevice> GetRenderDevice() { return shared_from_this(); }
+
     // ---- RenderStateContext
-    std::shared_ptr<RenderDevice> GetRenderDevice() override { return shared_from_this(); }
+    std::shared_ptr<GfxDeviceLink> GetDeviceLink() override { return shared_from_this(); }
     const GfxCapabilities& GetCapabilities() const override { return capabilities_; }
     std::int32_t GetRenderTargetCount() const override { return renderTargetCount_; }
     std::int32_t GetActiveDepthFormat() const override;
@@ -157,8 +167,8 @@ public:
         out = 0;
     }
     // InvalidOperationError off the thread that created the device.
-    void EnsureMainThread() const;
-    bool IsMainThread() const noexcept { return std::this_thread::get_id() == mainThread_; }
+    void EnsureMainThread() const override;
+    bool IsMainThread() const noexcept override { return std::this_thread::get_id() == mainThread_; }
 
     // ---- state setters (nothing reaches GL until the next application)
     const std::shared_ptr<BlendSettings>& GetBlendState() const noexcept { return blendState_; }
@@ -196,7 +206,7 @@ public:
     void UseLinkedProgram();
     // Enables and disables GL attribute arrays to match the flags, one call per change.
     void SetAttributeArrays(std::span<const bool> flags);
-    void SetAttributeArrays(std::span<const std::uint8_t> flags);
+    void SetAttributeArrays(std::span<const std::uint8_t> flags) override;
     // The attribute arrays this process has enabled in GL, in the order they were enabled.
     static std::vector<std::int32_t> EnabledAttributeArrays();
     // Code that points vertex attributes or binds vertex-array objects through GL itself calls this,
@@ -328,14 +338,7 @@ public:
         ReadBackBuffer(std::nullopt, data, 0, static_cast<std::int32_t>(std::min<std::size_t>(data.size(), 0x7FFFFFFF)));
     }
 
-    // ---- deferred GL deletion (any thread)
-    void QueueTextureDeletion(std::uint32_t name) { QueueDeletion(name, 0); }
-    void QueueBufferDeletion(std::uint32_t name) { QueueDeletion(name, 1); }
-    void QueueShaderDeletion(std::uint32_t name) { QueueDeletion(name, 2); }
-    void QueueProgramDeletion(std::uint32_t name) { QueueDeletion(name, 3); }
-    void QueueOtherDeletion(std::uint32_t name) { QueueDeletion(name, 4); }
-    void QueueFramebufferDeletion(std::uint32_t name) { QueueDeletion(name, 5); }
-    void QueueRenderbufferDeletion(std::uint32_t name) { QueueDeletion(name, 6); }
+    // ---- deferred GL deletion (any thread): Queue...Deletion come with the resource link
     // Deletes the entries queued before the previous drain, then moves this frame's entries up.
     void DrainGlDeletions();
     // The entries queued and not yet taken for deletion, oldest first.
@@ -345,8 +348,8 @@ public:
 
     // ---- registry (the resource lock is re-entrant: disposing resources while holding it lets each
     // one unregister itself on the same thread)
-    void RegisterResource(const std::weak_ptr<GfxResourceBase>& reference);
-    void UnregisterResource(const std::weak_ptr<GfxResourceBase>& reference);
+    void RegisterResource(const std::weak_ptr<GfxResourceBase>& reference) override;
+    void UnregisterResource(const std::weak_ptr<GfxResourceBase>& reference) override;
     std::size_t RegisteredResourceCount() const;
     std::size_t RegistryEntryCount() const;
     bool IsRegistered(const GfxResourceBase& resource) const;
@@ -418,7 +421,7 @@ private:
     void SendReadBackBuffer(const std::optional<IntRect>& rectangle, void* data, std::size_t length,
                             std::int32_t elementSize, std::int32_t startIndex, std::int32_t elementCount);
     void SendClear(std::int32_t options, const Vec4f& color, float depth, std::int32_t stencil);
-    void QueueDeletion(std::uint32_t name, std::uint32_t kind);
+    void QueueDeletion(std::uint32_t name, std::uint32_t kind) override;
     std::vector<std::shared_ptr<GfxResourceBase>> LiveResources() const;
 
     // Render states: what the caller gave, what is applied, the device's own duplicates of presets.

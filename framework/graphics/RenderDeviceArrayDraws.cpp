@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/VertexLayout.h"

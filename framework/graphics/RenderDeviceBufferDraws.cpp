@@ -3,9 +3,9 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GpuShader.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/VertexBufferBindingSet.h"

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlDeletionEntry.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlDeletionEntry.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GpuShader.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/resources/IndexBufferObject.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
+#include "framework/resources/GpuShader.h"
+#include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/RasterizerSettings.h"

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/OffscreenTargetCube.h"
 #include "framework/graphics/RenderDevice.h"

@@ -5,9 +5,9 @@
 #include "framework/base/BinaryReader.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/UniformBlock.h"
+#include "framework/resources/GpuShader.h"
 
 namespace fw {
 namespace {
@@ -30,7 +30,7 @@ std::shared_ptr<RenderDevice> DeviceOf(const ShaderEffect* source) {
     if (source == nullptr) {
         throw ArgumentNullError("source effect");
     }
-    std::shared_ptr<RenderDevice> device = source->GetDevice();
+    std::shared_ptr<RenderDevice> device = RenderDevice::From(source->GetDevice());
     if (!device) {
         throw ArgumentNullError("the source effect has no device");
     }
@@ -68,7 +68,7 @@ ShaderEffect::ShaderEffect(const std::shared_ptr<RenderDevice>& device, std::spa
     const std::span<const std::uint8_t> binary = code.subspan(static_cast<std::size_t>(offset),
                                                               static_cast<std::size_t>(count));
     const EffectFileHeader header = ReadHeader(binary, 0);
-    const std::shared_ptr<RenderDevice> owner = GetDevice();
+    const std::shared_ptr<RenderDevice> owner = RenderDevice::From(GetDevice());
     auto& cache = owner->GetEffectCache();
     auto found = cache.find(header.effectKey);
     std::shared_ptr<ShaderEffect> source;

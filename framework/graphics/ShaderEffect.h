@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "framework/graphics/EffectFileHeader.h"
-#include "framework/graphics/GfxResourceBase.h"
 #include "framework/graphics/ShaderTechniqueList.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 
 class BinaryReader;
 class EffectParamCollection;
 class GpuShader;
+class RenderDevice;
 class UniformBlock;
 
 // An effect: shaders, the parameters that feed them, constant buffers packing those parameters,

@@ -8,7 +8,6 @@
 #include "framework/base/Errors.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/ParamAnnotationList.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
@@ -16,6 +15,7 @@
 #include "framework/math/PackedColor.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/SamplerSettings.h"
 
@@ -255,7 +255,7 @@ struct BufferLayout {
 }  // namespace
 
 void ShaderEffect::ReadBody(BinaryReader& reader) {
-    const std::shared_ptr<RenderDevice> device = GetDevice();
+    const std::shared_ptr<RenderDevice> device = RenderDevice::From(GetDevice());
     if (!device) {
         throw ObjectDisposedError("ShaderEffect");
     }

@@ -3,10 +3,10 @@
 #include "framework/base/Errors.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/graphics/UniformBlock.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"
 
@@ -59,7 +59,7 @@ void ShaderPass::ApplyAtDepth(int depth) {
         now->GetPasses().GetAt(0)->ApplyAtDepth(depth + 1);
         return;
     }
-    const std::shared_ptr<RenderDevice> device = effect.GetDevice();
+    const std::shared_ptr<RenderDevice> device = RenderDevice::From(effect.GetDevice());
     if (!device) {
         throw ObjectDisposedError("ShaderEffect");
     }
@@ -86,7 +86,7 @@ void ShaderPass::ApplyAtDepth(int depth) {
 
 void ShaderPass::ApplyStage(const std::shared_ptr<GpuShader>& shader, std::int32_t stage) {
     const std::vector<std::shared_ptr<UniformBlock>>& buffers = effect_->GetConstantBuffers();
-    const std::shared_ptr<RenderDevice> device = effect_->GetDevice();
+    const std::shared_ptr<RenderDevice> device = RenderDevice::From(effect_->GetDevice());
     const std::vector<std::int32_t>& indexes = shader->GetConstantBufferIndexes();
     for (std::size_t i = 0; i < indexes.size(); ++i) {
         const std::int32_t index = indexes[i];

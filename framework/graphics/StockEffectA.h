@@ -12,6 +12,7 @@
 namespace fw {
 
 class EffectParam;
+class RenderDevice;
 
 // The alpha-test built-in effect: a texture times the material colour (and optionally the vertex
 // colour), pixels kept or discarded by comparing their alpha with a reference, optional fog.

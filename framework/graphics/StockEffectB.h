@@ -11,6 +11,8 @@
 
 namespace fw {
 
+class RenderDevice;
+
 // The general-purpose lit built-in effect: a material of diffuse, emissive and specular colour,
 // optional lighting from an ambient colour and three directional lights (per vertex, or per pixel),
 // optional fog, texture and vertex colours. Setters only store and mark dirty bits

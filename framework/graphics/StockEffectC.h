@@ -12,6 +12,7 @@
 namespace fw {
 
 class EffectParam;
+class RenderDevice;
 class Texture2DObject;
 
 // The two-texture built-in effect: two textures, each on its own texture coordinates, modulating

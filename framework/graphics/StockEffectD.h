@@ -13,6 +13,7 @@ namespace fw {
 
 class CubeTextureObject;
 class EffectParam;
+class RenderDevice;
 
 // The environment-map built-in effect: a texture lit by an ambient colour and three directional
 // lights (diffuse only: their specular colours are kept but never reach the shader), blended toward

@@ -14,6 +14,7 @@
 namespace fw {
 
 class EffectParam;
+class RenderDevice;
 
 // The skinned built-in effect: each vertex is moved by a weighted blend of 1, 2 or 4 matrices of a
 // bone palette (at most MaxBones), then textured and lit from an ambient colour and three

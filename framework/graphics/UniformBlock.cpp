@@ -6,10 +6,11 @@
 #include <variant>
 
 #include "framework/base/Errors.h"
-#include "framework/content/Fnv1aHash.h"
+#include "framework/base/Fnv1aHash.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/graphics/RenderDevice.h"
 #include "framework/resources/LinkedProgram.h"
 
 namespace fw {

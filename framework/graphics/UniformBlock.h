@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/GfxResourceBase.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 
 class EffectParam;
 class EffectParamCollection;
 class LinkedProgram;
+class RenderDevice;
 
 // One constant buffer of an effect: bytes packing a fixed list of parameters at fixed offsets,
 // uploaded as one vec4 array uniform named after the buffer. Uploads happen only when the bytes

@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "framework/base/Disposable.h"
+#include "framework/base/ScreenOrientation.h"
+#include "framework/base/ServiceObject.h"
+#include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/DepthBufferKind.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/host/DeviceCreationInfo.h"
 #include "framework/host/DeviceManagerService.h"
-#include "framework/host/DeviceProviderService.h"
 #include "framework/host/EventArgs.h"
-#include "framework/host/ScreenOrientation.h"
-#include "framework/host/ServiceObject.h"
 
 namespace fw {
 
@@ -25,8 +26,8 @@ class DeviceSettingsManager : public ServiceObject,
                               public DeviceProviderService,
                               public Disposable {
 public:
-    static constexpr std::int32_t DefaultBackBufferHeight = 480;
-    static constexpr std::int32_t DefaultBackBufferWidth = 800;
+    static constexpr std::int32_t DefaultBackBufferHeight = BackBufferSettings::DefaultHeight;
+    static constexpr std::int32_t DefaultBackBufferWidth = BackBufferSettings::DefaultWidth;
 
     explicit DeviceSettingsManager(GameHost* game);
     ~DeviceSettingsManager() override;

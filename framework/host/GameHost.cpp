@@ -15,6 +15,7 @@
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/GamePlatformBase.h"
 #include "framework/host/GameWindowBase.h"
+#include "framework/host/HostFactsBinding.h"
 #include "framework/host/PerFrameUpkeep.h"
 
 namespace fw {
@@ -64,6 +65,8 @@ GameHost::GameHost()
       inactiveSleep_(20 * TicksPerMillisecond),
       maxElapsed_(500 * TicksPerMillisecond) {
     instance = this;
+    // The layers below the host read the screen and the bundle through the facts handed in here.
+    InstallHostFacts();
     components_ = std::make_unique<HostComponentList>();
     try {
         content_ = std::make_shared<AssetManager>(&services_);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/base/Event.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/host/DrawableComponent.h"
 #include "framework/host/EventArgs.h"
 #include "framework/host/FrameTime.h"
@@ -15,7 +16,6 @@
 #include "framework/host/HostComponentList.h"
 #include "framework/host/OrderedFilterList.h"
 #include "framework/host/RunMode.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/host/UpdatableComponent.h"
 
 namespace fw {

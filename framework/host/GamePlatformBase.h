@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "framework/base/ServiceObject.h"
 #include "framework/host/EventArgs.h"
 #include "framework/host/FrameTime.h"
 #include "framework/host/RunMode.h"
-#include "framework/host/ServiceObject.h"
 
 namespace fw {
 

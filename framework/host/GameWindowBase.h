@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "framework/base/ScreenOrientation.h"
 #include "framework/host/EventArgs.h"
 #include "framework/host/PointerSnapshot.h"
-#include "framework/host/ScreenOrientation.h"
 #include "framework/host/TypedTextArgs.h"
 #include "framework/math/IntRect.h"
 

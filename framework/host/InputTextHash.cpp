@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "framework/content/Fnv1aHash.h"
+#include "framework/base/Fnv1aHash.h"
 
 namespace fw {
 

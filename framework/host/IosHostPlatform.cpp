@@ -6,23 +6,23 @@
 #include <functional>
 #include <system_error>
 
+#include "framework/audio/MediaPlayback.h"
 #include "framework/base/Errors.h"
 #include "framework/content/AssetManager.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/DesktopInputRouter.h"
-#include "framework/host/DeviceProviderService.h"
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/GameHost.h"
+#include "framework/host/HostFactsBinding.h"
 #include "framework/host/MainThreadDispatch.h"
-#include "framework/resources/DisplayAdapter.h"
-#include "framework/resources/GlWorkDispatch.h"
 #include "framework/host/OrientationMapping.h"
 #include "framework/host/TouchInputFacade.h"
 #include "framework/host/iOSGameView.h"
 #include "framework/host/iOSGameViewController.h"
 #include "framework/host/iOSHostWindow.h"
-#include "platform/avfoundation/AvPlayer.h"
-#include "platform/mediaplayer/MPMoviePlayerController.h"
+#include "framework/resources/DisplayAdapter.h"
+#include "framework/resources/GlWorkDispatch.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DesktopWindow.h"
 #include "platform/uikit/DisplayLink.h"
@@ -56,6 +56,7 @@ IosHostPlatform::IosHostPlatform(GameHost* host) : GamePlatformBase(host) {
         [](const GlWorkDispatch::Work& work) { MainThreadDispatch::RunOnMainThread(work); });
     Host().Services().AddService<IosHostPlatform>(this);
     HandDisplayModesToAdapter();
+    InstallHostFacts();
     // Relative paths resolve in the bundle; what the program writes goes by absolute path.
     std::error_code error;
     std::filesystem::current_path(platform::UIBundle::ResourcePath(), error);
@@ -183,9 +184,9 @@ void IosHostPlatform::HostTick() {
     if (playingVideo_) {
         // The movie runs at the display link's pace; its soundtrack streams like a song.
         const std::int32_t interval = displayLink_ ? displayLink_->FrameInterval() : 1;
-        platform::MPMoviePlayerController::TickAll(static_cast<double>(interval) /
-                                                   platform::Screen::Main().MaximumFramesPerSecond());
-        platform::AvPlayer::PumpAll();
+        MediaPlayback::AdvanceMovies(static_cast<double>(interval) /
+                                     platform::Screen::Main().MaximumFramesPerSecond());
+        MediaPlayback::PumpSongs();
         return;
     }
     iOSGameView& view = GameView();

@@ -6,8 +6,8 @@
 
 #include "framework/audio/VideoHost.h"
 #include "framework/base/Event.h"
+#include "framework/base/ScreenOrientation.h"
 #include "framework/host/GamePlatformBase.h"
-#include "framework/host/ScreenOrientation.h"
 #include "platform/uikit/NotificationCenter.h"
 
 namespace platform {

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "platform/eagl/EAGLContext.h"
+#include "framework/base/MainThreadIdentity.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
 
 namespace fw {
 
@@ -49,8 +50,6 @@ struct DispatchState {
     // Held around a whole drain; guards the background context too.
     std::mutex drainLock;
     std::shared_ptr<platform::EAGLContext> background;
-
-    std::atomic<std::thread::id> mainThread{};
 };
 
 DispatchState& State() {
@@ -62,14 +61,14 @@ DispatchState& State() {
 
 void MainThreadDispatch::RecordMainThread() {
     DispatchState& s = State();
-    s.mainThread.store(std::this_thread::get_id());
+    MainThreadIdentity::Record();
     std::lock_guard guard(s.queueLock);
     s.stopped = false;
 }
 
-bool MainThreadDispatch::HasMainThread() { return State().mainThread.load() != std::thread::id{}; }
+bool MainThreadDispatch::HasMainThread() { return MainThreadIdentity::IsRecorded(); }
 
-bool MainThreadDispatch::IsOnMainThread() { return State().mainThread.load() == std::this_thread::get_id(); }
+bool MainThreadDispatch::IsOnMainThread() { return MainThreadIdentity::IsCurrent(); }
 
 void MainThreadDispatch::EnsureMainThread() {
     if (!IsOnMainThread()) {
@@ -142,10 +141,8 @@ void MainThreadDispatch::RunQueued() {
     EnsureMainThread();
     DispatchState& s = State();
     std::lock_guard drain(s.drainLock);
-    if (s.background && platform::EAGLContext::CurrentContext() != s.background.get()) {
-        if (!platform::EAGLContext::SetCurrentContext(s.background.get())) {
-            throw InvalidOperationError("the platform refused to make the background context current");
-        }
+    if (s.background && !PlatformGlContext::MakeContextCurrent(*s.background)) {
+        throw InvalidOperationError("the platform refused to make the background context current");
     }
     // Calls queued while these run wait for the next drain.
     std::vector<QueuedCall> calls;

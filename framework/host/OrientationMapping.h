@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/host/ScreenOrientation.h"
+#include "framework/base/ScreenOrientation.h"
 
 namespace fw {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/base/ScreenOrientation.h"
 #include "framework/host/GestureEvent.h"
 #include "framework/host/GestureKind.h"
-#include "framework/host/ScreenOrientation.h"
 #include "framework/host/TouchCapabilities.h"
 #include "framework/host/TouchPointList.h"
 #include "framework/host/TouchPointState.h"

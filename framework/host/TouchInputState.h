@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/base/ScreenOrientation.h"
 #include "framework/host/GestureEvent.h"
 #include "framework/host/GestureKind.h"
-#include "framework/host/ScreenOrientation.h"
 #include "framework/host/TouchCapabilities.h"
 #include "framework/host/TouchPoint.h"
 #include "framework/host/TouchPointList.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/base/ScreenOrientation.h"
+#include "framework/base/ServiceObject.h"
 #include "framework/host/EventArgs.h"
-#include "framework/host/ScreenOrientation.h"
-#include "framework/host/ServiceObject.h"
 #include "platform/uikit/ViewController.h"
 
 namespace fw {

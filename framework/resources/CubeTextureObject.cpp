@@ -4,10 +4,11 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/GlWorkDispatch.h"
 
 namespace fw {
@@ -39,7 +40,7 @@ std::int64_t FaceImageSize(std::int32_t format, std::int64_t size) {
 
 }  // namespace
 
-CubeTextureObject::CubeTextureObject(const std::shared_ptr<RenderDevice>& device, std::int32_t size, bool mipmap,
+CubeTextureObject::CubeTextureObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t size, bool mipmap,
                                      std::int32_t format, bool /*renderTarget*/) {
     if (!device) {
         throw ArgumentNullError("device");

@@ -18,7 +18,7 @@ class CubeTextureObject : public TextureObject {
 public:
     // ArgumentNullError without a device; ArgumentOutOfRangeError for a size below 1;
     // NotSupportedError for a compressed format without a size rule.
-    CubeTextureObject(const std::shared_ptr<RenderDevice>& device, std::int32_t size, bool mipmap, std::int32_t format,
+    CubeTextureObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t size, bool mipmap, std::int32_t format,
                       bool renderTarget = false);
 
     std::int32_t Size() const noexcept { return size_; }

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
 #include "framework/resources/RenderStateContext.h"
 
 namespace fw {

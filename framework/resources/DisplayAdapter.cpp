@@ -5,22 +5,22 @@
 
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
-#include "platform/uikit/Screen.h"
 
 namespace fw {
 
 const std::vector<std::shared_ptr<DisplayAdapter>>& DisplayAdapter::Adapters() {
     static const std::vector<std::shared_ptr<DisplayAdapter>> adapters{
-        std::make_shared<DisplayAdapter>(platform::Screen::Main())};
+        std::make_shared<DisplayAdapter>()};
     return adapters;
 }
 
 const std::shared_ptr<DisplayAdapter>& DisplayAdapter::GetDefault() { return Adapters().front(); }
 
 std::shared_ptr<ScreenMode> DisplayAdapter::GetCurrentMode() const {
-    const double scale = screen_->Scale();
-    return std::make_shared<ScreenMode>(TruncateTo<std::int32_t>(screen_->BoundsWidth() * scale),
-                                        TruncateTo<std::int32_t>(screen_->BoundsHeight() * scale), 0);
+    const HostFacts screen = screen_();
+    const double scale = screen.ScreenScale;
+    return std::make_shared<ScreenMode>(TruncateTo<std::int32_t>(screen.ScreenWidth * scale),
+                                        TruncateTo<std::int32_t>(screen.ScreenHeight * scale), 0);
 }
 
 const ScreenModeList& DisplayAdapter::GetSupportedModes() {

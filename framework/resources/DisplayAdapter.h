@@ -2,16 +2,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/graphics/ScreenMode.h"
-#include "framework/graphics/ScreenModeList.h"
-
-namespace platform {
-class Screen;
-}
+#include "framework/base/HostFacts.h"
+#include "framework/resources/ScreenMode.h"
+#include "framework/resources/ScreenModeList.h"
 
 namespace fw {
 
@@ -26,7 +25,10 @@ public:
         std::int32_t Height = 0;
     };
 
-    explicit DisplayAdapter(platform::Screen& screen) : screen_(&screen) {}
+    // Reads the screen through the facts the host hands in (the main screen).
+    DisplayAdapter() : screen_(&HostFacts::Current) {}
+    // Reads the screen's bounds and scale through screen at every query.
+    explicit DisplayAdapter(std::function<HostFacts()> screen) : screen_(std::move(screen)) {}
 
     static const std::vector<std::shared_ptr<DisplayAdapter>>& Adapters();
     static const std::shared_ptr<DisplayAdapter>& GetDefault();
@@ -67,7 +69,7 @@ public:
 private:
     std::unique_ptr<ScreenModeList> supportedModes_;
     std::vector<ModeSize> displayModes_;
-    platform::Screen* screen_;
+    std::function<HostFacts()> screen_;
     std::string label_;
 
     static inline std::atomic<std::int32_t> profileOverride_{0};

@@ -1,9 +1,9 @@
 #include "framework/resources/GlBufferLifetime.h"
 
-#include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/resources/GfxDeviceLink.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 

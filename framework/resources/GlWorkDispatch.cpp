@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
 
 namespace fw {
 
@@ -17,7 +17,7 @@ void GlWorkDispatch::SetRunner(Runner runner) {
     runner_ = std::move(runner);
 }
 
-void GlWorkDispatch::RunOnMainThreadAndWait(const RenderDevice& device, const Work& work) {
+void GlWorkDispatch::RunOnMainThreadAndWait(const GfxDeviceLink& device, const Work& work) {
     if (device.IsMainThread()) {
         work();
         return;

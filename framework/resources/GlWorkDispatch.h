@@ -5,7 +5,7 @@
 
 namespace fw {
 
-class RenderDevice;
+class GfxDeviceLink;
 
 // Where GPU resources send their GL work: on the device's main thread it runs at once; on any
 // other thread it goes to the installed runner, which must run it on the main thread and return
@@ -20,7 +20,7 @@ public:
 
     void SetRunner(Runner runner);
     // Runs work on the device's main thread and returns when it has run; its errors reach the caller.
-    void RunOnMainThreadAndWait(const RenderDevice& device, const Work& work);
+    void RunOnMainThreadAndWait(const GfxDeviceLink& device, const Work& work);
 
 private:
     std::mutex lock_;

@@ -1,16 +1,16 @@
 #include "framework/resources/IndexBufferObject.h"
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/GlBufferLifetime.h"
 #include "framework/resources/GlBufferWriteChecks.h"
 #include "framework/resources/GlWorkDispatch.h"
 
 namespace fw {
 
-IndexBufferObject::IndexBufferObject(const std::shared_ptr<RenderDevice>& device, std::int32_t elementSize,
+IndexBufferObject::IndexBufferObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t elementSize,
                                      std::int32_t indexCount, std::int32_t usage, bool dynamic) {
     if (!device) {
         throw ArgumentNullError("device");
@@ -32,7 +32,7 @@ IndexBufferObject::IndexBufferObject(const std::shared_ptr<RenderDevice>& device
 
 IndexBufferObject::~IndexBufferObject() { GlBufferLifetime::QueueDeletion(*this, glName_); }
 
-std::int32_t IndexBufferObject::SizeForType(const RenderDevice& device, std::int32_t typeBytes) {
+std::int32_t IndexBufferObject::SizeForType(const GfxDeviceLink& device, std::int32_t typeBytes) {
     if (typeBytes == 2) {
         return SixteenBits;
     }

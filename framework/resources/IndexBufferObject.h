@@ -5,8 +5,8 @@
 #include <span>
 #include <type_traits>
 
-#include "framework/graphics/GfxResourceBase.h"
 #include "framework/resources/ElementSizeCache.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 
@@ -22,15 +22,15 @@ public:
 
     // ArgumentNullError without a device; ArgumentOutOfRangeError for a negative count or an
     // element size code other than 0 or 1.
-    IndexBufferObject(const std::shared_ptr<RenderDevice>& device, std::int32_t elementSize, std::int32_t indexCount,
+    IndexBufferObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t elementSize, std::int32_t indexCount,
                       std::int32_t usage, bool dynamic = false);
     ~IndexBufferObject() override;
 
     // 0 for 2-byte index types, 1 for 4-byte ones (NotSupportedError on the lowest profile);
     // ArgumentOutOfRangeError for any other size.
-    static std::int32_t SizeForType(const RenderDevice& device, std::int32_t typeBytes);
+    static std::int32_t SizeForType(const GfxDeviceLink& device, std::int32_t typeBytes);
     template <typename T>
-    static std::int32_t SizeForType(const RenderDevice& device) {
+    static std::int32_t SizeForType(const GfxDeviceLink& device) {
         return SizeForType(device, ElementSizeCache<T>::Get());
     }
 
@@ -100,7 +100,7 @@ private:
 // the old storage first.
 class DynamicIndexBufferObject final : public IndexBufferObject {
 public:
-    DynamicIndexBufferObject(const std::shared_ptr<RenderDevice>& device, std::int32_t elementSize,
+    DynamicIndexBufferObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t elementSize,
                              std::int32_t indexCount, std::int32_t usage)
         : IndexBufferObject(device, elementSize, indexCount, usage, true) {}
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
 namespace fw {
 namespace {

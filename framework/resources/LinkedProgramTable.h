@@ -8,14 +8,14 @@ namespace fw {
 
 class GpuShader;
 class LinkedProgram;
-class RenderDevice;
+class GfxDeviceLink;
 
 // The device's programs, one per vertex and pixel shader pair, linked on first use and kept until
 // cleared. A pair is keyed by both shaders' hash keys side by side in 64 bits, so two different
 // pairs never share a program.
 class LinkedProgramTable {
 public:
-    explicit LinkedProgramTable(RenderDevice& device) : device_(&device) {}
+    explicit LinkedProgramTable(GfxDeviceLink& device) : device_(&device) {}
     ~LinkedProgramTable();
     LinkedProgramTable(const LinkedProgramTable&) = delete;
     LinkedProgramTable& operator=(const LinkedProgramTable&) = delete;
@@ -38,7 +38,7 @@ private:
     // A shader records attribute locations per GL program name; a name GL hands out again after a
     // deletion is queried afresh when its new program links, so stale records are never read.
     std::map<std::uint64_t, std::shared_ptr<LinkedProgram>> programs_;
-    RenderDevice* device_;
+    GfxDeviceLink* device_;
     bool disposed_ = false;
 };
 

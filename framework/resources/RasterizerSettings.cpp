@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GfxCapabilities.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/resources/RenderStateContext.h"
 
 namespace fw {

@@ -8,7 +8,7 @@ namespace fw {
 class BlendSettings;
 class DepthStencilSettings;
 class RasterizerSettings;
-class RenderDevice;
+class GfxDeviceLink;
 class TextureSlotSet;
 struct GfxCapabilities;
 
@@ -21,7 +21,7 @@ public:
     virtual ~RenderStateContext() = default;
 
     // The device whose registry the state objects join when they are bound.
-    virtual std::shared_ptr<RenderDevice> GetRenderDevice() = 0;
+    virtual std::shared_ptr<GfxDeviceLink> GetDeviceLink() = 0;
     virtual const GfxCapabilities& GetCapabilities() const = 0;
     // 0 while drawing to the back buffer.
     virtual std::int32_t GetRenderTargetCount() const = 0;

@@ -3,18 +3,18 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
 
 namespace fw {
 namespace {
 
-bool SameDevice(const std::weak_ptr<RenderDevice>& a, const std::weak_ptr<RenderDevice>& b) {
+bool SameDevice(const std::weak_ptr<GfxDeviceLink>& a, const std::weak_ptr<GfxDeviceLink>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
 }  // namespace
 
-void RenderStateObject::AttachDevice(const std::shared_ptr<RenderDevice>& device) {
+void RenderStateObject::AttachDevice(const std::shared_ptr<GfxDeviceLink>& device) {
     if (device == nullptr) {
         throw ArgumentNullError("device");
     }
@@ -30,7 +30,7 @@ void RenderStateObject::AttachDevice(const std::shared_ptr<RenderDevice>& device
     BindUnchecked(device);
 }
 
-void RenderStateObject::BindUnchecked(const std::shared_ptr<RenderDevice>& device) {
+void RenderStateObject::BindUnchecked(const std::shared_ptr<GfxDeviceLink>& device) {
     GfxResourceBase::AttachDevice(device);
     boundDevice_ = device;
     bound_ = true;

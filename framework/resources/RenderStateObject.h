@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/graphics/GfxResourceBase.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 
@@ -19,7 +19,7 @@ public:
 
     // Binds the object to the device. A preset cannot be bound; an object bound to another device
     // cannot move; the same device again changes nothing. Validation runs before anything changes.
-    void AttachDevice(const std::shared_ptr<RenderDevice>& device);
+    void AttachDevice(const std::shared_ptr<GfxDeviceLink>& device);
 
 protected:
     RenderStateObject() = default;
@@ -29,7 +29,7 @@ protected:
     // The last step of building a preset.
     void MarkPreset() noexcept { preset_ = true; }
     // Binding without the guard, for samplers that bind themselves lazily when first applied.
-    void BindUnchecked(const std::shared_ptr<RenderDevice>& device);
+    void BindUnchecked(const std::shared_ptr<GfxDeviceLink>& device);
 
     void DisposeCore(bool disposing) override;
 
@@ -37,7 +37,7 @@ private:
     bool preset_ = false;
     bool bound_ = false;
     // Compared by control block, so a device that has gone still counts as the owner.
-    std::weak_ptr<RenderDevice> boundDevice_;
+    std::weak_ptr<GfxDeviceLink> boundDevice_;
 };
 
 }  // namespace fw

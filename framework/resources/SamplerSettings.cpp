@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GfxCapabilities.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/resources/RenderStateContext.h"
 
 namespace fw {
@@ -170,7 +170,7 @@ void SamplerSettings::ApplyToGl(RenderStateContext& device, std::uint32_t target
     // A shared preset is never bound: binding it to one device would let that device's dispose
     // dispose an object every device uses.
     if (!IsBound() && !IsPreset() && !IsDisposed()) {
-        BindUnchecked(device.GetRenderDevice());
+        BindUnchecked(device.GetDeviceLink());
     }
     if (filter_ < 0 || filter_ >= static_cast<std::int32_t>(kFilters.size())) {
         throw NotSupportedError("unknown texture filter " + std::to_string(filter_));

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/resources/RenderStateContext.h"
 #include "framework/resources/TextureObject.h"
 #include "framework/resources/TextureSlotSet.h"
@@ -48,7 +48,7 @@ void SamplerSlotSet::Set(std::int32_t index, const std::shared_ptr<SamplerSettin
     }
     const std::shared_ptr<SamplerSettings>& toApply = presetCopies_.Substitute(sampler);
     // Binding is the one step that can refuse; it runs before the slot changes.
-    toApply->AttachDevice(device_.GetRenderDevice());
+    toApply->AttachDevice(device_.GetDeviceLink());
     assigned_[slot] = sampler;
     applied_[slot] = toApply;
 }
@@ -56,7 +56,7 @@ void SamplerSlotSet::Set(std::int32_t index, const std::shared_ptr<SamplerSettin
 void SamplerSlotSet::Clear() {
     const std::shared_ptr<SamplerSettings>& preset = SamplerSettings::PresetLinearRepeat();
     const std::shared_ptr<SamplerSettings>& copy = presetCopies_.Substitute(preset);
-    copy->AttachDevice(device_.GetRenderDevice());
+    copy->AttachDevice(device_.GetDeviceLink());
     for (std::size_t i = 0; i < assigned_.size(); ++i) {
         assigned_[i] = preset;
         applied_[i] = copy;

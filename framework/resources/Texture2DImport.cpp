@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/GlWorkDispatch.h"
 #include "framework/resources/Texture2DObject.h"
 #include "platform/coregraphics/CGImage.h"
@@ -66,7 +66,7 @@ void Texture2DObject::PremultiplyAlpha(std::span<std::uint8_t> rgba) {
     }
 }
 
-std::shared_ptr<Texture2DObject> Texture2DObject::ImportStream(const std::shared_ptr<RenderDevice>& device,
+std::shared_ptr<Texture2DObject> Texture2DObject::ImportStream(const std::shared_ptr<GfxDeviceLink>& device,
                                                                std::istream& stream, const ColorProcessor& processor) {
     if (!device) {
         throw ArgumentNullError("device");
@@ -89,7 +89,7 @@ std::shared_ptr<Texture2DObject> Texture2DObject::ImportStream(const std::shared
     }
 }
 
-std::shared_ptr<Texture2DObject> Texture2DObject::ImportFile(const std::shared_ptr<RenderDevice>& device,
+std::shared_ptr<Texture2DObject> Texture2DObject::ImportFile(const std::shared_ptr<GfxDeviceLink>& device,
                                                              const std::string& path, const ColorProcessor& processor) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -98,7 +98,7 @@ std::shared_ptr<Texture2DObject> Texture2DObject::ImportFile(const std::shared_p
     return ImportStream(device, file, processor);
 }
 
-std::shared_ptr<Texture2DObject> Texture2DObject::FromImage(const std::shared_ptr<RenderDevice>& device,
+std::shared_ptr<Texture2DObject> Texture2DObject::FromImage(const std::shared_ptr<GfxDeviceLink>& device,
                                                             const std::shared_ptr<platform::CGImage>& image) {
     if (!image) {
         throw ArgumentNullError("image");

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/GlWorkDispatch.h"
 
 namespace fw {
@@ -59,7 +60,7 @@ private:
 
 }  // namespace
 
-Texture2DObject::Texture2DObject(const std::shared_ptr<RenderDevice>& device, std::int32_t width, std::int32_t height,
+Texture2DObject::Texture2DObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t width, std::int32_t height,
                                  bool mipmap, std::int32_t format, std::int32_t kind, bool /*shared*/,
                                  std::int32_t arraySize) {
     if (!device) {

@@ -46,7 +46,7 @@ public:
 
     // ArgumentNullError without a device; ArgumentOutOfRangeError for a width or height below 1;
     // ArgumentError for an array size above 1 on a driver without texture arrays.
-    Texture2DObject(const std::shared_ptr<RenderDevice>& device, std::int32_t width, std::int32_t height,
+    Texture2DObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t width, std::int32_t height,
                     bool mipmap = false, std::int32_t format = 0, std::int32_t kind = KindPlain, bool shared = false,
                     std::int32_t arraySize = 1);
     ~Texture2DObject() override;
@@ -122,14 +122,14 @@ public:
     // Decodes an image (rewinding a stream that stands at its end) into a new RGBA texture; any
     // failure is an InvalidOperationError with the cause nested. Images larger than the device's
     // texture size are refused before their pixels are allocated.
-    static std::shared_ptr<Texture2DObject> ImportStream(const std::shared_ptr<RenderDevice>& device,
+    static std::shared_ptr<Texture2DObject> ImportStream(const std::shared_ptr<GfxDeviceLink>& device,
                                                          std::istream& stream,
                                                          const ColorProcessor& processor = ZeroTransparentPixels);
-    static std::shared_ptr<Texture2DObject> ImportFile(const std::shared_ptr<RenderDevice>& device,
+    static std::shared_ptr<Texture2DObject> ImportFile(const std::shared_ptr<GfxDeviceLink>& device,
                                                        const std::string& path,
                                                        const ColorProcessor& processor = ZeroTransparentPixels);
     // The image drawn with premultiplied alpha into a new RGBA texture.
-    static std::shared_ptr<Texture2DObject> FromImage(const std::shared_ptr<RenderDevice>& device,
+    static std::shared_ptr<Texture2DObject> FromImage(const std::shared_ptr<GfxDeviceLink>& device,
                                                       const std::shared_ptr<platform::CGImage>& image);
 
     // Creates and binds the GL texture when there is none.

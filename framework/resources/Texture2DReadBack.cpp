@@ -6,13 +6,13 @@
 #include <stb/stb_image_write.h>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlError.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlError.h"
 #include "framework/math/Vec2f.h"
 #include "framework/math/Vec3f.h"
 #include "framework/math/Vec4f.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/PackedAlphaUnorm8.h"
 #include "framework/resources/PackedHalf1.h"
 #include "framework/resources/PackedHalf2.h"

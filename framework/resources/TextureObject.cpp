@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/SamplerSettings.h"
 
 namespace fw {
@@ -37,7 +37,7 @@ TextureObject::~TextureObject() {
     // Without an explicit dispose the GL name must still reach the deletion queue; the registry entry
     // goes first, so a device walking its registry never reaches this half-destroyed texture.
     if (!IsDisposed()) {
-        const std::shared_ptr<RenderDevice> device = GetDevice();
+        const std::shared_ptr<GfxDeviceLink> device = GetDevice();
         UnregisterFromDevice();
         if (glName_ > 0 && device != nullptr) {
             device->QueueTextureDeletion(static_cast<std::uint32_t>(glName_));
@@ -85,7 +85,7 @@ std::int32_t TextureObject::RowPitch(std::int32_t width) const {
 
 void TextureObject::ReleaseGlTexture() {
     if (glName_ > 0) {
-        if (const std::shared_ptr<RenderDevice> device = GetDevice()) {
+        if (const std::shared_ptr<GfxDeviceLink> device = GetDevice()) {
             device->QueueTextureDeletion(static_cast<std::uint32_t>(glName_));
         }
     }

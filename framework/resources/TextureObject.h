@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEnumConversions.h"
+#include "framework/resources/GfxResourceBase.h"
 
 namespace fw {
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GfxCapabilities.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/resources/RenderStateContext.h"
 #include "framework/resources/TextureObject.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/resources/GfxDeviceLink.h"
 #include "framework/resources/GlBufferLifetime.h"
 #include "framework/resources/GlBufferWriteChecks.h"
 #include "framework/resources/GlWorkDispatch.h"
@@ -13,7 +13,7 @@
 
 namespace fw {
 
-VertexBufferObject::VertexBufferObject(const std::shared_ptr<RenderDevice>& device,
+VertexBufferObject::VertexBufferObject(const std::shared_ptr<GfxDeviceLink>& device,
                                        std::shared_ptr<VertexLayout> layout, std::int32_t vertexCount,
                                        std::int32_t usage, bool dynamic) {
     if (!device) {

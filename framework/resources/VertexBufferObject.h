@@ -5,8 +5,8 @@
 #include <span>
 #include <type_traits>
 
-#include "framework/graphics/GfxResourceBase.h"
 #include "framework/resources/ElementSizeCache.h"
+#include "framework/resources/GfxResourceBase.h"
 #include "framework/resources/VertexTypeLayoutCache.h"
 
 namespace fw {
@@ -23,12 +23,12 @@ public:
 
     // ArgumentNullError without a device or layout; ArgumentOutOfRangeError for a negative count.
     // A layout of another device (or none) moves to this one.
-    VertexBufferObject(const std::shared_ptr<RenderDevice>& device, std::shared_ptr<VertexLayout> layout,
+    VertexBufferObject(const std::shared_ptr<GfxDeviceLink>& device, std::shared_ptr<VertexLayout> layout,
                        std::int32_t vertexCount, std::int32_t usage, bool dynamic = false);
     ~VertexBufferObject() override;
 
     template <typename Vertex>
-    static std::shared_ptr<VertexBufferObject> ForType(const std::shared_ptr<RenderDevice>& device,
+    static std::shared_ptr<VertexBufferObject> ForType(const std::shared_ptr<GfxDeviceLink>& device,
                                                        std::int32_t vertexCount, std::int32_t usage) {
         return std::make_shared<VertexBufferObject>(device, VertexTypeLayoutCache<Vertex>::Get(), vertexCount, usage);
     }
@@ -97,7 +97,7 @@ private:
 // the old storage first.
 class DynamicVertexBufferObject final : public VertexBufferObject {
 public:
-    DynamicVertexBufferObject(const std::shared_ptr<RenderDevice>& device, std::shared_ptr<VertexLayout> layout,
+    DynamicVertexBufferObject(const std::shared_ptr<GfxDeviceLink>& device, std::shared_ptr<VertexLayout> layout,
                               std::int32_t vertexCount, std::int32_t usage)
         : VertexBufferObject(device, std::move(layout), vertexCount, usage, true) {}
 

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
-#include "framework/graphics/GpuShader.h"
-#include "framework/graphics/RenderDevice.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
+#include "framework/resources/GfxDeviceLink.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 
 namespace fw {
@@ -143,7 +143,7 @@ const VertexAttributeInfo& VertexLayout::BuildAttributeMap(const GpuShader& shad
     return attributeCache_.emplace(program.GetId(), std::move(info)).first->second;
 }
 
-void VertexLayout::ApplyAttributes(RenderDevice& device, const GpuShader& shader, const LinkedProgram& program,
+void VertexLayout::ApplyAttributes(GfxDeviceLink& device, const GpuShader& shader, const LinkedProgram& program,
                                    const void* base) {
     const VertexAttributeInfo& info = BuildAttributeMap(shader, program, device.MaxVertexAttributes());
     const auto origin = reinterpret_cast<std::uintptr_t>(base);

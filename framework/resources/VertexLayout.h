@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "framework/graphics/GfxResourceBase.h"
+#include "framework/resources/GfxResourceBase.h"
 #include "framework/resources/VertexAttributeInfo.h"
 #include "framework/resources/VertexElementValue.h"
 
@@ -14,7 +14,7 @@ namespace fw {
 
 class GpuShader;
 class LinkedProgram;
-class RenderDevice;
+class GfxDeviceLink;
 
 // The shared description of one distinct vertex layout: a private copy of the elements, the stride
 // and a hash over both.
@@ -67,7 +67,7 @@ public:
     const VertexAttributeInfo& BuildAttributeMap(const GpuShader& shader, const LinkedProgram& program,
                                                  std::int32_t maxAttributes);
     // Points every attribute at base + its offset and has the device enable exactly those arrays.
-    void ApplyAttributes(RenderDevice& device, const GpuShader& shader, const LinkedProgram& program,
+    void ApplyAttributes(GfxDeviceLink& device, const GpuShader& shader, const LinkedProgram& program,
                          const void* base);
 
 protected:

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlEnumConversions.h"
 
 namespace fw {
 
-VolumeTextureObject::VolumeTextureObject(const std::shared_ptr<RenderDevice>& device, std::int32_t width,
+VolumeTextureObject::VolumeTextureObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t width,
                                          std::int32_t height, std::int32_t depth, bool /*mipmap*/,
                                          std::int32_t format, bool /*renderTarget*/) {
     if (!device) {

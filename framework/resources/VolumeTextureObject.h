@@ -18,7 +18,7 @@ class VolumeTextureObject final : public TextureObject {
 public:
     // ArgumentNullError without a device; ArgumentOutOfRangeError naming a size below 1; otherwise
     // always NotSupportedError.
-    VolumeTextureObject(const std::shared_ptr<RenderDevice>& device, std::int32_t width, std::int32_t height,
+    VolumeTextureObject(const std::shared_ptr<GfxDeviceLink>& device, std::int32_t width, std::int32_t height,
                         std::int32_t depth, bool mipmap, std::int32_t format, bool renderTarget = false);
 
     std::int32_t Width() const noexcept { return width_; }

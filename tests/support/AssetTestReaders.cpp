@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/ReaderList.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/content/TypeCatalog.h"
 
 namespace testsupport {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceRegistry.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"

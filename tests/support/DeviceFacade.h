@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/graphics/GfxCapabilities.h"
+#include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/RenderDevice.h"
-#include "tests/support/TestDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/RenderStateContext.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"
+#include "tests/support/TestDevice.h"
 
 namespace testsupport {
 
@@ -31,7 +31,7 @@ public:
     std::int64_t TextureBinds() const noexcept { return textureBinds_; }
     fw::SamplerSlotSet& Samplers() noexcept { return *samplers_; }
 
-    std::shared_ptr<fw::RenderDevice> GetRenderDevice() override { return device_; }
+    std::shared_ptr<fw::GfxDeviceLink> GetDeviceLink() override { return device_; }
     const fw::GfxCapabilities& GetCapabilities() const override { return capabilities_; }
     std::int32_t GetRenderTargetCount() const override { return renderTargetCount_; }
     std::int32_t GetActiveDepthFormat() const override { return depthFormat_; }

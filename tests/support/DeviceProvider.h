@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/base/ServiceObject.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
 namespace testsupport {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "tests/support/GlCallRecorder.h"
 
 namespace testsupport {
@@ -87,7 +87,7 @@ GlSpy::GlSpy() {
         Forward<GlEntryId::name, ret params>::real = Real().name;                    \
         GlEntryPoints::name = &Forward<GlEntryId::name, ret params>::Call;           \
     }
-#include "framework/graphics/GlEntryPointList.h"
+#include "framework/gl/GlEntryPointList.h"
 #undef GL_ENTRY_POINT
     GlEntryPoints::glScissor = &Scissor;
     GlEntryPoints::glViewport = &Viewport;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 
 namespace testsupport {

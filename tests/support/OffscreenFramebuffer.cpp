@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
 namespace testsupport {
 

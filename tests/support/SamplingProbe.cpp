@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 
 namespace testsupport {
 namespace {

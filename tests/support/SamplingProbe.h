@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 
 namespace testsupport {
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "framework/gl/NullGl.h"
 
 namespace testsupport {
 
-// Fills every entry-point slot with a function that does nothing and answers zero, except for the
-// queries a device makes while it is created: GL ES 3.0, 16 texture units, 16 attributes, textures
-// up to 4096 and a complete framebuffer. Selects the GL ES API. Pair it with a GlSlotsGuard.
-void InstallStubGl();
-
-// The version text the stub answers; empty text makes glGetString answer none.
-void SetStubGlVersion(std::string text);
+// The framework's null GL under the names the tests use. Pair it with a GlSlotsGuard.
+inline void InstallStubGl() { fw::InstallNullGl(); }
+inline void SetStubGlVersion(std::string text) { fw::SetNullGlVersion(std::move(text)); }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/graphics/RenderDevice.h"
 #include "framework/resources/TextureObject.h"
 
 namespace testsupport {

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/host/HostFactsBinding.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/StubGl.h"
@@ -16,6 +17,7 @@ namespace testsupport {
 // stand-in GL that answers the creation queries, and the entry points are put back afterwards.
 inline std::shared_ptr<fw::RenderDevice> MakeTestDevice() {
     GlSlotsGuard guard;
+    fw::InstallHostFacts();
     InstallStubGl();
     return fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
                                     std::make_shared<fw::BackBufferSettings>());

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/graphics/GpuShader.h"
+#include "framework/resources/GpuShader.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include "framework/audio/CueErrors.h"
 #include "framework/audio/CueVolumeMath.h"
 #include "framework/audio/ParameterCurve.h"
-#include "framework/content/FileNotFoundError.h"
+#include "framework/base/FileNotFoundError.h"
 #include "tests/support/CueSettingsWriter.h"
 
 using testsupport::CueSettingsWriter;

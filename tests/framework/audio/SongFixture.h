@@ -11,6 +11,7 @@
 #include "framework/audio/MediaPathResolver.h"
 #include "framework/audio/MusicPlayerFacade.h"
 #include "framework/audio/MusicTrack.h"
+#include "framework/host/HostFactsBinding.h"
 #include "platform/avfoundation/AvPlayer.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
@@ -27,6 +28,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(bundle / "music");
         platform::UIBundle::SetResourcePath(bundle.string());
+        fw::InstallHostFacts();
     }
 
     void TearDown() override {

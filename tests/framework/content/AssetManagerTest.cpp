@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/ContentLoadError.h"
-#include "framework/content/InvalidCastError.h"
 #include "framework/content/ResourceAssetManager.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/AssetTestReaders.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/base/Disposable.h"
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/TypeCatalog.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/base/InvalidCastError.h"
+#include "framework/base/ServiceObject.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/ContentLoadError.h"
-#include "framework/content/InvalidCastError.h"
 #include "framework/content/MemoryInputStream.h"
 #include "framework/content/ResourceAssetManager.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
-#include "framework/host/ServiceRegistry.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "tests/support/AssetTestReaders.h"
 #include "tools/writers/AssetWriter.h"
 

@@ -1,4 +1,5 @@
 #include "framework/content/BundleStreamOpener.h"
+#include "framework/host/HostFactsBinding.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "platform/uikit/UIBundle.h"
 #include "platform/uikit/Screen.h"
+#include "platform/uikit/UIBundle.h"
 #include "tests/support/AssetBundleFolder.h"
 
 namespace {
@@ -90,6 +91,7 @@ TEST(BundleStreamOpener, TakesRootAndScaleFromThePlatform) {
         SCOPED_TRACE(c.scale);
         platform::Screen::Main().SetScale(c.scale);
         platform::UIBundle::SetResourcePath("/tmp/some-bundle");
+        fw::InstallHostFacts();
         fw::BundleStreamOpener::PlatformInit();
         EXPECT_EQ(fw::BundleStreamOpener::RootPath(), "/tmp/some-bundle");
         EXPECT_EQ(fw::BundleStreamOpener::HighResolution(), c.high);

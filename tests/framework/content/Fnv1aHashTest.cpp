@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/Fnv1aHash.h"
+#include "framework/base/Fnv1aHash.h"
 
 namespace {
 

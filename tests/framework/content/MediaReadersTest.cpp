@@ -12,11 +12,12 @@
 #include "framework/audio/SoundInstance.h"
 #include "framework/audio/VideoClip.h"
 #include "framework/base/Errors.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/base/Ticks.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/MediaAssetPath.h"
-#include "framework/host/ServiceRegistry.h"
+#include "framework/host/HostFactsBinding.h"
 #include "platform/avfoundation/AvPlayer.h"
 #include "platform/avfoundation/AvPlayerItem.h"
 #include "platform/uikit/UIBundle.h"
@@ -40,6 +41,7 @@ protected:
         LoopbackAudio::SetUp();
         previousResourcePath_ = platform::UIBundle::ResourcePath();
         platform::UIBundle::SetResourcePath(bundle_.Path());
+        fw::InstallHostFacts();
         manager_ = std::make_unique<fw::AssetManager>(&services_);
     }
     void TearDown() override {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/content/NativeLibraryLoader.h"
+#include "framework/base/NativeLibraryLoader.h"
 #include "framework/content/NativeStringInterop.h"
 
 namespace {

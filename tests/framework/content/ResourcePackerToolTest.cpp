@@ -12,10 +12,10 @@
 
 #include "framework/audio/SoundClip.h"
 #include "framework/audio/SoundInstance.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/base/Ticks.h"
 #include "framework/content/AssetManager.h"
 #include "framework/graphics/GlyphFont.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/AssetBundleFolder.h"

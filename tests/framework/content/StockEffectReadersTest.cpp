@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/base/ServiceObject.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/graphics/StockEffectA.h"
@@ -14,9 +17,6 @@
 #include "framework/graphics/StockEffectC.h"
 #include "framework/graphics/StockEffectD.h"
 #include "framework/graphics/StockEffectE.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/CubeTextureObject.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"

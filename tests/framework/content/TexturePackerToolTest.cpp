@@ -9,11 +9,11 @@
 
 #include <stb/stb_image_write.h>
 
+#include "framework/base/ServiceObject.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/DeviceProvider.h"

@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
+#include "framework/base/ServiceObject.h"
+#include "framework/base/ServiceRegistry.h"
 #include "framework/content/AssetManager.h"
+#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
-#include "framework/host/DeviceProviderService.h"
-#include "framework/host/ServiceObject.h"
-#include "framework/host/ServiceRegistry.h"
 #include "framework/resources/GlWorkDispatch.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/base/InvalidCastError.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/AssetReader.h"
-#include "framework/content/InvalidCastError.h"
 #include "framework/content/MemoryInputStream.h"
 #include "framework/content/ReaderRegistry.h"
 #include "tests/support/AssetTestReaders.h"

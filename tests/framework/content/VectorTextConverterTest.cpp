@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/resources/PackedUnorm16x2.h"
 
 namespace {

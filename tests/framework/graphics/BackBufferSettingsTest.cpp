@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/graphics/BackBufferSettings.h"
+#include "framework/host/HostFactsBinding.h"
 #include "framework/host/TouchInputFacade.h"
 #include "framework/host/TouchInputState.h"
 #include "framework/host/iOSGameViewController.h"
@@ -18,6 +19,8 @@ class BackBufferSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         Restore();
+        // What the host hands in at start-up: the screen, the orientation and the status bar.
+        InstallHostFacts();
         TouchInputFacade::SetPrimaryWindow(window);
     }
     void TearDown() override { Restore(); }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
 #include "framework/graphics/UniformBlock.h"

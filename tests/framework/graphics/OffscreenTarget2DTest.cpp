@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlDeletionEntry.h"
+#include "framework/gl/GlDeletionEntry.h"
 #include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/RenderDevice.h"
 #include "tests/support/GlSpy.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "framework/graphics/EffectParam.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/QuadBatchEffect.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "tests/support/GlTestContext.h"

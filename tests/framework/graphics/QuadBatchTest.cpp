@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GlyphFont.h"
 #include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"

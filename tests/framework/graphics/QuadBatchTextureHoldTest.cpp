@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadSortMode.h"
 #include "framework/graphics/RenderDevice.h"

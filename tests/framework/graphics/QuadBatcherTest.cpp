@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadBatcher.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/Texture2DObject.h"
-#include "framework/graphics/GlEntryPoints.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/OffscreenFramebuffer.h"
 #include "tests/support/TestDevice.h"

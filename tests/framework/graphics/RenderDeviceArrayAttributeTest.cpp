@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/PosColorVertex.h"

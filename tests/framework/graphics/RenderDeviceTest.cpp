@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/GfxDeviceErrors.h"
-#include "framework/graphics/GfxResourceBase.h"
-#include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "framework/resources/DepthStencilSettings.h"
+#include "framework/resources/GfxResourceBase.h"
 #include "framework/resources/RasterizerSettings.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "framework/resources/TextureSlotSet.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/EffectMatrices.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/SceneBone.h"
 #include "framework/graphics/SceneMesh.h"

@@ -9,11 +9,11 @@
 
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/StockEffectA.h"
 #include "framework/math/Vec4f.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/PosColorUvVertex.h"

@@ -8,9 +8,9 @@
 
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/StockEffectB.h"
 #include "framework/math/Vec4f.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/PosColorUvVertex.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/InvalidCastError.h"
+#include "framework/base/InvalidCastError.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/StockEffectD.h"
 #include "framework/math/Vec4f.h"
 #include "framework/resources/CubeTextureObject.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/PosNormalUvVertex.h"

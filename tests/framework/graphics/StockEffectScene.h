@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/graphics/ShaderPass.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/Fnv1aHash.h"
-#include "framework/graphics/GpuShader.h"
+#include "framework/base/Fnv1aHash.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/graphics/UniformBlockSlots.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "tests/support/GlSpy.h"

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "framework/audio/MoviePlayer.h"
-#include "framework/content/AssetManager.h"
 #include "framework/audio/VideoClip.h"
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/PlatformGlContext.h"
+#include "framework/content/AssetManager.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/PlatformGlContext.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"

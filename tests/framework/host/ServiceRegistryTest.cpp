@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/base/Errors.h"
-#include "framework/host/ServiceRegistry.h"
+#include "framework/base/ServiceRegistry.h"
 
 namespace fw {
 namespace {

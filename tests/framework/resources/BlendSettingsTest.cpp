@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"
+#include "tests/support/TestDevice.h"
 
 namespace {
 

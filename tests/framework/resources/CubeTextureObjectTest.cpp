@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/CubeTextureObject.h"
 #include "tests/support/GlSpy.h"

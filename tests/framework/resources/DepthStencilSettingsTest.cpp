@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 #include "framework/resources/DepthStencilSettings.h"
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"

@@ -1,14 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <utility>
 
 #include "framework/base/Errors.h"
+#include "framework/base/HostFacts.h"
+#include "framework/host/HostFactsBinding.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "platform/uikit/Screen.h"
 
 namespace fw {
 namespace {
+
+// Reads a screen as the host hands the main one in.
+std::function<HostFacts()> Reading(const platform::Screen& screen) {
+    return [&screen] {
+        HostFacts facts;
+        facts.ScreenWidth = screen.BoundsWidth();
+        facts.ScreenHeight = screen.BoundsHeight();
+        facts.ScreenScale = screen.Scale();
+        return facts;
+    };
+}
 
 class DisplayAdapterTest : public testing::Test {
 protected:
@@ -17,7 +31,7 @@ protected:
 
 TEST_F(DisplayAdapterTest, CurrentModeIsScaledScreenWithoutOrientationSwap) {
     platform::Screen screen(320, 568, 2.0);
-    const DisplayAdapter adapter(screen);
+    const DisplayAdapter adapter(Reading(screen));
     const auto mode = adapter.GetCurrentMode();
     EXPECT_EQ(mode->GetWidth(), 640);
     EXPECT_EQ(mode->GetHeight(), 1136);
@@ -29,14 +43,14 @@ TEST_F(DisplayAdapterTest, CurrentModeIsScaledScreenWithoutOrientationSwap) {
 
 TEST_F(DisplayAdapterTest, FourByThreeIsNotWide) {
     platform::Screen screen(1024, 768, 1.0);
-    EXPECT_FALSE(DisplayAdapter(screen).IsWideAspect());
+    EXPECT_FALSE(DisplayAdapter(Reading(screen)).IsWideAspect());
     screen.SetBounds(1025, 768);
-    EXPECT_TRUE(DisplayAdapter(screen).IsWideAspect());
+    EXPECT_TRUE(DisplayAdapter(Reading(screen)).IsWideAspect());
 }
 
 TEST_F(DisplayAdapterTest, SupportedModesKeepTheFirstRequest) {
     platform::Screen screen(1920, 1080, 1.0);
-    DisplayAdapter adapter(screen);
+    DisplayAdapter adapter(Reading(screen));
     const ScreenModeList& first = adapter.GetSupportedModes();
     ASSERT_EQ(first.Count(), 1u);
     EXPECT_EQ(first[0]->GetWidth(), 1920);
@@ -50,7 +64,7 @@ TEST_F(DisplayAdapterTest, SupportedModesKeepTheFirstRequest) {
 
 TEST_F(DisplayAdapterTest, DisplayModesJoinTheCurrentModeOncePerSizeInOrder) {
     platform::Screen screen(1280, 720, 1.0);
-    DisplayAdapter adapter(screen);
+    DisplayAdapter adapter(Reading(screen));
     // As a display reports them: one entry per refresh rate, the current size among them, one without area.
     adapter.SetDisplayModes({{1920, 1080}, {1920, 1080}, {800, 600}, {1280, 720}, {0, 480}, {1280, 1024}, {640, 480}});
     const ScreenModeList& modes = adapter.GetSupportedModes();
@@ -70,6 +84,7 @@ TEST_F(DisplayAdapterTest, DisplayModesJoinTheCurrentModeOncePerSizeInOrder) {
 }
 
 TEST_F(DisplayAdapterTest, DefaultAdapterStandsForTheMainScreen) {
+    InstallHostFacts();
     platform::Screen::Main().Reset();
     ASSERT_EQ(DisplayAdapter::Adapters().size(), 1u);
     EXPECT_EQ(DisplayAdapter::GetDefault(), DisplayAdapter::Adapters()[0]);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "framework/base/Errors.h"
-#include "framework/content/Fnv1aHash.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GpuShader.h"
+#include "framework/base/Fnv1aHash.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "tests/support/GlSpy.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 #include "framework/resources/SamplerSettings.h"
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/SamplerSlotSet.h"
 #include "tests/support/DeviceFacade.h"
 #include "tests/support/GlCallRecorder.h"
 #include "tests/support/StubTexture.h"
+#include "tests/support/TestDevice.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <stb/stb_image_write.h>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
-#include "framework/graphics/GlEnumConversions.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/gl/GlEnumConversions.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/Texture2DObject.h"
 #include "platform/coregraphics/CGImage.h"

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/TestDevice.h"
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
+#include "framework/gl/GlApi.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/SamplerSettings.h"
 #include "framework/resources/TextureObject.h"
 #include "tests/support/StubTexture.h"
+#include "tests/support/TestDevice.h"
 
 namespace fw {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GlApi.h"
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/resources/SamplerSettings.h"
 #include "framework/resources/TextureSlotSet.h"
 #include "tests/support/DeviceFacade.h"

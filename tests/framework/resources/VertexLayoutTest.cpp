@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/graphics/GpuShader.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/math/PackedColor.h"
 #include "framework/resources/ElementSizeCache.h"
+#include "framework/resources/GpuShader.h"
 #include "framework/resources/LinkedProgram.h"
 #include "framework/resources/LinkedProgramTable.h"
 #include "framework/resources/VertexLayout.h"
 #include "framework/resources/VertexTypeLayoutCache.h"
-#include "framework/math/PackedColor.h"
 #include "tests/support/GlSpy.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TestShaders.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "framework/base/Errors.h"
-#include "framework/content/FileNotFoundError.h"
+#include "framework/base/FileNotFoundError.h"
 #include "game/core/ContentNames.h"
 #include "game/core/GzipInputStream.h"
 #include "game/core/TextTables.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/LanguageFileWriter.h"
+#include "tools/writers/LanguageFileWriter.h"
 
 namespace game {
 namespace {

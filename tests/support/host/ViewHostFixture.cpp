@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "framework/graphics/GlEntryPoints.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/MainThreadDispatch.h"
 #include "framework/host/PointerInput.h"
