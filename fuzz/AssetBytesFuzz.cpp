@@ -18,7 +18,7 @@
 #include "framework/content/MemberReadOptions.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/KeyframeCurve.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/content/ResourceAssetManager.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace testsupport {

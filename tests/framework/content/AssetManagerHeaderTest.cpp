@@ -10,7 +10,7 @@
 #include "framework/content/AssetManager.h"
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/ResourceAssetManager.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

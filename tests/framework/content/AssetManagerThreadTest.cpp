@@ -12,7 +12,7 @@
 #include "framework/content/AssetManager.h"
 #include "framework/content/ReaderList.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

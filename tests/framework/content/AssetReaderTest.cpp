@@ -17,7 +17,7 @@
 #include "framework/content/MemoryInputStream.h"
 #include "framework/content/ResourceAssetManager.h"
 #include "framework/graphics/DeviceProviderService.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

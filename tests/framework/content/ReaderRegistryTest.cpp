@@ -13,7 +13,7 @@
 #include "framework/content/MemoryInputStream.h"
 #include "framework/content/ReaderList.h"
 #include "framework/content/TypeCatalog.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

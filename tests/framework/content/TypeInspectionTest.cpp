@@ -7,7 +7,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetObject.h"
 #include "framework/content/TypeCatalog.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 
 namespace {
 

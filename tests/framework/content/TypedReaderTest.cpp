@@ -10,7 +10,7 @@
 #include "framework/content/AssetReader.h"
 #include "framework/content/MemoryInputStream.h"
 #include "framework/content/ReaderRegistry.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 #include "tests/support/MediaFileWriter.h"
 #include "tests/support/host/ViewHostFixture.h"
 #include "tools/writers/AssetWriter.h"

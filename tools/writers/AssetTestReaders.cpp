@@ -1,4 +1,4 @@
-#include "tests/support/AssetTestReaders.h"
+#include "tools/writers/AssetTestReaders.h"
 
 #include <mutex>
 
