@@ -18,7 +18,7 @@
 #include "framework/host/ServiceRegistry.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "game/core/TextRenderer.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 #include "tests/support/DeviceProvider.h"
 #include "tests/support/StubGl.h"
 

@@ -11,7 +11,7 @@
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SheetPainter.h"

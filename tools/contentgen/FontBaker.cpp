@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tests/support/FontFileWriter.h"
+#include "tools/writers/FontFileWriter.h"
 
 namespace contentgen {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LanguageFileWriter.h"
+#include "tools/writers/LanguageFileWriter.h"
 
 namespace contentgen {
 

@@ -12,9 +12,9 @@
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextRenderer.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 #include "tests/support/ContentDeviceFixture.h"
-#include "tests/support/FontFileWriter.h"
+#include "tools/writers/FontFileWriter.h"
 
 namespace game {
 namespace {

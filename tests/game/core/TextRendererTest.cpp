@@ -10,9 +10,9 @@
 #include "framework/resources/Texture2DObject.h"
 #include "game/core/ContentNames.h"
 #include "game/core/TextRenderer.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 #include "tests/support/ContentDeviceFixture.h"
-#include "tests/support/FontFileWriter.h"
+#include "tools/writers/FontFileWriter.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/core/GzipInputStream.h"
 #include "game/core/TextTables.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/LanguageFileWriter.h"
+#include "tools/writers/LanguageFileWriter.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/FontFileWriter.h"
+#include "tools/writers/FontFileWriter.h"
 
 namespace testsupport {
 

@@ -1,10 +1,10 @@
-#include "tests/support/LanguageFileWriter.h"
+#include "tools/writers/LanguageFileWriter.h"
 
 #include <algorithm>
 #include <map>
 
 #include "game/core/GzipInputStream.h"
-#include "tests/support/AssetWriter.h"
+#include "tools/writers/AssetWriter.h"
 
 namespace testsupport {
 
