@@ -54,16 +54,61 @@ void AssetReader::ReadSharedObjects() {
     // with the data instead of being allocated up front.
     std::vector<AssetObject> shared;
     for (std::int32_t i = 0; i < sharedObjectCount_; ++i) {
+        readingShared_ = i;
         shared.push_back(ReadIndexedObject({}));
     }
-    // Fix-ups registered while the shared resources were read were appended and run here too.
-    for (std::size_t i = 0; i < fixups_.size(); ++i) {
-        const std::int32_t index = fixups_[i].first;
-        if (static_cast<std::size_t>(index) >= shared.size()) {
-            throw ContentLoadError("shared resource " + std::to_string(index + 1) + " referenced in asset " + assetName_ +
-                                   ", which has " + std::to_string(shared.size()));
+    readingShared_ = -1;
+    for (const Fixup& fixup : fixups_) {
+        if (static_cast<std::size_t>(fixup.index) >= shared.size()) {
+            throw ContentLoadError("shared resource " + std::to_string(fixup.index + 1) + " referenced in asset " +
+                                   assetName_ + ", which has " + std::to_string(shared.size()));
         }
-        fixups_[i].second(shared[static_cast<std::size_t>(index)]);
+    }
+    // Refused before any fix-up runs, so no reference of the cycle is ever made.
+    RefuseSharedCycles(shared.size());
+    // Fix-ups registered while the shared resources were read were appended and run here too.
+    for (const Fixup& fixup : fixups_) {
+        fixup.apply(shared[static_cast<std::size_t>(fixup.index)]);
+    }
+}
+
+void AssetReader::RefuseSharedCycles(std::size_t sharedCount) const {
+    std::vector<std::vector<std::int32_t>> refersTo(sharedCount);
+    for (const Fixup& fixup : fixups_) {
+        if (fixup.owner >= 0) {
+            refersTo[static_cast<std::size_t>(fixup.owner)].push_back(fixup.index);
+        }
+    }
+    // Depth-first walk without recursion (the file decides how deep it goes): a reference back to a
+    // resource still on the path closes a cycle.
+    enum class Mark : std::uint8_t { Unvisited, OnPath, Done };
+    std::vector<Mark> marks(sharedCount, Mark::Unvisited);
+    std::vector<std::pair<std::int32_t, std::size_t>> path;
+    for (std::size_t start = 0; start < sharedCount; ++start) {
+        if (marks[start] != Mark::Unvisited) {
+            continue;
+        }
+        marks[start] = Mark::OnPath;
+        path.emplace_back(static_cast<std::int32_t>(start), 0);
+        while (!path.empty()) {
+            auto& [node, next] = path.back();
+            const std::vector<std::int32_t>& targets = refersTo[static_cast<std::size_t>(node)];
+            if (next == targets.size()) {
+                marks[static_cast<std::size_t>(node)] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const std::int32_t target = targets[next++];
+            if (marks[static_cast<std::size_t>(target)] == Mark::OnPath) {
+                throw ContentLoadError("shared resource " + std::to_string(node + 1) + " of asset " + assetName_ +
+                                       " refers back to shared resource " + std::to_string(target + 1) +
+                                       ", closing a cycle");
+            }
+            if (marks[static_cast<std::size_t>(target)] == Mark::Unvisited) {
+                marks[static_cast<std::size_t>(target)] = Mark::OnPath;
+                path.emplace_back(target, 0);
+            }
+        }
     }
 }
 
@@ -71,7 +116,7 @@ void AssetReader::RegisterFixup(std::int32_t index, std::function<void(const Ass
     if (index <= 0) {
         return;
     }
-    fixups_.emplace_back(index - 1, std::move(wrapper));
+    fixups_.push_back(Fixup{readingShared_, index - 1, std::move(wrapper)});
 }
 
 TypeReader& AssetReader::RawReaderFor(const TypeDescription& type) const {

@@ -201,16 +201,26 @@ public:
 private:
     void RegisterFixup(std::int32_t index, std::function<void(const AssetObject&)> wrapper);
     TypeReader& RawReaderFor(const TypeDescription& type) const;
+    // ContentLoadError when shared resources refer to each other in a cycle: shared ownership
+    // along it would keep every member alive for ever.
+    void RefuseSharedCycles(std::size_t sharedCount) const;
+
+    struct Fixup {
+        std::int32_t owner;  // the shared resource being read when it was registered; -1 for none
+        std::int32_t index;  // the shared resource it receives
+        std::function<void(const AssetObject&)> apply;
+    };
 
     AssetManager* manager_;
     DisposalCallback disposalCallback_;
     std::unique_ptr<ReaderRegistry> registry_;
     std::string assetName_;
-    std::vector<std::pair<std::int32_t, std::function<void(const AssetObject&)>>> fixups_;
+    std::vector<Fixup> fixups_;
     std::vector<std::shared_ptr<TypeReader>> fileReaders_;
     std::int32_t fileVersion_;
     std::int32_t sharedObjectCount_ = 0;
     std::int32_t nesting_ = 0;
+    std::int32_t readingShared_ = -1;
 };
 
 }  // namespace fw

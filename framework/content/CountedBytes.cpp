@@ -45,6 +45,9 @@ CountedBytes::CountedBytes(AssetReader& input, std::int64_t count, const std::st
 }
 
 CountedBytes::~CountedBytes() {
+    if (buffer_.empty()) {
+        return;  // handed out through TakeBuffer
+    }
     try {
         Pool().Return(std::move(buffer_));
     } catch (...) {

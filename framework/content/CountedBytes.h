@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "framework/content/ByteBufferPool.h"
 
@@ -31,6 +32,12 @@ public:
     // Exactly the bytes read.
     std::span<const std::uint8_t> Bytes() const noexcept { return {buffer_.data(), count_}; }
     std::int32_t Count() const noexcept { return static_cast<std::int32_t>(count_); }
+    // Hands the pooled buffer (the bytes first, possibly longer) to the caller, who returns it to
+    // Pool(); nothing is left behind.
+    ByteBufferPool::Buffer TakeBuffer() noexcept {
+        count_ = 0;
+        return std::move(buffer_);
+    }
 
     // The pool shared with the texture readers.
     static ByteBufferPool& Pool();

@@ -1,6 +1,7 @@
 #include "framework/content/ShaderEffectReader.h"
 
 #include <algorithm>
+#include <exception>
 #include <span>
 #include <string>
 
@@ -43,6 +44,12 @@ std::shared_ptr<ShaderEffect> ShaderEffectReader::Read(AssetReader& input, std::
             effect = std::make_shared<ShaderEffect>(device,
                                                     std::span<const std::uint8_t>(buffer.data(), buffer.size()), 0,
                                                     count);
+            // A shader the driver refuses fails the load here, not the first draw.
+            try {
+                effect->LinkPrograms();
+            } catch (const InvalidOperationError& error) {
+                throw ContentLoadError("effect " + input.AssetName() + ": " + error.what(), std::current_exception());
+            }
         });
     } catch (...) {
         pool.Return(std::move(buffer));

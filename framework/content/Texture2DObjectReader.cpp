@@ -1,5 +1,7 @@
 #include "framework/content/Texture2DObjectReader.h"
 
+#include <algorithm>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "framework/content/TextureLevelData.h"
 #include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/BlockTextureDecoder.h"
+#include "framework/gl/GfxCapabilities.h"
+#include "framework/gl/GlError.h"
 #include "framework/graphics/RenderDevice.h"
 
 namespace fw {
@@ -95,11 +99,13 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
     if (width < 1 || height < 1) {
         throw ContentLoadError("texture of " + std::to_string(width) + "x" + std::to_string(height) + " texels");
     }
-    if (levelCount < 0 || levelCount > TextureObject::CountMipLevels(width, height)) {
+    // A texture without levels would hold GL storage that no byte of the file stands for.
+    if (levelCount < 1 || levelCount > TextureObject::CountMipLevels(width, height)) {
         throw ContentLoadError("texture of " + std::to_string(width) + "x" + std::to_string(height) + " with " +
                                std::to_string(levelCount) + " levels");
     }
     const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the texture");
+    TextureLevelData::CheckSides("texture", {width, height}, device->MaxTextureSize());
     const GfxCapabilities& capabilities = device->GetCapabilities();
     std::int32_t levelsToUpload = levelCount;
     if (levelCount > 1 && !capabilities.NpotTextures && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))) {
@@ -107,7 +113,8 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
     }
     const std::int32_t createdFormat =
         CreatedFormat(storedFormat, ToSurfaceFormatSupport(capabilities, device->GlMajorVersion()));
-    // Sizes are checked before the texture is made, so a broken file creates nothing.
+    // Sizes are checked and every level read before the texture is made, so a broken file creates
+    // nothing and storage is only made for bytes the file holds.
     std::vector<std::int32_t> levelBytes;
     levelBytes.reserve(static_cast<std::size_t>(levelCount));
     for (std::int32_t level = 0; level < levelCount; ++level) {
@@ -115,6 +122,10 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
         std::int32_t levelHeight = 0;
         TextureObject::LevelSize(width, height, level, levelWidth, levelHeight);
         levelBytes.push_back(TextureLevelData::LevelByteCount(storedFormat, levelWidth, levelHeight));
+    }
+    TextureLevelData::ReadAhead levels;
+    for (const std::int32_t required : levelBytes) {
+        levels.ReadNext(input, required);
     }
 
     std::shared_ptr<Texture2DObject> texture = std::move(existing);
@@ -129,36 +140,33 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
         }
         levelsToUpload = std::min(levelsToUpload, texture->GetLevelCount());
     } else {
-        texture = std::make_shared<Texture2DObject>(device, width, height, levelsToUpload > 1,
-                                                    createdFormat, Texture2DObject::KindPlain, false, 1);
+        try {
+            texture = std::make_shared<Texture2DObject>(device, width, height, levelsToUpload > 1, createdFormat,
+                                                        Texture2DObject::KindPlain, false, 1);
+        } catch (const GlError&) {
+            throw ContentLoadError("texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                                       " texels could not be created",
+                                   std::current_exception());
+        }
     }
 
     const BlockDecoder decoder = createdFormat != storedFormat ? DecoderFor(storedFormat) : BlockDecoder::None;
     input.RunOnMainThread([&] {
-        for (std::int32_t level = 0; level < levelCount; ++level) {
+        for (std::int32_t level = 0; level < levelsToUpload; ++level) {
             const std::int32_t required = levelBytes[static_cast<std::size_t>(level)];
-            ByteBufferPool::Buffer buffer = TextureLevelData::Read(input, required);
-            try {
-                if (level < levelsToUpload) {
-                    std::int32_t levelWidth = 0;
-                    std::int32_t levelHeight = 0;
-                    TextureObject::LevelSize(width, height, level, levelWidth, levelHeight);
-                    const std::span<std::uint8_t> bytes(buffer.data(), static_cast<std::size_t>(required));
-                    if (decoder != BlockDecoder::None) {
-                        const std::vector<std::uint8_t> rgba = Decode(decoder, bytes, levelWidth, levelHeight);
-                        texture->WriteData<std::uint8_t>(level, std::nullopt, std::span<const std::uint8_t>(rgba), 0,
-                                                         static_cast<std::int32_t>(rgba.size()));
-                    } else {
-                        ConvertInPlace(storedFormat, bytes);
-                        texture->WriteData<std::uint8_t>(level, std::nullopt, std::span<const std::uint8_t>(bytes), 0,
-                                                         required);
-                    }
-                }
-            } catch (...) {
-                TextureLevelData::Pool().Return(std::move(buffer));
-                throw;
+            std::int32_t levelWidth = 0;
+            std::int32_t levelHeight = 0;
+            TextureObject::LevelSize(width, height, level, levelWidth, levelHeight);
+            const std::span<std::uint8_t> bytes = levels.Level(static_cast<std::size_t>(level), required);
+            if (decoder != BlockDecoder::None) {
+                const std::vector<std::uint8_t> rgba = Decode(decoder, bytes, levelWidth, levelHeight);
+                texture->WriteData<std::uint8_t>(level, std::nullopt, std::span<const std::uint8_t>(rgba), 0,
+                                                 static_cast<std::int32_t>(rgba.size()));
+            } else {
+                ConvertInPlace(storedFormat, bytes);
+                texture->WriteData<std::uint8_t>(level, std::nullopt, std::span<const std::uint8_t>(bytes), 0,
+                                                 required);
             }
-            TextureLevelData::Pool().Return(std::move(buffer));
         }
     });
     return texture;

@@ -10,6 +10,7 @@
 #include "framework/base/Errors.h"
 #include "framework/content/AssetReader.h"
 #include "framework/content/ContentLoadError.h"
+#include "framework/content/CountedBytes.h"
 #include "framework/gl/GlEnumConversions.h"
 
 namespace fw {
@@ -38,15 +39,18 @@ std::int32_t TextureLevelData::LevelByteCount(std::int32_t format, std::int32_t 
     }
     const std::int64_t across = blocks ? (static_cast<std::int64_t>(width) + 3) / 4 : width;
     const std::int64_t down = blocks ? (static_cast<std::int64_t>(height) + 3) / 4 : height;
-    // Each factor is below 2^31 and the unit below 2^8, so the product of the first three fits 64 bits;
-    // the depth is checked against what is left before it multiplies.
-    const std::int64_t plane = across * down * unitBytes;
+    // Every factor is checked against what is left of 32 bits before it multiplies: sides near 2^31
+    // would otherwise pass 64 bits on the way.
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    if (plane > limit || plane * depth > limit) {
-        throw ContentLoadError("texture level of " + std::to_string(width) + "x" + std::to_string(height) + "x" +
-                               std::to_string(depth) + " texels does not fit 32 bits");
+    std::int64_t total = unitBytes;
+    for (const std::int64_t factor : {across, down, static_cast<std::int64_t>(depth)}) {
+        if (total != 0 && factor > limit / total) {
+            throw ContentLoadError("texture level of " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+                                   std::to_string(depth) + " texels does not fit 32 bits");
+        }
+        total *= factor;
     }
-    return static_cast<std::int32_t>(plane * depth);
+    return static_cast<std::int32_t>(total);
 }
 
 ByteBufferPool::Buffer TextureLevelData::Read(AssetReader& input, std::int32_t required) {
@@ -55,9 +59,9 @@ ByteBufferPool::Buffer TextureLevelData::Read(AssetReader& input, std::int32_t r
         throw ContentLoadError("texture level of " + std::to_string(stored) + " bytes where " +
                                std::to_string(required) + " are needed");
     }
-    ByteBufferPool::Buffer buffer = Pool().Get(required);
+    // Storage follows the bytes as they arrive, so a count far beyond the file costs only what backs it.
+    ByteBufferPool::Buffer buffer = CountedBytes(input, required, "texture level").TakeBuffer();
     try {
-        input.ReadExactly(std::span<std::uint8_t>(buffer.data(), static_cast<std::size_t>(required)));
         std::int32_t surplus = stored - required;
         if (surplus > 0) {
             std::vector<std::uint8_t> skip(static_cast<std::size_t>(std::min(surplus, kSkipChunk)));
@@ -72,6 +76,34 @@ ByteBufferPool::Buffer TextureLevelData::Read(AssetReader& input, std::int32_t r
         throw;
     }
     return buffer;
+}
+
+void TextureLevelData::CheckSides(const std::string& what, std::initializer_list<std::int32_t> sides,
+                                  std::int32_t maximum) {
+    if (std::all_of(sides.begin(), sides.end(), [&](std::int32_t side) { return side <= maximum; })) {
+        return;
+    }
+    std::string size;
+    for (const std::int32_t side : sides) {
+        size += (size.empty() ? "" : "x") + std::to_string(side);
+    }
+    throw ContentLoadError(what + " of " + size + " texels is beyond the device's largest side of " +
+                           std::to_string(maximum));
+}
+
+TextureLevelData::ReadAhead::~ReadAhead() {
+    for (ByteBufferPool::Buffer& buffer : buffers_) {
+        try {
+            Pool().Return(std::move(buffer));
+        } catch (...) {
+            // Only the pool's bookkeeping can fail here; the buffer is then simply freed.
+        }
+    }
+}
+
+void TextureLevelData::ReadAhead::ReadNext(AssetReader& input, std::int32_t required) {
+    buffers_.reserve(buffers_.size() + 1);
+    buffers_.push_back(Read(input, required));
 }
 
 ByteBufferPool& TextureLevelData::Pool() {

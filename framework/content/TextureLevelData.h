@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "framework/content/ByteBufferPool.h"
 
@@ -25,6 +29,30 @@ public:
 
     // The pool that every texture load borrows its level buffers from.
     static ByteBufferPool& Pool();
+
+    // ContentLoadError naming the sizes when a side passes the device's limit. Checked before any
+    // GL call: some drivers abort on sizes far beyond their limit instead of reporting an error.
+    static void CheckSides(const std::string& what, std::initializer_list<std::int32_t> sides, std::int32_t maximum);
+
+    // Levels read ahead of the texture they fill, so that no GL storage exists before the file has
+    // shown the bytes for it. Every buffer goes back to the pool when this goes.
+    class ReadAhead {
+    public:
+        ReadAhead() = default;
+        ~ReadAhead();
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+        // Reads the next level through Read.
+        void ReadNext(AssetReader& input, std::int32_t required);
+        // The first bytes of the level read index-th.
+        std::span<std::uint8_t> Level(std::size_t index, std::int32_t bytes) {
+            return {buffers_.at(index).data(), static_cast<std::size_t>(bytes)};
+        }
+
+    private:
+        std::vector<ByteBufferPool::Buffer> buffers_;
+    };
 };
 
 }  // namespace fw

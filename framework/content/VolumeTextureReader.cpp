@@ -25,6 +25,8 @@ std::shared_ptr<VolumeTextureObject> VolumeTextureReader::Read(AssetReader& inpu
     TextureLevelData::LevelByteCount(format, width, height, depth);
     if (!existing) {
         const std::shared_ptr<RenderDevice> device = input.RequireGraphicsDevice("the texture");
+        // No volume limit is asked of GL (there are no volume textures here); no side may pass the 2-D one.
+        TextureLevelData::CheckSides("volume texture", {width, height, depth}, device->MaxTextureSize());
         // Raises NotSupportedError on this platform; kept so that the failure is the device's own.
         existing = std::make_shared<VolumeTextureObject>(device, width, height, depth,
                                                          levelCount > 1, format, false);

@@ -31,6 +31,7 @@ void GL_APIENTRY GetIntegerv(GLenum name, GLint* value) {
             *value = 16;
             break;
         case GL_MAX_TEXTURE_SIZE:
+        case GL_MAX_CUBE_MAP_TEXTURE_SIZE:
             *value = 4096;
             break;
         default:

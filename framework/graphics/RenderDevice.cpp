@@ -108,6 +108,7 @@ void RenderDevice::QueryGlLimits() {
     programTable_ = std::make_unique<LinkedProgramTable>(*this);
     GlEntryPoints::QueryInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, maxTextureSlots_);
     GlEntryPoints::QueryInteger(GL_MAX_TEXTURE_SIZE, maxTextureSize_);
+    GlEntryPoints::QueryInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, maxCubeTextureSize_);
     GlEntryPoints::QueryInteger(GL_MAX_VERTEX_ATTRIBS, maxVertexAttributes_);
     maxTextureSlots_ = std::max(maxTextureSlots_, 0);
     maxVertexAttributes_ = std::max(maxVertexAttributes_, 0);

@@ -105,6 +105,7 @@ public:
     std::int32_t GlMinorVersion() const noexcept { return glMinorVersion_; }
     std::int32_t MaxTextureSlots() const noexcept { return maxTextureSlots_; }
     std::int32_t MaxTextureSize() const noexcept override { return maxTextureSize_; }
+    std::int32_t MaxCubeTextureSize() const noexcept { return maxCubeTextureSize_; }
     std::int32_t MaxVertexAttributes() const noexcept override { return maxVertexAttributes_; }
     const FrameGfxCounters& Counters() const noexcept { return counters_; }
     FrameGfxCounters& MutableCounters() noexcept { return counters_; }
@@ -504,6 +505,7 @@ private:
     std::int32_t glMinorVersion_ = 1;
     std::int32_t maxVertexAttributes_ = 0;
     std::int32_t maxTextureSize_ = 0;
+    std::int32_t maxCubeTextureSize_ = 0;
     bool lastBlendEnabled_ = false;
     Vec4f lastClearColor_{0.0f, 0.0f, 0.0f, 0.0f};
     float lastClearDepth_ = 1.0f;

@@ -5,9 +5,14 @@
 #include "framework/base/BinaryReader.h"
 #include "framework/base/Errors.h"
 #include "framework/graphics/EffectParamCollection.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/graphics/ShaderPass.h"
+#include "framework/graphics/ShaderTechnique.h"
 #include "framework/graphics/UniformBlock.h"
 #include "framework/resources/GpuShader.h"
+#include "framework/resources/LinkedProgramTable.h"
 
 namespace fw {
 namespace {
@@ -153,6 +158,27 @@ void ShaderEffect::DisposeCore(bool disposing) {
         }
     }
     GfxResourceBase::DisposeCore(disposing);
+}
+
+void ShaderEffect::LinkPrograms() {
+    const std::shared_ptr<RenderDevice> device = RequireDevice(RenderDevice::From(GetDevice()));
+    // Linking makes the new program current; the device's idea of the current program must stay true.
+    GLint current = 0;
+    GlEntryPoints::QueryInteger(GL_CURRENT_PROGRAM, current);
+    try {
+        for (const std::shared_ptr<ShaderTechnique>& technique : techniques_) {
+            for (const std::shared_ptr<ShaderPass>& pass : technique->GetPasses()) {
+                // A pass without both stages cannot be drawn at all; that stays a failure of the draw.
+                if (pass->GetVertexShader() && pass->GetPixelShader()) {
+                    device->GetProgramTable().GetProgram(pass->GetVertexShader().get(), pass->GetPixelShader().get());
+                }
+            }
+        }
+    } catch (...) {
+        GlEntryPoints::glUseProgram(static_cast<GLuint>(current));
+        throw;
+    }
+    GlEntryPoints::glUseProgram(static_cast<GLuint>(current));
 }
 
 }  // namespace fw

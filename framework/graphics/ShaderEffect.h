@@ -59,6 +59,10 @@ public:
 
     void HandleDeviceReset() override;
 
+    // Compiles and links the program of every pass now (main thread, GL current), leaving the
+    // current GL program as it was. A failure raises InvalidOperationError with the driver's log.
+    void LinkPrograms();
+
     // Fills a device-form effect from the body of a binary.
     void ReadBody(BinaryReader& reader);
 

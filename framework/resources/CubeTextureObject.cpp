@@ -75,6 +75,9 @@ void CubeTextureObject::CreateStorage(bool mipmap) {
         throw ArithmeticOverflowError("the face image size does not fit 32 bits");
     }
     GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, [&] {
+        // Errors left by earlier work are not this texture's; GL's answer to the storage below is.
+        while (GlEntryPoints::glGetError() != GL_NO_ERROR) {
+        }
         GLuint name = 0;
         GlEntryPoints::glGenTextures(1, &name);
         SetGlTexture(static_cast<std::int32_t>(name), GL_TEXTURE_CUBE_MAP);
@@ -96,6 +99,8 @@ void CubeTextureObject::CreateStorage(bool mipmap) {
         if (mipmap) {
             GlEntryPoints::glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
         }
+        // A texture GL refused to store must not pass for one that holds its texels.
+        GlEnumConversions::CheckGlError();
     });
 }
 

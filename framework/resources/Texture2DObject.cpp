@@ -97,6 +97,9 @@ void Texture2DObject::CreateStorage(bool mipmap) {
     SetGlTexture(GetGlTextureName(), GL_TEXTURE_2D);
     SetGlTextureFormat(gl);
     GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, [&] {
+        // Errors left by earlier work are not this texture's; GL's answer to the storage below is.
+        while (GlEntryPoints::glGetError() != GL_NO_ERROR) {
+        }
         CreateGlTextureIfNeeded();
         std::int32_t w = width_;
         std::int32_t h = height_;
@@ -114,6 +117,8 @@ void Texture2DObject::CreateStorage(bool mipmap) {
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
         }
+        // A texture GL refused to store must not pass for one that holds its texels.
+        GlEnumConversions::CheckGlError();
     });
 }
 

@@ -17,6 +17,8 @@
 #include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/EffectParam.h"
 #include "framework/graphics/EffectParamCollection.h"
+#include "framework/gl/GlApi.h"
+#include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/graphics/ShaderEffect.h"
 #include "framework/resources/Texture2DObject.h"
@@ -137,6 +139,28 @@ TEST_F(EffectReaders, BrokenEffectCodeFailsTheLoad) {
     AssetWriter forged;
     forged.WriteVarInt(forged.AddReader("ShaderEffectReader")).WriteInt32(0x7FFFFFF0).WriteBytes(code);
     EXPECT_THROW(Load("fx/forged", forged.Build()), EndOfDataError);
+}
+
+TEST_F(EffectReaders, ShaderTheDriverRefusesFailsTheLoadWithItsLog) {
+    // Linking at load leaves the program the device last used current.
+    GLint before = -1;
+    GlEntryPoints::glGetIntegerv(GL_CURRENT_PROGRAM, &before);
+    ASSERT_NE(manager_->Load<EffectPtr>("fx/base"), nullptr);
+    GLint after = -1;
+    GlEntryPoints::glGetIntegerv(GL_CURRENT_PROGRAM, &after);
+    EXPECT_EQ(after, before);
+
+    testsupport::EffectBinaryLayout layout = testsupport::SampleEffectLayout(0x7E58);
+    layout.Shaders[1].Code =
+        "#version 300 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = undeclaredColour; }\n";
+    try {
+        Load("fx/broken", EffectAsset(testsupport::WriteEffectBinary(layout)));
+        ADD_FAILURE() << "an effect whose pixel shader does not compile loaded";
+    } catch (const ContentLoadError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("fx/broken"), std::string::npos) << message;
+        EXPECT_NE(message.find("undeclaredColour"), std::string::npos) << message;
+    }
 }
 
 TEST_F(EffectReaders, ParameterSetClonesItsEffectAndSetsEachValueByKind) {

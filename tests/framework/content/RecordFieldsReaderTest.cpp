@@ -156,6 +156,14 @@ struct Node {
     }
 };
 
+// A record whose member is a shared reference to another of its kind.
+struct Ring {
+    std::shared_ptr<Ring> next;
+    static fw::RecordDeclaration<Ring> ContentRecord() {
+        return fw::RecordDeclaration<Ring>::Class("Ring", "tests").Field("next", &Ring::next).Marker(SharedOptions());
+    }
+};
+
 struct Undescribed {};
 struct HoldsUndescribed {
     std::shared_ptr<Undescribed> thing;
@@ -178,6 +186,7 @@ void OfferRecords() {
         fw::ReaderInstances::OfferRecord<SharedInValue>(list);
         fw::ReaderInstances::OfferRecord<HoldsUndescribed>(list);
         fw::ReaderInstances::OfferRecord<Node>(list);
+        fw::ReaderInstances::OfferRecord<Ring>(list);
     });
 }
 
@@ -313,6 +322,40 @@ TEST(MemberReadOptions, AnswersTheDefaultNameUntilANameIsStored) {
     const fw::MemberReadOptions copy = options.Copy();
     EXPECT_EQ(copy.FirstName(), "name");
     EXPECT_TRUE(copy.ReadAsShared());
+}
+
+TEST_F(RecordFieldsReaderTest, RefusesSharedReferencesThatCloseACycle) {
+    // Each case: what each shared resource's member refers to (0 = nothing). The root refers to the
+    // first shared resource. A cycle held by shared ownership would never be freed.
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> refersTo;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"itself", {1}, false},
+        {"two in a ring", {2, 1}, false},
+        {"back to the first of three", {2, 3, 1}, false},
+        {"a chain", {2, 3, 0}, true},
+        {"two referring to a third", {3, 3, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssetWriter writer;
+        const std::int32_t ring = writer.AddReader("RecordFieldsReader<Ring>");
+        writer.SetSharedCount(static_cast<std::int32_t>(c.refersTo.size()));
+        writer.WriteVarInt(ring).WriteVarInt(1);
+        for (const std::int32_t target : c.refersTo) {
+            writer.WriteVarInt(ring).WriteVarInt(target);
+        }
+        if (c.loads) {
+            const auto root = set_.Load<std::shared_ptr<Ring>>(writer);
+            ASSERT_NE(root->next, nullptr);
+            EXPECT_NE(root->next->next, nullptr);
+        } else {
+            EXPECT_THROW(set_.Load<std::shared_ptr<Ring>>(writer), fw::ContentLoadError);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +19,12 @@
 #include "framework/content/ContentLoadError.h"
 #include "framework/content/CubeTextureReader.h"
 #include "framework/content/MemoryInputStream.h"
+#include "framework/content/TextureLevelData.h"
 #include "framework/content/Texture2DObjectReader.h"
 #include "framework/gl/GlApi.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/BlockTextureDecoder.h"
+#include "framework/gl/GlError.h"
 #include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/CubeTextureObject.h"
@@ -246,6 +250,107 @@ TEST_F(TextureReaders, LevelsShorterThanTheirSizeAreRefused) {
     const TexturePtr texture = Load(0, 2, 2, Levels{longer});
     longer.resize(16);
     EXPECT_EQ(ReadLevel(*texture, 0, 16), longer);
+}
+
+// The header of a 2-D texture asset, with no level data after it.
+AssetWriter TextureHeader(std::int32_t width, std::int32_t height, std::int32_t levelCount) {
+    AssetWriter writer;
+    writer.WriteVarInt(writer.AddReader("Texture2DObjectReader")).WriteInt32(0).WriteInt32(width).WriteInt32(height);
+    writer.WriteInt32(levelCount);
+    return writer;
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(TextureReaders, SidesBeyondTheDevicesLimitAreRefusedBeforeAnyGlCall) {
+    // A side of 2^25 came from one corrupted byte; some drivers abort on such storage instead of
+    // reporting an error, so the size must never reach GL.
+    const std::int32_t huge = 1 << 25;
+    const std::int32_t beyond = device_->MaxTextureSize() + 1;
+    AssetWriter cube;
+    cube.WriteVarInt(cube.AddReader("CubeTextureReader")).WriteInt32(0).WriteInt32(huge).WriteInt32(1);
+    AssetWriter volume;
+    volume.WriteVarInt(volume.AddReader("VolumeTextureReader")).WriteInt32(0).WriteInt32(1).WriteInt32(1);
+    volume.WriteInt32(huge).WriteInt32(1);
+    struct Case {
+        const char* what;
+        Bytes payload;
+        std::string sizes;
+    };
+    const Case cases[] = {
+        {"wide", TextureHeader(huge, 1, 1).Payload(), "33554432x1"},
+        {"one beyond the limit", TextureHeader(1, beyond, 1).Payload(), "1x" + std::to_string(beyond)},
+        {"cube", cube.Payload(), "33554432x33554432"},
+        {"volume", volume.Payload(), "1x1x33554432"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryInputStream stream(c.payload);
+        AssetReader reader(*manager_, stream, nullptr, c.what, 5, {});
+        try {
+            reader.ReadAssetRootObject({});
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentLoadError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.sizes), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(TextureReaders, StorageIsMadeOnlyForLevelsTheFileHolds) {
+    // A 55-byte file of a 16384x16384 texture without level data, the same with no levels, and the
+    // 59-byte one whose level claims 2^31-1 bytes: each must fail without memory of the size it names.
+    const std::int32_t side = std::min(device_->MaxTextureSize(), 16384);
+    AssetWriter claimed = TextureHeader(side, side, 1);
+    claimed.WriteInt32(0x7FFFFFFF);
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"no level data", TextureHeader(side, side, 1).Build()},
+        {"no levels", TextureHeader(side, side, 0).Build()},
+        {"a level count beyond the data", claimed.Build()},
+    };
+    const long peakBefore = PeakResidentKiB();
+    for (const Case& c : cases) {
+        // A clean error: the stream's end, or the content's own refusal.
+        EXPECT_THROW(Load(c.file), Error) << c.what;
+    }
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024) << "KiB of peak resident memory added";
+}
+
+TEST_F(TextureReaders, StorageGlRefusesIsAnErrorNotATexture) {
+    testsupport::GlTestContext::ExpectedGlErrors expected;
+    EXPECT_THROW(std::make_shared<Texture2DObject>(device_, device_->MaxTextureSize() + 1, 1), GlError);
+    EXPECT_THROW(std::make_shared<CubeTextureObject>(device_, device_->MaxCubeTextureSize() + 1, false, 0, false),
+                 GlError);
+    EXPECT_GE(expected.Count(), 2);
+}
+
+TEST(TextureLevelData, LevelByteCountRefusesSizesBeyond32BitsWithoutOverflow) {
+    constexpr std::int32_t most = 0x7FFFFFFF;
+    struct Case {
+        std::int32_t format, width, height, depth;
+        std::int32_t bytes;  // -1: refused
+    };
+    const Case cases[] = {
+        {0, most, most, 1, -1},        {4, most, most, 1, -1},   {0, 1 << 30, 1 << 30, 1, -1},
+        {0, 1, 1, most, -1},           {0, 1 << 29, 1, 1, -1},   {0, (1 << 29) - 1, 1, 1, most - 3},
+        {0, 2, 3, 4, 96},              {4, 8, 4, 1, 16},         {6, 5, 5, 1, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + ": " + std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                     std::to_string(c.depth));
+        if (c.bytes < 0) {
+            EXPECT_THROW(TextureLevelData::LevelByteCount(c.format, c.width, c.height, c.depth), ContentLoadError);
+        } else {
+            EXPECT_EQ(TextureLevelData::LevelByteCount(c.format, c.width, c.height, c.depth), c.bytes);
+        }
+    }
 }
 
 TEST_F(TextureReaders, LoadsIntoAnExistingTextureOfTheSameSizeAndFormatOnly) {
