@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/XvfbServer.h"
+
 extern char** environ;
 
 namespace {
@@ -79,23 +81,8 @@ bool Catches(pid_t child, int signal) {
 // game ends in order and the run's status is 0. In the sanitizer build that status also says that
 // no leak was reported at exit, the libraries' own ones suppressed by name.
 TEST(WindowCloseRun, ClosingTheWindowEndsTheRunWithStatusZero) {
-    const int number = 300 + static_cast<int>(::getpid() % 300);
-    const std::string display = ":" + std::to_string(number);
-    const pid_t xvfb = Spawn({"/usr/bin/Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"},
-                             {}, "/dev/null");
-    ASSERT_GT(xvfb, 0) << "Xvfb could not be started";
-    const std::filesystem::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    for (int attempt = 0; attempt < 200 && !std::filesystem::exists(socket); ++attempt) {
-        std::this_thread::sleep_for(50ms);
-    }
-    const auto stopServer = [xvfb] {
-        ::kill(xvfb, SIGTERM);
-        WaitFor(xvfb, 10s);
-    };
-    if (!std::filesystem::exists(socket)) {
-        stopServer();
-        FAIL() << "Xvfb did not come up on " << display;
-    }
+    STONEWAKE_REQUIRE_XVFB();
+    const std::string display = testsupport::XvfbServer::Shared().Name();
 
     const std::string source = STONEWAKE_SOURCE_DIR;
     const std::filesystem::path log =
@@ -126,7 +113,6 @@ TEST(WindowCloseRun, ClosingTheWindowEndsTheRunWithStatusZero) {
         ::kill(game, SIGKILL);
         WaitFor(game, 10s);
     }
-    stopServer();
     std::ifstream file(log);
     const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(log);
