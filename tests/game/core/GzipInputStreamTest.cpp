@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +72,29 @@ TEST(GzipInputStream, RefusesOutputBeyondTheLimit) {
     const Bytes packed = GzipInputStream::Compress(Bytes(100000, 0));
     EXPECT_THROW(GzipInputStream::Decompress(packed, 99999), GzipDataError);
     EXPECT_EQ(GzipInputStream::Decompress(packed, 100000).size(), 100000u);
+}
+
+// Close checks the trailer against what was handed out: the member must end right there.
+TEST(GzipInputStream, CloseChecksThatTheMemberEndsWhereReadingStopped) {
+    // Larger than one inflate chunk, so a read that stops early leaves bytes both inflated and not.
+    const Bytes payload = Sample(100000);
+    const Bytes packed = GzipInputStream::Compress(payload);
+    for (const std::size_t read : {std::size_t{0}, std::size_t{10}, std::size_t{65536}, std::size_t{99999}}) {
+        std::istringstream source(std::string(packed.begin(), packed.end()));
+        GzipInputStream stream(source);
+        fw::BinaryReader reader(stream);
+        reader.Skip(read);
+        EXPECT_THROW(stream.Close(), GzipDataError) << read;
+    }
+    auto owned = std::make_unique<std::istringstream>(std::string(packed.begin(), packed.end()));
+    GzipInputStream stream(std::move(owned));
+    fw::BinaryReader reader(stream);
+    reader.Skip(payload.size());
+    stream.Close();
+    EXPECT_EQ(stream.BytesRead(), payload.size());
+    // Closed: nothing more to read, and a second close checks nothing.
+    EXPECT_THROW(reader.ReadByte(), fw::EndOfDataError);
+    stream.Close();
 }
 
 }  // namespace
