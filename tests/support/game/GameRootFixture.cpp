@@ -17,7 +17,7 @@ void GameRootFixture::SetUp() {
     game::GameRoot::ShowFrameRate = false;
     fw::KeyboardInput::SetKeys(nullptr);
     fakes = std::make_unique<FakeGameSeams>();
-    root = std::make_unique<TestGameRoot>(fakes->Seams());
+    root = std::make_unique<TestGameRoot>(MakeSeams());
     root->SetClock(clock);
     root->Services().GetService<fw::IosHostPlatform>()->GameView().MakeCurrent();
     root->Run();

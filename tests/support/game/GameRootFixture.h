@@ -23,6 +23,8 @@ class GameRootFixture : public fw::testsupport::ViewHostFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The game object's neighbours: the fakes, unless a test puts a production seam in their place.
+    virtual game::GameSeams MakeSeams() { return fakes->Seams(); }
 
     // Runs fixed steps until the condition holds (false when it never did within the steps).
     bool StepUntil(const std::function<bool()>& condition, int maxSteps = 2000);
