@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "framework/math/IntPoint2.h"
+
+namespace game {
+
+// The game's balance data in one lazily created object: the catalogue of items (ids 0-51) and
+// weapons (ids 52-71, weapon index = id - 52, five families of four), the reward candidate lists
+// and their base weights, the option tree (29 nodes in seven branches with masks, grid positions and
+// costs), the run-flag offer pools and the small per-mode tables, with the lookups over them.
+// Filled once by the constructor; only the weight scratch table changes afterwards (each reward
+// draw rewrites it). A lookup outside a table raises IndexOutOfRangeError.
+class ConstantTables {
+public:
+    static constexpr std::int32_t ItemCount = 52;
+    static constexpr std::int32_t WeaponCount = 20;
+    static constexpr std::int32_t OptionNodeCount = 29;
+    static constexpr std::int32_t OptionGroupCount = 7;
+
+    // What the lookups read of the player profile.
+    struct ProfileFacts {
+        std::int32_t GameMode = 0;
+        bool SelectionsActive = false;
+        std::int32_t OptionSelection2 = 0;
+        std::uint64_t RunFlags = 0;
+        std::int32_t Health = 0;
+        std::int32_t MaxHealth = 0;
+    };
+    using ProfileSource = std::function<ProfileFacts()>;
+
+    // Reads the profile through the source given, or the player profile's when none is.
+    explicit ConstantTables(ProfileSource profile = nullptr);
+
+    static ConstantTables& Instance();
+
+    // The stage base amount of the current game mode (0 outside 0..7), halved (truncated) by option
+    // selection 2 = 1 and 0 with selection 2 = 2 while the option selections are in force.
+    std::int32_t GetModeBaseAmount() const;
+    // The price for the current game mode: the stage factors and then x1.4, in double precision on the
+    // single-precision factors, truncated to whole tens; 100 when that is not above 0.
+    std::int32_t ScalePriceByStage(std::int32_t price) const;
+    static std::int32_t ScalePriceByStage(std::int32_t price, std::int32_t gameMode);
+    // The floor count of a game mode; 1 outside 0..7.
+    static std::int32_t GetModeCount(std::int32_t gameMode) noexcept;
+    // The second cost plus amount, or the stage price raised by half for each of amount earlier
+    // purchases (rounded up), five per cent off per missing health point (at most half) under run
+    // flag 8.
+    std::int32_t LookupItemValue(std::int32_t id, bool useSecondCost, std::int32_t amount) const;
+    std::int32_t LookupItemLevel(std::int32_t id) const;
+    std::int32_t LookupItemEntry(std::int32_t id) const;
+    // The item's tier 0-2; 3 for any id that is not an item.
+    static std::int32_t GetItemTier(std::int32_t id) noexcept;
+
+    std::span<const std::int32_t> GetWeaponTemplateTable() const noexcept { return WeaponTemplateTable; }
+    std::span<const std::uint32_t> GetOptionNodeMasks() const noexcept { return OptionNodeMasks; }
+    std::span<const fw::IntPoint2> GetOptionNodePositions() const noexcept { return OptionNodePositions; }
+    std::span<const std::int32_t> GetOptionNodeCosts() const noexcept { return OptionNodeCosts; }
+    // The OR of the node masks of a branch 0-6.
+    std::uint32_t GetOptionGroupMask(std::int32_t group) const;
+    // The first node whose mask holds every bit of the argument; -1 when none does.
+    std::int32_t FindOptionNode(std::uint32_t mask) const noexcept;
+    // The cost of the node that holds bit (k mod 32); 0 when no node does.
+    std::int32_t LookupBitValue(std::int32_t k) const noexcept;
+
+    std::span<const std::int32_t> GetSmallTableA() const noexcept { return StageSoundTableA; }
+    std::span<const std::int32_t> GetSmallTableB() const noexcept { return SmallTableB; }
+    std::span<const std::int32_t> GetSmallTableC() const noexcept { return StageSoundTableC; }
+    std::span<const std::int32_t> GetSmallTableD() const noexcept { return SmallTableD; }
+    std::span<const std::int32_t> GetSmallTableE() const noexcept { return SmallTableE; }
+    // Music numbers by a room's encounter entry.
+    std::span<const std::int32_t> GetEncounterMusicTable() const noexcept { return EncounterMusicTable; }
+
+    // The tables, in the order the balance data gives them. The weapon weight rows of game modes 1
+    // and 4 are absent (no candidates).
+    const std::array<std::int32_t, 8> StageSoundTableA;
+    const std::array<std::int32_t, 7> SmallTableB;
+    const std::array<std::int32_t, 8> StageSoundTableC;
+    const std::array<std::int32_t, 8> SmallTableD;
+    const std::array<std::int32_t, 16> EncounterMusicTable;
+    const std::array<std::int32_t, ItemCount> ItemEntryTable;
+    const std::array<std::int32_t, 5> RewardListT0;
+    const std::array<std::int32_t, 6> RewardListT1;
+    const std::array<std::int32_t, 9> RewardListT2;
+    const std::array<std::int32_t, 4> RewardListG0;
+    const std::array<std::int32_t, 8> RewardListG1;
+    const std::array<std::int32_t, 9> RewardListG2;
+    const std::array<std::int32_t, WeaponCount> WeaponEntryTable;
+    const std::array<std::int32_t, WeaponCount> WeaponListS;
+    const std::array<std::int32_t, WeaponCount> WeaponListG;
+    const std::array<std::int32_t, 8> SmallTableE;
+    const std::array<std::uint32_t, OptionNodeCount> OptionNodeMasks;
+    const std::array<fw::IntPoint2, OptionNodeCount> OptionNodePositions;
+    // Scratch of the reward draws, as long as the longest candidate list.
+    std::array<float, 20> Weights{};
+    const std::array<std::int32_t, ItemCount> ItemLevelTable;
+    const std::array<std::int32_t, 21> WeaponLevelTable{};
+    const std::array<std::int32_t, 21> WeaponTemplateTable;
+    const std::array<std::int32_t, ItemCount> ItemPriceTable;
+    const std::array<std::int32_t, ItemCount> ItemSecondCostTable;
+    const std::array<float, 5> WeightsT0;
+    const std::array<float, 6> WeightsT1;
+    const std::array<float, 9> WeightsT2;
+    const std::array<float, 4> WeightsG0;
+    const std::array<float, 8> WeightsG1;
+    const std::array<float, 9> WeightsG2;
+    const std::array<std::int32_t, WeaponCount> WeaponPriceTable;
+    const std::array<std::int32_t, WeaponCount> WeaponSecondCostTable;
+    const std::array<const std::array<float, WeaponCount>*, 8> WeaponWeightsS;
+    const std::array<const std::array<float, WeaponCount>*, 8> WeaponWeightsG;
+    const std::array<std::int32_t, 30> OptionNodeCosts;
+    const std::array<std::uint32_t, OptionGroupCount> OptionGroupMasks;
+    const std::uint64_t OfferPool = 0x3FFD7F3FEull;
+    const std::uint64_t FinalStageOfferPool = 0x1FFC00000000ull;
+
+private:
+    ProfileFacts Profile() const;
+    // The production source: the player profile's fields (ConstantTablesProfile.cpp).
+    static ProfileFacts ReadPlayerProfile();
+
+    ProfileSource profile_;
+};
+
+}  // namespace game
