@@ -13,6 +13,7 @@
 #include "game/core/TextTables.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
+#include "tools/contentgen/DataValidator.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SheetPainter.h"
@@ -116,6 +117,7 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
     WriteFile(bundleDir + "/" + names::WeaponDataFile, DataFileWriter::EmptyOneList());
     WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());
     WriteFile(bundleDir + "/" + names::TemplateADataFile, DataFileWriter::EmptyOneList());
+    DataValidator::CheckBundle(bundleDir);
 }
 
 void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {

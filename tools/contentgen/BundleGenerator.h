@@ -21,7 +21,7 @@ public:
     static void WriteFonts(const std::string& bundleDir, const std::vector<std::uint8_t>& ttf);
     static void WriteLanguages(const std::string& bundleDir);
     // The five content databases' files, each written through its record writers (a database whose
-    // records have no writer yet holds none).
+    // records have no writer yet holds none), then read back and checked by DataValidator.
     static void WriteData(const std::string& bundleDir);
 
     // Every character the fonts must cover: every generated text, printable ASCII and the

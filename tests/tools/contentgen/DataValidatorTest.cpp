@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/base/BinaryReader.h"
+#include "game/core/ContentNames.h"
+#include "game/data/EffectDatabase.h"
+#include "game/data/ProjectileTemplateDatabase.h"
+#include "game/data/TemplateADatabase.h"
+#include "game/data/TemplateBDatabase.h"
+#include "game/data/WeaponTemplateDatabase.h"
+#include "game/services/ConstantTables.h"
+#include "tests/support/AssetBundleFolder.h"
+#include "tools/contentgen/BundleGenerator.h"
+#include "tools/contentgen/DataValidator.h"
+#include "tools/writers/DataFileWriter.h"
+
+namespace contentgen {
+namespace {
+
+using testsupport::DataFileWriter;
+namespace names = game::ContentNames;
+
+// The generated data tables load through the game's own loads, in the start-up order.
+TEST(ContentGenData, TheFiveTablesLoadBack) {
+    testsupport::AssetBundleFolder bundle;
+    BundleGenerator::WriteData(bundle.Path());
+    game::EffectDatabase effects;
+    game::ProjectileTemplateDatabase projectiles;
+    game::WeaponTemplateDatabase weapons;
+    game::TemplateBDatabase templatesB;
+    game::TemplateADatabase templatesA;
+    effects.Load();
+    projectiles.Load();
+    weapons.Load();
+    templatesB.Load();
+    templatesA.Load();
+    EXPECT_EQ(effects.Count(), 0);
+    EXPECT_EQ(projectiles.Count(), 0);
+    EXPECT_EQ(weapons.Count(), 0);
+    EXPECT_EQ(templatesA.Count(), 0);
+    for (std::int32_t g = 0; g < 3; ++g) {
+        EXPECT_EQ(templatesB.Count(g), 0);
+    }
+}
+
+std::vector<std::uint8_t> Ints(const std::vector<std::vector<std::int32_t>>& lists) {
+    DataFileWriter writer;
+    for (const auto& list : lists) {
+        writer.List(static_cast<std::int32_t>(list.size()));
+        for (const std::int32_t v : list) {
+            writer.Fields().WriteInt32(v);
+        }
+    }
+    return writer.Payload();
+}
+
+struct Tables {
+    game::TemplateADatabase a{[](game::TemplateA& r, fw::BinaryReader& reader, std::int32_t) {
+        r.CategoryValue = reader.ReadInt32();
+    }};
+    game::TemplateBDatabase b{[](game::TemplateB& r, fw::BinaryReader& reader, std::int32_t) {
+        r.CategoryValue = reader.ReadInt32();
+    }};
+    game::WeaponTemplateDatabase weapons{[](game::WeaponTemplate&, fw::BinaryReader& reader, std::int32_t) {
+        reader.ReadInt32();
+    }};
+    game::ConstantTables balance{[] { return game::ConstantTables::ProfileFacts{}; }};
+
+    template <typename Database>
+    static void Fill(Database& database, const std::vector<std::uint8_t>& payload) {
+        fw::BinaryReader reader(payload);
+        database.Read(reader);
+    }
+    std::vector<std::string> Check() const { return DataValidator::Check(a, b, weapons, balance); }
+};
+
+TEST(ContentGenData, ValidatorNamesEveryBrokenReference) {
+    Tables tables;
+    EXPECT_TRUE(tables.Check().empty());
+    Tables::Fill(tables.a, Ints({{1, 0, 2}}));
+    Tables::Fill(tables.b, Ints({{0}, {}, {2, 1, 0}}));
+    // The balance tables name weapon templates 0-20.
+    Tables::Fill(tables.weapons, Ints({std::vector<std::int32_t>(21, 0)}));
+    EXPECT_TRUE(tables.Check().empty());
+
+    Tables::Fill(tables.a, Ints({{1, 3, -1}}));
+    Tables::Fill(tables.b, Ints({{1}, {}, {0, 1, 2}}));
+    Tables::Fill(tables.weapons, Ints({std::vector<std::int32_t>(20, 0)}));
+    EXPECT_EQ(tables.Check(), (std::vector<std::string>{
+                                  "featured actor template 1 has category value 3, outside 0..2",
+                                  "featured actor template 2 has category value -1, outside 0..2",
+                                  "regular actor template 0/0 has category value 1, outside 0..0",
+                                  "weapon 20 names weapon template 20 of 20",
+                              }));
+}
+
+TEST(ContentGenData, ABundleWhoseTablesFailToLoadIsRefused) {
+    testsupport::AssetBundleFolder bundle;
+    BundleGenerator::WriteData(bundle.Path());
+    // A table with records the game cannot read yet fails its load by name.
+    DataFileWriter withRecord;
+    withRecord.List(1).Fields().WriteInt32(5);
+    bundle.Write(names::TemplateADataFile, withRecord.Build());
+    EXPECT_THROW(DataValidator::CheckBundle(bundle.Path()), fw::NotImplementedError);
+    bundle.Write(names::TemplateADataFile, std::vector<std::uint8_t>{1, 2, 3});
+    EXPECT_ANY_THROW(DataValidator::CheckBundle(bundle.Path()));
+}
+
+}  // namespace
+}  // namespace contentgen

@@ -1,0 +1,85 @@
+#include "tools/contentgen/DataValidator.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "framework/content/BundleStreamOpener.h"
+#include "game/data/EffectDatabase.h"
+#include "game/data/ProjectileTemplateDatabase.h"
+#include "game/data/TemplateADatabase.h"
+#include "game/data/TemplateBDatabase.h"
+#include "game/data/WeaponTemplateDatabase.h"
+#include "game/services/ConstantTables.h"
+
+namespace contentgen {
+
+namespace {
+
+void CheckCategory(std::int32_t value, std::int32_t count, const std::string& record,
+                   std::vector<std::string>& problems) {
+    if (value < 0 || value >= count) {
+        problems.push_back(record + " has category value " + std::to_string(value) + ", outside 0.." +
+                           std::to_string(count - 1));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> DataValidator::Check(const game::TemplateADatabase& templatesA,
+                                              const game::TemplateBDatabase& templatesB,
+                                              const game::WeaponTemplateDatabase& weapons,
+                                              const game::ConstantTables& balance) {
+    std::vector<std::string> problems;
+    for (std::int32_t i = 0; i < templatesA.Count(); ++i) {
+        CheckCategory(templatesA.Get(i).CategoryValue, templatesA.Count(),
+                      "featured actor template " + std::to_string(i), problems);
+    }
+    for (std::int32_t g = 0; g < game::TemplateBDatabase::GroupCount; ++g) {
+        for (std::int32_t i = 0; i < templatesB.Count(g); ++i) {
+            CheckCategory(templatesB.Get(g, i).CategoryValue, templatesB.Count(g),
+                          "regular actor template " + std::to_string(g) + "/" + std::to_string(i), problems);
+        }
+    }
+    if (weapons.Count() > 0) {
+        const auto table = balance.GetWeaponTemplateTable();
+        for (std::size_t w = 0; w < table.size(); ++w) {
+            if (table[w] < 0 || table[w] >= weapons.Count()) {
+                problems.push_back("weapon " + std::to_string(w) + " names weapon template " +
+                                   std::to_string(table[w]) + " of " + std::to_string(weapons.Count()));
+            }
+        }
+    }
+    return problems;
+}
+
+void DataValidator::CheckBundle(const std::string& bundleDir) {
+    const std::string previousRoot = fw::BundleStreamOpener::RootPath();
+    struct RestoreRoot {
+        const std::string& root;
+        ~RestoreRoot() { fw::BundleStreamOpener::SetRootPath(root); }
+    } restore{previousRoot};
+    fw::BundleStreamOpener::SetRootPath(bundleDir);
+
+    // In the order of the start-up load, on instances of their own.
+    game::EffectDatabase effects;
+    game::ProjectileTemplateDatabase projectiles;
+    game::WeaponTemplateDatabase weapons;
+    game::TemplateBDatabase templatesB;
+    game::TemplateADatabase templatesA;
+    effects.Load();
+    projectiles.Load();
+    weapons.Load();
+    templatesB.Load();
+    templatesA.Load();
+    const std::vector<std::string> problems =
+        Check(templatesA, templatesB, weapons, game::ConstantTables([] { return game::ConstantTables::ProfileFacts{}; }));
+    if (!problems.empty()) {
+        std::string message = "the data tables hold broken references:";
+        for (const std::string& problem : problems) {
+            message += "\n  " + problem;
+        }
+        throw std::runtime_error(message);
+    }
+}
+
+}  // namespace contentgen
