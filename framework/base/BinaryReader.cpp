@@ -28,7 +28,17 @@ void BinaryReader::ReadExactly(std::span<std::uint8_t> destination) {
         position_ += destination.size();
         return;
     }
-    stream_->read(reinterpret_cast<char*>(destination.data()), static_cast<std::streamsize>(destination.size()));
+    // Fields of buffered streams are small and usually already in the buffer: take them straight from
+    // it, without the sentry and the state bookkeeping of a formatted-stream read (the profile of a
+    // data table load spent a third of its time there). Anything else goes the long way.
+    std::streambuf* buffer = stream_->rdbuf();
+    const auto size = static_cast<std::streamsize>(destination.size());
+    if (stream_->good() && buffer != nullptr && buffer->in_avail() >= size) {
+        buffer->sgetn(reinterpret_cast<char*>(destination.data()), size);
+        position_ += destination.size();
+        return;
+    }
+    stream_->read(reinterpret_cast<char*>(destination.data()), size);
     const auto got = static_cast<std::size_t>(stream_->gcount());
     position_ += got;
     if (got != destination.size()) {
