@@ -4,11 +4,6 @@
 #include <stdexcept>
 
 #include "framework/content/BundleStreamOpener.h"
-#include "game/data/EffectDatabase.h"
-#include "game/data/ProjectileTemplateDatabase.h"
-#include "game/data/TemplateADatabase.h"
-#include "game/data/TemplateBDatabase.h"
-#include "game/data/WeaponTemplateDatabase.h"
 #include "game/services/ConstantTables.h"
 
 namespace contentgen {
@@ -52,27 +47,27 @@ std::vector<std::string> DataValidator::Check(const game::TemplateADatabase& tem
     return problems;
 }
 
-void DataValidator::CheckBundle(const std::string& bundleDir) {
+std::unique_ptr<DataValidator::Tables> DataValidator::LoadBundle(const std::string& bundleDir) {
     const std::string previousRoot = fw::BundleStreamOpener::RootPath();
     struct RestoreRoot {
         const std::string& root;
         ~RestoreRoot() { fw::BundleStreamOpener::SetRootPath(root); }
     } restore{previousRoot};
     fw::BundleStreamOpener::SetRootPath(bundleDir);
+    auto tables = std::make_unique<Tables>();
+    tables->effects.Load();
+    tables->projectiles.Load();
+    tables->weapons.Load();
+    tables->templatesB.Load();
+    tables->templatesA.Load();
+    return tables;
+}
 
-    // In the order of the start-up load, on instances of their own.
-    game::EffectDatabase effects;
-    game::ProjectileTemplateDatabase projectiles;
-    game::WeaponTemplateDatabase weapons;
-    game::TemplateBDatabase templatesB;
-    game::TemplateADatabase templatesA;
-    effects.Load();
-    projectiles.Load();
-    weapons.Load();
-    templatesB.Load();
-    templatesA.Load();
+void DataValidator::CheckBundle(const std::string& bundleDir) {
+    const std::unique_ptr<Tables> tables = LoadBundle(bundleDir);
     const std::vector<std::string> problems =
-        Check(templatesA, templatesB, weapons, game::ConstantTables([] { return game::ConstantTables::ProfileFacts{}; }));
+        Check(tables->templatesA, tables->templatesB, tables->weapons,
+              game::ConstantTables([] { return game::ConstantTables::ProfileFacts{}; }));
     if (!problems.empty()) {
         std::string message = "the data tables hold broken references:";
         for (const std::string& problem : problems) {

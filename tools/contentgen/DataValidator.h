@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/data/EffectDatabase.h"
+#include "game/data/ProjectileTemplateDatabase.h"
+#include "game/data/TemplateADatabase.h"
+#include "game/data/TemplateBDatabase.h"
+#include "game/data/WeaponTemplateDatabase.h"
+
 namespace game {
 class ConstantTables;
-class TemplateADatabase;
-class TemplateBDatabase;
-class WeaponTemplateDatabase;
 }  // namespace game
 
 namespace contentgen {
@@ -18,6 +22,17 @@ namespace contentgen {
 class DataValidator {
 public:
     DataValidator() = delete;
+
+    // The five databases of a bundle, on instances of their own.
+    struct Tables {
+        game::EffectDatabase effects;
+        game::ProjectileTemplateDatabase projectiles;
+        game::WeaponTemplateDatabase weapons;
+        game::TemplateBDatabase templatesB;
+        game::TemplateADatabase templatesA;
+    };
+    // Loads them from the bundle's data files through the game's own loads, in the start-up order.
+    static std::unique_ptr<Tables> LoadBundle(const std::string& bundleDir);
 
     // One line per broken reference; empty when all hold.
     static std::vector<std::string> Check(const game::TemplateADatabase& templatesA,

@@ -28,22 +28,13 @@ namespace names = game::ContentNames;
 TEST(ContentGenData, TheFiveTablesLoadBack) {
     testsupport::AssetBundleFolder bundle;
     BundleGenerator::WriteData(bundle.Path());
-    game::EffectDatabase effects;
-    game::ProjectileTemplateDatabase projectiles;
-    game::WeaponTemplateDatabase weapons;
-    game::TemplateBDatabase templatesB;
-    game::TemplateADatabase templatesA;
-    effects.Load();
-    projectiles.Load();
-    weapons.Load();
-    templatesB.Load();
-    templatesA.Load();
-    EXPECT_EQ(effects.Count(), 0);
-    EXPECT_EQ(projectiles.Count(), 0);
-    EXPECT_EQ(weapons.Count(), 0);
-    EXPECT_EQ(templatesA.Count(), 0);
+    const auto tables = DataValidator::LoadBundle(bundle.Path());
+    EXPECT_EQ(tables->effects.Count(), 0);
+    EXPECT_EQ(tables->projectiles.Count(), 0);
+    EXPECT_EQ(tables->weapons.Count(), 0);
+    EXPECT_EQ(tables->templatesA.Count(), 0);
     for (std::int32_t g = 0; g < 3; ++g) {
-        EXPECT_EQ(templatesB.Count(g), 0);
+        EXPECT_EQ(tables->templatesB.Count(g), 0);
     }
 }
 
