@@ -117,6 +117,25 @@ TEST(BinaryReader, StreamReaderReadsAndReportsShortData) {
     EXPECT_EQ(reader.Position(), 9u);
 }
 
+// Buffered bytes are taken straight from the stream's buffer, but only while the stream is good: a
+// failed stream yields nothing, as a formatted read would.
+TEST(BinaryReader, StreamReaderTakesBufferedBytesOnlyFromAGoodStream) {
+    std::stringstream stream;
+    BinaryWriter writer(stream);
+    writer.WriteInt32(-5);
+    writer.WriteSingle(2.5f);
+    writer.WriteInt32(9);
+    BinaryReader reader(stream);
+    EXPECT_EQ(reader.ReadInt32(), -5);
+    EXPECT_EQ(reader.ReadSingle(), 2.5f);
+    EXPECT_EQ(stream.tellg(), 8);
+    stream.setstate(std::ios::failbit);
+    EXPECT_THROW(reader.ReadInt32(), fw::EndOfDataError);
+    stream.clear();
+    EXPECT_EQ(reader.ReadInt32(), 9);
+    EXPECT_EQ(reader.Position(), 12u);
+}
+
 TEST(BinaryReader, HugeCountOnShortStreamFailsWithoutHugeAllocation) {
     std::stringstream stream("abc");
     BinaryReader reader(stream);
