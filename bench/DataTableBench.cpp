@@ -4,7 +4,6 @@
 // as a share of the anchor's (ratio), its goal and the load's own MB/s.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GunzipAnchor.h"
 #include "bench/PairedRatio.h"
 #include "framework/base/BinaryReader.h"
 #include "framework/content/BundleStreamOpener.h"
@@ -92,19 +92,6 @@ const Table& TheTable() {
     return table;
 }
 
-std::size_t Gunzip(const std::vector<std::uint8_t>& compressed, std::vector<std::uint8_t>& out) {
-    z_stream stream{};
-    inflateInit2(&stream, 16 + MAX_WBITS);
-    stream.next_in = const_cast<Bytef*>(compressed.data());
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&stream, Z_FINISH);
-    const std::size_t produced = out.size() - stream.avail_out;
-    inflateEnd(&stream);
-    return result == Z_STREAM_END ? produced : 0;
-}
-
 template <typename Anchor>
 void LoadAgainst(benchmark::State& state, double goal, Anchor anchor) {
     const Table& table = TheTable();
@@ -138,7 +125,7 @@ void LoadVersusGunzip(benchmark::State& state) {
         timer.Anchor([&] {
             std::ifstream in(table.folder + "/" + names::WeaponDataFile, std::ios::binary);
             const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            produced = Gunzip(file, out);
+            produced = benchsupport::Gunzip(file, out);
             benchmark::DoNotOptimize(out.data());
         });
         return produced == table.inflated.size();

@@ -6,7 +6,6 @@
 // - a language file read (gunzip, trailer check, sections) against zlib's gunzip of the same bytes;
 // - the math helper's bit index and count against std::countl_zero and std::popcount.
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <bit>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GunzipAnchor.h"
 #include "framework/content/AssetManager.h"
 #include "framework/content/BundleStreamOpener.h"
 #include "framework/gl/GlEntryPoints.h"
@@ -52,19 +52,7 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// zlib's own gunzip into a buffer of the known size.
-std::size_t Gunzip(const std::vector<std::uint8_t>& compressed, std::vector<std::uint8_t>& out) {
-    z_stream stream{};
-    inflateInit2(&stream, 16 + MAX_WBITS);
-    stream.next_in = const_cast<Bytef*>(compressed.data());
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    inflate(&stream, Z_FINISH);
-    const std::size_t produced = out.size() - stream.avail_out;
-    inflateEnd(&stream);
-    return produced;
-}
+using benchsupport::Gunzip;
 
 template <typename Project, typename Anchor>
 void Alternate(benchmark::State& state, double goal, Project project, Anchor anchor) {
