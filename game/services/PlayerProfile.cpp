@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/base/FloatConvert.h"
 #include "game/data/TemplateADatabase.h"
 #include "game/data/TemplateBDatabase.h"
 #include "game/floors/Floor.h"
@@ -102,11 +101,7 @@ void PlayerProfile::ResetToDefaults() {
     Snapshot = RunSnapshot();
 }
 
-std::int32_t PlayerProfile::DrawPlanThreshold() {
-    // 30 to 119, one draw.
-    const std::int32_t offset = fw::TruncateToInt32(RandomSource::Instance().NextFloat() * 90.0f);
-    return 30 + std::clamp(offset, 0, 89);
-}
+std::int32_t PlayerProfile::DrawPlanThreshold() { return 30 + RandomSource::Instance().NextBelow(90); }
 
 void PlayerProfile::SizeDiscoveryArrays() {
     SizeDiscoveryArrays(TemplateBDatabase::Instance(), TemplateADatabase::Instance());
