@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,18 @@ TEST(RunSnapshot, RoundTripsAFilledRecord) {
     EXPECT_FALSE(contents.EntryTriplesA[1].has_value());
     EXPECT_TRUE(contents.EntryTriplesC[2].has_value());
     EXPECT_TRUE(copy.HasData());
+}
+
+// A stream knows no remaining length to bound its counts by; the record reads the same.
+TEST(RunSnapshot, ReadsFromAStream) {
+    const RunSnapshot original = MakeFilled();
+    const Bytes bytes = Write(original);
+    std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+    fw::BinaryReader reader(stream);
+    RunSnapshot copy;
+    copy.Read(reader, CurrentVersion);
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(reader.Position(), bytes.size());
 }
 
 TEST(RunSnapshot, RunArraysKeepTheirLengthsAndEmptyArraysReadBackEmpty) {
