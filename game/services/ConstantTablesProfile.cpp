@@ -3,12 +3,15 @@
 
 namespace game {
 
-// The profile offers its game mode so far; the option selections, run flags and health are read here
-// once the profile holds them, until then they stay at their starting values (no selections in
-// force, no run flags, full health).
 ConstantTables::ProfileFacts ConstantTables::ReadPlayerProfile() {
+    const PlayerProfile& profile = PlayerProfile::Instance();
     ProfileFacts facts;
-    facts.GameMode = PlayerProfile::Instance().GameMode;
+    facts.GameMode = profile.GameMode;
+    facts.SelectionsActive = profile.SelectionsActive;
+    facts.OptionSelection2 = profile.OptionSelection2;
+    facts.RunFlags = profile.RunFlags;
+    facts.Health = profile.Health;
+    facts.MaxHealth = profile.MaxHealth;
     return facts;
 }
 

@@ -55,6 +55,26 @@ TEST(ConstantTablesPrices, TheInstanceReadsThePlayerProfile) {
     profile.GameMode = saved;
 }
 
+// Selections, run flag 8 and health reach the singleton's lookups from the profile too.
+TEST(ConstantTablesPrices, TheInstanceReadsSelectionsRunFlagsAndHealth) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    const PlayerProfile saved = profile;
+    profile.GameMode = 2;
+    profile.SelectionsActive = false;
+    profile.RunFlags = 0;
+    const std::int32_t fullBase = ConstantTables::Instance().GetModeBaseAmount();
+    const std::int32_t fullPrice = ConstantTables::Instance().LookupItemValue(10, false, 0);
+    profile.SelectionsActive = true;
+    profile.OptionSelection2 = 2;
+    EXPECT_EQ(ConstantTables::Instance().GetModeBaseAmount(), 0);
+    EXPECT_NE(fullBase, 0);
+    profile.RunFlags = std::uint64_t{1} << 8;
+    profile.MaxHealth = 10;
+    profile.Health = 0;
+    EXPECT_LT(ConstantTables::Instance().LookupItemValue(10, false, 0), fullPrice);
+    profile = saved;
+}
+
 TEST_F(TablesFixture, ItemValuesAddHalfThePriceForEachPurchase) {
     const std::int32_t id = 10;
     const std::int32_t base = ConstantTables::ScalePriceByStage(tables.ItemPriceTable[id], 0);
