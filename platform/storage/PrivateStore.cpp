@@ -211,7 +211,7 @@ std::optional<PrivateStore::FileTime> PrivateStore::LastWriteTime(std::string_vi
 }
 
 std::vector<std::string> PrivateStore::List(std::string_view folder) const {
-    const std::filesystem::path path = PathOf(folder);
+    const std::filesystem::path path = folder.empty() ? root_ : PathOf(folder);
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator entries(path, error);

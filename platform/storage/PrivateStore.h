@@ -52,8 +52,8 @@ public:
     bool Exists(std::string_view name) const;
     // The last write time of an existing file; none when it does not exist.
     std::optional<FileTime> LastWriteTime(std::string_view name) const;
-    // The names of the regular files in a folder of the store (not its subfolders), sorted; empty
-    // when the folder does not exist. Leftover temporary files of interrupted writes are not listed.
+    // The names of the regular files in a folder of the store ("" for the store's own folder; not
+    // its subfolders), sorted; empty when the folder does not exist. Leftover temporary files of interrupted writes are not listed.
     std::vector<std::string> List(std::string_view folder) const;
     // Removes the file if it exists.
     void Remove(std::string_view name) const;
