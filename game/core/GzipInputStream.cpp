@@ -34,12 +34,32 @@ public:
 
     std::uint64_t Delivered() const noexcept { return delivered_ - static_cast<std::uint64_t>(egptr() - gptr()); }
 
+    // Inflates what is left of the member; any byte of it was never handed out. The source is not
+    // read again afterwards, whatever the outcome.
+    void Finish() {
+        if (closed_) {
+            return;
+        }
+        const bool unread = gptr() < egptr();
+        delivered_ -= static_cast<std::uint64_t>(egptr() - gptr());
+        setg(output_.get(), output_.get(), output_.get());
+        closed_ = true;
+        if (unread) {
+            throw GzipDataError("the gzip member holds bytes after those that were read");
+        }
+        while (!finished_) {
+            if (Inflate() > 0) {
+                throw GzipDataError("the gzip member holds bytes after those that were read");
+            }
+        }
+    }
+
 protected:
     int_type underflow() override {
         if (gptr() < egptr()) {
             return traits_type::to_int_type(*gptr());
         }
-        while (!finished_) {
+        while (!finished_ && !closed_) {
             const std::size_t produced = Inflate();
             if (produced > 0) {
                 setg(output_.get(), output_.get(), output_.get() + produced);
@@ -98,6 +118,7 @@ private:
     std::unique_ptr<char[]> output_{new char[ChunkSize]};
     std::uint64_t delivered_ = 0;
     bool finished_ = false;
+    bool closed_ = false;
 };
 
 GzipInputStream::GzipInputStream(std::istream& compressed)
@@ -121,6 +142,14 @@ GzipInputStream::GzipInputStream(std::unique_ptr<std::istream> compressed)
 GzipInputStream::~GzipInputStream() = default;
 
 std::uint64_t GzipInputStream::BytesRead() const noexcept { return buffer_->Delivered(); }
+
+void GzipInputStream::Close() {
+    struct ReleaseSource {
+        std::unique_ptr<std::istream>& source;
+        ~ReleaseSource() { source.reset(); }
+    } release{owned_};
+    buffer_->Finish();
+}
 
 std::vector<std::uint8_t> GzipInputStream::ReadToEnd(std::istream& compressed, std::size_t maxBytes) {
     GzipInputStream stream(compressed);

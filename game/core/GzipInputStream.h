@@ -39,6 +39,13 @@ public:
     // Inflated bytes handed out so far.
     std::uint64_t BytesRead() const noexcept;
 
+    // Ends reading where the reader stopped and checks the trailer against what was handed out: the
+    // member must end right after those bytes (its CRC-32 and length then cover exactly them), so
+    // inflated bytes left unread, a damaged or missing trailer, or bytes after the member raise
+    // GzipDataError. The source is released either way; later reads meet the end of data and a second
+    // Close does nothing.
+    void Close();
+
     // Inflates the whole member and checks its trailer. Output beyond maxBytes is refused with a
     // GzipDataError, so a small file cannot inflate into unbounded memory.
     static std::vector<std::uint8_t> ReadToEnd(std::istream& compressed, std::size_t maxBytes = DefaultMaxBytes);

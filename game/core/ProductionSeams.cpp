@@ -88,9 +88,10 @@ public:
     void SaveProfile(bool keepRun, bool backup) override { PlayerProfile::Instance().Save(keepRun, backup); }
     std::int32_t GameMode() override { return PlayerProfile::Instance().GetGameMode(); }
     void SetReturningFlag() override { PlayerProfile::Instance().ReturningFlag = true; }
-    std::int32_t PanelSequence() override { return PlayerProfile::Instance().PanelSequence; }
+    // The unlock kind: non-zero when the run unlocked something.
+    std::int32_t PanelSequence() override { return PlayerProfile::Instance().PanelSequence[0]; }
     std::int32_t RunChoice() override { return PlayerProfile::Instance().RunChoice; }
-    bool OptionScoreFlag() override { return PlayerProfile::Instance().OptionScoreFlag; }
+    bool OptionScoreFlag() override { return PlayerProfile::Instance().OptionScoreFlag(); }
     void AddPlayTime(float dt) override { PlayerProfile::Instance().AddPlayTime(dt); }
 
     void UpdateAchievements(float dt) override { AchievementTracker::Instance().Update(dt); }

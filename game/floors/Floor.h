@@ -40,10 +40,14 @@ public:
     void ValidateSoundHandles() {}
     Room* CurrentRoom() const noexcept { return nullptr; }
     void NotifyCurrentRoomObjects() {}
+    // Makes a kind-5 current room activate its available objects; counts the requests.
+    void ActivateCurrentRoomObjects() { ++activateCount_; }
+    std::int32_t ActivateCount() const noexcept { return activateCount_; }
     Player* GetPlayer() const noexcept { return nullptr; }
 
 private:
     std::int32_t startCount_ = 0;
+    std::int32_t activateCount_ = 0;
 };
 
 }  // namespace game

@@ -1,42 +1,221 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/services/RunFieldList.h"
+#include "game/services/RunSnapshot.h"
+#include "game/services/StoryFlagNames.h"
 
 namespace game {
 
-// Placeholder until the player profile lands: the in-memory fields the frame flow reads and writes,
-// with run bookkeeping that does nothing and a save that writes no file yet.
+class TemplateADatabase;
+class TemplateBDatabase;
+
+// How the last run ended. Source is the identity of the object the caller names (never
+// dereferenced here).
+struct RunEndRecord {
+    std::int32_t Kind = 0;
+    std::int32_t Variant = 0;
+    const void* Source = nullptr;
+};
+
+// The game's one store of player progress and of the run in progress. Saved progress (unlocks,
+// selections, story flags, collection and discovery state, achievements, lifetime statistics) is
+// what the profile file keeps; run fields are reset when a run begins and persist only through the
+// run snapshot.
+//
+// Used from the game thread, except that the start-up data load sizes the discovery arrays on its
+// worker before the game reads them. Fields are plain data; the operations below are those with a
+// rule (a limit, a side effect or a derived answer).
 class PlayerProfile {
 public:
+    static constexpr std::int32_t AchievementCount = 42;
+    static constexpr std::int32_t SecondaryFlagCount = 10;
+    static constexpr std::int32_t StoryFlagCount = 42;
+    static constexpr std::int32_t RunFlagCount = 45;
+    static constexpr std::int32_t LevelEntryCount = 26;
+    static constexpr std::int32_t RecentRunCount = 5;
+    static constexpr std::int32_t StreakLimit = 10;
     static constexpr std::int32_t NoRunChoice = 3;
+    // The introduction state of the settings once the guided introduction is completed.
+    static constexpr std::int32_t IntroductionCompleted = 2;
 
-    static PlayerProfile& Instance() {
-        static PlayerProfile instance;
-        return instance;
-    }
+    static PlayerProfile& Instance();
 
-    // Sizes the discovery arrays from the databases' counts; the placeholder databases are empty.
-    void SizeDiscoveryArrays() {}
-    void ClearRunSnapshot() {}
-    // Chooses the game mode for a new game from the title (false) or after a finished floor (true).
+    // Defaults for every saved field; the run fields stay zero and no run flag is held until the
+    // first run begins.
+    PlayerProfile();
+
+    // Resets every saved field and empties the snapshot. Run fields and the discovery order arrays
+    // are left alone; existing discovery states become 0.
+    void ResetToDefaults();
+    // Makes the discovery arrays, their order arrays and the run markers from the loaded content
+    // databases, discarding what they held. A record whose category value lies outside its group is
+    // an error (IndexOutOfRangeError), and then nothing is changed.
+    void SizeDiscoveryArrays();
+    void SizeDiscoveryArrays(const TemplateBDatabase& groups, const TemplateADatabase& templates);
+
+    // Forgets the saved run.
+    void ClearRunSnapshot();
+    bool HasResumableRun() const noexcept { return HasSavedRun && Snapshot.HasData(); }
+    // A saved run can be resumed once the guided introduction is completed.
+    bool CanResumeRun() const;
+    RunSnapshot GetSnapshot() const { return Snapshot; }
+
+    // Story flags 0-41 by number (IndexOutOfRangeError outside). Only ResetToDefaults clears them;
+    // setting flag 7 or 38 unlocks achievement 7 or 22, setting 8, 34 or 35 makes the floor
+    // re-activate the objects of its current room.
+    bool StoryFlag(std::int32_t number) const;
+    void SetStoryFlag(std::int32_t number);
+
+#define STONEWAKE_STORY_FLAG_ACCESSORS(number, getter, setter)   \
+    bool getter() const noexcept { return storyFlags_[number]; } \
+    void setter() { SetStoryFlag(number); }
+    STONEWAKE_STORY_FLAG_NAMES(STONEWAKE_STORY_FLAG_ACCESSORS)
+#undef STONEWAKE_STORY_FLAG_ACCESSORS
+
+    // Names that other flags and counters go by.
+    bool MilestonePending() const noexcept { return AssistNoticePending; }
+    bool StartRoomFlag1() const noexcept { return AssistNoticePending; }
+    bool SeenLine112() const noexcept { return ProgressLineShown; }
+    void SetSeenLine112() noexcept { ProgressLineShown = true; }
+    std::int32_t CollectionLinesShown() const noexcept { return DialogueCounter; }
+    std::int32_t SpeakerOneRevealed() const noexcept { return ProgressStage; }
+    bool ChestPromptAccepted() const noexcept { return SecondaryFlags[0]; }
+    void SetChestPromptAccepted() noexcept { SecondaryFlags[0] = true; }
+    bool OptionScoreFlag() const noexcept { return SelectionsActive; }
+
+    std::int32_t GetGameMode() const noexcept { return GameMode; }
+    void SetMenuFlagA() noexcept { MenuFlagA = true; }
+    void SetPlatformRequestDone() noexcept { PlatformRequestDone = true; }
+    void SetProgressLineShown() noexcept { ProgressLineShown = true; }
+    void ClearAssistNotice() noexcept { AssistNoticePending = false; }
+    // Stops at 10.
+    void IncrementStreak() noexcept;
+    void IncrementDialogueCounter() noexcept { ++DialogueCounter; }
+    void ClearAchievementBlockA() noexcept { AchievementBlockA = false; }
+    // Also restarts the run counter that goes with it.
+    void ClearAchievementBlockB() noexcept;
+    void SetRunConditionA() noexcept { RunConditionA = true; }
+    void AddPlayTime(float dt) noexcept { TotalPlayTime += static_cast<double>(dt); }
+
+    // Run bookkeeping the screen flow calls; they do nothing until the run rules land.
     void SelectGameMode(bool) {}
-    // Prepares the next floor (false) or a restart (true).
     void ApplyStartMode(bool) {}
     void RecordRunEnd() {}
+    // Writes no file until the profile file lands; counts the requests.
     void Save(bool, bool) { ++saveCount_; }
     std::int32_t SaveCount() const noexcept { return saveCount_; }
 
-    std::int32_t GetGameMode() const noexcept { return GameMode; }
-    void AddPlayTime(float dt) { TotalPlayTime += static_cast<double>(dt); }
+    RunSnapshot Snapshot;
+    std::array<bool, AchievementCount> Achievements{};
+    std::array<bool, SecondaryFlagCount> SecondaryFlags{};
+    // Discovery states (0 not met, 1 seen, 2 found) per record of the three TemplateB groups and of
+    // the TemplateA database; empty until sized.
+    std::vector<std::int32_t> DiscoveryGroup0;
+    std::vector<std::int32_t> DiscoveryGroup1;
+    std::vector<std::int32_t> DiscoveryGroup2;
+    std::vector<std::int32_t> DiscoveryTemplates;
+    // Entry v: the index of the record whose category value is v; -1 where no record names v.
+    std::vector<std::int32_t> DiscoveryOrder0;
+    std::vector<std::int32_t> DiscoveryOrder1;
+    std::vector<std::int32_t> DiscoveryOrder2;
+    std::vector<std::int32_t> DiscoveryTemplateOrder;
+    // The scores of the last five runs, oldest first.
+    std::array<float, RecentRunCount> RecentRunScores{};
+    RunEndRecord RunEnd;
+    std::string CollectibleText;
+    std::string DiscoveryText;
+    std::string AchievementText;
+    std::string CompletionText;
 
-    std::int32_t GameMode = 0;
-    bool ReturningFlag = false;
-    std::int32_t PanelSequence = 0;
-    std::int32_t RunChoice = NoRunChoice;
+    bool LegacySave = false;
+    bool HasSavedRun = false;
+
+#define STONEWAKE_DECLARE_RUN_FIELD(type, name) type name{};
+    STONEWAKE_RUN_FIELDS(STONEWAKE_DECLARE_RUN_FIELD)
+#undef STONEWAKE_DECLARE_RUN_FIELD
+
+    std::uint32_t UnlockedOptions = 0;
+    std::int32_t UpgradeCapacity = 6;
+    std::int32_t UpgradePoints = 0;
+    std::uint32_t EnabledOptions = 0;
+    std::uint64_t CarriedRunFlag = 0;
+    bool CollectionItem1 = false;
+    bool CollectionItem2 = false;
+    bool CollectionItem3 = false;
+    bool CollectionItem4 = false;
+    bool CollectionItem5 = false;
+    std::int32_t DialogueCounter = 0;
+    bool ProgressLineShown = false;
+    std::int32_t PlanThreshold = 0;
+    std::int32_t PlanCounter = 0;
+    std::int32_t OptionSelection0 = 1;
+    std::int32_t OptionSelection1 = 0;
+    std::int32_t OptionSelection2 = 0;
+    std::int32_t OptionSelection3 = 0;
+    std::int32_t OptionSelection4 = 0;
+    std::int32_t OptionSelection5 = 0;
+    std::int32_t OptionSelection6 = 0;
+    std::int32_t OptionSelection7 = 0;
+    std::int32_t OptionSelection8 = 0;
+    std::int32_t OptionSelection9 = 0;
+    std::int32_t OptionSelection10 = 0;
+    std::int32_t BestOptionScore = 0;
+    std::uint32_t CollectibleBits = 0;
+    std::uint32_t RunCount = 0;
+    double TotalRunTime = 0.0;
     double TotalPlayTime = 0.0;
-    bool OptionScoreFlag = false;
+    std::uint32_t StatTotal0 = 0;
+    std::uint32_t StatTotal1 = 0;
+    std::uint32_t StatTotal2 = 0;
+    std::uint32_t StatTotal3 = 0;
+    std::uint32_t StatTotal4 = 0;
+    std::int32_t TrendRunCount = 0;
+    std::int32_t ModeRecord0 = 0;
+    std::int32_t ModeRecord1 = 0;
+    std::int32_t ModeRecord2 = 0;
+    std::int32_t ModeRecord3 = 0;
+    std::int32_t ModeRecord4 = 0;
+    bool MenuFlagA = false;
+    bool PlatformRequestDone = false;
+    bool RunEnded = false;
+    std::int32_t ProgressStage = 0;
+    std::int32_t RunChoice = NoRunChoice;
+    bool SlotBonusFlag = false;
+    std::int32_t InputSequenceState = 0;
+    bool LastRunFlag = false;
+    std::int32_t LastRunOutcome = 0;
+
+    // In memory only: set by the flow when a floor is started again (the pause menu then offers
+    // its restart entry); kept across run starts.
+    bool ReturningFlag = false;
+    // What the run unlocked, for the screens after it: unlock kind 0-5 (0 nothing) and index.
+    std::array<std::int32_t, 2> PanelSequence{};
+
+    // Run values of the floors and world objects, reset with the other run fields when a run
+    // begins; neither saved nor in the snapshot.
+    bool HudDirty = false;
+    std::int32_t SpecialPickupCount = 0;
+    std::int32_t SuperStep = 0;
+    std::int32_t SuperHitCount = 0;
+    bool HitTakenA = false;
+    bool HitTakenB = false;
+    std::int32_t LandingCounter = 0;
+    std::int32_t PerRoomCount = 0;
+    std::int32_t ReferenceCount = 0;
+    std::int32_t PickupsToReturn = 0;
+    std::int32_t LevelOneSpotKind = 0;
+    std::int32_t BaseLevelNotice = 0;
+    std::int32_t UnlockCounter = 0;
 
 private:
+    std::int32_t DrawPlanThreshold();
+
+    std::array<bool, StoryFlagCount> storyFlags_{};
     std::int32_t saveCount_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
 #include "tools/writers/AssetWriter.h"
+#include "tools/writers/DataFileWriter.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SheetPainter.h"
@@ -108,7 +109,17 @@ void BundleGenerator::WriteLanguages(const std::string& bundleDir) {
     }
 }
 
+void BundleGenerator::WriteData(const std::string& bundleDir) {
+    using testsupport::DataFileWriter;
+    WriteFile(bundleDir + "/" + names::EffectDataFile, DataFileWriter::EmptyOneList());
+    WriteFile(bundleDir + "/" + names::ProjectileDataFile, DataFileWriter::EmptyOneList());
+    WriteFile(bundleDir + "/" + names::WeaponDataFile, DataFileWriter::EmptyOneList());
+    WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());
+    WriteFile(bundleDir + "/" + names::TemplateADataFile, DataFileWriter::EmptyOneList());
+}
+
 void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {
+    WriteData(bundleDir);
     WriteLanguages(bundleDir);
     WriteFonts(bundleDir, ReadFile(ttfPath));
     for (std::int32_t set = 0; set < game::SpriteAtlasCatalog::SetCount; ++set) {

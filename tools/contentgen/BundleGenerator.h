@@ -6,8 +6,8 @@
 
 namespace contentgen {
 
-// Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages
-// and the twelve language files, named as the game looks them up.
+// Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages,
+// the twelve language files and the five data tables, named as the game looks them up.
 class BundleGenerator {
 public:
     static constexpr float MainFontPixels = 32.0f;
@@ -20,6 +20,9 @@ public:
     static void WriteSheet(const std::string& bundleDir, std::int32_t set, std::int32_t index);
     static void WriteFonts(const std::string& bundleDir, const std::vector<std::uint8_t>& ttf);
     static void WriteLanguages(const std::string& bundleDir);
+    // The five content databases' files, each written through its record writers (a database whose
+    // records have no writer yet holds none).
+    static void WriteData(const std::string& bundleDir);
 
     // Every character the fonts must cover: every generated text, printable ASCII and the
     // placeholder text, in ascending order.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/base/BinaryReader.h"
+#include "framework/base/Errors.h"
+
+namespace game {
+
+// A projectile template record. Its record layout is not readable yet, so a file that holds records
+// of it is refused.
+class ProjectileTemplate {
+public:
+    void Read(fw::BinaryReader& /*reader*/) {
+        throw fw::NotImplementedError("projectile template records cannot be read yet");
+    }
+};
+
+}  // namespace game
