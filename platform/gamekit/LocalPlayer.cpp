@@ -131,11 +131,9 @@ void LocalPlayer::LoadSavedGame(const std::string& name, SavedGame::LoadCompleti
 
 void LocalPlayer::SaveGameData(Bytes data, std::string name, SaveCompletion completion) {
     if (!authenticated_) {
-        Deliver([completion = std::move(completion)] {
-            if (completion) {
-                completion(nullptr, std::string(NotSignedIn));
-            }
-        });
+        if (completion) {
+            Deliver([completion = std::move(completion)] { completion(nullptr, std::string(NotSignedIn)); });
+        }
         return;
     }
     worker_.Async([this, data = std::move(data), name = std::move(name), completion = std::move(completion)] {
@@ -159,11 +157,9 @@ void LocalPlayer::SaveGameData(Bytes data, std::string name, SaveCompletion comp
 void LocalPlayer::ReportAchievement(std::string identifier, double percentComplete, bool showsCompletionBanner,
                                     ReportCompletion completion) {
     if (!authenticated_) {
-        Deliver([completion = std::move(completion)] {
-            if (completion) {
-                completion(std::string(NotSignedIn));
-            }
-        });
+        if (completion) {
+            Deliver([completion = std::move(completion)] { completion(std::string(NotSignedIn)); });
+        }
         return;
     }
     worker_.Async([this, identifier = std::move(identifier), percentComplete, showsCompletionBanner,
