@@ -121,8 +121,10 @@ void PlatformServices::OnSavedGamesFetched(
         SettleOnLocalFiles();
         return;
     }
-    cloudDate_ = ReferenceDate + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>(candidate->ModificationDate()));
+    // Held to about 300 years either way, so the conversion to the clock cannot overflow.
+    const double seconds = std::clamp(candidate->ModificationDate(), -1e10, 1e10);
+    cloudDate_ = ReferenceDate + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                     std::isnan(seconds) ? 0.0 : seconds));
     auto pending = std::make_shared<PendingLoad>();
     pendingLoad_ = pending;
     candidate->LoadData([weak = std::weak_ptr<PendingLoad>(pending)](std::optional<Bytes> data,
@@ -250,9 +252,8 @@ void PlatformServices::TakeConflictAnswer() {
     fw::AlertDialog::Result choice;
     try {
         choice = answer.get();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         // Another message box was open: ask again on a later step.
-        std::fprintf(stderr, "stonewake: the saved-game choice could not be shown (%s); asking again\n", error.what());
         ShowConflictDialog(conflictDates_.first, conflictDates_.second);
         return;
     }

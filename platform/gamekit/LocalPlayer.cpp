@@ -29,6 +29,9 @@ void SignInScreen::PresentOn(ViewController& host) {
 
 void SavedGame::LoadData(LoadCompletion completion) const { player_->LoadSavedGame(name_, std::move(completion)); }
 
+// The main queue must outlive the player: work still running when the program ends delivers to it.
+LocalPlayer::LocalPlayer() { MainQueue::Shared(); }
+
 LocalPlayer& LocalPlayer::Local() {
     static LocalPlayer player;
     return player;

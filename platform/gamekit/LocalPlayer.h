@@ -76,7 +76,7 @@ public:
 
     static LocalPlayer& Local();
 
-    LocalPlayer() = default;
+    LocalPlayer();
     LocalPlayer(const LocalPlayer&) = delete;
     LocalPlayer& operator=(const LocalPlayer&) = delete;
 

@@ -66,8 +66,8 @@ SavedGameRecord ReadFront(RecordReader& reader, std::uint64_t& dataLength) {
         throw SavedGameFormatError("the saved game's name holds characters other than letters, digits, '_' and '-'");
     }
     record.ModificationDate = std::bit_cast<double>(reader.Unsigned(8, "date"));
-    if (!std::isfinite(record.ModificationDate)) {
-        throw SavedGameFormatError("the saved game's date is not a finite number");
+    if (!(std::fabs(record.ModificationDate) <= SavedGameStore::MaxDateSeconds)) {
+        throw SavedGameFormatError("the saved game's date is not a number of seconds within 300 years of 2001");
     }
     dataLength = reader.Unsigned(4, "data length");
     return record;
@@ -91,8 +91,8 @@ std::string SavedGameStore::FileNameOf(std::string_view name) {
 
 std::vector<std::uint8_t> SavedGameStore::WriteRecord(const SavedGameRecord& record) {
     FileNameOf(record.Name);
-    if (!std::isfinite(record.ModificationDate)) {
-        throw SavedGameFormatError("a saved game's date must be a finite number");
+    if (!(std::fabs(record.ModificationDate) <= MaxDateSeconds)) {
+        throw SavedGameFormatError("a saved game's date must lie within 300 years of 2001");
     }
     if (record.Data.size() > 0xFFFFFFFFu) {
         throw SavedGameFormatError("a saved game holds at most 4 GiB");

@@ -32,7 +32,8 @@ struct SavedGameRecord {
 //   4 bytes   "SWSG"
 //   1 byte    format version (1)
 //   2 bytes   name length n (1-64), then n bytes of name (letters, digits, '_', '-')
-//   8 bytes   modification date, float64 seconds since 2001-01-01 UTC (finite)
+//   8 bytes   modification date, float64 seconds since 2001-01-01 UTC (at most MaxDateSeconds
+//             either way)
 //   4 bytes   data length d, then d bytes of data; the file ends there
 //
 // It does not sync anywhere, keep conflicting versions or share games between players.
@@ -42,6 +43,8 @@ public:
     static constexpr const char* Suffix = ".savedgame";
     static constexpr std::uint8_t FormatVersion = 1;
     static constexpr std::size_t MaxNameLength = 64;
+    // About 300 years: every date converts to a clock's time point without overflow.
+    static constexpr double MaxDateSeconds = 1e10;
 
     explicit SavedGameStore(PrivateStore store) : store_(std::move(store)) {}
 

@@ -11,9 +11,10 @@ struct Recorded {
     std::vector<std::string> calls;
 };
 
+// Never destroyed: a tracking answer may still arrive on its thread while the program ends.
 Recorded& Shared() {
-    static Recorded recorded;
-    return recorded;
+    static Recorded* recorded = new Recorded;
+    return *recorded;
 }
 
 }  // namespace

@@ -64,14 +64,16 @@ protected:
     Slots Loaded() const {
         return {services.GetSlot1Data(), services.GetSlot2Data(), services.GetSlot3Data()};
     }
-    // Runs the frames until the synchronisation settles or the choice shows.
-    void Pump() {
-        for (int step = 0; step < 50 && services.IsSyncPending() && !responder->LastOpen(); ++step) {
+    // Runs frames (the service's background work, the main queue, the step) until the
+    // synchronisation settles or a choice stays open.
+    static void Pump(PlatformServices& target, const platform::ScriptedAlertResponder& answers) {
+        for (int step = 0; step < 50 && target.IsSyncPending() && !answers.LastOpen(); ++step) {
             platform::LocalPlayer::Local().WaitIdle();
             platform::MainQueue::Shared().Drain();
-            services.Update(false);
+            target.Update(false);
         }
     }
+    void Pump() { Pump(services, *responder); }
     void Start() {
         services.Initialize(controller);
         EXPECT_TRUE(services.IsSyncPending());
@@ -140,11 +142,7 @@ TEST_F(PlatformServicesTest, TheChoiceShowsOnlyWhenADownloadedSlotDiffersFromIts
         WriteCloud({S(c.cloud[0]), S(c.cloud[1]), S(c.cloud[2])});
         PlatformServices fresh;
         fresh.Initialize(controller);
-        for (int step = 0; step < 50 && fresh.IsSyncPending() && !answers->LastOpen(); ++step) {
-            platform::LocalPlayer::Local().WaitIdle();
-            platform::MainQueue::Shared().Drain();
-            fresh.Update(false);
-        }
+        Pump(fresh, *answers);
         EXPECT_EQ(answers->PresentedCount(), c.asks ? 1 : 0) << c.what;
         EXPECT_EQ(fresh.IsSyncPending(), c.asks) << c.what;
         if (!c.asks) {
@@ -167,11 +165,7 @@ TEST_F(PlatformServicesTest, ThePlayersChoiceKeepsTheCloudOrTheLocalCopy) {
         WriteCloud({S("cloud settings"), S("cloud profile"), S("cloud bindings")});
         PlatformServices fresh;
         fresh.Initialize(controller);
-        for (int step = 0; step < 50 && fresh.IsSyncPending(); ++step) {
-            platform::LocalPlayer::Local().WaitIdle();
-            platform::MainQueue::Shared().Drain();
-            fresh.Update(false);
-        }
+        Pump(fresh, *answers);
         EXPECT_FALSE(fresh.IsSyncPending());
         const Slots expected = button == 0 ? Slots{S("cloud settings"), S("cloud profile"), S("cloud bindings")}
                                            : Slots{S("settings"), S("profile"), S("bindings")};
@@ -217,11 +211,7 @@ TEST_F(PlatformServicesTest, TheNewestSavedGameIsDownloadedAndTheFirstListedOnAT
         WriteCloud({S("B"), S("B"), S("B")}, c.second, "B");
         PlatformServices fresh;
         fresh.Initialize(controller);
-        for (int step = 0; step < 50 && fresh.IsSyncPending(); ++step) {
-            platform::LocalPlayer::Local().WaitIdle();
-            platform::MainQueue::Shared().Drain();
-            fresh.Update(false);
-        }
+        Pump(fresh, *responder);
         EXPECT_EQ(fresh.GetSlot2Data(), S(c.expected)) << c.first << " " << c.second;
         const double newest = std::max(c.first, c.second);
         EXPECT_EQ(fresh.CloudDate(), PlatformServices::ReferenceDate + std::chrono::seconds(static_cast<int>(newest)));
