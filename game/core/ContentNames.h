@@ -57,4 +57,11 @@ inline constexpr std::int32_t MusicTrackCount = 21;
 // rest; entry 0 is "event:/Silence".
 std::string EventPath(std::int32_t soundNumber);
 
+// Saved documents: the local file of each slot in the private store (slot 1 the settings, slot 2
+// the profile, slot 3 the input bindings), the one saved game of the game service that mirrors
+// them, and the prefix of the game service's achievement identifiers (followed by the number).
+inline constexpr std::array<const char*, 3> SlotFileNames = {"settings.dat", "profile.dat", "bindings.dat"};
+inline constexpr const char* SavedGameName = "Stonewake";
+inline constexpr const char* AchievementIdPrefix = "stonewake.achievement.";
+
 }  // namespace game::ContentNames

@@ -1,3 +1,4 @@
+#include "framework/host/iOSGameViewController.h"
 #include "framework/resources/Texture2DObject.h"
 #include "game/core/CoreContentSeam.h"
 #include "game/core/DataSeam.h"

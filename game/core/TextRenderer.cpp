@@ -161,6 +161,7 @@ void TextRenderer::ReadCharsBlock(fw::BinaryReader& block, std::int32_t count) {
         }
     }
     glyphs = std::move(map);
+    RebuildGlyphIndex();
 }
 
 void TextRenderer::ReadKerningBlock(fw::BinaryReader& block, std::int32_t count) {
@@ -216,6 +217,15 @@ void TextRenderer::AppendFont(const std::string& appendName, fw::AssetManager* c
         moved.page += offset;
         glyphs.emplace(character, moved);
     }
+    RebuildGlyphIndex();
+}
+
+void TextRenderer::RebuildGlyphIndex() {
+    for (std::size_t c = 0; c < latinGlyphs_.size(); ++c) {
+        const FontGlyph* glyph = FindGlyph(static_cast<char16_t>(c));
+        latinPresent_[c] = glyph != nullptr;
+        latinGlyphs_[c] = glyph != nullptr ? *glyph : FontGlyph{};
+    }
 }
 
 void TextRenderer::Unload() {
@@ -247,9 +257,12 @@ std::int32_t TextRenderer::GetKerning(char16_t first, char16_t second) const {
     return found == row->second.end() ? 0 : found->second;
 }
 
-std::shared_ptr<fw::Texture2DObject> TextRenderer::GetPage(std::int32_t page) const {
+std::shared_ptr<fw::Texture2DObject> TextRenderer::GetPage(std::int32_t page) const { return PageAt(page); }
+
+const std::shared_ptr<fw::Texture2DObject>& TextRenderer::PageAt(std::int32_t page) const noexcept {
+    static const std::shared_ptr<fw::Texture2DObject> none;
     if (!pageTextures || page < 0 || static_cast<std::size_t>(page) >= pageTextures->size()) {
-        return nullptr;
+        return none;
     }
     return (*pageTextures)[static_cast<std::size_t>(page)];
 }

@@ -170,6 +170,13 @@ void PlayerProfile::IncrementStreak() noexcept {
     }
 }
 
+void PlayerProfile::MarkAchievementEntry(std::int32_t n) {
+    if (n < 0 || n >= AchievementCount) {
+        throw fw::IndexOutOfRangeError("achievement " + std::to_string(n) + " is not 0-41");
+    }
+    Achievements[static_cast<std::size_t>(n)] = true;
+}
+
 void PlayerProfile::ClearAchievementBlockB() noexcept {
     AchievementBlockB = false;
     RunCounterB = 0;

@@ -101,6 +101,8 @@ public:
     void ClearAchievementBlockB() noexcept;
     void SetRunConditionA() noexcept { RunConditionA = true; }
     void AddPlayTime(float dt) noexcept { TotalPlayTime += static_cast<double>(dt); }
+    // Marks achievement n (0-41) as held; IndexOutOfRangeError outside.
+    void MarkAchievementEntry(std::int32_t n);
 
     // Run bookkeeping the screen flow calls; they do nothing until the run rules land.
     void SelectGameMode(bool) {}

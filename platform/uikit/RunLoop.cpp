@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/uikit/DisplayDriver.h"
 #include "platform/uikit/DisplayLink.h"
 
@@ -29,6 +30,9 @@ bool RunLoop::Contains(const DisplayLink* link) const noexcept {
 }
 
 void RunLoop::Refresh() {
+    if (this == &Main()) {
+        MainQueue::Shared().Drain();
+    }
     const std::vector<std::shared_ptr<DisplayLink>> links = links_;
     for (const std::shared_ptr<DisplayLink>& link : links) {
         if (Contains(link.get())) {

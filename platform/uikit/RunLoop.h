@@ -10,8 +10,8 @@ class DisplayDriver;
 class DisplayLink;
 
 // Stand-in for the main run loop: the display links added to it, refreshed once per display frame
-// by whichever display driver runs it. There are no modes, sources or timers beyond that; main
-// thread only.
+// by whichever display driver runs it, and the main dispatch queue drained before each refresh.
+// There are no modes, sources or timers beyond that; main thread only.
 class RunLoop {
 public:
     static RunLoop& Main();
@@ -26,7 +26,8 @@ public:
     bool Contains(const DisplayLink* link) const noexcept;
 
     // One display refresh for every link, in the order they were added. A link removed by an
-    // earlier one's target during the refresh is skipped.
+    // earlier one's target during the refresh is skipped. The main loop first drains the main
+    // dispatch queue, so completions queued by other threads run on the main thread.
     void Refresh();
 
     // Refreshes each time the driver reports a display refresh, until the driver or Stop ends the

@@ -95,6 +95,10 @@ TEST(WindowCloseRun, ClosingTheWindowEndsTheRunWithStatusZero) {
     if (const char* home = std::getenv("HOME"); home != nullptr) {
         environment.push_back(std::string("HOME=") + home);
     }
+    // The game's private store stays in the test's data folder.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr) {
+        environment.push_back(std::string("XDG_DATA_HOME=") + data);
+    }
     const pid_t game = Spawn({STONEWAKE_EXECUTABLE}, environment, log.string());
     ASSERT_GT(game, 0);
     bool started = false;

@@ -7,6 +7,7 @@
 
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "tools/contentgen/NoticePieces.h"
 
 namespace contentgen {
 
@@ -101,6 +102,7 @@ std::vector<Table> FixedSet3Tables(const game::WorldFrameTables& w, const game::
                   Make("objectBadgeFrames", ui.objectBadgeFrames), Make("objectDigitExtras", ui.objectDigitExtras),
                   Make("runFlagIcons", ui.runFlagIcons), Make("achievementIcons", ui.achievementIcons),
                   Make("mapIconRows", ui.mapIconRows), Make("mapIcons", ui.mapIcons)};
+        tables.push_back(AchievementNoticeTable());
     }
     return tables;
 }

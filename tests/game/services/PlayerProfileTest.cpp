@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -304,17 +305,22 @@ TEST(PlayerProfile, CountersAndOneWayFlags) {
 // Setting a flag by number: 7 and 38 unlock achievements 7 and 22, 8, 34 and 35 make the floor
 // re-activate the current room's objects, every other flag is only stored.
 TEST(PlayerProfile, StoryFlagSettersAndTheirSideEffects) {
-    const std::vector<std::int32_t>& unlocks = AchievementTracker::Instance().UnlockRequests();
+    // The tracker marks its unlocks in the profile singleton.
+    std::array<bool, PlayerProfile::AchievementCount>& held = PlayerProfile::Instance().Achievements;
     for (std::int32_t n = 0; n < PlayerProfile::StoryFlagCount; ++n) {
         PlayerProfile profile;
-        const std::size_t unlocksBefore = unlocks.size();
+        held = {};
         const std::int32_t activationsBefore = Floor::Instance().ActivateCount();
         profile.SetStoryFlag(n);
         for (std::int32_t m = 0; m < PlayerProfile::StoryFlagCount; ++m) {
             EXPECT_EQ(profile.StoryFlag(m), m == n) << n << " " << m;
         }
-        const std::vector<std::int32_t> unlocked(unlocks.begin() + static_cast<std::ptrdiff_t>(unlocksBefore),
-                                                 unlocks.end());
+        std::vector<std::int32_t> unlocked;
+        for (std::int32_t a = 0; a < PlayerProfile::AchievementCount; ++a) {
+            if (held[static_cast<std::size_t>(a)]) {
+                unlocked.push_back(a);
+            }
+        }
         const std::vector<std::int32_t> expected = n == 7    ? std::vector<std::int32_t>{7}
                                                    : n == 38 ? std::vector<std::int32_t>{22}
                                                              : std::vector<std::int32_t>{};

@@ -1,0 +1,15 @@
+#include "game/services/SaveStorage.h"
+
+#include "game/services/PlatformServices.h"
+
+namespace game {
+
+std::optional<std::vector<std::uint8_t>> SaveStorage::ReadSettingsFile() {
+    return PlatformServices::Instance().GetSlot1Data();
+}
+
+void SaveStorage::WriteSettingsFile(std::span<const std::uint8_t> bytes) {
+    PlatformServices::Instance().SetSlot1Data(bytes);
+}
+
+}  // namespace game
