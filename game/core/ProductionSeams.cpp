@@ -8,6 +8,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/core/ServicesSeam.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextRenderer.h"
 #include "game/core/TextTables.h"
 #include "game/core/WorldSeam.h"
 #include "game/data/EffectDatabase.h"
@@ -104,6 +105,7 @@ public:
         }
         SmallSingletonD::Instance().Update(0.0f);
     }
+    fw::Vec2f GetScreenShake() override { return SmallSingletonD::Instance().GetOffset(1); }
 };
 
 class Data final : public DataSeam {
@@ -207,6 +209,8 @@ public:
     void UnloadAtlas(bool all) override { SpriteAtlasCatalog::Instance().UnloadContent(all); }
     void LoadFonts() override { SpriteAtlasCatalog::Instance().LoadFonts(); }
     void LoadLanguage(std::int32_t languageId) override { TextTables::Instance().LoadLanguage(languageId); }
+    fw::PackedColor GetDarkColour() override { return SpriteAtlasCatalog::Instance().GetDarkColour(); }
+    std::shared_ptr<TextRenderer> GetFont() override { return SpriteAtlasCatalog::Instance().GetFont(); }
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/math/Vec2f.h"
+
 namespace fw {
 class QuadBatch;
 class iOSGameViewController;
@@ -55,6 +57,8 @@ public:
     virtual void DrawTouchControls(fw::QuadBatch& batch) = 0;
     // Clears a hit-stop left without time and settles the shake channels (content load).
     virtual void ResetImpactFeedback() = 0;
+    // The screen shake of the composited image, in game units (shake channel 1).
+    virtual fw::Vec2f GetScreenShake() = 0;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ public:
     int pointerChecks = 0;
     bool accessPointShown = false;
     double playTime = 0.0;
+    fw::Vec2f screenShake{};
 
     void InitializeSound() override { trace_->Record("InitializeSound"); }
     void ShutdownSound() override { trace_->Record("ShutdownSound"); }
@@ -68,10 +69,17 @@ public:
     void AddPlayTime(float dt) override { playTime += static_cast<double>(dt); }
 
     void UpdateAchievements(float) override { ++achievementUpdates; }
-    void DrawAchievements(fw::QuadBatch&) override { trace_->Record("DrawAchievements"); }
+    void DrawAchievements(fw::QuadBatch& batch) override {
+        trace_->Record("DrawAchievements");
+        trace_->Paint("DrawAchievements", batch);
+    }
     void UpdateTouchAnimation(float) override { ++touchUpdates; }
-    void DrawTouchControls(fw::QuadBatch&) override { trace_->Record("DrawTouchControls"); }
+    void DrawTouchControls(fw::QuadBatch& batch) override {
+        trace_->Record("DrawTouchControls");
+        trace_->Paint("DrawTouchControls", batch);
+    }
     void ResetImpactFeedback() override { trace_->Record("ResetImpactFeedback"); }
+    fw::Vec2f GetScreenShake() override { return screenShake; }
 
 private:
     static std::string Flagged(const char* call, bool flag) { return std::string(call) + (flag ? " 1" : " 0"); }
