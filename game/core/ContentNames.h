@@ -57,4 +57,15 @@ inline constexpr std::int32_t MusicTrackCount = 21;
 // rest; entry 0 is "event:/Silence".
 std::string EventPath(std::int32_t soundNumber);
 
+// The scrolling text roll's texts, the same in every language: its centred lines in roll order
+// (the line of "Special thanks" comes twice) and its two-column rows, label and value.
+inline constexpr std::int32_t RollLineCount = 37;
+inline constexpr std::int32_t RollRowCount = 133;
+struct RollRow {
+    const char* label;
+    const char* value;
+};
+extern const std::array<const char*, RollLineCount> RollLines;
+extern const std::array<RollRow, RollRowCount> RollRows;
+
 }  // namespace game::ContentNames
