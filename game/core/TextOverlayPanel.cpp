@@ -46,14 +46,14 @@ constexpr Step Picture(std::int32_t gap, fw::IntRect rect) { return {Kind::Sprit
 // The roll, top to bottom: 8 sprites, 37 centred lines and 133 rows.
 constexpr std::array Roll = {
     Step{Kind::Title},
-    Picture(5, {1024, 186, 284, 2}),
+    Picture(5, TextOverlayPanel::Separator),
     Line(15),
     Step{Kind::Pictures, 15},
     Step{Kind::OpeningRows, 15, 12},
     Line(15),
-    Picture(5, {1030, 199, 66, 19}),
+    Picture(5, TextOverlayPanel::PictureA),
     Line(15),
-    Picture(5, {1106, 199, 77, 20}),
+    Picture(5, TextOverlayPanel::PictureB),
     Line(15),
     Line(15),
     Rows(5, 3),
@@ -69,8 +69,8 @@ constexpr std::array Roll = {
     Rows(5, 6),
     Line(15),
     Rows(5, 8),
-    Picture(15, {913, 384, 192, 16}),
-    Picture(10, {913, 401, 166, 20}),
+    Picture(15, TextOverlayPanel::PictureC),
+    Picture(10, TextOverlayPanel::PictureD),
     Step{Kind::Line, 20, 1, {}, Anchor::BelowTopByRow},
     Line(15),
     Rows(5, 5),
@@ -144,8 +144,8 @@ public:
                 case Kind::Pictures:
                     Place(step);
                     // The right one first.
-                    Sprite({582, 353, 159, 89}, 240, fw::PackedColor::White);
-                    Sprite({741, 353, 159, 89}, 81, fw::PackedColor::White);
+                    Sprite(TextOverlayPanel::PictureRight, 240, fw::PackedColor::White);
+                    Sprite(TextOverlayPanel::PictureLeft, 81, fw::PackedColor::White);
                     break;
                 case Kind::Line:
                 case Kind::ValueLine:

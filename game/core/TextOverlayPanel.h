@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,18 @@ public:
     static constexpr std::int32_t SheetIndex = 2;
     static constexpr std::int32_t SheetSet = 3;
     static constexpr fw::PackedColor ValueColour = fw::PackedColor::FromRgbaBytes(201, 48, 56, 255);
+    // The roll's pieces of its sheet: the separator, the two side-by-side pictures (drawn right one
+    // first), the two single pictures, the two pictures one above the other, and the background texel.
+    static constexpr fw::IntRect Separator{1024, 186, 284, 2};
+    static constexpr fw::IntRect PictureRight{582, 353, 159, 89};
+    static constexpr fw::IntRect PictureLeft{741, 353, 159, 89};
+    static constexpr fw::IntRect PictureA{1030, 199, 66, 19};
+    static constexpr fw::IntRect PictureB{1106, 199, 77, 20};
+    static constexpr fw::IntRect PictureC{913, 384, 192, 16};
+    static constexpr fw::IntRect PictureD{913, 401, 166, 20};
+    static constexpr fw::IntRect BackgroundTexel{1052, 156, 1, 1};
+    static constexpr std::array<fw::IntRect, 8> SheetPieces = {Separator, PictureRight, PictureLeft, PictureA,
+                                                               PictureB,  PictureC,     PictureD,    BackgroundTexel};
 
     static TextOverlayPanel& Instance();
     // The first order of the opening rows is drawn from the random source.
@@ -60,7 +73,7 @@ private:
     float holdTimer = 0.0f;
     bool finished = false;
     bool panelMode = false;
-    fw::IntRect pixelSource{1052, 156, 1, 1};
+    fw::IntRect pixelSource = BackgroundTexel;
     fw::PackedColor labelColour = fw::PackedColor::FromRgbaBytes(255, 173, 59, 255);
 };
 

@@ -21,8 +21,8 @@ public:
     static void WriteFonts(const std::string& bundleDir, const std::vector<std::uint8_t>& ttf);
     static void WriteLanguages(const std::string& bundleDir);
 
-    // Every character the fonts must cover: every generated text, printable ASCII and the
-    // placeholder text, in ascending order.
+    // Every character the fonts must cover: every generated text, the roll's texts, printable ASCII
+    // and the placeholder text, in ascending order.
     static std::u32string Charset();
 
     static std::vector<std::uint8_t> ReadFile(const std::string& path);

@@ -7,6 +7,7 @@
 
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "tools/contentgen/RollSheetTables.h"
 
 namespace contentgen {
 
@@ -202,6 +203,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), fixed.begin(), fixed.end());
         const std::vector<Table> transition = TransitionTables(index);
         tables.insert(tables.end(), transition.begin(), transition.end());
+        const std::vector<Table> roll = RollTables(set, index);
+        tables.insert(tables.end(), roll.begin(), roll.end());
     }
     tables.push_back(FillTexels(world, ui));
     return tables;
