@@ -92,6 +92,7 @@ public:
     std::int32_t RunChoice() override { return PlayerProfile::Instance().RunChoice; }
     bool OptionScoreFlag() override { return PlayerProfile::Instance().OptionScoreFlag; }
     void AddPlayTime(float dt) override { PlayerProfile::Instance().AddPlayTime(dt); }
+    fw::Vec2f GetScreenShake() override { return SmallSingletonD::Instance().GetOffset(1); }
 
     void UpdateAchievements(float dt) override { AchievementTracker::Instance().Update(dt); }
     void DrawAchievements(fw::QuadBatch& batch) override { AchievementTracker::Instance().Draw(batch); }
@@ -105,7 +106,6 @@ public:
         }
         SmallSingletonD::Instance().Update(0.0f);
     }
-    fw::Vec2f GetScreenShake() override { return SmallSingletonD::Instance().GetOffset(1); }
 };
 
 class Data final : public DataSeam {

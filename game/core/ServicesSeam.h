@@ -50,6 +50,8 @@ public:
     virtual std::int32_t RunChoice() = 0;
     virtual bool OptionScoreFlag() = 0;
     virtual void AddPlayTime(float dt) = 0;
+    // The screen shake of the composited image, in game units (shake channel 1).
+    virtual fw::Vec2f GetScreenShake() = 0;
 
     virtual void UpdateAchievements(float dt) = 0;
     virtual void DrawAchievements(fw::QuadBatch& batch) = 0;
@@ -57,8 +59,6 @@ public:
     virtual void DrawTouchControls(fw::QuadBatch& batch) = 0;
     // Clears a hit-stop left without time and settles the shake channels (content load).
     virtual void ResetImpactFeedback() = 0;
-    // The screen shake of the composited image, in game units (shake channel 1).
-    virtual fw::Vec2f GetScreenShake() = 0;
 };
 
 }  // namespace game

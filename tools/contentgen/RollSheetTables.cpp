@@ -9,7 +9,8 @@ std::vector<SheetPainter::Table> RollTables(std::int32_t set, std::int32_t index
     if (set != TextOverlayPanel::SheetSet || index != TextOverlayPanel::SheetIndex) {
         return {};
     }
-    SheetPainter::Table pieces{"rollPieces", {}, false};
+    SheetPainter::Table pieces;
+    pieces.name = "rollPieces";
     pieces.rects.assign(TextOverlayPanel::SheetPieces.begin(), TextOverlayPanel::SheetPieces.end());
     return {pieces};
 }

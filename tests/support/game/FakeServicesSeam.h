@@ -67,6 +67,7 @@ public:
     std::int32_t RunChoice() override { return runChoice; }
     bool OptionScoreFlag() override { return optionScoreFlag; }
     void AddPlayTime(float dt) override { playTime += static_cast<double>(dt); }
+    fw::Vec2f GetScreenShake() override { return screenShake; }
 
     void UpdateAchievements(float) override { ++achievementUpdates; }
     void DrawAchievements(fw::QuadBatch& batch) override {
@@ -79,7 +80,6 @@ public:
         trace_->Paint("DrawTouchControls", batch);
     }
     void ResetImpactFeedback() override { trace_->Record("ResetImpactFeedback"); }
-    fw::Vec2f GetScreenShake() override { return screenShake; }
 
 private:
     static std::string Flagged(const char* call, bool flag) { return std::string(call) + (flag ? " 1" : " 0"); }
