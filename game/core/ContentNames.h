@@ -63,5 +63,15 @@ std::string EventPath(std::int32_t soundNumber);
 inline constexpr std::array<const char*, 3> SlotFileNames = {"settings.dat", "profile.dat", "bindings.dat"};
 inline constexpr const char* SavedGameName = "Stonewake";
 inline constexpr const char* AchievementIdPrefix = "stonewake.achievement.";
+// The scrolling text roll's texts, the same in every language: its centred lines in roll order
+// (the line of "Special thanks" comes twice) and its two-column rows, label and value.
+inline constexpr std::int32_t RollLineCount = 37;
+inline constexpr std::int32_t RollRowCount = 133;
+struct RollRow {
+    const char* label;
+    const char* value;
+};
+extern const std::array<const char*, RollLineCount> RollLines;
+extern const std::array<RollRow, RollRowCount> RollRows;
 
 }  // namespace game::ContentNames

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/math/IntRect.h"
+#include "framework/math/PackedColor.h"
 
 namespace fw {
 class RenderDevice;
@@ -13,6 +14,8 @@ class Texture2DObject;
 }
 
 namespace game {
+
+class TextRenderer;
 
 // What the game object and the transition use of the sprite atlas catalog and the text tables, so
 // that the screen flow can be driven against recording fakes.
@@ -28,6 +31,10 @@ public:
     virtual void UnloadAtlas(bool all) = 0;
     virtual void LoadFonts() = 0;
     virtual void LoadLanguage(std::int32_t languageId) = 0;
+
+    // What the layered draw reads: the background colour and the main font (nullptr until loaded).
+    virtual fw::PackedColor GetDarkColour() = 0;
+    virtual std::shared_ptr<TextRenderer> GetFont() = 0;
 };
 
 }  // namespace game

@@ -10,10 +10,7 @@
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
-#include "framework/math/Matrix4.h"
 #include "framework/math/PackedColor.h"
-#include "framework/graphics/QuadSortMode.h"
-#include "framework/graphics/BackBufferSettings.h"
 #include "game/core/ContentNames.h"
 #include "game/core/CoreContentSeam.h"
 #include "game/core/MenusSeam.h"
@@ -139,25 +136,6 @@ void GameRoot::ApplyFrameRateMode(std::int32_t mode) {
             static_cast<std::int64_t>(TargetSeconds[static_cast<std::size_t>(mode)] * 1000.0 + 0.5);
         SetTargetElapsedTime(milliseconds * 10'000);
     }
-}
-
-// The layered composition is not built yet: until it is, a frame clears the back buffer and draws
-// the transition over it, so that a covered screen and the reveal show.
-void GameRoot::Draw(const fw::FrameTime& time) {
-    if (fw::RenderDevice* device = Device(); device != nullptr && batch_) {
-        device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        device->Clear(fw::PackedColor::Black);
-        if (!seams_.transition->IsClear()) {
-            const fw::BackBufferSettings& settings = device->Settings();
-            const fw::Matrix4 scale =
-                fw::Matrix4::Scale(static_cast<float>(settings.GetWidth()) / SpriteLayerWidth,
-                                   static_cast<float>(settings.GetHeight()) / SpriteLayerHeight, 1.0f);
-            batch_->Begin(fw::QuadSortMode::QueuedOrder, nullptr, nullptr, nullptr, nullptr, nullptr, scale);
-            seams_.transition->Draw(*batch_);
-            batch_->End();
-        }
-    }
-    fw::GameHost::Draw(time);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "framework/host/GameHost.h"
 #include "framework/host/KeyMaskSnapshot.h"
 #include "framework/math/IntRect.h"
+#include "framework/math/Vec2f.h"
 #include "game/core/GameSeams.h"
 #include "game/core/TaskWorker.h"
 
@@ -16,6 +17,7 @@ namespace fw {
 class DeviceSettingsManager;
 class OffscreenTarget2D;
 class QuadBatch;
+class RenderDevice;
 }
 
 namespace game {
@@ -44,13 +46,20 @@ public:
     static constexpr std::array<double, 7> StandardFrameLengths = {1.0 / 60.0,  1.0 / 30.0,  1.0 / 120.0, 1.0 / 75.0,
                                                                    1.0 / 144.0, 1.0 / 165.0, 1.0 / 240.0};
 
-    // The back-buffer rectangle of the composited image; empty until the layered draw sets it.
+    // The back-buffer rectangle of the composited image, shaken; empty until the layered draw sets it.
     static fw::IntRect ScreenRect;
     static bool IntegerScaling;
     static bool ShowFrameRate;
     static bool ExitFullScreenRequested;
     static bool DisplayChangeRequested;
     static bool FrameRateChangeRequested;
+
+    // The width in pixels of the viewport the last frame was composited into.
+    static std::int32_t PresentationWidth() noexcept { return presentationWidth_; }
+    // The 16:9 rectangle of the game image in a viewport: letterboxed or pillarboxed, at a whole
+    // multiple of 480x270 when integerScaling asks for one and the viewport holds at least one,
+    // moved by shake (game units, scaled with the image).
+    static fw::IntRect ComputeScreenRect(const fw::IntRect& viewport, bool integerScaling, fw::Vec2f shake);
 
     // The game on the process-wide singletons.
     GameRoot();
@@ -108,6 +117,14 @@ private:
     void PrepareFloorChange();
     void ClearItemMarkers();
     void AssertNoTaskRunning() const;
+    void BeginLayerBatch();
+    void DrawLayerSprites(bool covered);
+    void DrawTopLayerSprites(bool covered);
+    void Composite(fw::RenderDevice& device);
+    void FlashBars();
+    void CountDrawRate(const fw::FrameTime& time);
+
+    static std::int32_t presentationWidth_;
 
     GameSeams seams_;
     std::exception_ptr taskError_;

@@ -9,6 +9,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/core/ServicesSeam.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextRenderer.h"
 #include "game/core/TextTables.h"
 #include "game/core/WorldSeam.h"
 #include "game/data/EffectDatabase.h"
@@ -93,6 +94,7 @@ public:
     std::int32_t RunChoice() override { return PlayerProfile::Instance().RunChoice; }
     bool OptionScoreFlag() override { return PlayerProfile::Instance().OptionScoreFlag(); }
     void AddPlayTime(float dt) override { PlayerProfile::Instance().AddPlayTime(dt); }
+    fw::Vec2f GetScreenShake() override { return SmallSingletonD::Instance().GetOffset(1); }
 
     void UpdateAchievements(float dt) override { AchievementTracker::Instance().Update(dt); }
     void DrawAchievements(fw::QuadBatch& batch) override { AchievementTracker::Instance().Draw(batch); }
@@ -209,6 +211,8 @@ public:
     void UnloadAtlas(bool all) override { SpriteAtlasCatalog::Instance().UnloadContent(all); }
     void LoadFonts() override { SpriteAtlasCatalog::Instance().LoadFonts(); }
     void LoadLanguage(std::int32_t languageId) override { TextTables::Instance().LoadLanguage(languageId); }
+    fw::PackedColor GetDarkColour() override { return SpriteAtlasCatalog::Instance().GetDarkColour(); }
+    std::shared_ptr<TextRenderer> GetFont() override { return SpriteAtlasCatalog::Instance().GetFont(); }
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/math/Vec2f.h"
+
 namespace fw {
 class QuadBatch;
 class iOSGameViewController;
@@ -48,6 +50,8 @@ public:
     virtual std::int32_t RunChoice() = 0;
     virtual bool OptionScoreFlag() = 0;
     virtual void AddPlayTime(float dt) = 0;
+    // The screen shake of the composited image, in game units (shake channel 1).
+    virtual fw::Vec2f GetScreenShake() = 0;
 
     virtual void UpdateAchievements(float dt) = 0;
     virtual void DrawAchievements(fw::QuadBatch& batch) = 0;

@@ -85,6 +85,19 @@ std::u32string BundleGenerator::Charset() {
     for (const char32_t c : fw::utf8::Decode(game::TextTables::PlaceholderText)) {
         characters.insert(c);
     }
+    // The scrolling roll's own texts, which no language table holds.
+    for (const char* line : game::ContentNames::RollLines) {
+        for (const char32_t c : fw::utf8::Decode(line)) {
+            characters.insert(c);
+        }
+    }
+    for (const game::ContentNames::RollRow& row : game::ContentNames::RollRows) {
+        for (const char* text : {row.label, row.value}) {
+            for (const char32_t c : fw::utf8::Decode(text)) {
+                characters.insert(c);
+            }
+        }
+    }
     return std::u32string(characters.begin(), characters.end());
 }
 

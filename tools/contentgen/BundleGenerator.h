@@ -24,8 +24,8 @@ public:
     // records have no writer yet holds none), then read back and checked by DataValidator.
     static void WriteData(const std::string& bundleDir);
 
-    // Every character the fonts must cover: every generated text, printable ASCII and the
-    // placeholder text, in ascending order.
+    // Every character the fonts must cover: every generated text, the roll's texts, printable ASCII
+    // and the placeholder text, in ascending order.
     static std::u32string Charset();
 
     static std::vector<std::uint8_t> ReadFile(const std::string& path);

@@ -8,6 +8,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "tools/contentgen/NoticePieces.h"
+#include "tools/contentgen/RollSheetTables.h"
 
 namespace contentgen {
 
@@ -202,6 +203,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables = SharedTables(world, ui);
         const std::vector<Table> fixed = FixedSet3Tables(world, ui, index);
         tables.insert(tables.end(), fixed.begin(), fixed.end());
+        const std::vector<Table> roll = RollTables(set, index);
+        tables.insert(tables.end(), roll.begin(), roll.end());
         const std::vector<Table> transition = TransitionTables(index);
         tables.insert(tables.end(), transition.begin(), transition.end());
     }

@@ -19,6 +19,8 @@ public:
 
     std::map<std::pair<std::int32_t, std::int32_t>, std::shared_ptr<fw::Texture2DObject>> textures;
     fw::IntRect solidTexel1{2047, 2047, 1, 1};
+    fw::PackedColor darkColour = fw::PackedColor::FromRgbaBytes(31, 24, 51, 255);
+    std::shared_ptr<game::TextRenderer> font;
 
     void SetUpAtlas(fw::ServiceRegistry*, const std::string& assetRoot, fw::RenderDevice*) override {
         trace_->Record("SetUpAtlas " + assetRoot);
@@ -34,6 +36,8 @@ public:
     void UnloadAtlas(bool all) override { trace_->Record(all ? "UnloadAtlas 1" : "UnloadAtlas 0"); }
     void LoadFonts() override { trace_->Record("LoadFonts"); }
     void LoadLanguage(std::int32_t languageId) override { trace_->Record("LoadLanguage " + std::to_string(languageId)); }
+    fw::PackedColor GetDarkColour() override { return darkColour; }
+    std::shared_ptr<game::TextRenderer> GetFont() override { return font; }
 
 private:
     SeamTrace* trace_;

@@ -25,9 +25,18 @@ public:
 
     void StartFloor() override { trace_->Record("StartFloor"); }
     void UpdateFloor(float, bool) override { ++floorUpdates; }
-    void DrawFloor(fw::QuadBatch&) override { trace_->Record("DrawFloor"); }
-    void DrawFloorUi(fw::QuadBatch&) override { trace_->Record("DrawFloorUi"); }
-    void DrawPauseMenu(fw::QuadBatch&) override { trace_->Record("DrawPauseMenu"); }
+    void DrawFloor(fw::QuadBatch& batch) override {
+        trace_->Record("DrawFloor");
+        trace_->Paint("DrawFloor", batch);
+    }
+    void DrawFloorUi(fw::QuadBatch& batch) override {
+        trace_->Record("DrawFloorUi");
+        trace_->Paint("DrawFloorUi", batch);
+    }
+    void DrawPauseMenu(fw::QuadBatch& batch) override {
+        trace_->Record("DrawPauseMenu");
+        trace_->Paint("DrawPauseMenu", batch);
+    }
     float GetFlashAlpha() override { return flashAlpha; }
     bool IsRunOver() override { return runOver; }
     std::int32_t GetFloorState() override { return floorState; }

@@ -10,7 +10,10 @@ class FakeInterfaceSeam final : public game::InterfaceSeam {
 public:
     explicit FakeInterfaceSeam(SeamTrace& trace) : trace_(&trace) {}
 
-    void DrawRunTimer(fw::QuadBatch&, bool) override { trace_->Record("DrawRunTimer"); }
+    void DrawRunTimer(fw::QuadBatch& batch, bool) override {
+        trace_->Record("DrawRunTimer");
+        trace_->Paint("DrawRunTimer", batch);
+    }
 
 private:
     SeamTrace* trace_;

@@ -36,7 +36,10 @@ public:
     game::GameSettings& Settings() override { return settings; }
 
     void UpdateMenu(bool, float) override { ++menuUpdates; }
-    void DrawMenu(fw::QuadBatch&) override { trace_->Record("DrawMenu"); }
+    void DrawMenu(fw::QuadBatch& batch) override {
+        trace_->Record("DrawMenu");
+        trace_->Paint("DrawMenu", batch);
+    }
     void ResetMenu() override { trace_->Record("ResetMenu"); }
     void LoadMenuAtlas() override { trace_->Record("LoadMenuAtlas"); }
     std::int32_t MenuState() override { return menuState; }
@@ -47,10 +50,16 @@ public:
 
     void BuildOptionValueTexts() override { trace_->Record("BuildOptionValueTexts"); }
     void UpdateOptions(float) override { ++optionsUpdates; }
-    void DrawOptions(fw::QuadBatch&) override { trace_->Record("DrawOptions"); }
+    void DrawOptions(fw::QuadBatch& batch) override {
+        trace_->Record("DrawOptions");
+        trace_->Paint("DrawOptions", batch);
+    }
 
     void UpdateLoadingIndicator(float) override { ++indicatorUpdates; }
-    void DrawLoadingIndicator(fw::QuadBatch&) override { ++indicatorDraws; }
+    void DrawLoadingIndicator(fw::QuadBatch& batch) override {
+        ++indicatorDraws;
+        trace_->Paint("DrawLoadingIndicator", batch);
+    }
 
     void LoadTextPanelAtlas() override { trace_->Record("LoadTextPanelAtlas"); }
     void OpenTextPanel(std::int32_t kind) override { trace_->Record("OpenTextPanel " + std::to_string(kind)); }
@@ -59,11 +68,17 @@ public:
         ++textPanelUpdates;
         textPanelAtEnd = textPanelAtEnd || textPanelEndsOnUpdate;
     }
-    void DrawTextPanel(fw::QuadBatch&) override { trace_->Record("DrawTextPanel"); }
+    void DrawTextPanel(fw::QuadBatch& batch) override {
+        trace_->Record("DrawTextPanel");
+        trace_->Paint("DrawTextPanel", batch);
+    }
 
     void EnterPanelScreen() override { trace_->Record("EnterPanelScreen"); }
     void UpdatePanelScreen(bool, float) override { ++panelUpdates; }
-    void DrawPanelScreen(fw::QuadBatch&) override { trace_->Record("DrawPanelScreen"); }
+    void DrawPanelScreen(fw::QuadBatch& batch) override {
+        trace_->Record("DrawPanelScreen");
+        trace_->Paint("DrawPanelScreen", batch);
+    }
     void SetPanelScreenTint(fw::PackedColor tint) override {
         panelTint = tint;
         trace_->Record("SetPanelScreenTint");

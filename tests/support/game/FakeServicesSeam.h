@@ -30,6 +30,7 @@ public:
     int pointerChecks = 0;
     bool accessPointShown = false;
     double playTime = 0.0;
+    fw::Vec2f screenShake{};
 
     void InitializeSound() override { trace_->Record("InitializeSound"); }
     void ShutdownSound() override { trace_->Record("ShutdownSound"); }
@@ -66,11 +67,18 @@ public:
     std::int32_t RunChoice() override { return runChoice; }
     bool OptionScoreFlag() override { return optionScoreFlag; }
     void AddPlayTime(float dt) override { playTime += static_cast<double>(dt); }
+    fw::Vec2f GetScreenShake() override { return screenShake; }
 
     void UpdateAchievements(float) override { ++achievementUpdates; }
-    void DrawAchievements(fw::QuadBatch&) override { trace_->Record("DrawAchievements"); }
+    void DrawAchievements(fw::QuadBatch& batch) override {
+        trace_->Record("DrawAchievements");
+        trace_->Paint("DrawAchievements", batch);
+    }
     void UpdateTouchAnimation(float) override { ++touchUpdates; }
-    void DrawTouchControls(fw::QuadBatch&) override { trace_->Record("DrawTouchControls"); }
+    void DrawTouchControls(fw::QuadBatch& batch) override {
+        trace_->Record("DrawTouchControls");
+        trace_->Paint("DrawTouchControls", batch);
+    }
     void ResetImpactFeedback() override { trace_->Record("ResetImpactFeedback"); }
 
 private:

@@ -11,6 +11,7 @@ namespace testsupport {
 
 void GameRootFixture::SetUp() {
     ViewHostFixture::SetUp();
+    SetUpScreen();
     game::GameRoot::ExitFullScreenRequested = false;
     game::GameRoot::DisplayChangeRequested = false;
     game::GameRoot::FrameRateChangeRequested = false;

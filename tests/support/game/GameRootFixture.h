@@ -15,6 +15,7 @@ public:
     using game::GameRoot::GameRoot;
     using game::GameRoot::Update;
     using game::GameRoot::UnloadContent;
+    using game::GameRoot::Draw;
 };
 
 // A game object over recording fakes, started on the real headless platform (device, batch and
@@ -22,6 +23,8 @@ public:
 class GameRootFixture : public fw::testsupport::ViewHostFixture {
 protected:
     void SetUp() override;
+    // Runs before the game object is made: where a test sets the screen it draws on.
+    virtual void SetUpScreen() {}
     void TearDown() override;
     // The game object's neighbours: the fakes, unless a test puts a production seam in their place.
     virtual game::GameSeams MakeSeams() { return fakes->Seams(); }

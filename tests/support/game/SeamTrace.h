@@ -1,12 +1,17 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace fw {
+class QuadBatch;
+}
 
 namespace testsupport {
 
@@ -33,6 +38,15 @@ public:
             changed_.notify_all();
             changed_.wait(guard, [&] { return held_.find(call) == held_.end(); });
             --blocked_[call];
+        }
+    }
+
+    // What a named draw puts into the batch, set by draw tests (main thread only).
+    std::map<std::string, std::function<void(fw::QuadBatch&)>> painters;
+    void Paint(const std::string& call, fw::QuadBatch& batch) {
+        const auto painter = painters.find(call);
+        if (painter != painters.end()) {
+            painter->second(batch);
         }
     }
 

@@ -13,6 +13,7 @@
 #include "game/core/ContentNames.h"
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextOverlayPanel.h"
 #include "game/core/TextRenderer.h"
 #include "game/core/TextTables.h"
 #include "tests/support/AssetBundleFolder.h"
@@ -95,6 +96,17 @@ TEST_F(ContentGenOnDevice, FontsCoverEveryGeneratedCharacterOnWhitePremultiplied
         EXPECT_TRUE(main->HasGlyph(static_cast<char16_t>(c))) << static_cast<unsigned>(c);
         EXPECT_TRUE(auxiliary->HasGlyph(static_cast<char16_t>(c))) << static_cast<unsigned>(c);
     }
+    // The roll's texts are in no language table; the fonts hold them all the same.
+    std::vector<std::string> rollTexts(names::RollLines.begin(), names::RollLines.end());
+    for (const names::RollRow& row : names::RollRows) {
+        rollTexts.push_back(row.label);
+        rollTexts.push_back(row.value);
+    }
+    for (const std::string& text : rollTexts) {
+        for (const char32_t c : fw::utf8::Decode(text)) {
+            EXPECT_TRUE(main->HasGlyph(static_cast<char16_t>(c))) << text;
+        }
+    }
     EXPECT_GT(main->GetLineHeight(), 30);
     EXPECT_GT(main->PageTextures()->size(), 1u);
     EXPECT_NE(main->GetKerning(u'A', u'V'), 0);
@@ -149,6 +161,24 @@ TEST_F(ContentGenOnDevice, SheetsReadBackThroughTheCatalog) {
     EXPECT_EQ(at(banner.X + banner.Width / 2, banner.Y + banner.Height / 2).A(), SheetPainter::FillAlpha);
     // Nothing is painted where no table of the sheet lies.
     EXPECT_EQ(at(2040, 2040).A(), 0);
+}
+
+TEST_F(ContentGenOnDevice, TheRollSheetHoldsItsPiecesAndItsWhiteTexel) {
+    using game::TextOverlayPanel;
+    BundleGenerator::WriteSheet(bundle_.Path(), TextOverlayPanel::SheetSet, TextOverlayPanel::SheetIndex);
+    game::SpriteAtlasCatalog catalog;
+    catalog.SetUpContent(&services_, names::ContentRoot, device_.get());
+    catalog.EnsureTexture(TextOverlayPanel::SheetIndex, TextOverlayPanel::SheetSet);
+    const auto sheet = catalog.GetTexture(TextOverlayPanel::SheetIndex, TextOverlayPanel::SheetSet);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<fw::PackedColor> pixels = sheet->GetColorData();
+    auto at = [&](std::int32_t x, std::int32_t y) {
+        return pixels[static_cast<std::size_t>(y) * SheetPainter::SheetSize + static_cast<std::size_t>(x)];
+    };
+    EXPECT_EQ(at(1052, 156), fw::PackedColor::White);
+    for (const fw::IntRect& piece : TextOverlayPanel::SheetPieces) {
+        EXPECT_EQ(at(piece.X, piece.Y).A(), 255) << piece.X << "," << piece.Y;
+    }
 }
 
 }  // namespace
