@@ -205,43 +205,38 @@ void FloorOverlayPanel::Draw(fw::QuadBatch& batch, float originX, float originY)
     if (IsOpenSettled()) {
         return;
     }
+    const Sheet sheet = content_->GetTexture(SheetIndex, SheetSet);
+    if (!sheet) {
+        return;
+    }
     const std::int32_t ox = fw::TruncateToInt32(originX);
     const std::int32_t oy = fw::TruncateToInt32(originY);
     const bool wide = services_->GameMode() == GameModeBetweenRuns;
     if (state_ == ClosedFirstStep || state_ == Closed) {
-        DrawCover(batch, ox, oy, wide);
+        DrawCover(batch, sheet, ox, oy, wide);
     } else if (state_ == Opening || state_ == Closing) {
-        DrawWipe(batch, ox, oy, wide);
+        DrawWipe(batch, sheet, ox, oy, wide);
     }
     if (doorFrame_ >= 0 && !wide) {
-        DrawDoor(batch, ox, oy);
+        DrawDoor(batch, sheet, ox, oy);
     }
     if (beamStep_ >= 0) {
-        const std::shared_ptr<fw::Texture2DObject> sheet = content_->GetTexture(Sheet, SheetSet);
-        if (sheet) {
-            batch.DrawToRectangleEx(
-                sheet, Rect(std::int64_t{anchor_.X} + ox, std::int64_t{anchor_.Y} + oy, BeamWidth, BeamHeight),
-                BeamFrame(beamStep_), fw::PackedColor::White, 0.0f, BeamFoot, 0, 0.0f);
-        }
+        batch.DrawToRectangleEx(sheet,
+                                Rect(std::int64_t{anchor_.X} + ox, std::int64_t{anchor_.Y} + oy, BeamWidth, BeamHeight),
+                                BeamFrame(beamStep_), fw::PackedColor::White, 0.0f, BeamFoot, 0, 0.0f);
     }
 }
 
-void FloorOverlayPanel::DrawCover(fw::QuadBatch& batch, std::int32_t ox, std::int32_t oy, bool wide) {
-    const std::shared_ptr<fw::Texture2DObject> sheet = content_->GetTexture(Sheet, SheetSet);
-    if (!sheet) {
-        return;
-    }
+void FloorOverlayPanel::DrawCover(fw::QuadBatch& batch, const Sheet& sheet, std::int32_t ox, std::int32_t oy,
+                                  bool wide) {
     for (std::size_t room = 0; room < RoomsCovered(wide); ++room) {
         batch.DrawToRectangle(sheet, Rect(ox + RoomShifts[room], oy, RoomWidth, RoomHeight), Bars[VerticalStrip],
                               fw::PackedColor::White);
     }
 }
 
-void FloorOverlayPanel::DrawWipe(fw::QuadBatch& batch, std::int32_t ox, std::int32_t oy, bool wide) {
-    const std::shared_ptr<fw::Texture2DObject> sheet = content_->GetTexture(Sheet, SheetSet);
-    if (!sheet) {
-        return;
-    }
+void FloorOverlayPanel::DrawWipe(fw::QuadBatch& batch, const Sheet& sheet, std::int32_t ox, std::int32_t oy,
+                                 bool wide) {
     const std::int64_t p = WipePosition();
     if (side_ == Left || side_ == Right) {
         // The bar faces the way it travels; the block lies on the covered side.
@@ -266,11 +261,7 @@ void FloorOverlayPanel::DrawWipe(fw::QuadBatch& batch, std::int32_t ox, std::int
     }
 }
 
-void FloorOverlayPanel::DrawDoor(fw::QuadBatch& batch, std::int32_t ox, std::int32_t oy) {
-    const std::shared_ptr<fw::Texture2DObject> sheet = content_->GetTexture(Sheet, SheetSet);
-    if (!sheet) {
-        return;
-    }
+void FloorOverlayPanel::DrawDoor(fw::QuadBatch& batch, const Sheet& sheet, std::int32_t ox, std::int32_t oy) {
     const std::int32_t index = SideIndex(side_);
     // The first two frames sit at the door, the later four follow where the player crossed.
     const std::int64_t d = doorFrame_ >= 2 ? std::int64_t{fw::TruncateToInt32(crossOffset_)} - 24 : 0;

@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "framework/math/IntPoint2.h"
 #include "framework/math/IntRect.h"
 
 namespace fw {
 class QuadBatch;
-}
+class Texture2DObject;
+}  // namespace fw
 
 namespace game {
 
@@ -44,7 +46,7 @@ public:
     static constexpr std::int32_t RoomWidth = 336;
     static constexpr std::int32_t RoomHeight = 240;
     static constexpr std::int32_t SheetSet = 3;
-    static constexpr std::int32_t Sheet = 0;
+    static constexpr std::int32_t SheetIndex = 0;
     // Door sides.
     static constexpr std::int32_t Left = 1;
     static constexpr std::int32_t Right = 2;
@@ -88,9 +90,10 @@ private:
     void Start(std::int32_t state, std::int32_t side, fw::IntPoint2 anchor, float crossOffset, std::int32_t phase);
     void RunArrivalEvent();
     std::int32_t WipePosition() const;
-    void DrawCover(fw::QuadBatch& batch, std::int32_t ox, std::int32_t oy, bool wide);
-    void DrawWipe(fw::QuadBatch& batch, std::int32_t ox, std::int32_t oy, bool wide);
-    void DrawDoor(fw::QuadBatch& batch, std::int32_t ox, std::int32_t oy);
+    using Sheet = std::shared_ptr<fw::Texture2DObject>;
+    void DrawCover(fw::QuadBatch& batch, const Sheet& sheet, std::int32_t ox, std::int32_t oy, bool wide);
+    void DrawWipe(fw::QuadBatch& batch, const Sheet& sheet, std::int32_t ox, std::int32_t oy, bool wide);
+    void DrawDoor(fw::QuadBatch& batch, const Sheet& sheet, std::int32_t ox, std::int32_t oy);
 
     ServicesSeam* services_;
     FloorsSeam* floors_;

@@ -6,7 +6,7 @@ namespace contentgen {
 
 std::vector<SheetPainter::Table> OverlayPanelTables(std::int32_t set, std::int32_t index) {
     using game::FloorOverlayPanel;
-    if (set != FloorOverlayPanel::SheetSet || index != FloorOverlayPanel::Sheet) {
+    if (set != FloorOverlayPanel::SheetSet || index != FloorOverlayPanel::SheetIndex) {
         return {};
     }
     const auto& bars = FloorOverlayPanel::WipeBars();

@@ -37,7 +37,7 @@ protected:
         layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
         device->BindTarget(layer);
         sheet = std::make_shared<fw::Texture2DObject>(device, 2048, 2048);
-        fakes.content.textures[{P::Sheet, P::SheetSet}] = sheet;
+        fakes.content.textures[{P::SheetIndex, P::SheetSet}] = sheet;
     }
     void TearDown() override {
         batch.reset();

@@ -19,7 +19,7 @@ struct Pixel {
 
 class OverlaySheet {
 public:
-    OverlaySheet() : pixels_(SheetPainter::Paint(FloorOverlayPanel::SheetSet, FloorOverlayPanel::Sheet)) {}
+    OverlaySheet() : pixels_(SheetPainter::Paint(FloorOverlayPanel::SheetSet, FloorOverlayPanel::SheetIndex)) {}
     Pixel At(std::int32_t x, std::int32_t y) const {
         const std::size_t at =
             (static_cast<std::size_t>(y) * SheetPainter::SheetSize + static_cast<std::size_t>(x)) * 4;
@@ -44,7 +44,7 @@ bool Covers(const std::vector<SheetPainter::Table>& tables, const fw::IntRect& r
 // Every rectangle the panel draws from lies in a table of its sheet; other sheets get none of them.
 TEST(OverlayPanelTables, EveryFrameThePanelDrawsIsPainted) {
     const std::vector<SheetPainter::Table> tables =
-        SheetPainter::TablesFor(FloorOverlayPanel::SheetSet, FloorOverlayPanel::Sheet);
+        SheetPainter::TablesFor(FloorOverlayPanel::SheetSet, FloorOverlayPanel::SheetIndex);
     for (const fw::IntRect& bar : FloorOverlayPanel::WipeBars()) {
         EXPECT_TRUE(Covers(tables, bar));
     }
