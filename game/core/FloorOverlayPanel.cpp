@@ -83,6 +83,17 @@ fw::IntRect Rect(std::int64_t x, std::int64_t y, std::int32_t w, std::int32_t h)
     return fw::IntRect(At(x), At(y), w, h);
 }
 
+// A stepped animation's clock: adds dt, and when a whole period has gathered takes it off and says
+// so. At most one step per call; the remainder carries over.
+bool StepDue(float& timer, float period, float dt) noexcept {
+    timer += dt;
+    if (timer < period) {
+        return false;
+    }
+    timer -= period;
+    return true;
+}
+
 void CheckIndex(std::int32_t value, std::int32_t count, const char* what) {
     if (value < 0 || value >= count) {
         throw fw::IndexOutOfRangeError(what);
@@ -155,27 +166,16 @@ void FloorOverlayPanel::Update(float dt) {
         state_ = Closed;
     }
 
-    if (doorFrame_ >= 0) {
-        doorFrameTimer_ += dt;
-        if (doorFrameTimer_ >= DoorFrameSeconds) {
-            doorFrameTimer_ -= DoorFrameSeconds;
-            ++doorFrame_;
-            if (doorFrame_ >= DoorFrameCount) {
-                doorFrame_ = -1;
-            }
-        }
+    if (doorFrame_ >= 0 && StepDue(doorFrameTimer_, DoorFrameSeconds, dt)) {
+        doorFrame_ = doorFrame_ + 1 < DoorFrameCount ? doorFrame_ + 1 : -1;
     }
 
-    if (beamStep_ >= 0) {
-        beamTimer_ += dt;
-        if (beamTimer_ >= BeamStepSeconds) {
-            beamTimer_ -= BeamStepSeconds;
-            ++beamStep_;
-            if (beamStep_ >= BeamStepCount) {
-                beamStep_ = -1;
-            } else if (beamStep_ == ArrivalStep) {
-                RunArrivalEvent();
-            }
+    if (beamStep_ >= 0 && StepDue(beamTimer_, BeamStepSeconds, dt)) {
+        ++beamStep_;
+        if (beamStep_ >= BeamStepCount) {
+            beamStep_ = -1;
+        } else if (beamStep_ == ArrivalStep) {
+            RunArrivalEvent();
         }
     }
 }

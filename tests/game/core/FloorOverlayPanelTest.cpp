@@ -4,16 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/OffscreenTarget2D.h"
-#include "framework/graphics/QuadBatch.h"
-#include "framework/graphics/RenderDevice.h"
-#include "framework/resources/Texture2DObject.h"
 #include "game/core/FloorOverlayPanel.h"
 #include "game/floors/Room.h"
 #include "game/world/Player.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/QueuedQuads.h"
 #include "tests/support/game/FakeGameSeams.h"
+#include "tests/support/game/SpriteLayerTest.h"
 
 namespace game {
 namespace {
@@ -28,34 +23,21 @@ constexpr std::int32_t Ox = 72;
 constexpr std::int32_t Oy = 15;
 
 // The panel over fake neighbours, its draws read as the quads it queued.
-class FloorOverlayPanelTest : public testsupport::GlTest {
+class FloorOverlayPanelTest : public testsupport::SpriteLayerTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        device = fw::RenderDevice::Create();
-        batch = std::make_unique<fw::QuadBatch>(device, 1024);
-        layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-        device->BindTarget(layer);
-        sheet = std::make_shared<fw::Texture2DObject>(device, 2048, 2048);
+        SpriteLayerTest::SetUp();
+        sheet = MakeSheet();
         fakes.content.textures[{P::SheetIndex, P::SheetSet}] = sheet;
     }
     void TearDown() override {
-        batch.reset();
-        device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        layer.reset();
         sheet.reset();
         fakes.content.textures.clear();
-        device->Dispose();
-        device.reset();
-        GlTest::TearDown();
+        SpriteLayerTest::TearDown();
     }
 
     std::vector<QueuedQuad> Draw() {
-        batch->Begin();
-        panel.Draw(*batch, OriginX, OriginY);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return QueuedBy([&](fw::QuadBatch& b) { panel.Draw(b, OriginX, OriginY); });
     }
     void Updates(int count, float dt) {
         for (int i = 0; i < count; ++i) {
@@ -70,9 +52,6 @@ protected:
         return count;
     }
 
-    std::shared_ptr<fw::RenderDevice> device;
-    std::unique_ptr<fw::QuadBatch> batch;
-    std::shared_ptr<fw::OffscreenTarget2D> layer;
     std::shared_ptr<fw::Texture2DObject> sheet;
     testsupport::FakeGameSeams fakes;
     FloorOverlayPanel panel{fakes.Seams()};
