@@ -22,7 +22,7 @@ public:
     static constexpr std::uint32_t Mat2 = 0x2B883C2u;
     static constexpr std::uint32_t TMat = 0xF043Cu;
     static constexpr std::uint32_t InitMultiplier = 0x6C078965u;
-    // Next reduces modulo this: its results lie in [0, Modulus - 1).
+    // Next reduces modulo this: its results lie in [0, Modulus).
     static constexpr std::int32_t Modulus = 0x3FFFFFFE;
     static constexpr std::int32_t WarmUpSteps = 9;
     static constexpr std::int32_t SavedBytes = 20;
