@@ -3,7 +3,7 @@
 namespace game {
 
 // What the game core uses of the data tables: the five database loads, in the order the start-up load
-// calls them, and the actor manager's end-of-floor and marker operations.
+// calls them, and the actor manager's end-of-floor operation.
 class DataSeam {
 public:
     virtual ~DataSeam() = default;
@@ -16,8 +16,6 @@ public:
 
     // When a run or floor ends.
     virtual void StopAllActorSounds() = 0;
-    virtual void NotifyItems() = 0;
-    virtual void ClearMarkers() = 0;
 };
 
 }  // namespace game

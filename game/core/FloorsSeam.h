@@ -32,6 +32,8 @@ public:
     virtual bool IsPauseOpen() = 0;
     virtual bool IsPauseOptionsOpen() = 0;
     virtual void StopCurrentRoomSounds() = 0;
+    // Before each background screen-switch task starts.
+    virtual void ClearItemMarkers() = 0;
     virtual void ValidateSoundHandles() = 0;
     virtual Room* CurrentRoom() = 0;
     virtual void NotifyCurrentRoomObjects() = 0;

@@ -290,8 +290,7 @@ void GameRoot::PrepareFloorChange() {
 }
 
 void GameRoot::ClearItemMarkers() {
-    seams_.data->NotifyItems();
-    seams_.data->ClearMarkers();
+    seams_.floors->ClearItemMarkers();
 }
 
 void GameRoot::RunCommonTail(float dt) {

@@ -108,6 +108,10 @@ public:
         }
         SmallSingletonD::Instance().Update(0.0f);
     }
+    void TriggerShake(std::int32_t strengthLevel, std::int32_t durationLevel, std::int32_t channel, fw::Vec2f direction,
+                      const void* owner) override {
+        SmallSingletonD::Instance().Trigger(strengthLevel, durationLevel, channel, direction, owner);
+    }
 };
 
 class Data final : public DataSeam {
@@ -118,15 +122,12 @@ public:
     void LoadTemplateBDatabase() override { TemplateBDatabase::Instance().Load(); }
     void LoadTemplateADatabase() override { TemplateADatabase::Instance().Load(); }
     void StopAllActorSounds() override { ManagerS2::Instance().StopAllSounds(); }
-    void NotifyItems() override { ManagerS2::Instance().NotifyItems(); }
-    void ClearMarkers() override { ManagerS2::Instance().ClearMarkers(); }
 };
 
 class World final : public WorldSeam {
 public:
-    void UpdateDeathSequence(Player& player, bool first, bool second, std::span<const std::uint8_t> tiles,
-                             Room& room) override {
-        player.UpdateDeathSequence(first, second, tiles, room);
+    void OnLanded(Player& player, bool first, bool second, std::span<const std::uint8_t> tiles, Room& room) override {
+        player.OnLanded(first, second, tiles, room);
     }
 };
 
@@ -144,6 +145,7 @@ public:
     bool IsPauseOpen() override { return Floor::Instance().IsPauseOpen(); }
     bool IsPauseOptionsOpen() override { return Floor::Instance().IsPauseOptionsOpen(); }
     void StopCurrentRoomSounds() override { Floor::Instance().StopCurrentRoomSounds(); }
+    void ClearItemMarkers() override { Floor::Instance().ClearItemMarkers(); }
     void ValidateSoundHandles() override { Floor::Instance().ValidateSoundHandles(); }
     Room* CurrentRoom() override { return Floor::Instance().CurrentRoom(); }
     void NotifyCurrentRoomObjects() override { Floor::Instance().NotifyCurrentRoomObjects(); }

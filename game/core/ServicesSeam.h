@@ -7,12 +7,12 @@
 namespace fw {
 class QuadBatch;
 class iOSGameViewController;
-}
+}  // namespace fw
 
 namespace game {
 
 // What the game core uses of the game services: sound, platform services, the active input device,
-// the profile, achievements, touch controls and the impact feedback reset at content load.
+// the profile, achievements, touch controls and the impact feedback.
 class ServicesSeam {
 public:
     virtual ~ServicesSeam() = default;
@@ -59,6 +59,8 @@ public:
     virtual void DrawTouchControls(fw::QuadBatch& batch) = 0;
     // Clears a hit-stop left without time and settles the shake channels (content load).
     virtual void ResetImpactFeedback() = 0;
+    virtual void TriggerShake(std::int32_t strengthLevel, std::int32_t durationLevel, std::int32_t channel,
+                              fw::Vec2f direction, const void* owner) = 0;
 };
 
 }  // namespace game

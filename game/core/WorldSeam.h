@@ -13,8 +13,7 @@ class WorldSeam {
 public:
     virtual ~WorldSeam() = default;
 
-    virtual void UpdateDeathSequence(Player& player, bool first, bool second, std::span<const std::uint8_t> tiles,
-                                     Room& room) = 0;
+    virtual void OnLanded(Player& player, bool first, bool second, std::span<const std::uint8_t> tiles, Room& room) = 0;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 namespace game {
 
 // The actor manager. Placeholder until it lands: it lists no actors and pools no helper objects, so
-// stopping their sounds, notifying listed items and clearing markers do nothing.
+// stopping their sounds, clearing the actors and clearing markers do nothing.
 class ManagerS2 {
 public:
     static ManagerS2& Instance() {
@@ -13,7 +13,7 @@ public:
 
     // Called when a run or floor ends.
     void StopAllSounds() {}
-    void NotifyItems() {}
+    void ClearActors() {}
     void ClearMarkers() {}
 };
 

@@ -37,6 +37,8 @@ public:
     bool IsPauseOptionsOpen() const noexcept { return false; }
 
     void StopCurrentRoomSounds() {}
+    // Before a screen-switch task: the actor manager lets go of its actors and spawn markers.
+    void ClearItemMarkers();
     void ValidateSoundHandles() {}
     Room* CurrentRoom() const noexcept { return nullptr; }
     void NotifyCurrentRoomObjects() {}

@@ -10,12 +10,6 @@ namespace game {
 
 namespace {
 
-// The sign bit copied into the vacated high bits.
-constexpr std::uint32_t ArithmeticShiftRight(std::uint32_t word, unsigned bits) noexcept {
-    const std::uint32_t fill = (word & 0x80000000u) != 0 ? ~(~std::uint32_t{0} >> bits) : 0u;
-    return (word >> bits) | fill;
-}
-
 constexpr std::int32_t AsSigned(std::uint32_t word) noexcept { return static_cast<std::int32_t>(word); }
 constexpr std::uint32_t AsWord(std::int32_t value) noexcept { return static_cast<std::uint32_t>(value); }
 
@@ -47,24 +41,6 @@ void TinyMt32Generator::Skip(std::int32_t n) {
     }
 }
 
-void TinyMt32Generator::NextState() noexcept {
-    const auto [s0, s1, s2, s3] = state_;
-    std::uint32_t x = (s0 & 0x7FFFFFFFu) ^ s1 ^ s2;
-    x ^= x << 1;
-    const std::uint32_t y = s3 ^ (s3 >> 10) ^ x;
-    const std::uint32_t odd = 0u - (y & 1u);
-    state_ = {s1, s2 ^ (odd & Mat1), x ^ (y << 10) ^ (odd & Mat2), y};
-}
-
-std::int32_t TinyMt32Generator::Temper() const noexcept {
-    const std::uint32_t t = ArithmeticShiftRight(state_[0] + state_[2], 8);
-    std::uint32_t result = state_[3] ^ t;
-    if ((t & 1u) != 0) {
-        result ^= TMat;
-    }
-    return AsSigned(result);
-}
-
 std::int32_t TinyMt32Generator::PositiveModulo(std::int32_t a, std::int32_t n) {
     if (n == 0) {
         throw fw::DivisionByZeroError("modulo by zero");
@@ -75,11 +51,6 @@ std::int32_t TinyMt32Generator::PositiveModulo(std::int32_t a, std::int32_t n) {
     }
     const std::int32_t r = a % n;
     return r < 0 ? AsSigned(AsWord(r) + AsWord(n)) : r;
-}
-
-std::int32_t TinyMt32Generator::Next() noexcept {
-    NextState();
-    return PositiveModulo(Temper(), Modulus);
 }
 
 std::int32_t TinyMt32Generator::NextBelow(std::int32_t n) {

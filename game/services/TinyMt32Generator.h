@@ -22,7 +22,7 @@ public:
     static constexpr std::uint32_t Mat2 = 0x2B883C2u;
     static constexpr std::uint32_t TMat = 0xF043Cu;
     static constexpr std::uint32_t InitMultiplier = 0x6C078965u;
-    // Next reduces modulo this: its results lie in [0, Modulus - 1).
+    // Next reduces modulo this: its results lie in [0, Modulus).
     static constexpr std::int32_t Modulus = 0x3FFFFFFE;
     static constexpr std::int32_t WarmUpSteps = 9;
     static constexpr std::int32_t SavedBytes = 20;
@@ -40,8 +40,12 @@ public:
     void SaveCheckpoint() noexcept { checkpoint_ = state_; }
     void RestoreCheckpoint() noexcept { state_ = checkpoint_; }
 
-    // [0, Modulus - 1].
-    std::int32_t Next() noexcept;
+    // [0, Modulus - 1]. The reduction by the constant modulus compiles to a multiply.
+    std::int32_t Next() noexcept {
+        NextState();
+        const std::int32_t r = Temper() % Modulus;
+        return r < 0 ? r + Modulus : r;
+    }
     // [0, n) for n > 0, 0 for n = 0; one state step either way. A negative n raises
     // ArgumentOutOfRangeError and leaves the state as it was.
     std::int32_t NextBelow(std::int32_t n);
@@ -63,14 +67,31 @@ public:
     // DivisionByZeroError.
     static std::int32_t PositiveModulo(std::int32_t a, std::int32_t n);
 
-    void NextState() noexcept;
+    void NextState() noexcept {
+        const auto [s0, s1, s2, s3] = state_;
+        std::uint32_t x = (s0 & 0x7FFFFFFFu) ^ s1 ^ s2;
+        x ^= x << 1;
+        const std::uint32_t y = s3 ^ (s3 >> 10) ^ x;
+        const std::uint32_t odd = 0u - (y & 1u);
+        state_ = {s1, s2 ^ (odd & Mat1), x ^ (y << 10) ^ (odd & Mat2), y};
+    }
     // The 32-bit output of the current state, as a signed word; the state does not change.
-    std::int32_t Temper() const noexcept;
+    std::int32_t Temper() const noexcept {
+        const std::uint32_t t = ArithmeticShiftRight(state_[0] + state_[2], 8);
+        const std::uint32_t result = state_[3] ^ t ^ ((t & 1u) != 0 ? TMat : 0u);
+        return static_cast<std::int32_t>(result);
+    }
 
     std::int32_t Seed() const noexcept { return seed_; }
     const StateWords& State() const noexcept { return state_; }
 
 private:
+    // The sign bit copied into the vacated high bits.
+    static constexpr std::uint32_t ArithmeticShiftRight(std::uint32_t word, unsigned bits) noexcept {
+        const std::uint32_t fill = (word & 0x80000000u) != 0 ? ~(~std::uint32_t{0} >> bits) : 0u;
+        return (word >> bits) | fill;
+    }
+
     StateWords state_{};
     StateWords checkpoint_{};
     std::int32_t seed_ = 0;

@@ -11,7 +11,8 @@ class Room;
 // effect routine shows no effects.
 class Player {
 public:
-    void UpdateDeathSequence(bool, bool, std::span<const std::uint8_t>, Room&) {}
+    // Lands the player in the room (an arrival's effects and sounds at the player's position).
+    void OnLanded(bool, bool, std::span<const std::uint8_t>, Room&) {}
 };
 
 }  // namespace game

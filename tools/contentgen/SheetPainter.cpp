@@ -9,6 +9,7 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
+#include "tools/contentgen/OverlayPanelTables.h"
 
 namespace contentgen {
 
@@ -162,7 +163,23 @@ void Blend(std::vector<std::uint8_t>& pixels, std::int32_t x, std::int32_t y, fw
     }
 }
 
-void PaintRect(std::vector<std::uint8_t>& pixels, const fw::IntRect& rect, fw::PackedColor colour, bool solid) {
+// Opacity of a fading cover at (x, y) of rect: 255 at the edge opposite fadeTowards, falling
+// linearly to 0 at the far side.
+std::uint8_t FadeAlpha(const fw::IntRect& rect, std::int32_t fadeTowards, std::int32_t x, std::int32_t y) {
+    std::int32_t along = 0;
+    std::int32_t length = 1;
+    switch (fadeTowards) {
+        case 1: along = rect.X + rect.Width - 1 - x, length = rect.Width; break;
+        case 2: along = x - rect.X, length = rect.Width; break;
+        case 4: along = rect.Y + rect.Height - 1 - y, length = rect.Height; break;
+        case 8: along = y - rect.Y, length = rect.Height; break;
+        default: return 255;
+    }
+    return static_cast<std::uint8_t>(255 - along * 255 / std::max(length - 1, 1));
+}
+
+void PaintRect(std::vector<std::uint8_t>& pixels, const fw::IntRect& rect, fw::PackedColor colour, bool solid,
+               std::int32_t fadeTowards) {
     const std::int32_t left = std::max(rect.X, 0);
     const std::int32_t top = std::max(rect.Y, 0);
     const std::int32_t right = std::min(rect.X + rect.Width, SheetPainter::SheetSize);
@@ -170,7 +187,10 @@ void PaintRect(std::vector<std::uint8_t>& pixels, const fw::IntRect& rect, fw::P
     for (std::int32_t y = top; y < bottom; ++y) {
         for (std::int32_t x = left; x < right; ++x) {
             const bool edge = x == rect.X || y == rect.Y || x == rect.X + rect.Width - 1 || y == rect.Y + rect.Height - 1;
-            Blend(pixels, x, y, colour, solid || edge ? 255 : SheetPainter::FillAlpha);
+            const std::uint8_t alpha = fadeTowards != 0 ? FadeAlpha(rect, fadeTowards, x, y)
+                                       : solid || edge  ? 255
+                                                        : SheetPainter::FillAlpha;
+            Blend(pixels, x, y, colour, alpha);
         }
     }
 }
@@ -207,6 +227,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), roll.begin(), roll.end());
         const std::vector<Table> transition = TransitionTables(index);
         tables.insert(tables.end(), transition.begin(), transition.end());
+        const std::vector<Table> overlay = OverlayPanelTables(set, index);
+        tables.insert(tables.end(), overlay.begin(), overlay.end());
     }
     tables.push_back(FillTexels(world, ui));
     return tables;
@@ -221,12 +243,12 @@ std::vector<std::uint8_t> SheetPainter::Paint(std::int32_t set, std::int32_t ind
             if (rect.Width == 1 && rect.Height == 1) {
                 texels.push_back(rect);
             } else {
-                PaintRect(pixels, rect, tint, table.cover);
+                PaintRect(pixels, rect, tint, table.cover, table.fadeTowards);
             }
         }
     }
     for (const fw::IntRect& texel : texels) {
-        PaintRect(pixels, texel, fw::PackedColor::White, true);
+        PaintRect(pixels, texel, fw::PackedColor::White, true, 0);
     }
     return pixels;
 }

@@ -22,6 +22,9 @@ public:
         std::vector<fw::IntRect> rects;
         // Cover strips are painted solid in the dark colour instead of tinted.
         bool cover = false;
+        // A cover that fades out towards one side (1 left, 2 right, 4 top, 8 bottom): opaque at the
+        // opposite edge, clear at this one. 0 for none.
+        std::int32_t fadeTowards = 0;
     };
 
     // The tables drawn from sheet (set, index).

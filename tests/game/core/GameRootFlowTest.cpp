@@ -75,7 +75,7 @@ TEST_F(GameRootFlowTest, TitleStartBeginsANewRunBehindTheTitleCard) {
     const std::size_t mark = Mark();
     ASSERT_TRUE(StepUntil([&] { return root->Phase() == 5; }));
     FinishTask();
-    EXPECT_EQ(CallsSince(mark), (Calls{"StopCurrentMusic", "SelectGameMode 0", "NotifyItems", "ClearMarkers",
+    EXPECT_EQ(CallsSince(mark), (Calls{"StopCurrentMusic", "SelectGameMode 0", "ClearItemMarkers",
                                        "StartFloor", "ClearRunSnapshot"}));
     ExpectReveal(true);
 }
@@ -123,13 +123,13 @@ TEST_F(GameRootFlowTableTest, EveryScreenChangeOfPlayAndItsScreens) {
          {"StopAllActorSounds", "StopCurrentRoomSounds", "ResetMenu", "PlaySound 1", "SaveProfile 0 0"}, false},
         {"floor state 2: the next level",
          [](F& f) { f.floors.runOver = true, f.floors.floorState = 2; }, 5,
-         {"StopAllActorSounds", "StopCurrentRoomSounds", "SelectGameMode 1", "NotifyItems", "ClearMarkers",
+         {"StopAllActorSounds", "StopCurrentRoomSounds", "SelectGameMode 1", "ClearItemMarkers",
           "SaveProfile 0 0", "StartFloor"},
          true},
         {"floor state 3: a restart",
          [](F& f) { f.floors.runOver = true, f.floors.floorState = 3; }, 5,
-         {"StopAllActorSounds", "StopCurrentRoomSounds", "SetReturningFlag", "ApplyStartMode 1", "NotifyItems",
-          "ClearMarkers", "SaveProfile 0 0", "StartFloor"},
+         {"StopAllActorSounds", "StopCurrentRoomSounds", "SetReturningFlag", "ApplyStartMode 1", "ClearItemMarkers",
+          "SaveProfile 0 0", "StartFloor"},
          true},
         {"run over with a panel sequence: the panel screen",
          [](F& f) { f.floors.runOver = true, f.floors.floorState = 6, f.services.panelSequence = 1; }, 6,
@@ -143,7 +143,7 @@ TEST_F(GameRootFlowTableTest, EveryScreenChangeOfPlayAndItsScreens) {
          },
          5,
          {"StopAllActorSounds", "StopCurrentRoomSounds", "RecordRunEnd", "SetReturningFlag", "ApplyStartMode 1",
-          "NotifyItems", "ClearMarkers", "SaveProfile 0 0", "StartFloor"},
+          "ClearItemMarkers", "SaveProfile 0 0", "StartFloor"},
          true},
         {"run over with an ending: the text panel",
          [](F& f) { f.floors.runOver = true, f.floors.floorState = 6, f.services.runChoice = 2; }, 7,
@@ -152,10 +152,10 @@ TEST_F(GameRootFlowTableTest, EveryScreenChangeOfPlayAndItsScreens) {
          false},
         {"next floor requested",
          [](F& f) { f.floors.runEnded = true; }, 5,
-         {"ApplyStartMode 0", "NotifyItems", "ClearMarkers", "SaveProfile 0 0", "StartFloor"}, true},
+         {"ApplyStartMode 0", "ClearItemMarkers", "SaveProfile 0 0", "StartFloor"}, true},
         {"next floor requested between runs",
          [](F& f) { f.floors.runEnded = true, f.services.gameMode = 1; }, 5,
-         {"ApplyStartMode 0", "SetReturningFlag", "NotifyItems", "ClearMarkers", "SaveProfile 0 0", "StartFloor"},
+         {"ApplyStartMode 0", "SetReturningFlag", "ClearItemMarkers", "SaveProfile 0 0", "StartFloor"},
          true},
     };
     for (const FlowRow& row : rows) {
@@ -188,7 +188,7 @@ TEST_F(GameRootFlowTableTest, PanelAndTextScreensLeadOnWhenCovered) {
     };
     const std::vector<Row> rows = {
         {"panel screen to play", false, 1, true, 5,
-         {"SetReturningFlag", "ApplyStartMode 1", "NotifyItems", "ClearMarkers", "StartFloor"}, true},
+         {"SetReturningFlag", "ApplyStartMode 1", "ClearItemMarkers", "StartFloor"}, true},
         {"panel screen to the title", false, 0, true, 4, {"ResetMenu", "PlaySound 1"}, false},
         {"text panel to the panel screen", true, 0, true, 6, {"SetPanelScreenTint", "EnterPanelScreen"}, false},
         {"text panel to the title", true, 0, false, 4, {"ResetMenu", "PlaySound 1"}, false},

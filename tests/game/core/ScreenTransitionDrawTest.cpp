@@ -3,14 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/graphics/OffscreenTarget2D.h"
-#include "framework/graphics/QuadBatch.h"
-#include "framework/graphics/RenderDevice.h"
-#include "framework/resources/Texture2DObject.h"
 #include "game/core/ScreenTransition.h"
-#include "tests/support/GlTestContext.h"
-#include "tests/support/QueuedQuads.h"
 #include "tests/support/game/FakeGameSeams.h"
+#include "tests/support/game/SpriteLayerTest.h"
 
 namespace game {
 namespace {
@@ -20,38 +15,24 @@ using testsupport::QueuedQuad;
 constexpr float Step = 1.0f / 60.0f;
 
 // The transition's draw, read as the quads it queued between the test's Begin and End.
-class ScreenTransitionDrawTest : public testsupport::GlTest {
+class ScreenTransitionDrawTest : public testsupport::SpriteLayerTest {
 protected:
     void SetUp() override {
-        GlTest::SetUp();
-        device = fw::RenderDevice::Create();
-        batch = std::make_unique<fw::QuadBatch>(device, 1024);
-        // The transition draws into the 480x270 sprite layer on top.
-        layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-        device->BindTarget(layer);
-        strips = std::make_shared<fw::Texture2DObject>(device, 2048, 2048);
-        titles = std::make_shared<fw::Texture2DObject>(device, 2048, 2048);
+        SpriteLayerTest::SetUp();
+        strips = MakeSheet();
+        titles = MakeSheet();
         fakes.content.textures[{0, 3}] = strips;
         fakes.content.textures[{2, 3}] = titles;
     }
     void TearDown() override {
-        batch.reset();
-        device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        layer.reset();
         strips.reset();
         titles.reset();
         fakes.content.textures.clear();
-        device->Dispose();
-        device.reset();
-        GlTest::TearDown();
+        SpriteLayerTest::TearDown();
     }
 
     std::vector<QueuedQuad> Draw() {
-        batch->Begin();
-        t.Draw(*batch);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return QueuedBy([&](fw::QuadBatch& b) { t.Draw(b); });
     }
     void Updates(int count) {
         for (int i = 0; i < count; ++i) {
@@ -67,9 +48,6 @@ protected:
         }
     }
 
-    std::shared_ptr<fw::RenderDevice> device;
-    std::unique_ptr<fw::QuadBatch> batch;
-    std::shared_ptr<fw::OffscreenTarget2D> layer;
     std::shared_ptr<fw::Texture2DObject> strips;
     std::shared_ptr<fw::Texture2DObject> titles;
     testsupport::FakeGameSeams fakes;

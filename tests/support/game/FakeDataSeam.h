@@ -16,8 +16,6 @@ public:
     void LoadTemplateBDatabase() override { trace_->Record("LoadTemplateBDatabase"); }
     void LoadTemplateADatabase() override { trace_->Record("LoadTemplateADatabase"); }
     void StopAllActorSounds() override { trace_->Record("StopAllActorSounds"); }
-    void NotifyItems() override { trace_->Record("NotifyItems"); }
-    void ClearMarkers() override { trace_->Record("ClearMarkers"); }
 
 private:
     SeamTrace* trace_;

@@ -7,8 +7,9 @@
 
 namespace testsupport {
 
-// A floor whose end-of-floor answers a test sets (run over, floor state, next-floor request); updates
-// and sound checks are counted, StartFloor and the loads are traced (and can be held).
+// A floor whose end-of-floor answers a test sets (run over, floor state, next-floor request), with the
+// room and player a test hands it; updates and sound checks are counted, StartFloor and the loads are
+// traced (and can be held).
 class FakeFloorsSeam final : public game::FloorsSeam {
 public:
     explicit FakeFloorsSeam(SeamTrace& trace) : trace_(&trace) {}
@@ -19,6 +20,8 @@ public:
     bool pauseOpen = false;
     bool pauseOptionsOpen = false;
     float flashAlpha = 0.0f;
+    game::Room* room = nullptr;
+    game::Player* player = nullptr;
 
     int floorUpdates = 0;
     int soundValidations = 0;
@@ -44,10 +47,11 @@ public:
     bool IsPauseOpen() override { return pauseOpen; }
     bool IsPauseOptionsOpen() override { return pauseOptionsOpen; }
     void StopCurrentRoomSounds() override { trace_->Record("StopCurrentRoomSounds"); }
+    void ClearItemMarkers() override { trace_->Record("ClearItemMarkers"); }
     void ValidateSoundHandles() override { ++soundValidations; }
-    game::Room* CurrentRoom() override { return nullptr; }
+    game::Room* CurrentRoom() override { return room; }
     void NotifyCurrentRoomObjects() override { trace_->Record("NotifyCurrentRoomObjects"); }
-    game::Player* GetPlayer() override { return nullptr; }
+    game::Player* GetPlayer() override { return player; }
     void LoadRoomLibrary() override { trace_->Record("LoadRoomLibrary"); }
     void LoadLayoutParameters() override { trace_->Record("LoadLayoutParameters"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "game/core/ServicesSeam.h"
@@ -80,6 +81,13 @@ public:
         trace_->Paint("DrawTouchControls", batch);
     }
     void ResetImpactFeedback() override { trace_->Record("ResetImpactFeedback"); }
+    void TriggerShake(std::int32_t strengthLevel, std::int32_t durationLevel, std::int32_t channel, fw::Vec2f direction,
+                      const void* owner) override {
+        std::ostringstream call;
+        call << "TriggerShake " << strengthLevel << ' ' << durationLevel << ' ' << channel << " (" << direction.X
+             << ", " << direction.Y << ")" << (owner == nullptr ? "" : " owned");
+        trace_->Record(call.str());
+    }
 
 private:
     static std::string Flagged(const char* call, bool flag) { return std::string(call) + (flag ? " 1" : " 0"); }
