@@ -22,7 +22,8 @@
 namespace fw {
 namespace {
 
-// The last position fix-up sent, like the attribute arrays the context's state: one per process.
+// The last position fix-up sent. Like the attribute arrays it is the context's state: one record per
+// process.
 struct PositionFixupRecord {
     std::mutex lock;
     std::array<float, 4> values{};
