@@ -32,7 +32,7 @@
 #include "game/services/MathUtil.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/eagl/EglBackend.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 
 namespace {
 

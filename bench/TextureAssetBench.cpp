@@ -24,7 +24,7 @@
 #include "framework/resources/Texture2DObject.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/eagl/EglBackend.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "game/core/TextRenderer.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/VertexLayout.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "framework/audio/MediaAlbum.h"
 
 #include "framework/base/FloatConvert.h"
+#include "platform/mediaplayer/MPMediaItemArtwork.h"
 
 namespace fw {
 
@@ -26,5 +27,7 @@ platform::PlatformImage MediaAlbum::GetAlbumArt(std::int32_t width, std::int32_t
     }
     return artwork_->ImageWithSize(width, height);
 }
+
+platform::PlatformImage MediaAlbum::GetThumbnail() const { return GetAlbumArt(220, 220); }
 
 }  // namespace fw

@@ -7,7 +7,13 @@
 #include "framework/audio/MediaArtist.h"
 #include "framework/audio/MediaGenre.h"
 #include "framework/audio/SongList.h"
-#include "platform/mediaplayer/MPMediaItemArtwork.h"
+
+// The cover types stay out of this header; callers that look at a cover include
+// platform/mediaplayer/PlatformImage.h.
+namespace platform {
+class MPMediaItemArtwork;
+struct PlatformImage;
+}  // namespace platform
 
 namespace fw {
 
@@ -26,7 +32,7 @@ public:
     bool HasArt() const noexcept;
     // A size of 0 takes the artwork's own; none without artwork.
     platform::PlatformImage GetAlbumArt(std::int32_t width, std::int32_t height) const;
-    platform::PlatformImage GetThumbnail() const { return GetAlbumArt(220, 220); }
+    platform::PlatformImage GetThumbnail() const;
     bool IsDisposed() const noexcept { return false; }
     void Dispose() noexcept {}
     std::string ToString() const { return name_; }

@@ -1,6 +1,7 @@
 #include "framework/gl/PlatformGlContext.h"
 
 #include "framework/base/Errors.h"
+#include "platform/eagl/EAGLContext.h"
 #include "platform/eagl/HeapTuning.h"
 
 namespace fw {
@@ -64,6 +65,20 @@ void PlatformGlContext::SetSwapInterval(int interval) {
         throw ObjectDisposedError("PlatformGlContext");
     }
     Context->SetSwapInterval(interval);
+}
+
+bool PlatformGlContext::StorageFromDrawable(std::uint32_t target, const platform::EAGLDrawable* drawable) {
+    if (Context == nullptr) {
+        throw ObjectDisposedError("PlatformGlContext");
+    }
+    return Context->RenderbufferStorageFromDrawable(target, drawable);
+}
+
+std::shared_ptr<platform::EAGLContext> PlatformGlContext::MakeSharedContext() const {
+    if (Context == nullptr) {
+        throw ObjectDisposedError("PlatformGlContext");
+    }
+    return std::make_shared<platform::EAGLContext>(Context->API(), Context->Sharegroup());
 }
 
 void PlatformGlContext::Dispose() {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "platform/eagl/EAGLContext.h"
+// The platform context stays out of this header: the binder's own sources and whoever reads Context
+// include the EGL binder's header themselves.
+namespace platform {
+class EAGLContext;
+class EAGLDrawable;
+enum class EAGLRenderingAPI : int;
+}  // namespace platform
 
 namespace fw {
 
@@ -38,6 +45,13 @@ public:
     // Display refreshes each later present waits for (0: none); a backend without a display
     // ignores it. Raises ObjectDisposedError when disposed.
     void SetSwapInterval(int interval);
+    // Gives the bound renderbuffer (target) its storage from the drawable (the view's layer);
+    // false when the platform refuses, such as for a layer of no size. ObjectDisposedError when
+    // disposed.
+    bool StorageFromDrawable(std::uint32_t target, const platform::EAGLDrawable* drawable);
+    // A new platform context of the same API level in this one's share group, for work other
+    // threads hand over. ObjectDisposedError when disposed.
+    std::shared_ptr<platform::EAGLContext> MakeSharedContext() const;
     // Makes context (another platform context, such as the background one) current on this thread
     // unless it already is; false when the platform refuses.
     static bool MakeContextCurrent(platform::EAGLContext& context);

@@ -25,10 +25,6 @@
 namespace fw {
 namespace {
 
-bool SameEntry(const std::weak_ptr<GfxResourceBase>& a, const std::weak_ptr<GfxResourceBase>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
-
 std::shared_ptr<BackBufferSettings> DefaultSettings() {
     auto settings = std::make_shared<BackBufferSettings>();
     settings->SetDepthFormat(2);
@@ -139,13 +135,13 @@ void RenderDevice::Initialize() {
     vertexShaderDirty_ = pixelShaderDirty_ = true;
     scissorDirty_ = true;
     // The back buffer is bound from the start, whatever GL had bound before.
-    renderTargetCount_ = 0;
+    targets_.Clear();
     ApplyBackBuffer();
 }
 
 void RenderDevice::InitGlState() {
     viewport_ = ViewportValue(0, 0, settings_->GetWidth(), settings_->GetHeight(), 0.0f, 1.0f);
-    ForgetEnabledAttributes();
+    clientArrays_.ForgetContext();
     programTable_->Clear();
     lastProgram_.reset();
     if (!capabilities_.FramebufferCore && !capabilities_.FramebufferExt) {
@@ -172,7 +168,7 @@ void RenderDevice::EnsureMainThread() const {
 }
 
 std::int32_t RenderDevice::GetActiveDepthFormat() const {
-    return renderTargetCount_ > 0 ? targetBindings_[0].GetDepthFormat() : settings_->GetDepthFormat();
+    return targets_.Count() > 0 ? targets_.At(0).GetDepthFormat() : settings_->GetDepthFormat();
 }
 
 std::int32_t RenderDevice::ClampMultisampleCount(std::int32_t requested) const noexcept {
@@ -200,65 +196,28 @@ IntRect RenderDevice::GetInsetSafeArea(std::int32_t x, std::int32_t y, std::int3
                    static_cast<std::int32_t>(width - 2 * mx), static_cast<std::int32_t>(height - 2 * my)};
 }
 
-void RenderDevice::RegisterResource(const std::weak_ptr<GfxResourceBase>& reference) {
-    std::lock_guard lock(resourcesLock_);
-    resources_.push_back(reference);
-}
+void RenderDevice::RegisterResource(const std::weak_ptr<GfxResourceBase>& reference) { registry_.Register(reference); }
 
 void RenderDevice::UnregisterResource(const std::weak_ptr<GfxResourceBase>& reference) {
-    std::lock_guard lock(resourcesLock_);
-    const auto found = std::find_if(resources_.begin(), resources_.end(),
-                                    [&](const auto& entry) { return SameEntry(entry, reference); });
-    if (found != resources_.end()) {
-        resources_.erase(found);
-    }
+    registry_.Unregister(reference);
 }
 
-std::vector<std::shared_ptr<GfxResourceBase>> RenderDevice::LiveResources() const {
-    std::vector<std::shared_ptr<GfxResourceBase>> live;
-    for (const auto& entry : resources_) {
-        if (auto resource = entry.lock()) {
-            live.push_back(std::move(resource));
-        }
-    }
-    return live;
-}
+std::size_t RenderDevice::RegisteredResourceCount() const { return registry_.LiveCount(); }
 
-std::size_t RenderDevice::RegisteredResourceCount() const {
-    std::lock_guard lock(resourcesLock_);
-    return LiveResources().size();
-}
+std::size_t RenderDevice::RegistryEntryCount() const { return registry_.EntryCount(); }
 
-std::size_t RenderDevice::RegistryEntryCount() const {
-    std::lock_guard lock(resourcesLock_);
-    return resources_.size();
-}
-
-bool RenderDevice::IsRegistered(const GfxResourceBase& resource) const {
-    std::lock_guard lock(resourcesLock_);
-    const auto live = LiveResources();
-    return std::any_of(live.begin(), live.end(), [&](const auto& entry) { return entry.get() == &resource; });
-}
+bool RenderDevice::IsRegistered(const GfxResourceBase& resource) const { return registry_.Contains(resource); }
 
 void RenderDevice::NotifyResetting() {
     resetting_.Raise(*this);
-    std::lock_guard lock(resourcesLock_);
-    for (const auto& resource : LiveResources()) {
-        resource->HandleDeviceReset();
-    }
-    std::erase_if(resources_, [](const auto& entry) { return entry.expired(); });
+    registry_.NotifyDeviceReset();
     // The framebuffers went with the old GL objects: forget them and every binding to them, without
     // resolving into textures that no longer exist.
-    {
-        const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-        framebufferCache_.clear();
-        resolveFramebufferCache_.clear();
-    }
+    targets_.ForgetFramebuffers();
     indexBufferDirty_ = true;
     vertexBuffersDirty_ = true;
-    if (renderTargetCount_ > 0) {
-        targetBindings_.fill(TargetBindingValue{});
-        renderTargetCount_ = 0;
+    if (targets_.Count() > 0) {
+        targets_.Clear();
         ApplyBackBuffer();
     }
 }
@@ -285,16 +244,7 @@ void RenderDevice::DisposeCore(bool disposing) {
         return;
     }
     if (disposing) {
-        std::vector<std::shared_ptr<GfxResourceBase>> live;
-        {
-            std::lock_guard lock(resourcesLock_);
-            live = LiveResources();
-            // Each resource unregisters itself while being disposed; the lock is re-entrant.
-            for (const auto& resource : live) {
-                resource->Dispose();
-            }
-            resources_.clear();
-        }
+        const std::vector<std::shared_ptr<GfxResourceBase>> live = registry_.DisposeAll();
         blendState_.reset();
         actualBlendState_.reset();
         if (blendPresetCopies_) {

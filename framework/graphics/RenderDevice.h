@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
@@ -19,7 +18,10 @@
 #include "framework/base/Event.h"
 #include "framework/gl/GfxCapabilities.h"
 #include "framework/graphics/BackBufferSettings.h"
+#include "framework/graphics/ClientArrayAttributes.h"
 #include "framework/graphics/FrameGfxCounters.h"
+#include "framework/graphics/GfxResourceRegistry.h"
+#include "framework/graphics/RenderTargetBinder.h"
 #include "framework/graphics/TargetBindingValue.h"
 #include "framework/graphics/UniformBlockSlots.h"
 #include "framework/math/IntRect.h"
@@ -57,9 +59,11 @@ struct VertexAttributeInfo;
 
 // The graphics device: the one object through which the framework talks to the current GL context.
 // Setters only record state and mark it pending; ApplyPendingState sends what changed, in a fixed
-// order, before each draw or clear. It keeps the registry of the resources created on it, the
-// deferred-deletion queue (any thread may release a GL name; the main thread deletes it one frame
-// later) and the per-frame counters.
+// order, before each draw or clear. It keeps the per-frame counters and hands three parts of its
+// work to collaborators: the registry of the resources created on it with the deferred-deletion
+// queue (GfxResourceRegistry: any thread may release a GL name, the main thread deletes it one frame
+// later), the bound render targets with their framebuffer cache (RenderTargetBinder), and the
+// context's attribute arrays and caller-array pointers (ClientArrayAttributes).
 //
 // Built through Create: the slot sets and bound states refer back to the device by shared pointer,
 // so it is owned by one before it sets itself up. Construction needs a current GL context. The main
@@ -73,7 +77,7 @@ class RenderDevice final : public Disposable,
     };
 
 public:
-    static constexpr std::int32_t MaxRenderTargets = 8;
+    static constexpr std::int32_t MaxRenderTargets = RenderTargetBinder::Capacity;
     static constexpr std::int32_t ConstantBufferSlots = 16;
     // The vec4 uniform that turns GL's clip space into the framework's: y flip and pixel-centre shift.
     static constexpr const char* PositionFixupUniform = "posFixup";
@@ -127,7 +131,7 @@ public:
     // ---- RenderStateContext
     std::shared_ptr<GfxDeviceLink> GetDeviceLink() override { return shared_from_this(); }
     const GfxCapabilities& GetCapabilities() const override { return capabilities_; }
-    std::int32_t GetRenderTargetCount() const override { return renderTargetCount_; }
+    std::int32_t GetRenderTargetCount() const override { return targets_.Count(); }
     std::int32_t GetActiveDepthFormat() const override;
     BlendSettings& GetLastAppliedBlend() override { return *lastAppliedBlend_; }
     bool GetLastBlendEnabled() const override { return lastBlendEnabled_; }
@@ -151,7 +155,7 @@ public:
     std::map<std::int32_t, std::shared_ptr<ShaderEffect>>& GetEffectCache() noexcept { return effectCache_; }
 
     // ---- queries
-    bool IsRenderTargetBound() const noexcept { return renderTargetCount_ > 0; }
+    bool IsRenderTargetBound() const noexcept { return targets_.Count() > 0; }
     std::int32_t ClampMultisampleCount(std::int32_t requested) const noexcept;
     std::shared_ptr<ScreenMode> GetCurrentDisplayMode() const { return adapter_->GetCurrentMode(); }
     static std::int32_t GetStatus() noexcept { return 0; }
@@ -384,22 +388,10 @@ private:
     void ApplyBackBuffer();
     // Render-target switching: resolve and mipmap what was bound, bind the new framebuffer (made
     // once per combination of targets and slices, completeness checked then), viewport, scissor.
-    using TargetKey = std::vector<std::pair<std::int32_t, std::int32_t>>;
     void SwitchTargets(std::span<const TargetBindingValue> bindings);
-    OffscreenTargetAccess& BindTargetFramebuffer();
-    void ResolveBoundTargets();
-    TargetKey CurrentTargetKey() const;
-    // Empties the record of enabled attribute arrays without GL calls (a new context starts with none).
-    static void ForgetEnabledAttributes();
-    // Points the attributes at a caller's array. The pointers of the last caller-array set-up are
-    // remembered per process (they are the context's state, like the enabled arrays), so a draw
-    // from the same address with the same attribute set-up sends none again; every other way of
-    // pointing attributes forgets them.
+    // Points the attributes at a caller's array, unless the last caller-array set-up left the very
+    // same pointers (see ClientArrayAttributes).
     void ApplyArrayAttributes(VertexLayout& layout, const void* base);
-    static bool ArrayAttributesInPlace(const VertexAttributeInfo& info, std::int32_t stride, const void* base);
-    static void RememberArrayAttributes(const VertexAttributeInfo& info, std::int32_t stride, const void* base);
-    template <typename Flag>
-    static void SetAttributeArraysFrom(std::span<const Flag> flags);
     struct SlotRecord {
         std::shared_ptr<VertexLayout> layout;
         std::uint64_t programId = 0;
@@ -423,7 +415,6 @@ private:
                             std::int32_t elementSize, std::int32_t startIndex, std::int32_t elementCount);
     void SendClear(std::int32_t options, const Vec4f& color, float depth, std::int32_t stencil);
     void QueueDeletion(std::uint32_t name, std::uint32_t kind) override;
-    std::vector<std::shared_ptr<GfxResourceBase>> LiveResources() const;
 
     // Render states: what the caller gave, what is applied, the device's own duplicates of presets.
     std::shared_ptr<BlendSettings> blendState_;
@@ -446,8 +437,7 @@ private:
     UniformBlockSlots vertexConstantBuffers_{0, ConstantBufferSlots};
     UniformBlockSlots pixelConstantBuffers_{1, ConstantBufferSlots};
 
-    mutable std::recursive_mutex resourcesLock_;
-    std::vector<std::weak_ptr<GfxResourceBase>> resources_;
+    GfxResourceRegistry registry_;
 
     Event<RenderDevice&> resetting_;
     Event<RenderDevice&> reset_;
@@ -456,10 +446,6 @@ private:
 
     std::shared_ptr<DisplayAdapter> adapter_;
     std::shared_ptr<BackBufferSettings> settings_;
-
-    mutable std::mutex deletionLock_;
-    std::vector<std::uint64_t> deletionsToRun_;
-    std::vector<std::uint64_t> deletionsQueued_;
 
     std::map<std::int32_t, std::shared_ptr<ShaderEffect>> effectCache_;
     // The attribute set-up of the last draw over buffers; a draw from caller arrays forces it anew.
@@ -483,16 +469,13 @@ private:
     bool rasterizerDirty_ = true;
     IntRect scissor_{};
     bool scissorDirty_ = true;
-    std::int32_t renderTargetCount_ = 0;
     std::unique_ptr<VertexBufferBindingSet> vertexBuffers_;
     bool vertexBuffersDirty_ = true;
     std::shared_ptr<IndexBufferObject> indexBuffer_;
     bool indexBufferDirty_ = true;
-    std::array<TargetBindingValue, MaxRenderTargets> targetBindings_;
-    // Keyed by target ids and slices; guarded because targets may be disposed on other threads.
-    mutable std::mutex framebufferCacheLock_;
-    std::map<TargetKey, std::uint32_t> framebufferCache_;
-    std::map<TargetKey, std::uint32_t> resolveFramebufferCache_;
+    RenderTargetBinder targets_;
+    // The process's record: the arrays and pointers are the context's, which outlives this device.
+    ClientArrayAttributes& clientArrays_ = ClientArrayAttributes::Instance();
     bool vertexShaderDirty_ = true;
     bool pixelShaderDirty_ = true;
     std::int32_t maxVertexBuffers_ = 0;

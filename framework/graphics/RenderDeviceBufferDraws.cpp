@@ -112,7 +112,7 @@ void RenderDevice::ApplyVertexBufferAttributes(std::int32_t baseVertex) {
             continue;
         }
         if (!changed) {
-            ForgetArrayAttributes();
+            clientArrays_.ForgetPointers();
         }
         changed = true;
         GlEntryPoints::glBindBuffer(GL_ARRAY_BUFFER, buffer->GetGlBufferName());

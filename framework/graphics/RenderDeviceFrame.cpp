@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "framework/base/Errors.h"
-#include "framework/gl/GlDeletionEntry.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/BlendSettings.h"
@@ -79,7 +78,7 @@ void RenderDevice::SendClear(std::int32_t options, const Vec4f& color, float dep
 }
 
 void RenderDevice::Present() {
-    if (renderTargetCount_ != 0) {
+    if (targets_.Count() != 0) {
         throw InvalidOperationError("a frame cannot be presented while a render target is bound");
     }
     counters_ = FrameGfxCounters{};
@@ -90,28 +89,13 @@ void RenderDevice::QueueDeletion(std::uint32_t name, std::uint32_t kind) {
     if (IsDeviceDisposed()) {
         return;
     }
-    std::lock_guard lock(deletionLock_);
-    deletionsQueued_.push_back(GlDeletionEntry::Make(name, kind).Value());
+    registry_.QueueDeletion(name, kind);
 }
 
-void RenderDevice::DrainGlDeletions() {
-    // No lock while deleting: only this thread touches the list being run.
-    for (const std::uint64_t entry : deletionsToRun_) {
-        GlDeletionEntry(entry).Run();
-    }
-    deletionsToRun_.clear();
-    std::lock_guard lock(deletionLock_);
-    std::swap(deletionsToRun_, deletionsQueued_);
-}
+void RenderDevice::DrainGlDeletions() { registry_.Drain(); }
 
-std::vector<std::uint64_t> RenderDevice::QueuedDeletions() const {
-    std::lock_guard lock(deletionLock_);
-    return deletionsQueued_;
-}
+std::vector<std::uint64_t> RenderDevice::QueuedDeletions() const { return registry_.Queued(); }
 
-std::vector<std::uint64_t> RenderDevice::PendingDeletions() const {
-    std::lock_guard lock(deletionLock_);
-    return deletionsToRun_;
-}
+std::vector<std::uint64_t> RenderDevice::PendingDeletions() const { return registry_.Pending(); }
 
 }  // namespace fw

@@ -22,27 +22,16 @@
 namespace fw {
 namespace {
 
-// GL's attribute-array switches and pointers belong to the context, not to a device: one record per
+// The last position fix-up sent. Like the attribute arrays it is the context's state: one record per
 // process.
-struct AttributeState {
+struct PositionFixupRecord {
     std::mutex lock;
-    std::vector<std::int32_t> enabled;
-    std::array<float, 4> positionFixup{};
-    // The attribute pointers of the last caller-array set-up, while nothing else has pointed them.
-    bool arrayPointersValid = false;
-    const void* arrayBase = nullptr;
-    std::int32_t arrayStride = 0;
-    std::vector<VertexAttributeElement> arrayElements;
+    std::array<float, 4> values{};
 };
 
-bool SameElement(const VertexAttributeElement& a, const VertexAttributeElement& b) noexcept {
-    return a.Offset == b.Offset && a.Location == b.Location && a.ComponentCount == b.ComponentCount &&
-           a.GlType == b.GlType && a.Normalised == b.Normalised;
-}
-
-AttributeState& Attributes() {
-    static AttributeState state;
-    return state;
+PositionFixupRecord& LastPositionFixup() {
+    static PositionFixupRecord record;
+    return record;
 }
 
 // Flips a top-left-origin y into GL's bottom-left origin, wrapping like the 32-bit GL integer would.
@@ -178,7 +167,7 @@ void RenderDevice::ApplyPendingState(bool applyShaders) {
     }
     if (scissorDirty_) {
         const std::int32_t y =
-            renderTargetCount_ > 0 ? scissor_.Y : FlipY(settings_->GetHeight(), scissor_.Y, scissor_.Height);
+            targets_.Count() > 0 ? scissor_.Y : FlipY(settings_->GetHeight(), scissor_.Y, scissor_.Height);
         GlEntryPoints::glScissor(scissor_.X, y, scissor_.Width, scissor_.Height);
         scissorDirty_ = false;
     }
@@ -210,7 +199,7 @@ void RenderDevice::ApplyPendingState(bool applyShaders) {
 }
 
 void RenderDevice::ApplyViewport(const ViewportValue& v) {
-    const std::int32_t y = renderTargetCount_ > 0 ? v.GetY() : FlipY(settings_->GetHeight(), v.GetY(), v.GetHeight());
+    const std::int32_t y = targets_.Count() > 0 ? v.GetY() : FlipY(settings_->GetHeight(), v.GetY(), v.GetHeight());
     GlEntryPoints::glViewport(v.GetX(), y, v.GetWidth(), v.GetHeight());
     GlEntryPoints::SetDepthRange(v.GetMinDepth(), v.GetMaxDepth());
     // The position fix-up depends on the viewport size: the next draw sends it again.
@@ -239,95 +228,43 @@ void RenderDevice::UseLinkedProgram() {
         fixup[2] = width != 0.0f ? 0.984375f / width : 0.0f;
         fixup[3] = height != 0.0f ? -0.984375f / height : 0.0f;
     }
-    if (renderTargetCount_ > 0) {
+    if (targets_.Count() > 0) {
         fixup[1] = -fixup[1];
         fixup[3] = -fixup[3];
     }
     {
-        std::lock_guard lock(Attributes().lock);
-        Attributes().positionFixup = fixup;
+        PositionFixupRecord& record = LastPositionFixup();
+        std::lock_guard lock(record.lock);
+        record.values = fixup;
     }
     GlEntryPoints::glUniform4fv(location, 1, fixup.data());
 }
 
-void RenderDevice::SetAttributeArrays(std::span<const bool> flags) { SetAttributeArraysFrom(flags); }
+void RenderDevice::SetAttributeArrays(std::span<const bool> flags) { clientArrays_.SetEnabled(flags); }
 
-void RenderDevice::SetAttributeArrays(std::span<const std::uint8_t> flags) { SetAttributeArraysFrom(flags); }
+void RenderDevice::SetAttributeArrays(std::span<const std::uint8_t> flags) { clientArrays_.SetEnabled(flags); }
 
-template <typename Flag>
-void RenderDevice::SetAttributeArraysFrom(std::span<const Flag> flags) {
-    AttributeState& state = Attributes();
-    std::lock_guard lock(state.lock);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        const auto index = static_cast<std::int32_t>(i);
-        const auto found = std::find(state.enabled.begin(), state.enabled.end(), index);
-        const bool on = flags[i] != Flag{};
-        if (on && found == state.enabled.end()) {
-            state.enabled.push_back(index);
-            GlEntryPoints::glEnableVertexAttribArray(static_cast<GLuint>(index));
-        } else if (!on && found != state.enabled.end()) {
-            state.enabled.erase(found);
-            GlEntryPoints::glDisableVertexAttribArray(static_cast<GLuint>(index));
-        }
-    }
-}
-
-std::vector<std::int32_t> RenderDevice::EnabledAttributeArrays() {
-    std::lock_guard lock(Attributes().lock);
-    return Attributes().enabled;
-}
+std::vector<std::int32_t> RenderDevice::EnabledAttributeArrays() { return ClientArrayAttributes::Instance().Enabled(); }
 
 std::array<float, 4> RenderDevice::PositionFixup() {
-    std::lock_guard lock(Attributes().lock);
-    return Attributes().positionFixup;
-}
-
-void RenderDevice::ForgetEnabledAttributes() {
-    std::lock_guard lock(Attributes().lock);
-    Attributes().enabled.clear();
-    Attributes().arrayPointersValid = false;
+    PositionFixupRecord& record = LastPositionFixup();
+    std::lock_guard lock(record.lock);
+    return record.values;
 }
 
 void RenderDevice::ApplyArrayAttributes(VertexLayout& layout, const void* base) {
     const VertexAttributeInfo& info = layout.BuildAttributeMap(*vertexShader_, *lastProgram_, maxVertexAttributes_);
-    if (ArrayAttributesInPlace(info, layout.GetStride(), base)) {
-        SetAttributeArrays(std::span<const std::uint8_t>(info.Enabled));
+    if (clientArrays_.PointersInPlace(info, layout.GetStride(), base)) {
+        clientArrays_.SetEnabled(std::span<const std::uint8_t>(info.Enabled));
         return;
     }
     // Forgotten first: should a call fail half-way, GL holds a mix the record must not claim.
-    ForgetArrayAttributes();
+    clientArrays_.ForgetPointers();
     layout.ApplyAttributes(*this, *vertexShader_, *lastProgram_, base);
-    RememberArrayAttributes(info, layout.GetStride(), base);
+    clientArrays_.RememberPointers(info, layout.GetStride(), base);
 }
 
-bool RenderDevice::ArrayAttributesInPlace(const VertexAttributeInfo& info, std::int32_t stride, const void* base) {
-    AttributeState& state = Attributes();
-    std::lock_guard lock(state.lock);
-    if (!state.arrayPointersValid || state.arrayBase != base || state.arrayStride != stride ||
-        state.arrayElements.size() != info.Elements.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < info.Elements.size(); ++i) {
-        if (!SameElement(state.arrayElements[i], info.Elements[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void RenderDevice::RememberArrayAttributes(const VertexAttributeInfo& info, std::int32_t stride, const void* base) {
-    AttributeState& state = Attributes();
-    std::lock_guard lock(state.lock);
-    state.arrayElements.assign(info.Elements.begin(), info.Elements.end());
-    state.arrayBase = base;
-    state.arrayStride = stride;
-    state.arrayPointersValid = true;
-}
-
-void RenderDevice::ForgetArrayAttributes() {
-    std::lock_guard lock(Attributes().lock);
-    Attributes().arrayPointersValid = false;
-}
+void RenderDevice::ForgetArrayAttributes() { ClientArrayAttributes::Instance().ForgetPointers(); }
 
 void RenderDevice::UnbindRenderTargets() { BindTargets({}); }
 

@@ -13,34 +13,6 @@
 namespace fw {
 namespace {
 
-const char* StatusText(GLenum status) {
-    switch (status) {
-        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
-            return "an attachment is incomplete";
-        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
-            return "no image is attached";
-        case GL_FRAMEBUFFER_UNSUPPORTED:
-            return "the driver does not support this combination of formats";
-        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
-            return "the attachments' sample counts differ";
-        default:
-            return "the framebuffer is incomplete";
-    }
-}
-
-// Raises when the bound framebuffer cannot be drawn into; checked once, when it is made.
-void CheckFramebufferStatus() {
-    const GLenum status = GlEntryPoints::glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        throw InvalidOperationError(std::string("render target framebuffer: ") + StatusText(status) + " (0x" +
-                                    [&] {
-                                        char text[16];
-                                        std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(status));
-                                        return std::string(text);
-                                    }() + ")");
-    }
-}
-
 GLuint NewRenderbuffer(std::int32_t samples, GLenum format, std::int32_t width, std::int32_t height) {
     GLuint name = 0;
     GlEntryPoints::glGenRenderbuffers(1, &name);
@@ -82,33 +54,22 @@ void RenderDevice::BindTargets(std::span<const TargetBindingValue> bindings) {
             throw ArgumentNullError("renderTargets: a binding without a target");
         }
     }
-    const auto count = static_cast<std::int32_t>(bindings.size());
-    if (count == renderTargetCount_) {
-        bool same = true;
-        for (std::int32_t i = 0; i < count && same; ++i) {
-            const TargetBindingValue& bound = targetBindings_[static_cast<std::size_t>(i)];
-            same = bound.GetTarget() == bindings[static_cast<std::size_t>(i)].GetTarget() &&
-                   bound.GetSlice() == bindings[static_cast<std::size_t>(i)].GetSlice();
-        }
-        if (same) {
-            return;
-        }
+    if (targets_.IsBound(bindings)) {
+        return;
     }
+    const auto count = static_cast<std::int32_t>(bindings.size());
     SwitchTargets(bindings);
     counters_.TargetSwitches += count == 0 ? 1 : count;
 }
 
 void RenderDevice::ResetRenderTargets() { SwitchTargets({}); }
 
-std::vector<TargetBindingValue> RenderDevice::GetBoundTargets() const {
-    return std::vector<TargetBindingValue>(targetBindings_.begin(), targetBindings_.begin() + renderTargetCount_);
-}
+std::vector<TargetBindingValue> RenderDevice::GetBoundTargets() const { return targets_.Bound(); }
 
 void RenderDevice::SwitchTargets(std::span<const TargetBindingValue> bindings) {
     EnsureMainThread();
-    ResolveBoundTargets();
-    targetBindings_.fill(TargetBindingValue{});
-    renderTargetCount_ = 0;
+    targets_.Resolve(lastAppliedRasterizer_->GetScissorTest());
+    targets_.Clear();
     if (bindings.empty()) {
         ApplyBackBuffer();
         if (settings_->GetUsage() == 0) {
@@ -116,18 +77,18 @@ void RenderDevice::SwitchTargets(std::span<const TargetBindingValue> bindings) {
         }
         return;
     }
-    std::copy(bindings.begin(), bindings.end(), targetBindings_.begin());
-    renderTargetCount_ = static_cast<std::int32_t>(bindings.size());
+    targets_.Set(bindings);
     OffscreenTargetAccess* first = nullptr;
     try {
-        first = &BindTargetFramebuffer();
+        first = &targets_.BindFramebuffer(DefaultFramebuffer);
     } catch (...) {
         // A framebuffer that cannot be made leaves the back buffer bound, never a half-made binding.
-        targetBindings_.fill(TargetBindingValue{});
-        renderTargetCount_ = 0;
+        targets_.Clear();
         ApplyBackBuffer();
         throw;
     }
+    rasterizerDirty_ = true;
+    textures_->MarkAllDirty();
     viewport_ = ViewportValue(0, 0, first->GetWidth(), first->GetHeight(), 0.0f, 1.0f);
     ApplyViewport(viewport_);
     const IntRect full{0, 0, first->GetWidth(), first->GetHeight()};
@@ -136,134 +97,6 @@ void RenderDevice::SwitchTargets(std::span<const TargetBindingValue> bindings) {
     }
     if (first->GetUsage() == 0) {
         Clear(GetDiscardColor());
-    }
-}
-
-RenderDevice::TargetKey RenderDevice::CurrentTargetKey() const {
-    TargetKey key;
-    for (std::int32_t i = 0; i < renderTargetCount_; ++i) {
-        const TargetBindingValue& binding = targetBindings_[static_cast<std::size_t>(i)];
-        key.emplace_back(binding.GetTarget()->GetTargetId(), binding.GetSlice());
-    }
-    return key;
-}
-
-OffscreenTargetAccess& RenderDevice::BindTargetFramebuffer() {
-    const TargetKey key = CurrentTargetKey();
-    OffscreenTargetAccess& first = *targetBindings_[0].GetTarget();
-    std::uint32_t framebuffer = 0;
-    {
-        const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-        const auto found = framebufferCache_.find(key);
-        if (found != framebufferCache_.end()) {
-            framebuffer = found->second;
-        }
-    }
-    if (framebuffer != 0) {
-        GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    } else {
-        GlEntryPoints::glGenFramebuffers(1, &framebuffer);
-        GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        try {
-            GlEntryPoints::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                                     first.GetDepthBuffer());
-            GlEntryPoints::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                                     first.GetStencilBuffer());
-            GLenum drawBuffers[MaxRenderTargets] = {};
-            for (std::int32_t i = 0; i < renderTargetCount_; ++i) {
-                const TargetBindingValue& binding = targetBindings_[static_cast<std::size_t>(i)];
-                OffscreenTargetAccess& target = *binding.GetTarget();
-                const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
-                drawBuffers[i] = attachment;
-                // Renderbuffer and texture names are separate name spaces that may hold equal
-                // numbers, so the colour buffer says "the texture" with 0, never with the texture's name.
-                if (target.GetColorBuffer() == 0) {
-                    GlEntryPoints::glFramebufferTexture2D(GL_FRAMEBUFFER, attachment,
-                                                          target.GetFaceTarget(binding.GetSlice()),
-                                                          static_cast<GLuint>(target.GetGlTexture()), 0);
-                } else {
-                    GlEntryPoints::glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
-                                                             target.GetColorBuffer());
-                }
-            }
-            GlEntryPoints::glDrawBuffers(renderTargetCount_, drawBuffers);
-            CheckFramebufferStatus();
-        } catch (...) {
-            GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, DefaultFramebuffer);
-            GlEntryPoints::glDeleteFramebuffers(1, &framebuffer);
-            throw;
-        }
-        const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-        framebufferCache_[key] = framebuffer;
-    }
-    rasterizerDirty_ = true;
-    textures_->MarkAllDirty();
-    return first;
-}
-
-void RenderDevice::ResolveBoundTargets() {
-    if (renderTargetCount_ == 0) {
-        return;
-    }
-    OffscreenTargetAccess& first = *targetBindings_[0].GetTarget();
-    if (first.GetMultisampleCount() > 0 && GlEntryPoints::IsLoaded(GlEntryId::glBlitFramebuffer)) {
-        const TargetKey key = CurrentTargetKey();
-        std::uint32_t drawSource = 0;
-        std::uint32_t resolve = 0;
-        {
-            const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-            const auto source = framebufferCache_.find(key);
-            drawSource = source == framebufferCache_.end() ? 0 : source->second;
-            const auto found = resolveFramebufferCache_.find(key);
-            resolve = found == resolveFramebufferCache_.end() ? 0 : found->second;
-        }
-        if (resolve != 0) {
-            GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, resolve);
-        } else {
-            GlEntryPoints::glGenFramebuffers(1, &resolve);
-            GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, resolve);
-            for (std::int32_t i = 0; i < renderTargetCount_; ++i) {
-                const TargetBindingValue& binding = targetBindings_[static_cast<std::size_t>(i)];
-                // Each binding resolves into its own face or slice.
-                GlEntryPoints::glFramebufferTexture2D(
-                    GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i),
-                    binding.GetTarget()->GetFaceTarget(binding.GetSlice()),
-                    static_cast<GLuint>(binding.GetTarget()->GetGlTexture()), 0);
-            }
-            CheckFramebufferStatus();
-            const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-            resolveFramebufferCache_[key] = resolve;
-        }
-        const bool scissorOn = lastAppliedRasterizer_->GetScissorTest();
-        if (scissorOn) {
-            GlEntryPoints::glDisable(GL_SCISSOR_TEST);
-        }
-        GlEntryPoints::glBindFramebuffer(GL_READ_FRAMEBUFFER, drawSource);
-        for (std::int32_t i = 0; i < renderTargetCount_; ++i) {
-            OffscreenTargetAccess& target = *targetBindings_[static_cast<std::size_t>(i)].GetTarget();
-            const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
-            GLenum drawBuffers[MaxRenderTargets] = {};
-            drawBuffers[i] = attachment;
-            GlEntryPoints::glReadBuffer(attachment);
-            GlEntryPoints::glDrawBuffers(i + 1, drawBuffers);
-            GlEntryPoints::glBlitFramebuffer(0, 0, target.GetWidth(), target.GetHeight(), 0, 0, target.GetWidth(),
-                                             target.GetHeight(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-        const OffscreenTargetAccess& last = *targetBindings_[static_cast<std::size_t>(renderTargetCount_ - 1)].GetTarget();
-        if (last.GetUsage() == 0 && GlEntryPoints::IsLoaded(GlEntryId::glInvalidateFramebuffer)) {
-            static const GLenum attachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-            GlEntryPoints::glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 3, attachments);
-        }
-        if (scissorOn) {
-            GlEntryPoints::glEnable(GL_SCISSOR_TEST);
-        }
-    }
-    for (std::int32_t i = 0; i < renderTargetCount_; ++i) {
-        OffscreenTargetAccess& target = *targetBindings_[static_cast<std::size_t>(i)].GetTarget();
-        if (target.GetTargetLevelCount() > 1) {
-            GlEntryPoints::glBindTexture(target.GetGlTarget(), static_cast<GLuint>(target.GetGlTexture()));
-            GlEntryPoints::glGenerateMipmap(target.GetGlTarget());
-        }
     }
 }
 
@@ -318,31 +151,13 @@ void RenderDevice::DeleteTargetObjects(OffscreenTargetAccess& target) {
     if (depth != 0) {
         QueueRenderbufferDeletion(depth);
     }
-    const std::int32_t id = target.GetTargetId();
-    const auto uses = [id](const TargetKey& key) {
-        return std::any_of(key.begin(), key.end(), [id](const auto& entry) { return entry.first == id; });
-    };
-    const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-    for (auto* cache : {&framebufferCache_, &resolveFramebufferCache_}) {
-        for (auto entry = cache->begin(); entry != cache->end();) {
-            if (uses(entry->first)) {
-                QueueFramebufferDeletion(entry->second);
-                entry = cache->erase(entry);
-            } else {
-                ++entry;
-            }
-        }
+    for (const std::uint32_t framebuffer : targets_.ForgetTarget(target.GetTargetId())) {
+        QueueFramebufferDeletion(framebuffer);
     }
 }
 
-std::size_t RenderDevice::FramebufferCacheSize() const {
-    const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-    return framebufferCache_.size();
-}
+std::size_t RenderDevice::FramebufferCacheSize() const { return targets_.FramebufferCount(); }
 
-std::size_t RenderDevice::ResolveFramebufferCacheSize() const {
-    const std::lock_guard<std::mutex> guard(framebufferCacheLock_);
-    return resolveFramebufferCache_.size();
-}
+std::size_t RenderDevice::ResolveFramebufferCacheSize() const { return targets_.ResolveFramebufferCount(); }
 
 }  // namespace fw

@@ -1,12 +1,14 @@
 #include "framework/host/AccelerometerSensor.h"
 
 #include "framework/host/SensorError.h"
+#include "platform/coremotion/MotionData.h"
+#include "platform/coremotion/MotionManager.h"
 
 namespace fw {
 
 AccelerometerSensor::ClassState& AccelerometerSensor::Class() {
     static ClassState* const state = [] {
-        auto* made = new ClassState();
+        auto* made = new ClassState(*new platform::MotionManager());
         made->status = made->manager.isAccelerometerAvailable() ? SensorStatus::Idle : SensorStatus::Unsupported;
         return made;
     }();

@@ -4,12 +4,14 @@
 #include <numbers>
 
 #include "framework/host/SensorError.h"
+#include "platform/coremotion/MotionData.h"
+#include "platform/coremotion/MotionManager.h"
 
 namespace fw {
 
 CompassSensor::ClassState& CompassSensor::Class() {
     static ClassState* const state = [] {
-        auto* made = new ClassState();
+        auto* made = new ClassState(*new platform::MotionManager());
         made->status = made->manager.isDeviceMotionAvailable() ? SensorStatus::Idle : SensorStatus::Unsupported;
         return made;
     }();

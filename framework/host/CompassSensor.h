@@ -6,7 +6,10 @@
 #include "framework/host/SensorBase.h"
 #include "framework/host/SensorClassState.h"
 #include "framework/host/SensorStatus.h"
-#include "platform/coremotion/MotionData.h"
+
+namespace platform {
+struct DeviceMotion;
+}  // namespace platform
 
 namespace fw {
 

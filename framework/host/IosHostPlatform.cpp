@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <type_traits>
 
 #include "framework/audio/MediaPlayback.h"
 #include "framework/base/Errors.h"
@@ -26,6 +27,7 @@
 #include "platform/uikit/Application.h"
 #include "platform/uikit/DesktopWindow.h"
 #include "platform/uikit/DisplayLink.h"
+#include "platform/uikit/NotificationCenter.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/UIBundle.h"
@@ -205,6 +207,9 @@ void IosHostPlatform::HostTick() {
     }
     view.Present();
 }
+
+static_assert(std::is_same_v<platform::NotificationCenter::Token, std::uint64_t>,
+              "the header keeps the notification centre's tokens as 64-bit values");
 
 void IosHostPlatform::AddLifecycleObservers() {
     RemoveLifecycleObservers();

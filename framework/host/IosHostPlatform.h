@@ -8,7 +8,6 @@
 #include "framework/base/Event.h"
 #include "framework/base/ScreenOrientation.h"
 #include "framework/host/GamePlatformBase.h"
-#include "platform/uikit/NotificationCenter.h"
 
 namespace platform {
 class DisplayLink;
@@ -91,7 +90,8 @@ private:
     std::shared_ptr<iOSGameViewController> viewController_;
     platform::MPMoviePlayerViewController* movieView_ = nullptr;
     std::shared_ptr<platform::Window> window_;
-    std::vector<platform::NotificationCenter::Token> observers_;
+    // The notification centre's observer tokens (its Token type, checked where they are made).
+    std::vector<std::uint64_t> observers_;
     std::shared_ptr<platform::DisplayLink> displayLink_;
     Subscription rotation_;
     bool playingVideo_ = false;

@@ -4,7 +4,11 @@
 
 #include "framework/base/Event.h"
 #include "framework/host/SensorStatus.h"
-#include "platform/coremotion/MotionManager.h"
+
+namespace platform {
+class MotionManager;
+struct MotionError;
+}  // namespace platform
 
 namespace fw {
 
@@ -14,7 +18,11 @@ template <class Data>
 struct SensorClassState {
     static constexpr std::int32_t MaxInstances = 10;
 
-    platform::MotionManager manager;
+    // Made once with the state and never released, like the state itself; held by reference so the
+    // motion stand-in stays out of this header.
+    explicit SensorClassState(platform::MotionManager& motion) noexcept : manager(motion) {}
+
+    platform::MotionManager& manager;
     std::int32_t instanceCount = 0;
     bool started = false;
     SensorStatus status = SensorStatus::Unsupported;

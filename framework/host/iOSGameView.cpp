@@ -132,7 +132,7 @@ void iOSGameView::CreateSurfaceFramebuffer() {
     GlEntryPoints::glBindRenderbuffer(GlRenderbuffer, colorRenderbuffer_);
     // A refusal (a layer of no size) leaves the renderbuffer without storage; the status check
     // below reports it.
-    context_->Context->RenderbufferStorageFromDrawable(GlRenderbuffer, &layer);
+    context_->StorageFromDrawable(GlRenderbuffer, &layer);
     GlEntryPoints::glFramebufferRenderbuffer(GlFramebuffer, GlColorAttachment0, GlRenderbuffer, colorRenderbuffer_);
 
     const GLenum status = GlEntryPoints::glCheckFramebufferStatus(GlFramebuffer);
@@ -165,9 +165,7 @@ void iOSGameView::CreateSurfaceFramebuffer() {
     }
 
     if (!MainThreadDispatch::BackgroundContext()) {
-        const auto& eagl = context_->Context;
-        MainThreadDispatch::SetBackgroundContext(
-            std::make_shared<platform::EAGLContext>(eagl->API(), eagl->Sharegroup()));
+        MainThreadDispatch::SetBackgroundContext(context_->MakeSharedContext());
     }
 }
 

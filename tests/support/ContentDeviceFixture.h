@@ -10,8 +10,8 @@
 #include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/RenderDevice.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
+#include "tools/harness/DeviceProvider.h"
 
 namespace testsupport {
 

@@ -1,19 +1,5 @@
 #pragma once
 
-#include "framework/base/ServiceObject.h"
-#include "framework/graphics/DeviceProviderService.h"
-#include "framework/graphics/RenderDevice.h"
-
-namespace testsupport {
-
-// Offers a device the test owns to whatever looks the device provider up among the services.
-class DeviceProvider : public fw::ServiceObject, public fw::DeviceProviderService {
-public:
-    explicit DeviceProvider(fw::RenderDevice* device) : device_(device) {}
-    fw::RenderDevice* Device() const override { return device_; }
-
-private:
-    fw::RenderDevice* device_;
-};
-
-}  // namespace testsupport
+// The device provider lives with the tools, so that benchmarks and fuzz harnesses share it without
+// reaching into tests/.
+#include "tools/harness/DeviceProvider.h"

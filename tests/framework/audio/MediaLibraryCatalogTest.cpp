@@ -21,6 +21,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/Ticks.h"
 #include "platform/mediaplayer/MPMediaQuery.h"
+#include "platform/mediaplayer/PlatformImage.h"
 #include "tests/framework/audio/SongFixture.h"
 
 using testsupport::MediaFileWriter;

@@ -16,8 +16,8 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
+#include "tools/harness/DeviceProvider.h"
 
 namespace fw {
 namespace {

@@ -15,9 +15,9 @@
 #include "framework/resources/GlWorkDispatch.h"
 #include "framework/resources/Texture2DObject.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/MainThreadQueue.h"
+#include "tools/harness/DeviceProvider.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace fw {

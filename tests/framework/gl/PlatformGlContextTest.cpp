@@ -5,6 +5,7 @@
 
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/gl/PlatformGlContext.h"
+#include "platform/eagl/EAGLContext.h"
 #include "platform/eagl/EglBackend.h"
 #include "tests/support/GlTestContext.h"
 

@@ -8,6 +8,7 @@
 #include "framework/host/CompassSensor.h"
 #include "framework/host/SensorError.h"
 #include "platform/coremotion/MotionFeed.h"
+#include "platform/coremotion/MotionManager.h"
 
 namespace {
 

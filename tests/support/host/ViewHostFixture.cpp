@@ -11,6 +11,7 @@
 #include "framework/host/PointerInput.h"
 #include "framework/host/TouchInputFacade.h"
 #include "framework/host/iOSGameView.h"
+#include "platform/eagl/EAGLContext.h"
 #include "platform/eagl/EglBackend.h"
 #include "platform/uikit/Application.h"
 #include "platform/uikit/NotificationCenter.h"
