@@ -23,7 +23,7 @@
 #include "game/core/TextRenderer.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/eagl/EglBackend.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 
 namespace {
 
