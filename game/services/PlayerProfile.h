@@ -213,6 +213,8 @@ public:
     std::int32_t LevelOneSpotKind = 0;
     std::int32_t BaseLevelNotice = 0;
     std::int32_t UnlockCounter = 0;
+    // The object whose hit reached the player last; compared with, never read through.
+    const void* LastHitSource = nullptr;
 
 private:
     std::int32_t DrawPlanThreshold();
