@@ -12,6 +12,7 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
 #include "tools/writers/AssetWriter.h"
+#include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SheetPainter.h"
@@ -110,6 +111,7 @@ void BundleGenerator::WriteLanguages(const std::string& bundleDir) {
 
 void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {
     WriteLanguages(bundleDir);
+    BankGenerator::WriteBanks(bundleDir);
     WriteFonts(bundleDir, ReadFile(ttfPath));
     for (std::int32_t set = 0; set < game::SpriteAtlasCatalog::SetCount; ++set) {
         for (std::int32_t index = 0; index < game::SpriteAtlasCatalog::SetSizes[static_cast<std::size_t>(set)];

@@ -6,8 +6,8 @@
 
 namespace contentgen {
 
-// Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages
-// and the twelve language files, named as the game looks them up.
+// Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages,
+// the twelve language files and the two sound banks, named as the game looks them up.
 class BundleGenerator {
 public:
     static constexpr float MainFontPixels = 32.0f;

@@ -1,20 +1,29 @@
 // Writes the sample bundle: sprite sheets painted from the catalog's tables, bitmap fonts
-// rasterised from a TrueType face, and the language files.
+// rasterised from a TrueType face, the language files and the sound banks.
 //
 //   stonewake-contentgen <bundle folder> <face.ttf>
+//   stonewake-contentgen banks <bundle folder>        the sound banks alone
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/BundleGenerator.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: stonewake-contentgen <bundle folder> <face.ttf>\n");
+        std::fprintf(stderr,
+                     "usage: stonewake-contentgen <bundle folder> <face.ttf>\n"
+                     "       stonewake-contentgen banks <bundle folder>\n");
         return 2;
     }
     try {
-        contentgen::BundleGenerator::Generate(argv[1], argv[2]);
+        if (std::string(argv[1]) == "banks") {
+            contentgen::BankGenerator::WriteBanks(argv[2]);
+        } else {
+            contentgen::BundleGenerator::Generate(argv[1], argv[2]);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "stonewake-contentgen: %s\n", error.what());
         return 1;
