@@ -40,6 +40,9 @@ WaveSound WaveReader::Read(std::span<const std::uint8_t> bytes) {
     }
     // The RIFF size may claim less than the file holds (trailing bytes are ignored) but not more.
     const std::uint64_t riffEnd = 8 + static_cast<std::uint64_t>(U32(bytes, 4));
+    if (riffEnd < 12) {
+        Bad("the RIFF chunk is too short to hold the WAVE form");
+    }
     if (riffEnd > bytes.size()) {
         Bad("truncated: the RIFF chunk claims " + std::to_string(riffEnd) + " bytes, the file has " +
             std::to_string(bytes.size()));

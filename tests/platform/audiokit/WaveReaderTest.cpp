@@ -54,8 +54,12 @@ TEST(WaveReader, RefusesMalformedAndUnsupportedFiles) {
     std::vector<std::uint8_t> riffTooShort = WaveWriter::Simple(1, 1, 22050, 2, 16, Pcm16(100, 1));
     riffTooShort[4] = 20;  // the RIFF chunk ends inside the fmt chunk
     riffTooShort[5] = riffTooShort[6] = riffTooShort[7] = 0;
+    std::vector<std::uint8_t> riffTooSmall = WaveWriter::Simple(1, 1, 22050, 2, 16, Pcm16(100, 1));
+    riffTooSmall[4] = 1;  // ends before the WAVE form it carries
+    riffTooSmall[5] = riffTooSmall[6] = riffTooSmall[7] = 0;
     const Case cases[] = {
         {"nothing", {}, AUDIOKIT_ERR_FILE_BAD},
+        {"RIFF size smaller than its form", riffTooSmall, AUDIOKIT_ERR_FILE_BAD},
         {"not RIFF", std::vector<std::uint8_t>(64, 'x'), AUDIOKIT_ERR_FILE_BAD},
         {"truncated data", truncated, AUDIOKIT_ERR_FILE_BAD},
         {"RIFF size cuts the chunks", riffTooShort, AUDIOKIT_ERR_FILE_BAD},
