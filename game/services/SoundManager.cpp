@@ -219,14 +219,19 @@ std::int32_t SoundManager::GetBankLoadingState(std::int32_t n) {
     return OnGameThread([this, n] { return BankLoadingStateHere(n); });
 }
 
-std::int32_t SoundManager::BankLoadingStateHere(std::int32_t n) {
+std::int32_t SoundManager::BankQueryHere(std::int32_t n, FmodResult (FmodBankHandle::*query)(std::int32_t&) const,
+                                         const char* text) {
     const FmodBankHandle& bank = banks[static_cast<std::size_t>(n)];
     if (!initialised || !bank.IsValid()) {
         return AUDIOKIT_LOADING_STATE_UNLOADED;
     }
     std::int32_t state = KitError;
-    Check(bank.GetLoadingState(state), LoadingStateText);
+    Check((bank.*query)(state), text);
     return state;
+}
+
+std::int32_t SoundManager::BankLoadingStateHere(std::int32_t n) {
+    return BankQueryHere(n, &FmodBankHandle::GetLoadingState, LoadingStateText);
 }
 
 void SoundManager::StartSampleLoading(std::int32_t n) {
@@ -253,12 +258,7 @@ std::int32_t SoundManager::GetSampleLoadingState(std::int32_t n) {
 }
 
 std::int32_t SoundManager::SampleLoadingStateHere(std::int32_t n) {
-    const FmodBankHandle& bank = banks[static_cast<std::size_t>(n)];
-    if (!initialised || !bank.IsValid()) {
-        return AUDIOKIT_LOADING_STATE_UNLOADED;
-    }
-    std::int32_t state = KitError;
-    Check(bank.GetSampleLoadingState(state), SampleStateText);
+    const std::int32_t state = BankQueryHere(n, &FmodBankHandle::GetSampleLoadingState, SampleStateText);
     if (state == KitError) {
         throw fw::GeneralError(std::string(SampleErrorText) + Separator + LoadingStateNames[KitError]);
     }

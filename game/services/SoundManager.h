@@ -129,6 +129,9 @@ private:
     void ShutdownHere();
     void UpdateHere();
     void LoadBankHere(std::int32_t n);
+    // The kit's answer to a state query of bank n; unloaded without a valid bank.
+    std::int32_t BankQueryHere(std::int32_t n, FmodResult (FmodBankHandle::*query)(std::int32_t&) const,
+                               const char* text);
     std::int32_t BankLoadingStateHere(std::int32_t n);
     void StartSampleLoadingHere(std::int32_t n);
     std::int32_t SampleLoadingStateHere(std::int32_t n);
