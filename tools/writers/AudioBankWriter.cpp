@@ -8,17 +8,29 @@ namespace testsupport {
 
 namespace {
 
-void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFFu));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFFu));
-}
+// Writes little-endian fields into a buffer sized up front.
+class FieldWriter {
+public:
+    explicit FieldWriter(std::size_t size) : bytes_(size, 0) {}
+    void U16(std::uint32_t value) {
+        bytes_[at_++] = static_cast<std::uint8_t>(value & 0xFFu);
+        bytes_[at_++] = static_cast<std::uint8_t>((value >> 8) & 0xFFu);
+    }
+    void U32(std::uint32_t value) {
+        U16(value & 0xFFFFu);
+        U16(value >> 16);
+    }
+    void Id(const char* id) {
+        for (int i = 0; i < 4; ++i) {
+            bytes_[at_++] = static_cast<std::uint8_t>(id[i]);
+        }
+    }
+    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    PutU16(out, value & 0xFFFFu);
-    PutU16(out, value >> 16);
-}
-
-void PutId(std::vector<std::uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -42,25 +54,24 @@ std::vector<std::uint8_t> AudioBankWriter::Wave(std::int32_t channels, std::int3
                                                 const std::vector<std::int16_t>& samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutId(out, "RIFF");
-    PutU32(out, 36 + dataBytes);
-    PutId(out, "WAVE");
-    PutId(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, static_cast<std::uint32_t>(channels));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate) * blockAlign);
-    PutU16(out, blockAlign);
-    PutU16(out, 16);
-    PutId(out, "data");
-    PutU32(out, dataBytes);
+    FieldWriter out(44 + static_cast<std::size_t>(dataBytes));
+    out.Id("RIFF");
+    out.U32(36 + dataBytes);
+    out.Id("WAVE");
+    out.Id("fmt ");
+    out.U32(16);
+    out.U16(1);
+    out.U16(static_cast<std::uint32_t>(channels));
+    out.U32(static_cast<std::uint32_t>(sampleRate));
+    out.U32(static_cast<std::uint32_t>(sampleRate) * blockAlign);
+    out.U16(blockAlign);
+    out.U16(16);
+    out.Id("data");
+    out.U32(dataBytes);
     for (const std::int16_t sample : samples) {
-        PutU16(out, static_cast<std::uint16_t>(sample));
+        out.U16(static_cast<std::uint16_t>(sample));
     }
-    return out;
+    return out.Take();
 }
 
 std::vector<std::int16_t> AudioBankWriter::Tone(double hertz, double seconds, std::int32_t sampleRate,
