@@ -3,7 +3,9 @@
 #include <atomic>
 #include <thread>
 
+#include "game/services/AudioSessionObservers.h"
 #include "game/services/SoundManager.h"
+#include "platform/avfoundation/AvAudioSession.h"
 #include "tests/support/game/SoundKitFixture.h"
 
 namespace game {
@@ -118,6 +120,27 @@ TEST_F(SoundManagerHeard, TheMixerSuspendsAndResumesFromAnotherThreadDuringPlay)
     EXPECT_EQ(RenderLevel(Frames(0.05)), 0.0) << "the last word was a suspension";
     sound.ResumeMixer();
     EXPECT_GT(RenderLevel(Frames(0.05)), 0.0);
+}
+
+TEST_F(SoundManagerHeard, AudioSessionInterruptionsSuspendAndResumeTheMixer) {
+    SoundManager& sound = Manager();
+    AudioSessionObservers::Register(sound);
+    AudioSessionObservers::Register(sound);  // once is enough
+    platform::AvAudioSession& session = platform::AvAudioSession::SharedInstance();
+    sound.Play(5);
+    using Type = platform::AvAudioSession::InterruptionType;
+    std::thread([&] { session.PostInterruption(Type::Began); }).join();
+    EXPECT_TRUE(AudioKitTestHooks::IsMixerSuspended(sound.GetStudio()));
+    EXPECT_EQ(RenderLevel(Frames(0.05)), 0.0);
+    std::thread([&] { session.PostInterruption(Type::Ended); }).join();
+    EXPECT_FALSE(AudioKitTestHooks::IsMixerSuspended(sound.GetStudio()));
+    EXPECT_GT(RenderLevel(Frames(0.05)), 0.0);
+    session.PostInterruption(Type::Began);
+    session.PostMediaServicesWereReset();
+    EXPECT_FALSE(AudioKitTestHooks::IsMixerSuspended(sound.GetStudio())) << "a reset resumes";
+    AudioSessionObservers::Unregister();
+    session.PostInterruption(Type::Began);
+    EXPECT_FALSE(AudioKitTestHooks::IsMixerSuspended(sound.GetStudio()));
 }
 
 }  // namespace
