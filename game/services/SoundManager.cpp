@@ -137,24 +137,18 @@ void SoundManager::ShutdownHere() {
     studio.ClearHandle();
 }
 
-void SoundManager::SuspendMixer() {
-    FmodStudioSystemHandle system{mixerStudio.load(std::memory_order_acquire)};
-    if (!system.HasHandle()) {
-        return;
-    }
-    FmodCoreSystemHandle core;
-    Check(system.GetCoreSystem(core), GetCoreText);
-    Check(core.MixerSuspend(), SuspendText);
-}
+void SoundManager::SuspendMixer() { MixerCall(&FmodCoreSystemHandle::MixerSuspend, SuspendText); }
 
-void SoundManager::ResumeMixer() {
+void SoundManager::ResumeMixer() { MixerCall(&FmodCoreSystemHandle::MixerResume, ResumeText); }
+
+void SoundManager::MixerCall(FmodResult (FmodCoreSystemHandle::*call)() const, const char* text) {
     FmodStudioSystemHandle system{mixerStudio.load(std::memory_order_acquire)};
     if (!system.HasHandle()) {
         return;
     }
     FmodCoreSystemHandle core;
     Check(system.GetCoreSystem(core), GetCoreText);
-    Check(core.MixerResume(), ResumeText);
+    Check((core.*call)(), text);
 }
 
 void SoundManager::Update() {

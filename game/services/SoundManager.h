@@ -127,6 +127,8 @@ private:
 
     bool InitializeHere();
     void ShutdownHere();
+    // Suspends or resumes the mixer of the published studio system, from any thread.
+    void MixerCall(FmodResult (FmodCoreSystemHandle::*call)() const, const char* text);
     void UpdateHere();
     void LoadBankHere(std::int32_t n);
     // The kit's answer to a state query of bank n; unloaded without a valid bank.
