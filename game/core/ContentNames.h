@@ -53,6 +53,15 @@ inline constexpr const char* FloorLayoutFile = "Content/Data/FloorLayout.bin";
 inline constexpr std::array<const char*, 2> BankFiles = {"Content/Audio/Master.bank", "Content/Audio/Master.strings.bank"};
 inline constexpr std::int32_t EventPathCount = 758;
 inline constexpr std::int32_t MusicTrackCount = 21;
+// The event parameters every event of the banks carries, in the sound manager's order: the three
+// stage-music parameters (A, B, C), the three of track one (A, B, C), the one of track nine and
+// the three set on any instance (A, B, C).
+inline constexpr std::array<const char*, 10> EventParameterNames = {
+    "StageLayer",  "StageIntensity",  "StageTension",    "TrackOneLayer",  "TrackOneIntensity",
+    "TrackOneTension", "TrackNineProgress", "SoundIntensity", "SoundDistance", "SoundVariation"};
+// The two mixer buses: music (the first volume setting) and sounds (the second).
+inline constexpr const char* MusicBusPath = "bus:/Music";
+inline constexpr const char* SoundBusPath = "bus:/Sounds";
 // "event:/Music/Track01".."event:/Music/Track21" for music, "event:/Sound/Sound022".. for the
 // rest; entry 0 is "event:/Silence".
 std::string EventPath(std::int32_t soundNumber);

@@ -11,6 +11,15 @@ NotificationCenter& NotificationCenter::Default() {
 }
 
 NotificationCenter::Token NotificationCenter::AddObserver(const std::string& name, Handler handler) {
+    if (!handler) {
+        return AddObserver(name, InfoHandler{});
+    }
+    return AddObserver(name, [handler = std::move(handler)](const std::string& posted, const UserInfo&) {
+        handler(posted);
+    });
+}
+
+NotificationCenter::Token NotificationCenter::AddObserver(const std::string& name, InfoHandler handler) {
     std::lock_guard guard(lock_);
     const Token token = nextToken_++;
     observers_.push_back(Observer{token, name, std::move(handler)});
@@ -22,8 +31,10 @@ void NotificationCenter::RemoveObserver(Token token) {
     std::erase_if(observers_, [token](const Observer& o) { return o.token == token; });
 }
 
-void NotificationCenter::Post(const std::string& name) {
-    std::vector<Handler> handlers;
+void NotificationCenter::Post(const std::string& name) { Post(name, UserInfo{}); }
+
+void NotificationCenter::Post(const std::string& name, const UserInfo& info) {
+    std::vector<InfoHandler> handlers;
     {
         std::lock_guard guard(lock_);
         for (const Observer& observer : observers_) {
@@ -32,8 +43,8 @@ void NotificationCenter::Post(const std::string& name) {
             }
         }
     }
-    for (const Handler& handler : handlers) {
-        handler(name);
+    for (const InfoHandler& handler : handlers) {
+        handler(name, info);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -9,10 +10,13 @@
 namespace platform {
 
 // Stand-in for the default notification centre: observers by name, posted to synchronously on the
-// posting thread in registration order. It carries no user info, no senders and no queues.
+// posting thread in registration order. User information is numbers under keys (what the audio
+// session's notifications carry); no senders and no queues.
 class NotificationCenter {
 public:
+    using UserInfo = std::map<std::string, std::int64_t>;
     using Handler = std::function<void(const std::string& name)>;
+    using InfoHandler = std::function<void(const std::string& name, const UserInfo& info)>;
     using Token = std::uint64_t;
 
     static constexpr const char* ApplicationDidBecomeActive = "ApplicationDidBecomeActive";
@@ -27,9 +31,12 @@ public:
 
     // The token removes the observer again; tokens are never reused.
     Token AddObserver(const std::string& name, Handler handler);
+    // An observer that reads the notification's user information.
+    Token AddObserver(const std::string& name, InfoHandler handler);
     void RemoveObserver(Token token);
     // Handlers added or removed while a post runs take effect from the next post.
     void Post(const std::string& name);
+    void Post(const std::string& name, const UserInfo& info);
     std::size_t ObserverCount() const;
     // No observers (tests).
     void Reset();
@@ -38,7 +45,7 @@ private:
     struct Observer {
         Token token;
         std::string name;
-        Handler handler;
+        InfoHandler handler;
     };
     mutable std::mutex lock_;
     std::vector<Observer> observers_;

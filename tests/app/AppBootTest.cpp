@@ -10,6 +10,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
+#include "game/services/FmodKitApi.h"
 #include "game/services/SoundManager.h"
 #include "platform/backend/headless/HeadlessDisplayDriver.h"
 #include "platform/uikit/Application.h"
@@ -44,7 +45,7 @@ public:
                               SpriteAtlasCatalog::Instance().GetTexture(2, 3) != nullptr;
                 fonts = SpriteAtlasCatalog::Instance().GetFont() != nullptr;
                 language = TextTables::Instance().CurrentLanguage();
-                music = static_cast<std::int32_t>(SoundManager::Instance().GetCurrentMusic().Value);
+                music = SoundManager::Instance().IsMusicPlaying() ? SoundManager::Instance().GetCurrentMusicNumber() : 0;
                 if (++titleFrames > 10) {
                     return false;
                 }
@@ -68,6 +69,8 @@ protected:
         ViewHostFixture::SetUp();
         // The sample bundle the build generates beside the executables.
         platform::UIBundle::SetResourcePath(STONEWAKE_BUNDLE_DIR);
+        // The executable finds the audio kit beside itself; this test program lives elsewhere.
+        FmodKitApi::SetLibraryPath(STONEWAKE_AUDIOKIT_LIBRARY);
         AppEntry::Register();
     }
 };

@@ -14,6 +14,7 @@
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/contentgen/DataValidator.h"
+#include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SheetPainter.h"
@@ -136,6 +137,7 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
 void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {
     WriteData(bundleDir);
     WriteLanguages(bundleDir);
+    BankGenerator::WriteBanks(bundleDir);
     WriteFonts(bundleDir, ReadFile(ttfPath));
     for (std::int32_t set = 0; set < game::SpriteAtlasCatalog::SetCount; ++set) {
         for (std::int32_t index = 0; index < game::SpriteAtlasCatalog::SetSizes[static_cast<std::size_t>(set)];

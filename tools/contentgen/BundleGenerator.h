@@ -7,7 +7,8 @@
 namespace contentgen {
 
 // Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages,
-// the twelve language files and the five data tables, named as the game looks them up.
+// the twelve language files, the five data tables and the two sound banks, named as the game looks
+// them up.
 class BundleGenerator {
 public:
     static constexpr float MainFontPixels = 32.0f;

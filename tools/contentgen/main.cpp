@@ -1,24 +1,31 @@
 // Writes the sample bundle: sprite sheets painted from the catalog's tables, bitmap fonts
-// rasterised from a TrueType face, the language files and the data tables.
+// rasterised from a TrueType face, the language files, the data tables and the sound banks.
 //
 //   stonewake-contentgen <bundle folder> <face.ttf>
-//   stonewake-contentgen data <bundle folder>      (the data tables alone)
+//   stonewake-contentgen data <bundle folder>         the data tables alone
+//   stonewake-contentgen banks <bundle folder>        the sound banks alone
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/BundleGenerator.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: stonewake-contentgen <bundle folder> <face.ttf>\n"
-                             "       stonewake-contentgen data <bundle folder>\n");
+        std::fprintf(stderr,
+                     "usage: stonewake-contentgen <bundle folder> <face.ttf>\n"
+                     "       stonewake-contentgen data <bundle folder>\n"
+                     "       stonewake-contentgen banks <bundle folder>\n");
         return 2;
     }
     try {
-        if (std::string(argv[1]) == "data") {
+        const std::string command = argv[1];
+        if (command == "data") {
             contentgen::BundleGenerator::WriteData(argv[2]);
+        } else if (command == "banks") {
+            contentgen::BankGenerator::WriteBanks(argv[2]);
         } else {
             contentgen::BundleGenerator::Generate(argv[1], argv[2]);
         }

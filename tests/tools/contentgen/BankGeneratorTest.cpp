@@ -1,0 +1,71 @@
+#include "tools/contentgen/BankGenerator.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "game/core/ContentNames.h"
+#include "game/services/FmodKitApi.h"
+#include "game/services/SoundManager.h"
+#include "platform/audiokit/BankManifest.h"
+#include "platform/uikit/UIBundle.h"
+#include "tools/contentgen/BundleGenerator.h"
+
+namespace contentgen {
+namespace {
+
+namespace names = game::ContentNames;
+
+class BankGeneratorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("banks-" + std::to_string(::getpid()));
+        BankGenerator::WriteBanks(folder_.string());
+    }
+    void TearDown() override {
+        platform::UIBundle::SetResourcePath("");
+        std::filesystem::remove_all(folder_);
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(BankGeneratorTest, TheTwoManifestsHoldEveryPlayableSoundOnceWithAllTenParameters) {
+    std::set<std::string> paths;
+    for (std::int32_t bank = 0; bank < 2; ++bank) {
+        const std::vector<std::uint8_t> text =
+            BundleGenerator::ReadFile((folder_ / names::BankFiles[static_cast<std::size_t>(bank)]).string());
+        const platform::audiokit::BankManifest manifest = platform::audiokit::BankManifest::Parse(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        for (const platform::audiokit::BankManifest::Event& event : manifest.events) {
+            EXPECT_TRUE(paths.insert(event.path).second) << event.path;
+            EXPECT_EQ(event.parameters.size(), 10u);
+            EXPECT_EQ(event.loop, event.path.rfind("event:/Music/", 0) == 0) << event.path;
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "Content/Audio" / event.wav)) << event.wav;
+        }
+    }
+    EXPECT_EQ(paths.size(), 757u);
+    EXPECT_EQ(paths.count(names::EventPath(0)), 0u) << "silence is no event";
+}
+
+TEST_F(BankGeneratorTest, BothBanksLoadThroughTheKitAndResolveEveryPath) {
+    game::FmodKitApi::SetLibraryPath(STONEWAKE_AUDIOKIT_LIBRARY);
+    platform::UIBundle::SetResourcePath(folder_.string());
+    game::SoundManager sound;
+    ASSERT_TRUE(sound.Initialize());
+    sound.LoadBank(0);
+    for (int step = 0; step < 5 && sound.IsLoadingBanks(); ++step) {
+        sound.Update();
+    }
+    EXPECT_FALSE(sound.IsLoadingBanks());
+    for (std::int32_t n = 1; n < names::EventPathCount; ++n) {
+        EXPECT_TRUE(sound.GetEvent(n).IsValid()) << names::EventPath(n);
+    }
+    EXPECT_TRUE(sound.Play(1).IsValid());
+    EXPECT_TRUE(sound.Play(757).IsValid());
+    sound.Shutdown();
+}
+
+}  // namespace
+}  // namespace contentgen
