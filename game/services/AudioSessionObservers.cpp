@@ -1,5 +1,7 @@
 #include "game/services/AudioSessionObservers.h"
 
+#include <cstdio>
+#include <exception>
 #include <mutex>
 
 #include "game/services/SoundManager.h"
@@ -22,6 +24,17 @@ Registration& State() {
     return registration;
 }
 
+// A notification thread has no caller to hand a kit failure to: it is logged and the mixer stays
+// as it was.
+template <typename Call>
+void OnNotificationThread(const char* what, Call call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "stonewake: the mixer could not be %s: %s\n", what, error.what());
+    }
+}
+
 }  // namespace
 
 void AudioSessionObservers::Register(SoundManager& sound) {
@@ -36,13 +49,15 @@ void AudioSessionObservers::Register(SoundManager& sound) {
         [&sound](const std::string&, const platform::NotificationCenter::UserInfo& info) {
             const auto type = info.find(platform::AvAudioSession::InterruptionTypeKey);
             if (type != info.end() && type->second == InterruptionBegan) {
-                sound.SuspendMixer();
+                OnNotificationThread("suspended", [&sound] { sound.SuspendMixer(); });
             } else {
-                sound.ResumeMixer();
+                OnNotificationThread("resumed", [&sound] { sound.ResumeMixer(); });
             }
         }));
-    registration.tokens.push_back(center.AddObserver(platform::AvAudioSession::MediaServicesWereResetNotification,
-                                                     [&sound](const std::string&) { sound.ResumeMixer(); }));
+    registration.tokens.push_back(center.AddObserver(
+        platform::AvAudioSession::MediaServicesWereResetNotification, [&sound](const std::string&) {
+            OnNotificationThread("resumed", [&sound] { sound.ResumeMixer(); });
+        }));
 }
 
 void AudioSessionObservers::Unregister() {

@@ -1,5 +1,8 @@
 #include "game/services/PlatformServices.h"
 
+#include "game/services/AudioSessionObservers.h"
+#include "game/services/SoundManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +12,8 @@
 #include "framework/base/Errors.h"
 #include "game/core/ContentNames.h"
 #include "game/core/TextTables.h"
+#include "game/services/AudioSessionObservers.h"
+#include "game/services/SoundManager.h"
 #include "platform/gamekit/AccessPoint.h"
 #include "platform/gamekit/LocalPlayer.h"
 #include "platform/sdk/ConsentSdk.h"
@@ -69,7 +74,8 @@ void PlatformServices::Initialize(platform::ViewController& viewController) {
         accessPoint.location = platform::AccessPoint::Location::TopLeading;
         accessPoint.showHighlights = true;
     }
-    // The audio-session observers belong to the sound manager's side of the platform binding.
+    // Interruptions of the audio session suspend the sound manager's mixer until they end.
+    AudioSessionObservers::Register(SoundManager::Instance());
     platform::LocalPlayer::Local().SetAuthenticateHandler(
         [this, alive = std::weak_ptr<char>(alive_)](std::shared_ptr<platform::SignInScreen> screen,
                                                     std::optional<std::string>) {

@@ -13,8 +13,10 @@
 
 #include "framework/host/AlertDialog.h"
 #include "game/core/ContentNames.h"
+#include "game/services/AudioSessionObservers.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/SaveStorage.h"
+#include "platform/avfoundation/AvAudioSession.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/gamekit/AccessPoint.h"
 #include "platform/gamekit/LocalPlayer.h"
@@ -85,6 +87,17 @@ protected:
     platform::ViewController controller;
     PlatformServices services;
 };
+
+// Starting the services is what puts the sound manager's mixer under the audio session.
+TEST_F(PlatformServicesTest, StartingRegistersTheAudioSessionObservers) {
+    AudioSessionObservers::Unregister();
+    Start();
+    EXPECT_TRUE(AudioSessionObservers::IsRegistered());
+    // With no kit system yet, an interruption and its end leave the mixer alone.
+    platform::AvAudioSession::SharedInstance().PostInterruption(platform::AvAudioSession::InterruptionType::Began);
+    platform::AvAudioSession::SharedInstance().PostInterruption(platform::AvAudioSession::InterruptionType::Ended);
+    AudioSessionObservers::Unregister();
+}
 
 TEST_F(PlatformServicesTest, NotSignedInTheLocalFilesStandAndNothingGoesToTheCloud) {
     for (const char* settings : {"gamekit.sign-in = refused\n",
