@@ -90,13 +90,13 @@ protected:
 
 // Starting the services is what puts the sound manager's mixer under the audio session.
 TEST_F(PlatformServicesTest, StartingRegistersTheAudioSessionObservers) {
-    AudioSessionObservers::Unregister();
+    game::AudioSessionObservers::Unregister();
     Start();
-    EXPECT_TRUE(AudioSessionObservers::IsRegistered());
+    EXPECT_TRUE(game::AudioSessionObservers::IsRegistered());
     // With no kit system yet, an interruption and its end leave the mixer alone.
     platform::AvAudioSession::SharedInstance().PostInterruption(platform::AvAudioSession::InterruptionType::Began);
     platform::AvAudioSession::SharedInstance().PostInterruption(platform::AvAudioSession::InterruptionType::Ended);
-    AudioSessionObservers::Unregister();
+    game::AudioSessionObservers::Unregister();
 }
 
 TEST_F(PlatformServicesTest, NotSignedInTheLocalFilesStandAndNothingGoesToTheCloud) {
