@@ -16,8 +16,17 @@ constexpr std::int64_t InterruptionBegan = static_cast<std::int64_t>(platform::A
 
 struct Registration {
     std::mutex lock;
+    SoundManager* sound = nullptr;
     std::vector<platform::NotificationCenter::Token> tokens;
 };
+
+void RemoveObservers(Registration& registration) {
+    for (const platform::NotificationCenter::Token token : registration.tokens) {
+        platform::NotificationCenter::Default().RemoveObserver(token);
+    }
+    registration.tokens.clear();
+    registration.sound = nullptr;
+}
 
 Registration& State() {
     static Registration registration;
@@ -40,9 +49,11 @@ void OnNotificationThread(const char* what, Call call) {
 void AudioSessionObservers::Register(SoundManager& sound) {
     Registration& registration = State();
     std::lock_guard guard(registration.lock);
-    if (!registration.tokens.empty()) {
+    if (registration.sound == &sound) {
         return;
     }
+    RemoveObservers(registration);
+    registration.sound = &sound;
     platform::NotificationCenter& center = platform::NotificationCenter::Default();
     registration.tokens.push_back(center.AddObserver(
         platform::AvAudioSession::InterruptionNotification,
@@ -63,10 +74,7 @@ void AudioSessionObservers::Register(SoundManager& sound) {
 void AudioSessionObservers::Unregister() {
     Registration& registration = State();
     std::lock_guard guard(registration.lock);
-    for (const platform::NotificationCenter::Token token : registration.tokens) {
-        platform::NotificationCenter::Default().RemoveObserver(token);
-    }
-    registration.tokens.clear();
+    RemoveObservers(registration);
 }
 
 bool AudioSessionObservers::IsRegistered() {
