@@ -3,6 +3,11 @@
 // batches of sound and a few pictures. The first byte chooses the file's extension among those the
 // library lists (FFmpeg probes the bytes, held to the listed containers); the rest is the file.
 // Any input yields an item, a decoder or a MediaError, never a crash, a leak or a hang.
+//
+// This harness runs tens of inputs a second, not thousands: every input opens the file three times
+// through FFmpeg (as the library scan, the song player and the video player do), and each open
+// allocates and clears its probe and I/O buffers and codec contexts (half the time goes to clearing
+// and first touches of that memory under AddressSanitizer). A campaign gives it hours, not minutes.
 #include <unistd.h>
 
 #include <cstdint>

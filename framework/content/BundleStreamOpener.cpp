@@ -119,6 +119,11 @@ std::unique_ptr<std::istream> BundleStreamOpener::OpenScaledFile(const std::stri
             }
         }
     }
+    // A folder opens as a stream whose first read throws the library's own failure, not ours.
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) {
+        throw FileNotFoundError("'" + path + "' is a folder, not a file");
+    }
     auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!stream->is_open()) {
         std::error_code error;

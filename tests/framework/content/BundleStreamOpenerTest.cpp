@@ -67,6 +67,16 @@ TEST_F(BundleStreamOpenerTest, RefusesMissingRootedAndNulNames) {
     EXPECT_THROW(Open(std::string("a\0/../../x", 10)), fw::ArgumentError);
 }
 
+// A name that resolves to a folder (the root itself, as the fuzzer's "../b.asse/.." did) is no
+// file: reading it would throw the stream library's own failure instead of a framework error.
+TEST_F(BundleStreamOpenerTest, RefusesFolders) {
+    Put("maps/b.asset", "b");
+    for (const char* name : {"maps", "maps/", "..", "../b.asse/.."}) {
+        EXPECT_THROW(Open(name), fw::FileNotFoundError) << name;
+    }
+    EXPECT_EQ(Open("maps/../maps/b.asset"), "b");
+}
+
 TEST_F(BundleStreamOpenerTest, ReportsMissingFilesWithTheirCause) {
     try {
         Open("nothing/here.bin");
