@@ -96,7 +96,14 @@ void BundleStreamOpener::SetScaleFactor(std::int32_t scaleFactor) {
 std::string BundleStreamOpener::CleanRelativePath(const std::string& name) {
     // Backslashes count as separators before dot segments are resolved, so that "..\\" cannot
     // climb out of the bundle once it turns into "../".
-    return FilePathHelpers::ResolveDotSegments(FilePathHelpers::NormalizeSeparators(name));
+    const std::string separated = FilePathHelpers::NormalizeSeparators(name);
+    std::string resolved = FilePathHelpers::ResolveDotSegments(separated);
+    // An empty first segment (".//etc") must not leave a relative name rooted: joined with an empty
+    // root it would name a file outside the bundle.
+    if (!resolved.empty() && resolved.front() == '/' && !separated.starts_with('/')) {
+        resolved.erase(resolved.begin());
+    }
+    return resolved;
 }
 
 FileNotFoundError BundleStreamOpener::MakeNotFoundError(const std::string& name, std::exception_ptr cause) {
