@@ -98,10 +98,10 @@ std::string BundleStreamOpener::CleanRelativePath(const std::string& name) {
     // climb out of the bundle once it turns into "../".
     const std::string separated = FilePathHelpers::NormalizeSeparators(name);
     std::string resolved = FilePathHelpers::ResolveDotSegments(separated);
-    // An empty first segment (".//etc") must not leave a relative name rooted: joined with an empty
-    // root it would name a file outside the bundle.
-    if (!resolved.empty() && resolved.front() == '/' && !separated.starts_with('/')) {
-        resolved.erase(resolved.begin());
+    // Empty first segments (".//etc", "a/..///etc") must not leave a relative name rooted: joined
+    // with an empty root it would name a file outside the bundle.
+    if (!separated.starts_with('/')) {
+        resolved.erase(0, resolved.find_first_not_of('/'));
     }
     return resolved;
 }

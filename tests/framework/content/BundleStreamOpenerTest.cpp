@@ -71,7 +71,7 @@ TEST_F(BundleStreamOpenerTest, RefusesMissingRootedAndNulNames) {
 // empty root (before the bundle is known) turned into a file anywhere on the machine.
 TEST_F(BundleStreamOpenerTest, EmptySegmentsDoNotRootARelativeName) {
     EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath(".//etc/hostname"), "etc/hostname");
-    EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath("a/..//b"), "b");
+    EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath("a/..///b"), "b");
     Put("etc/hostname", "bundled");
     EXPECT_EQ(Open(".//etc/hostname"), "bundled");
     const std::string root = fw::BundleStreamOpener::RootPath();
