@@ -19,7 +19,8 @@ bool Decode(const std::uint8_t* data, std::size_t size, std::int32_t announced, 
     fw::MemoryInputStream source(std::vector<std::uint8_t>(data, data + size));
     try {
         fw::LzxFrameStream stream(source, announced, static_cast<std::int64_t>(size));
-        out.assign(static_cast<std::size_t>(announced) + 1, 0);
+        // Whatever out held before is overwritten up to the size read; growing it is the only fill.
+        out.resize(static_cast<std::size_t>(announced) + 1);
         const std::int32_t got = stream.Read(out, 0, static_cast<std::int32_t>(out.size()));
         if (got != announced) {
             std::abort();
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* payload = data + 3;
     const std::size_t payloadSize = size - 3;
 
-    std::vector<std::uint8_t> out;
+    // Reused between runs: zero-filling a fresh 256 KiB per input would dominate the run time.
+    static std::vector<std::uint8_t> out;
     Decode(payload, payloadSize, announced, out);
 
     LzxWriter::Options options;

@@ -96,7 +96,14 @@ void BundleStreamOpener::SetScaleFactor(std::int32_t scaleFactor) {
 std::string BundleStreamOpener::CleanRelativePath(const std::string& name) {
     // Backslashes count as separators before dot segments are resolved, so that "..\\" cannot
     // climb out of the bundle once it turns into "../".
-    return FilePathHelpers::ResolveDotSegments(FilePathHelpers::NormalizeSeparators(name));
+    const std::string separated = FilePathHelpers::NormalizeSeparators(name);
+    std::string resolved = FilePathHelpers::ResolveDotSegments(separated);
+    // Empty first segments (".//etc", "a/..///etc") must not leave a relative name rooted: joined
+    // with an empty root it would name a file outside the bundle.
+    if (!separated.starts_with('/')) {
+        resolved.erase(0, resolved.find_first_not_of('/'));
+    }
+    return resolved;
 }
 
 FileNotFoundError BundleStreamOpener::MakeNotFoundError(const std::string& name, std::exception_ptr cause) {
@@ -118,6 +125,11 @@ std::unique_ptr<std::istream> BundleStreamOpener::OpenScaledFile(const std::stri
                 break;
             }
         }
+    }
+    // A folder opens as a stream whose first read throws the library's own failure, not ours.
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError)) {
+        throw FileNotFoundError("'" + path + "' is a folder, not a file");
     }
     auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!stream->is_open()) {

@@ -15,6 +15,12 @@ namespace {
 constexpr std::size_t GetAreaSize = 16384;
 // Room after the staging area, so that literal copies may move whole chunks past the staged end.
 constexpr std::int32_t InputSlack = 64;
+
+// The buffers of streams that ended, for the next ones; a few cover nested loads on a few threads.
+ByteBufferPool& WindowPool() {
+    static ByteBufferPool pool(0, 4);
+    return pool;
+}
 // Copies that may write whole chunks past their end need this much room left in the read.
 constexpr std::int64_t ChunkRoom = 32;
 // A sequence with fewer than 15 literals whose token sits this far before the staged end has its
@@ -129,12 +135,18 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
 }  // namespace
 
 Lz4BlockReadStream::Lz4BlockReadStream()
-    : buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(BufferSize + InputSlack)), getArea_(GetAreaSize) {
+    : buffer_(WindowPool().Get(BufferSize + InputSlack)), getArea_(GetAreaSize) {
     // A new stream's history is zeros. The window behind it is not cleared (an asset load should not
     // pay for clearing a megabyte it may never touch): bytes of it that no read has written are at
     // most copied past the end of what a read delivers, never delivered.
-    std::memset(buffer_.get(), 0, RingSize);
-    std::memset(buffer_.get() + StagingStart, 0, static_cast<std::size_t>(StagingSize + InputSlack));
+    std::memset(buffer_.data(), 0, RingSize);
+    std::memset(buffer_.data() + StagingStart, 0, static_cast<std::size_t>(StagingSize + InputSlack));
+}
+
+Lz4BlockReadStream::~Lz4BlockReadStream() {
+    if (!buffer_.empty()) {
+        WindowPool().Return(std::move(buffer_));
+    }
 }
 
 Lz4BlockReadStream::Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength) : Lz4BlockReadStream() {
@@ -146,8 +158,8 @@ void Lz4BlockReadStream::Reset(std::istream& source, std::int64_t sourceLength) 
     sourceRemaining_ = sourceLength < 0 ? 0 : sourceLength;
     // A reused stream sees its history as a 64 KiB ring of output that restarts at position 0
     // with its old bytes: lay the history out as that ring would hold it.
-    std::memmove(buffer_.get(), buffer_.get() + (historyEnd_ - RingSize), RingSize);
-    std::rotate(buffer_.get(), buffer_.get() + (RingSize - ringPosition_), buffer_.get() + RingSize);
+    std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
+    std::rotate(buffer_.data(), buffer_.data() + (RingSize - ringPosition_), buffer_.data() + RingSize);
     historyEnd_ = RingSize;
     ringPosition_ = 0;
     inputPosition_ = StagingStart;
@@ -189,7 +201,7 @@ std::int32_t Lz4BlockReadStream::TakeFromSource(std::uint8_t* destination, std::
 }
 
 std::int32_t Lz4BlockReadStream::RefillStaging(std::int32_t at, std::int32_t maximum) {
-    const std::int32_t got = TakeFromSource(buffer_.get() + at, maximum);
+    const std::int32_t got = TakeFromSource(buffer_.data() + at, maximum);
     inputPosition_ = StagingStart;
     inputEnd_ = at + got;
     return got;
@@ -226,7 +238,7 @@ std::int32_t Lz4BlockReadStream::ReadSourceUInt16() {
 
 std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::int32_t count) {
     std::int32_t delivered = std::min(Staged(), count);
-    std::memcpy(destination, buffer_.get() + inputPosition_, static_cast<std::size_t>(delivered));
+    std::memcpy(destination, buffer_.data() + inputPosition_, static_cast<std::size_t>(delivered));
     inputPosition_ += delivered;
     const std::int32_t rest = count - delivered;
     if (rest == 0) {
@@ -235,7 +247,7 @@ std::int32_t Lz4BlockReadStream::CopyLiterals(std::uint8_t* destination, std::in
     if (rest < StagingSize) {
         RefillStaging(StagingStart, StagingSize);
         const std::int32_t more = std::min(Staged(), rest);
-        std::memcpy(destination + delivered, buffer_.get() + inputPosition_, static_cast<std::size_t>(more));
+        std::memcpy(destination + delivered, buffer_.data() + inputPosition_, static_cast<std::size_t>(more));
         inputPosition_ += more;
         return delivered + more;
     }
@@ -250,7 +262,7 @@ std::int32_t Lz4BlockReadStream::CopyMatch(std::uint8_t* output, std::int32_t wr
     const std::int32_t behind = offset - written;
     if (behind >= 1) {
         const std::int32_t fromHistory = std::min(behind, count);
-        std::memcpy(output + written, buffer_.get() + (historyEnd_ - behind), static_cast<std::size_t>(fromHistory));
+        std::memcpy(output + written, buffer_.data() + (historyEnd_ - behind), static_cast<std::size_t>(fromHistory));
         done = fromHistory;
     }
     // The rest repeats this read's own output; an offset shorter than the length repeats the last
@@ -280,10 +292,10 @@ void Lz4BlockReadStream::TopUpStaging() {
     // Moves the staged tail to the front and fills the rest, so that a sequence cut by the end of
     // the staging area can still be decoded whole.
     const std::int32_t staged = Staged();
-    std::memmove(buffer_.get() + StagingStart, buffer_.get() + inputPosition_, static_cast<std::size_t>(staged));
+    std::memmove(buffer_.data() + StagingStart, buffer_.data() + inputPosition_, static_cast<std::size_t>(staged));
     inputPosition_ = StagingStart;
     inputEnd_ = StagingStart + staged;
-    inputEnd_ += TakeFromSource(buffer_.get() + inputEnd_, StagingSize - staged);
+    inputEnd_ += TakeFromSource(buffer_.data() + inputEnd_, StagingSize - staged);
 }
 
 std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std::int32_t written, std::int32_t count,
@@ -293,7 +305,7 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
     // more staged input would have let it through). Everything lives in locals here: byte stores
     // through the output could otherwise alias this object's fields.
     // The buffer holds the history and, behind it, the staging area.
-    const std::uint8_t* const staging = buffer_.get();
+    const std::uint8_t* const staging = buffer_.data();
     // 64-bit positions: the token-to-token chain is what bounds the speed, and sign extensions
     // would lengthen it.
     std::int64_t at = inputPosition_;
@@ -412,20 +424,20 @@ done:
 
 void Lz4BlockReadStream::MakeRoomBehindHistory(std::int32_t count) noexcept {
     if (historyEnd_ + static_cast<std::int64_t>(count) > HistoryCapacity) {
-        std::memmove(buffer_.get(), buffer_.get() + (historyEnd_ - RingSize), RingSize);
+        std::memmove(buffer_.data(), buffer_.data() + (historyEnd_ - RingSize), RingSize);
         historyEnd_ = RingSize;
     }
 }
 
 void Lz4BlockReadStream::RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept {
     if (produced >= RingSize) {
-        std::memcpy(buffer_.get(), output + (produced - RingSize), RingSize);
+        std::memcpy(buffer_.data(), output + (produced - RingSize), RingSize);
         historyEnd_ = RingSize;
         return;
     }
     MakeRoomBehindHistory(produced);
     if (produced > 0) {
-        std::memcpy(buffer_.get() + historyEnd_, output, static_cast<std::size_t>(produced));
+        std::memcpy(buffer_.data() + historyEnd_, output, static_cast<std::size_t>(produced));
     }
     historyEnd_ += produced;
 }
@@ -446,7 +458,7 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         // Decoded right behind the history, where every match finds its bytes in one piece, then
         // copied out: the copy that keeps the history is the one that delivers the bytes.
         MakeRoomBehindHistory(count);
-        std::uint8_t* window = buffer_.get() + historyEnd_;
+        std::uint8_t* window = buffer_.data() + historyEnd_;
         produced = Decode(window, count);
         if (produced > 0) {
             std::memcpy(target, window, static_cast<std::size_t>(produced));
@@ -481,7 +493,7 @@ std::int32_t Lz4BlockReadStream::Decode(std::uint8_t* output, std::int32_t count
             const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(literalsLeft_, count - written));
             std::int32_t moved = 0;
             if (Staged() >= n) {
-                std::memcpy(output + written, buffer_.get() + inputPosition_, static_cast<std::size_t>(n));
+                std::memcpy(output + written, buffer_.data() + inputPosition_, static_cast<std::size_t>(n));
                 inputPosition_ += n;
                 moved = n;
             } else {

@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <vector>
 
+#include "framework/content/ByteBufferPool.h"
+
 namespace fw {
 
 // Decodes one LZ4 block (no frame, no size prefix, no checksum) that runs to the end of its
@@ -29,6 +31,7 @@ public:
     // The source is not owned and is never closed; at most sourceLength bytes are taken from it.
     Lz4BlockReadStream(std::istream& source, std::int64_t sourceLength);
 
+    ~Lz4BlockReadStream() override;
     Lz4BlockReadStream(const Lz4BlockReadStream&) = delete;
     Lz4BlockReadStream& operator=(const Lz4BlockReadStream&) = delete;
 
@@ -87,7 +90,9 @@ private:
     void RememberOutput(const std::uint8_t* output, std::int32_t produced) noexcept;
 
     std::istream* source_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    // Lent by a pool that outlives the stream: every compressed asset makes a stream, and a fresh
+    // megabyte for each (mapped, filled and unmapped again) would cost more than small assets' decoding.
+    ByteBufferPool::Buffer buffer_;
     std::int64_t sourceRemaining_ = 0;
     // Where the next byte would go if the history were a 64 KiB ring filled read by read (a read
     // of 64 KiB or more replacing it whole); a reset lays the history out as that ring.

@@ -59,8 +59,22 @@ LzxDecompressor::LzxDecompressor(std::int32_t windowBits) {
         throw LzxDecoderError("LZX window bits must lie between 15 and 21");
     }
     windowSize_ = 1u << static_cast<std::uint32_t>(windowBits);
-    window_.assign(windowSize_, 0xDC);
+    window_ = WindowPool().Get(static_cast<std::int32_t>(windowSize_));
+    window_.resize(windowSize_);
+    std::fill(window_.begin(), window_.end(), std::uint8_t{0xDC});
     mainElementCount_ = static_cast<std::uint16_t>(256 + 8 * PositionSlotCount(windowBits));
+}
+
+LzxDecompressor::~LzxDecompressor() {
+    if (!window_.empty()) {
+        WindowPool().Return(std::move(window_));
+    }
+}
+
+ByteBufferPool& LzxDecompressor::WindowPool() {
+    // A few windows (2 MiB at most each) cover nested loads on a few threads.
+    static ByteBufferPool pool(0, 4);
+    return pool;
 }
 
 void LzxDecompressor::Fail(const char* reason) { throw LzxDecoderError(reason); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/content/ByteBufferPool.h"
 #include "framework/content/LzxBitReader.h"
 
 namespace fw {
@@ -27,6 +28,7 @@ public:
     // windowBits 15 to 21; anything else raises LzxDecoderError.
     explicit LzxDecompressor(std::int32_t windowBits);
 
+    ~LzxDecompressor();
     LzxDecompressor(const LzxDecompressor&) = delete;
     LzxDecompressor& operator=(const LzxDecompressor&) = delete;
 
@@ -45,6 +47,8 @@ public:
     static std::uint32_t PositionBase(std::uint32_t slot) noexcept;
 
 private:
+    static ByteBufferPool& WindowPool();
+
     static constexpr std::uint32_t PretreeSymbols = 20;
     static constexpr std::uint32_t PretreeLookupBits = 6;
     static constexpr std::uint32_t MainSymbolsMax = 256 + 8 * 50;
@@ -103,6 +107,8 @@ private:
     MainTree main_;
     LengthTree length_;
     AlignedTree aligned_;
+    // Lent by a pool: every compressed asset makes a decoder, and a fresh window for each would be
+    // mapped and faulted in anew.
     std::vector<std::uint8_t> window_;
     std::uint32_t windowSize_ = 0;
     std::uint32_t windowPosition_ = 0;

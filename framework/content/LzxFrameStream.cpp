@@ -53,8 +53,9 @@ void LzxFrameStream::DecompressFrames(std::istream& source, std::int32_t decompr
     decompressed_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(guess, decompressedSize)));
 
     LzxDecompressor decoder(WindowBits);
-    // Sized once for the largest frame: frames come every 32 KiB of output.
-    std::vector<std::uint8_t> frame(0xFFFF);
+    // Sized once for the largest frame: frames come every 32 KiB of output. Decoding finishes
+    // before any other stream's starts on this thread, so one buffer per thread serves them all.
+    thread_local std::vector<std::uint8_t> frame(0xFFFF);
     std::int64_t taken = 0;
     while (compressedSize > 0 && taken < compressedSize) {
         std::int32_t header[5] = {};

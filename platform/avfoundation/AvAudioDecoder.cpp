@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/avfoundation/FfmpegLog.h"
+#include "platform/avfoundation/MediaInput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,7 +18,7 @@ namespace platform {
 AvAudioDecoder::AvAudioDecoder(const std::string& path) {
     QuietFfmpegLog();
     try {
-        if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+        if (OpenMediaInput(&format_, path) < 0) {
             throw MediaError("cannot open media file " + path);
         }
         if (avformat_find_stream_info(format_, nullptr) < 0) {

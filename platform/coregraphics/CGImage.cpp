@@ -1,5 +1,6 @@
 #include "platform/coregraphics/CGImage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -8,6 +9,34 @@
 #include <stb/stb_image.h>
 
 namespace platform {
+namespace {
+
+// stb_image sizes a PNG's compressed-data buffer by each chunk's declared length before it reads
+// the chunk (up to a gigabyte per chunk), so a file of a few bytes could claim that much memory.
+// Answers false when a chunk declares more bytes than the file has left; other files pass.
+bool PngChunksFitTheFile(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof Signature || !std::equal(Signature, Signature + sizeof Signature, bytes.begin())) {
+        return true;
+    }
+    std::size_t at = sizeof Signature;
+    while (bytes.size() - at >= 8) {
+        const std::uint32_t length = static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        // The chunk's data and its 4-byte CRC after the 8-byte length and type.
+        if (length > bytes.size() - at - 8 || bytes.size() - at - 8 - length < 4) {
+            return false;
+        }
+        if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4), bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                       "IEND")) {
+            break;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+}  // namespace
 
 CGImage::CGImage(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgba)
     : width_(width), height_(height), rgba_(std::move(rgba)) {
@@ -19,6 +48,9 @@ CGImage::CGImage(std::int32_t width, std::int32_t height, std::vector<std::uint8
 
 std::shared_ptr<CGImage> CGImage::Decode(std::span<const std::uint8_t> bytes, std::int32_t maxSide) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return nullptr;
+    }
+    if (!PngChunksFitTheFile(bytes)) {
         return nullptr;
     }
     const int length = static_cast<int>(bytes.size());

@@ -18,8 +18,9 @@ public:
     // the byte count does not match the size.
     CGImage(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgba);
 
-    // Null when the bytes are no image stb_image knows or the image is larger than maxSide pixels
-    // on a side (checked before the pixels are allocated).
+    // Null when the bytes are no image stb_image knows, the image is larger than maxSide pixels on
+    // a side (checked before the pixels are allocated) or a PNG chunk claims more bytes than the
+    // file holds.
     static std::shared_ptr<CGImage> Decode(std::span<const std::uint8_t> bytes, std::int32_t maxSide = 16384);
     static std::shared_ptr<CGImage> FromFile(const std::string& path, std::int32_t maxSide = 16384);
 

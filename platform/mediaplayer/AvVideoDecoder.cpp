@@ -2,6 +2,7 @@
 
 #include "platform/avfoundation/AvAudioDecoder.h"
 #include "platform/avfoundation/FfmpegLog.h"
+#include "platform/avfoundation/MediaInput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,7 +15,7 @@ namespace platform {
 AvVideoDecoder::AvVideoDecoder(const std::string& path) {
     QuietFfmpegLog();
     try {
-        if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0 ||
+        if (OpenMediaInput(&format_, path) < 0 ||
             avformat_find_stream_info(format_, nullptr) < 0) {
             throw MediaError("cannot open video file " + path);
         }

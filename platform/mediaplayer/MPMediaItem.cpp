@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/avfoundation/FfmpegLog.h"
+#include "platform/avfoundation/MediaInput.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -31,7 +32,7 @@ std::optional<std::string> Tag(const AVFormatContext* format, const char* key) {
 std::optional<MPMediaItem> MPMediaItem::FromFile(const std::string& path) {
     QuietFfmpegLog();
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+    if (OpenMediaInput(&format, path) < 0) {
         return std::nullopt;
     }
     std::optional<MPMediaItem> result;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/graphics/RenderDevice.h"
 #include "framework/resources/GpuShader.h"
 
 namespace testsupport {

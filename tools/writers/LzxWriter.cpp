@@ -398,13 +398,25 @@ std::vector<LzxWriter::Block> LzxWriter::Tokenize(std::span<const std::uint8_t> 
     const std::vector<std::uint8_t> stored = TranslateCalls(data, options.translationSize);
     const std::size_t n = stored.size();
     constexpr std::uint32_t HashBits = 16;
-    std::vector<std::int32_t> head(1u << HashBits, -1);
+    // The hash heads stay allocated between calls and only the entries this call set are cleared
+    // afterwards: clearing all 64 Ki of them each time would cost more than compressing small inputs.
+    thread_local std::vector<std::int32_t> head(1u << HashBits, -1);
     std::vector<std::int32_t> chain(n, -1);
     auto hashAt = [&](std::size_t p) {
         return ((static_cast<std::uint32_t>(stored[p]) << 16 | static_cast<std::uint32_t>(stored[p + 1]) << 8 | stored[p + 2]) *
                 2654435761u) >>
                (32 - HashBits);
     };
+    // Clears the heads this call set (every position's), also when it ends by an exception.
+    const auto clearHeads = [&] {
+        for (std::size_t p = 0; p + 3 <= n; ++p) {
+            head[hashAt(p)] = -1;
+        }
+    };
+    struct HeadsCleared {
+        const decltype(clearHeads)& clear;
+        ~HeadsCleared() { clear(); }
+    } headsCleared{clearHeads};
     auto insert = [&](std::size_t p) {
         if (p + 3 <= n) {
             const std::uint32_t h = hashAt(p);

@@ -67,6 +67,29 @@ TEST_F(BundleStreamOpenerTest, RefusesMissingRootedAndNulNames) {
     EXPECT_THROW(Open(std::string("a\0/../../x", 10)), fw::ArgumentError);
 }
 
+// Found by fuzzing bundle names: the empty segment of ".//" made a relative name rooted, which an
+// empty root (before the bundle is known) turned into a file anywhere on the machine.
+TEST_F(BundleStreamOpenerTest, EmptySegmentsDoNotRootARelativeName) {
+    EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath(".//etc/hostname"), "etc/hostname");
+    EXPECT_EQ(fw::BundleStreamOpener::CleanRelativePath("a/..///b"), "b");
+    Put("etc/hostname", "bundled");
+    EXPECT_EQ(Open(".//etc/hostname"), "bundled");
+    const std::string root = fw::BundleStreamOpener::RootPath();
+    fw::BundleStreamOpener::SetRootPath("");
+    EXPECT_THROW(Open(".//etc/hostname"), fw::FileNotFoundError);
+    fw::BundleStreamOpener::SetRootPath(root);
+}
+
+// A name that resolves to a folder (the root itself, as the fuzzer's "../b.asse/.." did) is no
+// file: reading it would throw the stream library's own failure instead of a framework error.
+TEST_F(BundleStreamOpenerTest, RefusesFolders) {
+    Put("maps/b.asset", "b");
+    for (const char* name : {"maps", "maps/", "..", "../b.asse/.."}) {
+        EXPECT_THROW(Open(name), fw::FileNotFoundError) << name;
+    }
+    EXPECT_EQ(Open("maps/../maps/b.asset"), "b");
+}
+
 TEST_F(BundleStreamOpenerTest, ReportsMissingFilesWithTheirCause) {
     try {
         Open("nothing/here.bin");
