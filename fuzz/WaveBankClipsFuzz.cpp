@@ -13,7 +13,7 @@
 #include "framework/audio/SoundClip.h"
 #include "framework/base/Errors.h"
 #include "fuzz/support/FuzzDevice.h"
-#include "tests/support/CueSettingsWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::FuzzDevice::StartSound();

@@ -1,6 +1,6 @@
 // Seeds of the asset harnesses: valid files of the content tools' writers, in every container.
 #include "fuzz/seeds/SeedSet.h"
-#include "tests/support/SampleAssets.h"
+#include "tools/writers/SampleAssets.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fuzz/seeds/SeedSet.h"
-#include "tests/support/CueSettingsWriter.h"
-#include "tests/support/SoundBankWriter.h"
-#include "tests/support/WaveBankWriter.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
+#include "tools/writers/SoundBankWriter.h"
+#include "tools/writers/WaveBankWriter.h"
+#include "tools/writers/WaveWriter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz/seeds/SeedSet.h"
-#include "tests/support/TestEffects.h"
+#include "tools/writers/TestEffects.h"
 #include "tools/writers/EffectWriter.h"
 #include "tools/writers/FontFileWriter.h"
 #include "tools/writers/LanguageFileWriter.h"

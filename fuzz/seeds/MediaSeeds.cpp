@@ -7,7 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include "fuzz/seeds/SeedSet.h"
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 
 namespace {
 

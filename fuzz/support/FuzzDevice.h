@@ -19,7 +19,7 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/DisplayAdapter.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 
 namespace fuzzsupport {
 

@@ -8,7 +8,7 @@
 #include "framework/audio/CueVolumeMath.h"
 #include "framework/audio/ParameterCurve.h"
 #include "framework/base/FileNotFoundError.h"
-#include "tests/support/CueSettingsWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
 
 using testsupport::CueSettingsWriter;
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/CueSettingsWriter.h"
-#include "tests/support/SoundBankWriter.h"
-#include "tests/support/WaveBankWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
+#include "tools/writers/SoundBankWriter.h"
+#include "tools/writers/WaveBankWriter.h"
 
 namespace {
 

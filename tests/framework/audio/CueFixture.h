@@ -10,9 +10,9 @@
 #include "framework/audio/CueWaveBank.h"
 #include "framework/audio/SoundInstancePool.h"
 #include "tests/framework/audio/LoopbackAudio.h"
-#include "tests/support/CueSettingsWriter.h"
-#include "tests/support/SoundBankWriter.h"
-#include "tests/support/WaveBankWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
+#include "tools/writers/SoundBankWriter.h"
+#include "tools/writers/WaveBankWriter.h"
 
 // A loopback audio system with an engine, a wave bank of short and long waves, and the writers that
 // state each test's cue tree in a few lines.

@@ -15,7 +15,7 @@
 #include "platform/avfoundation/AvPlayer.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 
 // Songs written by FFmpeg's encoders into a temporary bundle, heard through the loopback device.
 class SongFixture : public LoopbackAudio {

@@ -15,7 +15,7 @@
 #include "framework/audio/WaveLoader.h"
 #include "framework/base/Ticks.h"
 #include "tests/framework/audio/LoopbackAudio.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/WaveWriter.h"
 
 using testsupport::WaveWriter;
 

@@ -9,7 +9,7 @@
 
 #include "framework/audio/AudioErrors.h"
 #include "framework/audio/WaveFileBuilder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/WaveWriter.h"
 
 using fw::WaveLoader;
 using testsupport::WaveWriter;

@@ -23,9 +23,9 @@
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/Texture2DObject.h"
 #include "framework/resources/VertexBufferObject.h"
-#include "tests/support/DeviceProvider.h"
+#include "tools/harness/DeviceProvider.h"
 #include "tests/support/GlTestContext.h"
-#include "tests/support/SampleAssets.h"
+#include "tools/writers/SampleAssets.h"
 
 namespace {
 

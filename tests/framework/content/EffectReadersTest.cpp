@@ -25,7 +25,7 @@
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
-#include "tests/support/TestEffects.h"
+#include "tools/writers/TestEffects.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace fw {

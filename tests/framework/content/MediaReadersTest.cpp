@@ -23,7 +23,7 @@
 #include "platform/uikit/UIBundle.h"
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/AssetBundleFolder.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/WaveWriter.h"
 #include "tools/writers/ResourceAssetWriters.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "tests/framework/audio/LoopbackAudio.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/ContentDeviceFixture.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/WaveWriter.h"
 
 namespace {
 

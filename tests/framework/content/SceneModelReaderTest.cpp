@@ -31,7 +31,7 @@
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/GlTestContext.h"
-#include "tests/support/ModelAssetWriter.h"
+#include "tools/writers/ModelAssetWriter.h"
 #include "tests/support/OffscreenFramebuffer.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/ResourceAssetWriters.h"

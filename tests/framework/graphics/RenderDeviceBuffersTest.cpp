@@ -14,7 +14,7 @@
 #include "framework/resources/VertexLayout.h"
 #include "tests/support/GlSpy.h"
 #include "tests/support/GlTestContext.h"
-#include "tests/support/TestShaders.h"
+#include "tools/writers/TestShaders.h"
 
 namespace fw {
 namespace {

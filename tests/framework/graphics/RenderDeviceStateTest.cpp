@@ -18,7 +18,7 @@
 #include "tests/support/GlSpy.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/OffscreenFramebuffer.h"
-#include "tests/support/TestShaders.h"
+#include "tools/writers/TestShaders.h"
 
 namespace fw {
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/graphics/UniformBlock.h"
 #include "framework/resources/GpuShader.h"
 #include "tests/support/TestDevice.h"
-#include "tests/support/TestEffects.h"
+#include "tools/writers/TestEffects.h"
 #include "tools/writers/EffectWriter.h"
 
 using namespace fw;

@@ -16,7 +16,7 @@
 #include "framework/resources/TextureSlotSet.h"
 #include "tests/support/StubTexture.h"
 #include "tests/support/TestDevice.h"
-#include "tests/support/TestEffects.h"
+#include "tools/writers/TestEffects.h"
 
 using namespace fw;
 using testsupport::SampleEffectLayout;

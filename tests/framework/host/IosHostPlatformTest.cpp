@@ -32,7 +32,7 @@
 #include "platform/uikit/UIBundle.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tools/writers/AssetTestReaders.h"
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 #include "tests/support/host/ViewHostFixture.h"
 #include "tools/writers/AssetWriter.h"
 

@@ -11,7 +11,7 @@
 #include "framework/resources/LinkedProgramTable.h"
 #include "tests/support/GlSpy.h"
 #include "tests/support/GlTestContext.h"
-#include "tests/support/TestShaders.h"
+#include "tools/writers/TestShaders.h"
 
 namespace fw {
 namespace {

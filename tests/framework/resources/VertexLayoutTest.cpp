@@ -16,7 +16,7 @@
 #include "framework/resources/VertexTypeLayoutCache.h"
 #include "tests/support/GlSpy.h"
 #include "tests/support/GlTestContext.h"
-#include "tests/support/TestShaders.h"
+#include "tools/writers/TestShaders.h"
 
 namespace fw {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/audiokit/KitError.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/WaveWriter.h"
 #include "tools/writers/AudioBankWriter.h"
 
 namespace platform::audiokit {

@@ -10,7 +10,7 @@
 
 #include "platform/avfoundation/AvNotificationCenter.h"
 #include "platform/avfoundation/CMTime.h"
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/avfoundation/AvAudioDecoder.h"
 #include "platform/mediaplayer/AvVideoDecoder.h"
 #include "platform/mediaplayer/MPMediaItem.h"
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

@@ -43,7 +43,7 @@
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/UIBundle.h"
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/host/ViewHostFixture.h"
 

@@ -1,4 +1,4 @@
-#include "tests/support/ModelAssetWriter.h"
+#include "tools/writers/ModelAssetWriter.h"
 
 namespace testsupport {
 

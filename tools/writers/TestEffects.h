@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tests/support/TestShaders.h"
+#include "tools/writers/TestShaders.h"
 #include "tools/writers/EffectWriter.h"
 
 namespace testsupport {

@@ -1,11 +1,11 @@
-#include "tests/support/SampleAssets.h"
+#include "tools/writers/SampleAssets.h"
 
 #include <cstring>
 
 #include "framework/math/Matrix4.h"
-#include "tests/support/ModelAssetWriter.h"
-#include "tests/support/TestEffects.h"
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/ModelAssetWriter.h"
+#include "tools/writers/TestEffects.h"
+#include "tools/writers/WaveWriter.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/EffectWriter.h"
 #include "tools/writers/ResourceAssetWriters.h"

@@ -1,4 +1,4 @@
-#include "tests/support/WaveBankWriter.h"
+#include "tools/writers/WaveBankWriter.h"
 
 #include "framework/base/BinaryWriter.h"
 

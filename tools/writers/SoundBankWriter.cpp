@@ -1,7 +1,7 @@
-#include "tests/support/SoundBankWriter.h"
+#include "tools/writers/SoundBankWriter.h"
 
 #include "framework/base/BinaryWriter.h"
-#include "tests/support/CueSettingsWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
 
 namespace testsupport {
 namespace {

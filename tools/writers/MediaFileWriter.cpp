@@ -1,4 +1,4 @@
-#include "tests/support/MediaFileWriter.h"
+#include "tools/writers/MediaFileWriter.h"
 
 #include <cmath>
 #include <numbers>

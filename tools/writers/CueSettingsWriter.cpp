@@ -1,4 +1,4 @@
-#include "tests/support/CueSettingsWriter.h"
+#include "tools/writers/CueSettingsWriter.h"
 
 #include "framework/base/BinaryWriter.h"
 

@@ -1,4 +1,4 @@
-#include "tests/support/WaveWriter.h"
+#include "tools/writers/WaveWriter.h"
 
 namespace testsupport {
 namespace {
