@@ -178,6 +178,8 @@ public:
     }
     // Bytes glReadPixels writes for the region under the current pack settings.
     static std::size_t ReadPixelsByteCount(GLsizei width, GLsizei height, GLenum format, GLenum type);
+    // Bytes of one pixel of a format and type pair as GL ES packs it; 0 for a pair it does not know.
+    static std::size_t PixelBytes(GLenum format, GLenum type);
 
 private:
     static void RequireElements(std::size_t count);

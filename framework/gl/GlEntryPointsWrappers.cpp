@@ -9,70 +9,6 @@ namespace fw {
 
 namespace {
 
-// Bytes per pixel of a glReadPixels format and type pair; 0 for pairs GL ES does not read.
-std::size_t PixelBytes(GLenum format, GLenum type) {
-    switch (type) {
-    case GL_UNSIGNED_SHORT_5_6_5:
-    case GL_UNSIGNED_SHORT_4_4_4_4:
-    case GL_UNSIGNED_SHORT_5_5_5_1:
-        return 2;
-    case GL_UNSIGNED_INT_2_10_10_10_REV:
-    case GL_UNSIGNED_INT_10F_11F_11F_REV:
-    case GL_UNSIGNED_INT_5_9_9_9_REV:
-    case GL_UNSIGNED_INT_24_8:
-        return 4;
-    default:
-        break;
-    }
-    std::size_t componentBytes = 0;
-    switch (type) {
-    case GL_UNSIGNED_BYTE:
-    case GL_BYTE:
-        componentBytes = 1;
-        break;
-    case GL_UNSIGNED_SHORT:
-    case GL_SHORT:
-    case GL_HALF_FLOAT:
-    case GL_HALF_FLOAT_OES:
-        componentBytes = 2;
-        break;
-    case GL_UNSIGNED_INT:
-    case GL_INT:
-    case GL_FLOAT:
-        componentBytes = 4;
-        break;
-    default:
-        return 0;
-    }
-    std::size_t components = 0;
-    switch (format) {
-    case GL_RED:
-    case GL_RED_INTEGER:
-    case GL_ALPHA:
-    case GL_LUMINANCE:
-    case GL_DEPTH_COMPONENT:
-        components = 1;
-        break;
-    case GL_RG:
-    case GL_RG_INTEGER:
-    case GL_LUMINANCE_ALPHA:
-        components = 2;
-        break;
-    case GL_RGB:
-    case GL_RGB_INTEGER:
-        components = 3;
-        break;
-    case GL_RGBA:
-    case GL_RGBA_INTEGER:
-    case GL_BGRA_EXT:
-        components = 4;
-        break;
-    default:
-        return 0;
-    }
-    return components * componentBytes;
-}
-
 std::size_t CheckedMultiply(std::size_t a, std::size_t b) {
     std::size_t product = 0;
     if (__builtin_mul_overflow(a, b, &product)) {
@@ -268,11 +204,72 @@ void GlEntryPoints::RequireElements(std::size_t count) {
     }
 }
 
+std::size_t GlEntryPoints::PixelBytes(GLenum format, GLenum type) {
+    switch (type) {
+    case GL_UNSIGNED_SHORT_5_6_5:
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+        return 2;
+    case GL_UNSIGNED_INT_2_10_10_10_REV:
+    case GL_UNSIGNED_INT_10F_11F_11F_REV:
+    case GL_UNSIGNED_INT_5_9_9_9_REV:
+    case GL_UNSIGNED_INT_24_8:
+        return 4;
+    default:
+        break;
+    }
+    std::size_t componentBytes = 0;
+    switch (type) {
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE:
+        componentBytes = 1;
+        break;
+    case GL_UNSIGNED_SHORT:
+    case GL_SHORT:
+    case GL_HALF_FLOAT:
+    case GL_HALF_FLOAT_OES:
+        componentBytes = 2;
+        break;
+    case GL_UNSIGNED_INT:
+    case GL_INT:
+    case GL_FLOAT:
+        componentBytes = 4;
+        break;
+    default:
+        return 0;
+    }
+    switch (format) {
+    case GL_RED:
+    case GL_RED_INTEGER:
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_DEPTH_COMPONENT:
+        return componentBytes;
+    case GL_RG:
+    case GL_RG_INTEGER:
+    case GL_LUMINANCE_ALPHA:
+        return 2 * componentBytes;
+    case GL_RGB:
+    case GL_RGB_INTEGER:
+    case GL_SRGB_EXT:
+        return 3 * componentBytes;
+    case GL_RGBA:
+    case GL_RGBA_INTEGER:
+    case GL_SRGB_ALPHA_EXT:
+    case GL_BGRA_EXT:
+        return 4 * componentBytes;
+    default:
+        return 0;
+    }
+}
+
 std::size_t GlEntryPoints::ReadPixelsByteCount(GLsizei width, GLsizei height, GLenum format, GLenum type) {
     if (width < 0 || height < 0) {
         throw ArgumentOutOfRangeError("a pixel region cannot have a negative size");
     }
-    const std::size_t pixelBytes = PixelBytes(format, type);
+    // sRGB formats are uploaded, never read back.
+    const bool srgb = format == GL_SRGB_EXT || format == GL_SRGB_ALPHA_EXT;
+    const std::size_t pixelBytes = srgb ? 0 : PixelBytes(format, type);
     if (pixelBytes == 0) {
         throw ArgumentError("GL ES cannot read pixels of this format and type");
     }

@@ -118,66 +118,6 @@ void ReadLikeADriver(const void* data, std::int64_t count) {
     (void)bytes[count - 1];
 }
 
-// Bytes per pixel of an uploaded format and type; 0 for a pair this GL does not know.
-std::int64_t PixelBytes(GLenum format, GLenum type) {
-    switch (type) {
-        case GL_UNSIGNED_SHORT_5_6_5:
-        case GL_UNSIGNED_SHORT_4_4_4_4:
-        case GL_UNSIGNED_SHORT_5_5_5_1:
-            return 2;
-        case GL_UNSIGNED_INT_2_10_10_10_REV:
-        case GL_UNSIGNED_INT_10F_11F_11F_REV:
-        case GL_UNSIGNED_INT_5_9_9_9_REV:
-        case GL_UNSIGNED_INT_24_8:
-            return 4;
-        default:
-            break;
-    }
-    std::int64_t componentBytes = 0;
-    switch (type) {
-        case GL_UNSIGNED_BYTE:
-        case GL_BYTE:
-            componentBytes = 1;
-            break;
-        case GL_UNSIGNED_SHORT:
-        case GL_SHORT:
-        case GL_HALF_FLOAT:
-        case GL_HALF_FLOAT_OES:
-            componentBytes = 2;
-            break;
-        case GL_UNSIGNED_INT:
-        case GL_INT:
-        case GL_FLOAT:
-            componentBytes = 4;
-            break;
-        default:
-            return 0;
-    }
-    switch (format) {
-        case GL_RED:
-        case GL_RED_INTEGER:
-        case GL_ALPHA:
-        case GL_LUMINANCE:
-        case GL_DEPTH_COMPONENT:
-            return componentBytes;
-        case GL_RG:
-        case GL_RG_INTEGER:
-        case GL_LUMINANCE_ALPHA:
-            return 2 * componentBytes;
-        case GL_RGB:
-        case GL_RGB_INTEGER:
-        case GL_SRGB_EXT:
-            return 3 * componentBytes;
-        case GL_RGBA:
-        case GL_RGBA_INTEGER:
-        case GL_SRGB_ALPHA_EXT:
-        case GL_BGRA_EXT:
-            return 4 * componentBytes;
-        default:
-            return 0;
-    }
-}
-
 // The bytes a width x height upload reads: every row but the last padded to the unpack alignment.
 std::int64_t ImageBytes(GLsizei width, GLsizei height, std::int64_t pixelBytes) {
     if (width == 0 || height == 0) {
@@ -221,7 +161,7 @@ void GL_APIENTRY TexImage2D(GLenum target, GLint level, GLint, GLsizei width, GL
     if (!ValidImage(target, level, width, height, border)) {
         return;
     }
-    const std::int64_t pixelBytes = PixelBytes(format, type);
+    const auto pixelBytes = static_cast<std::int64_t>(GlEntryPoints::PixelBytes(format, type));
     const std::int64_t bytes = ImageBytes(width, height, pixelBytes == 0 ? 4 : pixelBytes);
     if (!WithinStorage(bytes)) {
         return;
@@ -257,7 +197,7 @@ bool ValidRegion(GLint x, GLint y, GLsizei width, GLsizei height) {
 void GL_APIENTRY TexSubImage2D(GLenum, GLint, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                                GLenum type, const void* pixels) {
     if (ValidRegion(x, y, width, height)) {
-        const std::int64_t pixelBytes = PixelBytes(format, type);
+        const auto pixelBytes = static_cast<std::int64_t>(GlEntryPoints::PixelBytes(format, type));
         if (pixelBytes != 0) {
             ReadLikeADriver(pixels, ImageBytes(width, height, pixelBytes));
         }
