@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<std::uint8_t> settings = testsupport::CueSettingsWriter{}.Write();
     static const auto engine = std::make_shared<fw::CueAudioEngine>(std::span<const std::uint8_t>(settings));
     try {
-        fw::CueWaveBank bank(engine, std::span<const std::uint8_t>(data, size), "fuzz.xwb");
+        fw::CueWaveBank bank(engine, std::span<const std::uint8_t>(data, size), "fuzz.wavebank");
         for (std::size_t i = 0; i < bank.EntryCount(); ++i) {
             (void)bank.Clip(i)->Duration();
             (void)bank.GetWaveInstance(static_cast<std::int32_t>(i));

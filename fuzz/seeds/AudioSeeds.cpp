@@ -59,24 +59,24 @@ FUZZ_SEEDS(AdpcmDecoderFuzz) {
 
 FUZZ_SEEDS(CueSettingsFuzz) {
     testsupport::CueSettingsWriter settings;
-    seeds.Add("empty.xgs", settings.Write());
+    seeds.Add("empty.cuesettings", settings.Write());
     settings.categories = {{"Default"}, {"Music"}};
     settings.variables = {{"Distance"}, {"Speed", 0x05}};
     testsupport::CueSettingsWriter::Curve curve;
     curve.points = {{0.0f, 0.0f}, {1.0f, 1.0f}};
     settings.curves = {curve};
-    seeds.Add("categories.xgs", settings.Write());
+    seeds.Add("categories.cuesettings", settings.Write());
 }
 
 FUZZ_SEEDS(CueSoundBankFuzz) {
     using testsupport::SoundBankWriter;
     SoundBankWriter bank;
     bank.cues = {SoundBankWriter::SimpleCue("one", 0), SoundBankWriter::SimpleCue("two", 1, 1)};
-    seeds.Add("simple.xsb", bank.Write());
+    seeds.Add("simple.soundbank", bank.Write());
     SoundBankWriter::Clip clip;
     clip.events = {SoundBankWriter::PlayWave(0, 2, 10)};
     bank.cues.push_back(SoundBankWriter::ComplexCue("three", SoundBankWriter::ComplexSound({clip})));
-    seeds.Add("complex.xsb", bank.Write());
+    seeds.Add("complex.soundbank", bank.Write());
 }
 
 namespace {
@@ -87,17 +87,17 @@ std::vector<std::pair<std::string, Bytes>> WaveBanks() {
         WaveBankWriter writer;
         writer.version = version;
         writer.entries = {WaveBankWriter::Pcm(Samples(40), 8000, version), WaveBankWriter::Pcm(Samples(7), 22050, version)};
-        banks.push_back({"pcm-v" + std::to_string(version) + ".xwb", writer.Write()});
+        banks.push_back({"pcm-v" + std::to_string(version) + ".wavebank", writer.Write()});
     }
     WaveBankWriter adpcm;
     adpcm.entries = {{WaveBankWriter::Format(2, 2, 22050, 48), WaveWriter::MsAdpcmBlocks(2, 140, 3, 5)}};
-    banks.push_back({"msadpcm.xwb", adpcm.Write()});
+    banks.push_back({"msadpcm.wavebank", adpcm.Write()});
     WaveBankWriter compact;
     compact.compact = true;
     compact.alignment = 64;
     compact.compactFormat = WaveBankWriter::Format(0, 1, 44100, 2);
     compact.entries = {{0, Ramp(50)}, {0, Ramp(9)}};
-    banks.push_back({"compact.xwb", compact.Write()});
+    banks.push_back({"compact.wavebank", compact.Write()});
     return banks;
 }
 
