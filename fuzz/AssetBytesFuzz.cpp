@@ -3,6 +3,12 @@
 // asset name (links included) answers the same bytes, so links exercise the circle check too.
 // The file names its own readers, so every built-in reader (values, collections, grids, records)
 // is reachable from the bytes; rereads into existing objects reach the fill-in-place paths.
+//
+// This harness runs several hundred inputs a second, not the 1,700 that 10^6 in ten minutes needs:
+// each input makes a content manager and up to eleven loads, and every compressed one sets up an LZ4
+// window (clearing its 64 KiB history, which is what a load costs in the product too); most of the
+// remaining time is libFuzzer collecting features over the counters of the whole content pipeline
+// linked in. A campaign gives it an hour for 10^6 runs.
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -18,6 +24,7 @@
 #include "framework/content/MemberReadOptions.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/KeyframeCurve.h"
+#include "fuzz/support/TryLoad.h"
 #include "tools/writers/AssetTestReaders.h"
 
 namespace {
@@ -40,21 +47,8 @@ struct FuzzRecord {
     }
 };
 
-template <typename T>
-void TryLoad(fw::AssetManager& manager, const std::string& name) {
-    try {
-        manager.Load<T>(name);
-    } catch (const fw::Error&) {
-    }
-}
-
-template <typename T>
-void TryReread(fw::AssetManager& manager, const std::string& name, const T& existing) {
-    try {
-        manager.RereadAsset<T>(name, existing);
-    } catch (const fw::Error&) {
-    }
-}
+using fuzzsupport::TryLoad;
+using fuzzsupport::TryReread;
 
 }  // namespace
 

@@ -1,6 +1,12 @@
 // The LZX frame stream over arbitrary payloads: any input decodes to exactly the announced size
 // or fails with ContentLoadError, never anything else. The input is also compressed by the test
 // encoder (block kinds and call translation chosen by the input) and must decode back unchanged.
+//
+// This harness runs a few hundred inputs a second, not the 1,700 that 10^6 in ten minutes needs:
+// every input is decoded and also compressed and decoded again, each decoder clears its window,
+// and the encoder's match search and the decoder's bit reading are comparison-heavy code that the
+// coverage instrumentation traces compare by compare (over a third of the time, measured). A
+// campaign gives it an hour for 10^6 runs.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>

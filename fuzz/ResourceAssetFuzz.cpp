@@ -3,6 +3,12 @@
 // one of the framework's errors, never a crash, a hang, another kind of exception or an allocation
 // sized by a count that the bytes do not back. The same bytes, split in two, feed the resolution
 // of song and video paths, which must stay inside the bundle or fail.
+//
+// This harness runs a few hundred inputs a second, not the 1,700 that 10^6 in ten minutes needs:
+// seven loads per input, each with its own reader set-up, LZ4 window and device objects, and
+// libFuzzer's feature collection over the counters of every reader, the device and the sound
+// system (a quarter of the time, measured) cannot be cut without instrumenting less of what the
+// readers call. A campaign gives it an hour or more for 10^6 runs.
 #include <any>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +36,7 @@
 #include "framework/resources/IndexBufferObject.h"
 #include "framework/resources/VertexBufferObject.h"
 #include "framework/resources/VertexLayout.h"
+#include "fuzz/support/TryLoad.h"
 #include "tools/harness/DeviceProvider.h"
 
 namespace {
@@ -55,13 +62,7 @@ struct Environment {
     }
 };
 
-template <typename T>
-void TryLoad(fw::AssetManager& manager, const std::string& name) {
-    try {
-        manager.Load<T>(name);
-    } catch (const fw::Error&) {
-    }
-}
+using fuzzsupport::TryLoad;
 
 }  // namespace
 

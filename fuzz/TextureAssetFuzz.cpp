@@ -14,18 +14,9 @@
 #include "framework/resources/Texture2DObject.h"
 #include "framework/resources/VolumeTextureObject.h"
 #include "fuzz/support/FuzzDevice.h"
+#include "fuzz/support/TryLoad.h"
 
-namespace {
-
-template <typename T>
-void TryLoad(fw::AssetManager& manager, const std::string& name) {
-    try {
-        manager.Load<T>(name);
-    } catch (const fw::Error&) {
-    }
-}
-
-}  // namespace
+using fuzzsupport::TryLoad;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::FuzzDevice& device = fuzzsupport::FuzzDevice::Shared();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/avfoundation/FfmpegLog.h"
 #include "platform/avfoundation/MediaInput.h"
 
 extern "C" {
@@ -16,7 +15,6 @@ extern "C" {
 namespace platform {
 
 AvAudioDecoder::AvAudioDecoder(const std::string& path) {
-    QuietFfmpegLog();
     try {
         if (OpenMediaInput(&format_, path) < 0) {
             throw MediaError("cannot open media file " + path);

@@ -1,5 +1,7 @@
 #include "platform/avfoundation/MediaInput.h"
 
+#include "platform/avfoundation/FfmpegSetup.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -9,6 +11,7 @@ extern "C" {
 namespace platform {
 
 int OpenMediaInput(AVFormatContext** format, const std::string& path) {
+    ConfigureFfmpeg();
     *format = nullptr;
     AVFormatContext* context = avformat_alloc_context();
     if (context == nullptr) {

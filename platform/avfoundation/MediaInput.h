@@ -13,7 +13,8 @@ inline constexpr const char* MediaContainerList = "mp3,mov,aac,flac,ogg,wav,asf,
 
 // Opens a local media file for reading. Files come from the user's music folder and from content,
 // so FFmpeg is held to the listed containers and to plain files: a file named like a song cannot
-// make it read as a playlist, follow a URL or open other files. Answers avformat_open_input's
+// make it read as a playlist, follow a URL or open other files, and FFmpeg's allocations are
+// bounded (ConfigureFfmpeg). Answers avformat_open_input's
 // result; *format stays null on failure.
 int OpenMediaInput(AVFormatContext** format, const std::string& path);
 

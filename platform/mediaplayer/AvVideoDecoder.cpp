@@ -1,7 +1,6 @@
 #include "platform/mediaplayer/AvVideoDecoder.h"
 
 #include "platform/avfoundation/AvAudioDecoder.h"
-#include "platform/avfoundation/FfmpegLog.h"
 #include "platform/avfoundation/MediaInput.h"
 
 extern "C" {
@@ -13,7 +12,6 @@ extern "C" {
 namespace platform {
 
 AvVideoDecoder::AvVideoDecoder(const std::string& path) {
-    QuietFfmpegLog();
     try {
         if (OpenMediaInput(&format_, path) < 0 ||
             avformat_find_stream_info(format_, nullptr) < 0) {

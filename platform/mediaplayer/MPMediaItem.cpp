@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/avfoundation/FfmpegLog.h"
 #include "platform/avfoundation/MediaInput.h"
 
 extern "C" {
@@ -30,7 +29,6 @@ std::optional<std::string> Tag(const AVFormatContext* format, const char* key) {
 }  // namespace
 
 std::optional<MPMediaItem> MPMediaItem::FromFile(const std::string& path) {
-    QuietFfmpegLog();
     AVFormatContext* format = nullptr;
     if (OpenMediaInput(&format, path) < 0) {
         return std::nullopt;
