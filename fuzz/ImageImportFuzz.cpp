@@ -2,6 +2,10 @@
 // image decoder, sized against the device's largest texture) on a device over the null GL: any
 // input becomes a texture of its decoded size or fails with a framework error. The first byte
 // chooses the colour processing; the rest is the file.
+//
+// About 2,000 inputs a second at first, fewer as the corpus grows larger pictures (each is decoded
+// in full and its pixels walked for the colour processing): 10^6 runs in ten minutes on an idle
+// machine, about two thirds of that on a busy one (1,100 a second measured with every core taken).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
