@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,62 @@ TEST_F(WeaponTemplateRead, ShotsPerSecondOverOneCycle) {
         record.RepeatCount = c.repeats;
         EXPECT_EQ(ReadOne(record).ShotsPerSecond, c.expected);
     }
+}
+
+// The cycle's delays one float addition at a time, as the sum is defined.
+float PlainCycleSum(const std::vector<WeaponShotGroup>& groups, std::int32_t repeats) {
+    float sum = 0.0f;
+    if (repeats < 1) {
+        return sum;
+    }
+    for (std::size_t j = 1; j < groups.size(); ++j) {
+        sum += groups[j].Delay;
+    }
+    for (std::int32_t k = 1; k < repeats; ++k) {
+        for (const WeaponShotGroup& group : groups) {
+            sum += group.Delay;
+        }
+    }
+    return sum;
+}
+
+// Long cycles are summed in runs of passes; the result must be the same float to the bit, also where
+// delays round to ties, sums pass through the subnormals and across zero, and delays cancel.
+TEST(WeaponTemplateCycle, SumMatchesOneAdditionAtATime) {
+    std::mt19937 random(20261217);
+    const auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    const auto integer = [&random](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(random); };
+    for (std::int32_t c = 0; c < 400; ++c) {
+        const std::int32_t kind = c % 6;
+        const std::int32_t n = integer(1, 4);
+        std::vector<WeaponShotGroup> groups;
+        for (std::int32_t j = 0; j < n; ++j) {
+            float delay = 0.0f;
+            switch (kind) {
+                case 0: delay = uniform(0.0f, 1.0f); break;
+                case 1: delay = std::ldexp(static_cast<float>(integer(-8, 64)), -12); break;
+                case 2: delay = std::ldexp(static_cast<float>(integer(-3, 20)), -149); break;
+                case 3: delay = j == 0 ? 1000.0f : uniform(0.0f, 1.0e-4f); break;
+                case 4: delay = uniform(-1.0f, 0.2f); break;
+                default: delay = j == 0 ? std::ldexp(static_cast<float>(integer(1, 4)), -10) : -std::ldexp(1.0f, -integer(11, 14)); break;
+            }
+            groups.push_back(Group({0}, delay));
+        }
+        const std::int32_t repeats = integer(1, 30000);
+        const float fast = WeaponTemplate::CycleDelaySum(groups, repeats);
+        const float plain = PlainCycleSum(groups, repeats);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(fast), std::bit_cast<std::uint32_t>(plain))
+            << "case " << c << ": " << fast << " against " << plain << " after " << repeats << " passes";
+    }
+    // The largest repeat counts end at once wherever the sum goes.
+    const std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    EXPECT_EQ(WeaponTemplate::CycleDelaySum(std::vector<WeaponShotGroup>{Group({0}, 1.0f)}, most), 16777216.0f);
+    EXPECT_EQ(WeaponTemplate::CycleDelaySum(std::vector<WeaponShotGroup>{Group({0}, -0.75f), Group({0}, 1.0e-30f)}, most),
+              -16777216.0f);
+    EXPECT_TRUE(std::isinf(WeaponTemplate::CycleDelaySum(std::vector<WeaponShotGroup>{Group({0}, 1.0e32f)}, most)));
+    EXPECT_TRUE(std::isnan(WeaponTemplate::CycleDelaySum(
+        std::vector<WeaponShotGroup>{Group({0}, 1.0f), Group({0}, std::numeric_limits<float>::quiet_NaN())}, most)));
+    EXPECT_EQ(WeaponTemplate::CycleDelaySum({}, most), 0.0f);
 }
 
 TEST(WeaponTemplateAim, DirectionByAimMode) {
