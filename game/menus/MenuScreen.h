@@ -30,6 +30,17 @@ public:
     bool IsDialogOpen() const noexcept { return false; }
     std::int32_t UpdateCount() const noexcept { return updateCount_; }
 
+    // Input operations (the input devices); the confirm flag is true for a pointer click.
+    void OnConfirm(bool) {}
+    void OnBack() {}
+    void OnSecondaryButton() {}
+    void OnPreviousTab() {}
+    void OnNextTab() {}
+    void OnUp() {}
+    void OnDown() {}
+    void OnLeft() {}
+    void OnRight() {}
+
 private:
     std::int32_t updateCount_ = 0;
 };
