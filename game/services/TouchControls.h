@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/host/PadState.h"
+#include "framework/math/Vec2f.h"
+
 namespace fw {
 class QuadBatch;
 }
@@ -16,6 +19,9 @@ public:
 
     void UpdateAnimation(float) {}
     void Draw(fw::QuadBatch&) {}
+    // The virtual pad of the on-screen controls: nothing pressed.
+    fw::PadState GetPadState(bool, float) { return {}; }
+    fw::Vec2f GetSwipeVector() const noexcept { return fw::Vec2f::Zero; }
 };
 
 }  // namespace game
