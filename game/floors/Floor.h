@@ -48,7 +48,11 @@ public:
     // Makes a kind-5 current room activate its available objects; counts the requests.
     void ActivateCurrentRoomObjects() { ++activateCount_; }
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
-    Player* GetPlayer() const noexcept { return nullptr; }
+    Player* GetPlayer() const noexcept { return player_; }
+
+    // Read by the touch controls: the game-over flag and the player (none until a test sets one).
+    bool GameOver = false;
+    void SetPlayer(Player* player) noexcept { player_ = player; }
 
     // Input block and pause-menu input (the input devices)
     void OnMenuAccept(bool) {}
@@ -112,6 +116,7 @@ private:
     bool pointerClick_ = false;
     std::int32_t scrollValue_ = 0;
     std::int32_t previousScrollValue_ = 0;
+    Player* player_ = nullptr;
 };
 
 }  // namespace game
