@@ -10,6 +10,7 @@
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
+#include "framework/host/TouchInputFacade.h"
 #include "framework/math/PackedColor.h"
 #include "game/core/ContentNames.h"
 #include "game/core/CoreContentSeam.h"
@@ -53,6 +54,8 @@ void GameRoot::Initialize() {
         throw fw::InvalidOperationError("the game needs the iOS host platform in its services");
     }
     seams_.services->InitializePlatformServices(platform->ViewController());
+    // Menus and panels take their pointer from touches: the desktop mouse's primary button comes as one.
+    fw::TouchInputFacade::SetMouseAsTouch(true);
     fw::GameHost::Initialize();
 }
 

@@ -17,7 +17,10 @@ public:
         return instance;
     }
 
-    void Update(bool, float) { ++updateCount_; }
+    void Update(bool platformActive, float) {
+        ++updateCount_;
+        UpdateInput(platformActive);
+    }
     void Draw(fw::QuadBatch&) {}
     void Reset() {}
     void LoadAtlas() {}
@@ -40,9 +43,13 @@ public:
     void OnDown() {}
     void OnLeft() {}
     void OnRight() {}
+    // The waiting state creates the input device at the first input and loads the bindings once
+    // the saved documents have settled; afterwards the device drives the menu.
+    void UpdateInput(bool platformActive);
 
 private:
     std::int32_t updateCount_ = 0;
+    bool bindingsLoaded_ = false;
 };
 
 }  // namespace game
