@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/host/PadInput.h"
 #include "game/menus/GameSettings.h"
@@ -106,32 +107,58 @@ std::optional<fw::PadState> GamepadDevice::ReadMenuState() {
     return now;
 }
 
-bool GamepadDevice::HandleMenuInput(bool) {
-    const std::optional<fw::PadState> read = ReadMenuState();
-    if (!read) {
-        return false;
-    }
-    const fw::PadState& now = *read;
+// A screen's operation per role; null where the screen does not serve the role.
+struct GamepadDevice::ScreenRoutes {
+    void (InputTargets::*Confirm)(bool) = nullptr;
+    void (InputTargets::*Back)() = nullptr;
+    void (InputTargets::*Third)() = nullptr;
+    void (InputTargets::*PreviousTab)() = nullptr;
+    void (InputTargets::*NextTab)() = nullptr;
+    void (InputTargets::*Up)() = nullptr;
+    void (InputTargets::*Down)() = nullptr;
+    void (InputTargets::*Right)() = nullptr;
+    void (InputTargets::*Left)() = nullptr;
+};
+
+bool GamepadDevice::RouteRoles(const fw::PadState& now, const ScreenRoutes& routes, bool confirmFlag) {
     InputTargets& targets = InputTargets::Current();
     bool acted = false;
-    const auto fire = [&](bool condition, auto&& operation) {
-        if (condition) {
-            operation();
+    if (routes.Confirm != nullptr && NewlyPressed(ConfirmButton(), now)) {
+        (targets.*routes.Confirm)(confirmFlag);
+        acted = true;
+    }
+    const Directions directions = MenuDirections(now);
+    const std::pair<bool, void (InputTargets::*)()> roles[] = {
+        {NewlyPressed(BackButton(), now), routes.Back},
+        {NewlyPressed(menuButtons_[MenuThird], now), routes.Third},
+        {NewlyPressed(menuButtons_[MenuPreviousTab], now), routes.PreviousTab},
+        {NewlyPressed(menuButtons_[MenuNextTab], now), routes.NextTab},
+        {directions.Up, routes.Up},
+        {directions.Down, routes.Down},
+        {directions.Right, routes.Right},
+        {directions.Left, routes.Left},
+    };
+    for (const auto& [fired, operation] : roles) {
+        if (fired && operation != nullptr) {
+            (targets.*operation)();
             acted = true;
         }
-    };
-    fire(NewlyPressed(ConfirmButton(), now),
-         [&] { targets.MenuConfirm(InputBindings::Instance().GetActiveDeviceFlag()); });
-    fire(NewlyPressed(BackButton(), now), [&] { targets.MenuBack(); });
-    fire(NewlyPressed(menuButtons_[MenuThird], now), [&] { targets.MenuSecondaryButton(); });
-    fire(NewlyPressed(menuButtons_[MenuPreviousTab], now), [&] { targets.MenuPreviousTab(); });
-    fire(NewlyPressed(menuButtons_[MenuNextTab], now), [&] { targets.MenuNextTab(); });
-    const Directions directions = MenuDirections(now);
-    fire(directions.Up, [&] { targets.MenuUp(); });
-    fire(directions.Down, [&] { targets.MenuDown(); });
-    fire(directions.Right, [&] { targets.MenuRight(); });
-    fire(directions.Left, [&] { targets.MenuLeft(); });
-    previousState_ = now;
+    }
+    return acted;
+}
+
+bool GamepadDevice::HandleMenuInput(bool) {
+    const std::optional<fw::PadState> now = ReadMenuState();
+    if (!now) {
+        return false;
+    }
+    static constexpr ScreenRoutes Menu{&InputTargets::MenuConfirm,     &InputTargets::MenuBack,
+                                       &InputTargets::MenuSecondaryButton, &InputTargets::MenuPreviousTab,
+                                       &InputTargets::MenuNextTab,     &InputTargets::MenuUp,
+                                       &InputTargets::MenuDown,        &InputTargets::MenuRight,
+                                       &InputTargets::MenuLeft};
+    const bool acted = RouteRoles(*now, Menu, InputBindings::Instance().GetActiveDeviceFlag());
+    previousState_ = *now;
     return acted;
 }
 
@@ -145,71 +172,49 @@ bool GamepadDevice::HandleTextPanelInput(bool) {
     RefreshTriggers(now);
     InputTargets& targets = InputTargets::Current();
     bool acted = false;
-    if (NewlyPressed(ConfirmButton(), now)) {
-        targets.TextPanelConfirm();
-        acted = true;
-    }
-    if (NewlyPressed(BackButton(), now)) {
-        targets.TextPanelConfirm();
-        acted = true;
+    // Confirm and back both advance the panel.
+    for (const InputStateValue* button : {&ConfirmButton(), &BackButton()}) {
+        if (NewlyPressed(*button, now)) {
+            targets.TextPanelConfirm();
+            acted = true;
+        }
     }
     previousState_ = now;
     return acted;
 }
 
 bool GamepadDevice::HandlePanelScreenInput(bool) {
-    const std::optional<fw::PadState> read = ReadMenuState();
-    if (!read) {
+    const std::optional<fw::PadState> now = ReadMenuState();
+    if (!now) {
         return false;
     }
-    const fw::PadState& now = *read;
-    InputTargets& targets = InputTargets::Current();
-    bool acted = false;
-    const auto fire = [&](bool condition, auto&& operation) {
-        if (condition) {
-            operation();
-            acted = true;
-        }
-    };
-    fire(NewlyPressed(ConfirmButton(), now), [&] { targets.PanelConfirm(false); });
-    const Directions directions = MenuDirections(now);
-    fire(directions.Up, [&] { targets.PanelScrollUp(); });
-    fire(directions.Down, [&] { targets.PanelScrollDown(); });
-    fire(directions.Right, [&] { targets.PanelSelectNext(); });
-    fire(directions.Left, [&] { targets.PanelSelectPrevious(); });
-    previousState_ = now;
+    ScreenRoutes panel;
+    panel.Confirm = &InputTargets::PanelConfirm;
+    panel.Up = &InputTargets::PanelScrollUp;
+    panel.Down = &InputTargets::PanelScrollDown;
+    panel.Right = &InputTargets::PanelSelectNext;
+    panel.Left = &InputTargets::PanelSelectPrevious;
+    const bool acted = RouteRoles(*now, panel, false);
+    previousState_ = *now;
     return acted;
 }
 
 bool GamepadDevice::HandlePauseMenuInput(bool) {
-    const std::optional<fw::PadState> read = ReadMenuState();
-    if (!read) {
+    const std::optional<fw::PadState> now = ReadMenuState();
+    if (!now) {
         return false;
     }
-    const fw::PadState& now = *read;
-    InputTargets& targets = InputTargets::Current();
-    bool acted = false;
-    const auto fire = [&](bool condition, auto&& operation) {
-        if (condition) {
-            operation();
-            acted = true;
-        }
-    };
-    fire(NewlyPressed(ConfirmButton(), now), [&] { targets.PauseAccept(false); });
-    fire(NewlyPressed(BackButton(), now), [&] { targets.PauseBack(); });
-    fire(NewlyPressed(menuButtons_[MenuThird], now), [&] { targets.PauseAlternate(); });
-    fire(NewlyPressed(menuButtons_[MenuPreviousTab], now), [&] { targets.PausePreviousTab(); });
-    fire(NewlyPressed(menuButtons_[MenuNextTab], now), [&] { targets.PauseNextTab(); });
-    const Directions directions = MenuDirections(now);
-    fire(directions.Up, [&] { targets.PauseUp(); });
-    fire(directions.Down, [&] { targets.PauseDown(); });
-    fire(directions.Right, [&] { targets.PauseRight(); });
-    fire(directions.Left, [&] { targets.PauseLeft(); });
+    static constexpr ScreenRoutes Pause{&InputTargets::PauseAccept,      &InputTargets::PauseBack,
+                                        &InputTargets::PauseAlternate,   &InputTargets::PausePreviousTab,
+                                        &InputTargets::PauseNextTab,     &InputTargets::PauseUp,
+                                        &InputTargets::PauseDown,        &InputTargets::PauseRight,
+                                        &InputTargets::PauseLeft};
+    const bool acted = RouteRoles(*now, Pause, false);
     // Held, not newly pressed, and not an act of this device.
-    if (menuButtons_[MenuPause].IsDown(now)) {
-        targets.SetPauseHeld(true);
+    if (menuButtons_[MenuPause].IsDown(*now)) {
+        InputTargets::Current().SetPauseHeld(true);
     }
-    previousState_ = now;
+    previousState_ = *now;
     return acted;
 }
 

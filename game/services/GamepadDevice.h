@@ -87,6 +87,10 @@ private:
     // The directions by their action bindings or by the left stick crossing the step threshold.
     Directions MenuDirections(const fw::PadState& now) const noexcept;
     void SuppressRole(std::int32_t code);
+    // Calls the screen operation of every role that fired, in the roles' order (confirm, back,
+    // third, previous tab, next tab, up, down, right, left); answers whether any was called.
+    struct ScreenRoutes;
+    bool RouteRoles(const fw::PadState& now, const ScreenRoutes& routes, bool confirmFlag);
 
     fw::PadState captureBaseline_;
     std::array<InputStateValue, InputBindings::ActionCount> actionBindings_{};

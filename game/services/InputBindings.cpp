@@ -41,6 +41,35 @@ void CheckAction(std::int32_t action) {
     }
 }
 
+// A stored table: the version byte, then each entry's own fields.
+template <typename Table>
+std::vector<std::uint8_t> WriteTable(const Table& table, std::size_t size) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size);
+    fw::BinaryWriter writer(bytes);
+    writer.WriteByte(InputBindings::RecordVersion);
+    for (const auto& entry : table) {
+        entry.Write(writer);
+    }
+    return bytes;
+}
+
+// Reads a stored table over the entries (the version byte is not read); false when the bytes end
+// early or hold an entry that cannot be.
+template <typename Table>
+bool ReadTable(Table& table, std::span<const std::uint8_t> bytes) {
+    try {
+        fw::BinaryReader reader(bytes);
+        reader.ReadByte();
+        for (auto& entry : table) {
+            entry.Read(reader);
+        }
+        return true;
+    } catch (const fw::Error&) {
+        return false;
+    }
+}
+
 std::unique_ptr<InputBindings>& Storage() {
     static std::unique_ptr<InputBindings> instance;
     return instance;
@@ -156,31 +185,13 @@ void InputBindings::LoadPadBindings() {
 }
 
 void InputBindings::LoadPadBindingsFrom(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) {
-        return;
-    }
-    try {
-        fw::BinaryReader reader(bytes);
-        reader.ReadByte();
-        for (InputStateValue& entry : PadBindings) {
-            entry.Read(reader);
-        }
-    } catch (const fw::Error&) {
+    if (!bytes.empty() && !ReadTable(PadBindings, bytes)) {
         ResetPadBindings();
         PadBindingsChanged = false;
     }
 }
 
-std::vector<std::uint8_t> InputBindings::WritePadRecord() const {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(PadRecordSize);
-    fw::BinaryWriter writer(bytes);
-    writer.WriteByte(RecordVersion);
-    for (const InputStateValue& entry : PadBindings) {
-        entry.Write(writer);
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> InputBindings::WritePadRecord() const { return WriteTable(PadBindings, PadRecordSize); }
 
 void InputBindings::SavePadBindings() {
     if (!PadBindingsChanged) {
@@ -206,28 +217,13 @@ void InputBindings::LoadKeyBindings() {
 }
 
 void InputBindings::LoadKeyBindingsFrom(std::span<const std::uint8_t> bytes) {
-    try {
-        fw::BinaryReader reader(bytes);
-        reader.ReadByte();
-        for (InputBinding& entry : KeyBindings) {
-            entry.Read(reader);
-        }
-    } catch (const fw::Error&) {
+    if (!ReadTable(KeyBindings, bytes)) {
         ResetKeyBindings();
         KeyBindingsChanged = false;
     }
 }
 
-std::vector<std::uint8_t> InputBindings::WriteKeyFile() const {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(KeyFileSize);
-    fw::BinaryWriter writer(bytes);
-    writer.WriteByte(RecordVersion);
-    for (const InputBinding& entry : KeyBindings) {
-        entry.Write(writer);
-    }
-    return bytes;
-}
+std::vector<std::uint8_t> InputBindings::WriteKeyFile() const { return WriteTable(KeyBindings, KeyFileSize); }
 
 void InputBindings::SaveKeyBindings() {
     if (!KeyBindingsChanged) {

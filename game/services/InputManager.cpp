@@ -112,32 +112,20 @@ void InputManager::UpdateVibration(float elapsedSeconds) {
     }
 }
 
-void InputManager::SuppressBackAction() {
+void InputManager::Suppress(void (InputDeviceInterface::*operation)()) {
     if (activeKind_ == KindKeyboard) {
-        keyboardDevice_.SuppressBackAction();
+        (static_cast<InputDeviceInterface&>(keyboardDevice_).*operation)();
     }
     if (activeKind_ == KindPad) {
-        ActivePad().SuppressBackAction();
+        (static_cast<InputDeviceInterface&>(ActivePad()).*operation)();
     }
 }
 
-void InputManager::SuppressConfirmAction() {
-    if (activeKind_ == KindKeyboard) {
-        keyboardDevice_.SuppressConfirmAction();
-    }
-    if (activeKind_ == KindPad) {
-        ActivePad().SuppressConfirmAction();
-    }
-}
+void InputManager::SuppressBackAction() { Suppress(&InputDeviceInterface::SuppressBackAction); }
 
-void InputManager::SuppressThirdAction() {
-    if (activeKind_ == KindKeyboard) {
-        keyboardDevice_.SuppressThirdAction();
-    }
-    if (activeKind_ == KindPad) {
-        ActivePad().SuppressThirdAction();
-    }
-}
+void InputManager::SuppressConfirmAction() { Suppress(&InputDeviceInterface::SuppressConfirmAction); }
+
+void InputManager::SuppressThirdAction() { Suppress(&InputDeviceInterface::SuppressThirdAction); }
 
 void InputManager::Vibrate(float strength, float durationSeconds) {
     if (activeKind_ == KindPad) {

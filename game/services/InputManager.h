@@ -59,6 +59,8 @@ private:
     // Runs a handler on every pad, then the keyboard device; the last that acted becomes active.
     template <typename Handler>
     bool Dispatch(Handler&& handler);
+    // The keyboard device's operation while it is the active kind, the active pad's while pads are.
+    void Suppress(void (InputDeviceInterface::*operation)());
 
     KeyboardMouseDevice keyboardDevice_;
     std::array<std::unique_ptr<GamepadDevice>, PadCount> pads_;
