@@ -1,11 +1,11 @@
 // Seeds of the input bindings' harnesses: the pad record of the bindings slot and the key-bindings
-// file, written by the tests' writers (defaults, a custom table, a record cut short).
+// file, written by the content tools' writers (defaults, a custom table, a record cut short).
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "fuzz/seeds/SeedSet.h"
-#include "tests/support/game/InputBindingsWriter.h"
+#include "tools/writers/InputBindingsWriter.h"
 
 FUZZ_SEEDS(PadBindingsFuzz) {
     seeds.Add("defaults", testsupport::WritePadBindingsRecord(testsupport::DefaultPadCodes));

@@ -15,7 +15,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/gamekit/LocalPlayer.h"
 #include "platform/uikit/ViewController.h"
-#include "tests/support/game/InputBindingsWriter.h"
+#include "tools/writers/InputBindingsWriter.h"
 #include "tests/support/platform/StandInStore.h"
 
 namespace {

@@ -8,9 +8,10 @@
 
 namespace testsupport {
 
-// The two stored forms of the input bindings, field by field as the game reads them: the pad
-// record of the bindings slot (version byte, twelve int32 codes: 49 bytes) and the key-bindings
-// file of the private store (version byte, twelve times kind, key code, mouse button: 145 bytes).
+// The two stored forms of the input bindings, field by field as the game reads them: the pad record
+// of the bindings slot (version byte, twelve int32 codes: 49 bytes) and the key-bindings file of
+// the private store (version byte, twelve times kind, key code, mouse button: 145 bytes). The tests
+// and the fuzz seeds write their fixtures with it; the sample bundle holds no bindings.
 struct KeyBindingFields {
     std::int32_t Kind = 0;
     std::int32_t KeyCode = 0;
