@@ -33,7 +33,10 @@ protected:
     ~GamepadDeviceTest() override {
         platform::ControllerList::SetSource(nullptr);
         InputBindings::ResetForTests();
-        game::GameSettings::Instance() = game::GameSettings();
+        game::GameSettings& settings = game::GameSettings::Instance();
+        settings.SetPromptStyle(1);
+        settings.SetControllerOption(0);
+        settings.SetVibration(true);
     }
 
     void Plug() {

@@ -48,7 +48,10 @@ protected:
         fw::PointerInput::SetPrimaryWindow(nullptr);
         fw::TouchInputState::SetCurrentTimestamp(0);
         platform::ControllerList::SetSource(nullptr);
-        game::GameSettings::Instance() = game::GameSettings();
+        game::GameSettings& settings = game::GameSettings::Instance();
+        settings.SetPromptStyle(1);
+        settings.SetControllerOption(0);
+        settings.SetVibration(true);
     }
 
     // Plugs pads in for slots 0 .. count-1 (each slot takes the next free controller when read).
