@@ -41,9 +41,25 @@ std::size_t CheckedButton(std::int32_t button) {
 
 }  // namespace
 
-TouchControls& TouchControls::Instance() {
-    static TouchControls instance;
+namespace {
+
+std::unique_ptr<TouchControls>& Storage() {
+    static std::unique_ptr<TouchControls> instance;
     return instance;
+}
+
+}  // namespace
+
+TouchControls& TouchControls::Instance() {
+    std::unique_ptr<TouchControls>& instance = Storage();
+    if (!instance) {
+        instance = std::make_unique<TouchControls>();
+    }
+    return *instance;
+}
+
+void TouchControls::ResetForTests(const fw::IntRect& viewport, std::int32_t presentationWidth) {
+    Storage() = std::make_unique<TouchControls>(viewport, presentationWidth);
 }
 
 TouchControls::TouchControls() = default;

@@ -59,6 +59,8 @@ public:
     static constexpr fw::IntRect StickBase{64, 1488, 64, 64};
 
     static TouchControls& Instance();
+    // Test-only: the singleton afresh, laid out for the viewport unless it is empty.
+    static void ResetForTests(const fw::IntRect& viewport = fw::IntRect(), std::int32_t presentationWidth = 0);
     // Not laid out: maps no touch and draws nothing until a draw finds the game's screen rectangle.
     TouchControls();
     // Laid out at once for the viewport; presentationWidth is the width in pixels of the area the
