@@ -103,8 +103,7 @@ void TouchControls::LayOut(const fw::IntRect& viewport, std::int32_t presentatio
     }
     buttonCentres_[5] = smallSize_ > x ? fw::Vec2f(51.0f * s, 82.0f * s + y) : fw::Vec2f(25.0f * s, 77.0f * s);
 
-    const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
-    icons_ = {IconTop, IconRight, IconBottom, IconLeft, catalog.GetPromptGlyphRows()[1][14]};
+    icons_ = {IconTop, IconRight, IconBottom, IconLeft};
     cornerRect_ = UiManager::Instance().GetCornerButtonRect();
     stickOrigin_ = fw::Vec2f(80.0f * s, 200.0f * s + 2.0f * y);
     stickPosition_ = stickOrigin_;

@@ -127,7 +127,7 @@ private:
 
     std::array<fw::Vec2f, ButtonCount> buttonCentres_{};
     std::map<std::int32_t, std::int32_t> heldButtons_;
-    std::array<fw::IntRect, 5> icons_{};
+    std::array<fw::IntRect, 4> icons_{};
     std::array<fw::Vec2f, MaxSwipeSamples> swipePositions_{};
     std::array<float, MaxSwipeSamples> swipeTimes_{};
     fw::IntRect cornerRect_{};
