@@ -54,7 +54,8 @@ void GameRoot::Initialize() {
         throw fw::InvalidOperationError("the game needs the iOS host platform in its services");
     }
     seams_.services->InitializePlatformServices(platform->ViewController());
-    // Menus and panels take their pointer from touches: the desktop mouse's primary button comes as one.
+    // The menus and panels take their pointer from touches: a desktop mouse's primary button has to
+    // arrive as one, or nothing could be clicked.
     fw::TouchInputFacade::SetMouseAsTouch(true);
     fw::GameHost::Initialize();
 }

@@ -41,9 +41,25 @@ std::size_t CheckedButton(std::int32_t button) {
 
 }  // namespace
 
-TouchControls& TouchControls::Instance() {
-    static TouchControls instance;
+namespace {
+
+std::unique_ptr<TouchControls>& Storage() {
+    static std::unique_ptr<TouchControls> instance;
     return instance;
+}
+
+}  // namespace
+
+TouchControls& TouchControls::Instance() {
+    std::unique_ptr<TouchControls>& instance = Storage();
+    if (!instance) {
+        instance = std::make_unique<TouchControls>();
+    }
+    return *instance;
+}
+
+void TouchControls::ResetForTests(const fw::IntRect& viewport, std::int32_t presentationWidth) {
+    Storage() = std::make_unique<TouchControls>(viewport, presentationWidth);
 }
 
 TouchControls::TouchControls() = default;
@@ -87,8 +103,7 @@ void TouchControls::LayOut(const fw::IntRect& viewport, std::int32_t presentatio
     }
     buttonCentres_[5] = smallSize_ > x ? fw::Vec2f(51.0f * s, 82.0f * s + y) : fw::Vec2f(25.0f * s, 77.0f * s);
 
-    const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
-    icons_ = {IconTop, IconRight, IconBottom, IconLeft, catalog.GetPromptGlyphRows()[1][14]};
+    icons_ = {IconTop, IconRight, IconBottom, IconLeft};
     cornerRect_ = UiManager::Instance().GetCornerButtonRect();
     stickOrigin_ = fw::Vec2f(80.0f * s, 200.0f * s + 2.0f * y);
     stickPosition_ = stickOrigin_;

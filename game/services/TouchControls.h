@@ -59,6 +59,8 @@ public:
     static constexpr fw::IntRect StickBase{64, 1488, 64, 64};
 
     static TouchControls& Instance();
+    // Test-only: the singleton afresh, laid out for the viewport unless it is empty.
+    static void ResetForTests(const fw::IntRect& viewport = fw::IntRect(), std::int32_t presentationWidth = 0);
     // Not laid out: maps no touch and draws nothing until a draw finds the game's screen rectangle.
     TouchControls();
     // Laid out at once for the viewport; presentationWidth is the width in pixels of the area the
@@ -125,7 +127,7 @@ private:
 
     std::array<fw::Vec2f, ButtonCount> buttonCentres_{};
     std::map<std::int32_t, std::int32_t> heldButtons_;
-    std::array<fw::IntRect, 5> icons_{};
+    std::array<fw::IntRect, 4> icons_{};
     std::array<fw::Vec2f, MaxSwipeSamples> swipePositions_{};
     std::array<float, MaxSwipeSamples> swipeTimes_{};
     fw::IntRect cornerRect_{};

@@ -23,6 +23,9 @@ constexpr std::int32_t GuidedMode = 4;
 constexpr std::int32_t BetweenRunsMode = 1;
 constexpr std::int32_t WeaponCatalogueBase = 52;
 constexpr float DimFactor = 0.3f;
+// The pause button's icon: glyph 14 of the second row of prompt glyphs.
+constexpr std::size_t PauseIconRow = 1;
+constexpr std::size_t PauseIconGlyph = 14;
 constexpr fw::PackedColor PauseIconColour = fw::PackedColor::FromRgbaBytes(70, 230, 244, 255);
 constexpr fw::PackedColor DisabledWeaponColour = fw::PackedColor::FromRgbaBytes(66, 107, 205, 255);
 
@@ -174,7 +177,8 @@ void TouchControls::DrawButtons(fw::QuadBatch& batch) const {
                 const std::int32_t height = rect.Height - rect.Height / 2;
                 const fw::IntRect half(rect.X + (rect.Width - width) / 2, rect.Y + (rect.Height - height) / 2 - 3,
                                        width, height);
-                batch.DrawToRectangle(catalog.GetTexture(PauseIconSheet, SheetSet), half, icons_[4], PauseIconColour);
+                batch.DrawToRectangle(catalog.GetTexture(PauseIconSheet, SheetSet), half,
+                                      catalog.GetPromptGlyphRows()[PauseIconRow][PauseIconGlyph], PauseIconColour);
                 break;
             }
         }
