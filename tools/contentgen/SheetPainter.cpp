@@ -7,6 +7,7 @@
 
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "tools/contentgen/InterfaceSheetTables.h"
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
 #include "tools/contentgen/OverlayPanelTables.h"
@@ -229,6 +230,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), transition.begin(), transition.end());
         const std::vector<Table> overlay = OverlayPanelTables(set, index);
         tables.insert(tables.end(), overlay.begin(), overlay.end());
+        const std::vector<Table> interfaceTables = InterfaceSheetTables(set, index);
+        tables.insert(tables.end(), interfaceTables.begin(), interfaceTables.end());
     }
     tables.push_back(FillTexels(world, ui));
     return tables;
