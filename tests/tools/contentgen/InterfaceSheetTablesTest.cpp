@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/SpriteAtlasCatalog.h"
+#include "game/interface/UiManager.h"
 #include "game/menus/OverlayScreen.h"
 
 namespace contentgen {
@@ -33,9 +35,9 @@ TEST(InterfaceSheetTables, TheLoadingFramesArePaintedOnTheirSheet) {
         EXPECT_EQ(found->rects, (std::vector<fw::IntRect>{indicator.Frames()[static_cast<std::size_t>(i)]}));
     }
     for (const std::int32_t other : {0, 2}) {
-        EXPECT_TRUE(InterfaceSheetTables(OverlayScreen::SheetSet, other).empty()) << other;
+        EXPECT_TRUE(LoadingIndicatorTables(OverlayScreen::SheetSet, other).empty()) << other;
     }
-    EXPECT_TRUE(InterfaceSheetTables(2, OverlayScreen::SheetIndex).empty());
+    EXPECT_TRUE(LoadingIndicatorTables(2, OverlayScreen::SheetIndex).empty());
 
     const std::vector<std::uint8_t> pixels = SheetPainter::Paint(OverlayScreen::SheetSet, OverlayScreen::SheetIndex);
     std::set<std::uint32_t> middles;
@@ -45,6 +47,37 @@ TEST(InterfaceSheetTables, TheLoadingFramesArePaintedOnTheirSheet) {
         middles.insert(middle);
     }
     EXPECT_EQ(middles.size(), 5u) << "every frame looks different";
+}
+
+// The interface manager's pieces lie under the HUD sheet's other tables, and the upgrade previews'
+// frames on the sheets the upgrades name.
+TEST(InterfaceSheetTables, TheInterfaceManagersPiecesArePaintedOnTheirSheets) {
+    const game::SpriteAtlasCatalog catalog;
+    const game::UiManager ui(catalog);
+    const std::vector<SheetPainter::Table> hud = SheetPainter::TablesFor(3, 0);
+    const auto has = [](const std::vector<SheetPainter::Table>& tables, const fw::IntRect& rect) {
+        return std::any_of(tables.begin(), tables.end(), [&](const SheetPainter::Table& t) {
+            return t.name.rfind("ui", 0) == 0 && t.underlay && std::find(t.rects.begin(), t.rects.end(), rect) != t.rects.end();
+        });
+    };
+    EXPECT_TRUE(has(hud, ui.Map.LargeGlyphRects[25][15]));
+    EXPECT_TRUE(has(hud, ui.Choice.ChoiceIconRects[44][2]));
+    EXPECT_TRUE(has(hud, ui.Upgrades.UpgradeBadgeRects[29][1]));
+    EXPECT_TRUE(has(hud, ui.Shared.SolidPixelRect));
+    EXPECT_TRUE(has(SheetPainter::TablesFor(3, 4), ui.Upgrades.UpgradePreviewSheets[9].back()));
+    // Frame 95 of upgrade 11 lies where no preview of the other sheet does.
+    EXPECT_TRUE(has(SheetPainter::TablesFor(3, 5), ui.Upgrades.UpgradePreviewSheets[11][95]));
+    EXPECT_FALSE(has(SheetPainter::TablesFor(3, 4), ui.Upgrades.UpgradePreviewSheets[11][95]));
+    EXPECT_FALSE(has(SheetPainter::TablesFor(3, 5), ui.Upgrades.UpgradePreviewSheets[9].back()));
+    EXPECT_TRUE(InterfaceSheetTables(3, 7).empty());
+    EXPECT_TRUE(InterfaceSheetTables(1, 0).empty());
+
+    const std::vector<std::uint8_t> pixels = SheetPainter::Paint(3, 0);
+    const fw::IntRect texel = ui.Shared.SolidPixelRect;
+    EXPECT_EQ(PixelAt(pixels, texel.X, texel.Y), 0xFFFFFFFFu) << "the fill texel is opaque white";
+    // A piece no other table of the sheet covers is painted, outline opaque.
+    const fw::IntRect glyph = ui.Map.LargeGlyphRects[0][0];
+    EXPECT_EQ(PixelAt(pixels, glyph.X, glyph.Y) >> 24, 255u);
 }
 
 }  // namespace
