@@ -18,17 +18,6 @@ using game::GameSettings;
 
 bool Within(std::int32_t value, std::int32_t low, std::int32_t high) { return value >= low && value <= high; }
 
-std::vector<std::int32_t> Values(const GameSettings& s) {
-    return {s.Language(),       s.PromptStyle(),          s.ScreenShake(),      s.Vibration(),
-            s.ShowPanelScreen(), s.ShowRunTimer(),        s.HiddenToggle(),     s.AchievementNotices(),
-            s.ScreenWidth(),    s.ScreenHeight(),         s.WindowMode(),       s.FrameRateMode(),
-            s.TutorialMode(),   s.PixelPerfectScaling(),  s.MusicVolume(),      s.SoundVolume(),
-            s.MusicLayerMode(), s.MouseAimMode(),         s.ControllerToggle(), s.ControllerOption(),
-            s.AssistToggleA(),  s.GameSpeed(),            s.EnemyProjectileSpeed(), s.AssistToggleB(),
-            s.AlternateFont(),  s.DefeatAssist(),         s.ScaledAmountAlt(),  s.ReduceFlashing(),
-            s.ScaledAmountOff(), s.AssistToggleC()};
-}
-
 // Settings whose file holds the bytes; a write aborts, as no read may cause one.
 GameSettings LoadedFrom(std::vector<std::uint8_t> bytes) {
     GameSettings settings(platform::CultureInfo{"en", 0x409});
@@ -55,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string text = settings.FormatFile();
     const GameSettings again = LoadedFrom(std::vector<std::uint8_t>(text.begin(), text.end()));
-    if (Values(again) != Values(settings) || again.FormatFile() != text) {
+    if (again.SavedValues() != settings.SavedValues() || again.FormatFile() != text) {
         std::abort();
     }
     return 0;

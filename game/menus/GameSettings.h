@@ -129,6 +129,8 @@ public:
     std::string FormatFile() const;
     // Applies every line of the file's bytes, then keeps at most one of the scaled-amount pair.
     void ApplyFile(std::span<const std::uint8_t> bytes);
+    // The 30 saved settings in file order, switches as 0 and 1.
+    std::array<std::int32_t, 30> SavedValues() const;
     // The storage's settings file unless replaced (tests).
     void SetFileAccess(FileAccess access) { fileAccess_ = std::move(access); }
 

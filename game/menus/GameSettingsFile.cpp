@@ -157,6 +157,15 @@ std::string GameSettings::FormatFile() const {
     return text;
 }
 
+std::array<std::int32_t, 30> GameSettings::SavedValues() const {
+    std::array<std::int32_t, 30> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const FileLine& line = FileLines()[i];
+        values[i] = line.flag != nullptr ? (this->*line.flag ? 1 : 0) : this->*line.number;
+    }
+    return values;
+}
+
 void GameSettings::ParseLine(std::string_view line) {
     const std::size_t equals = line.find('=');
     if (line.empty() || equals == std::string_view::npos || line.find('=', equals + 1) != std::string_view::npos) {

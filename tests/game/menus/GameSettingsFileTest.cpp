@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/GameRoot.h"
@@ -17,18 +19,6 @@ namespace {
 using Bytes = GameSettings::Bytes;
 
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
-
-// Every saved field as numbers (booleans 0/1), in file order.
-std::vector<std::int32_t> Values(const GameSettings& s) {
-    return {s.Language(),         s.PromptStyle(),         s.ScreenShake(),     s.Vibration(),
-            s.ShowPanelScreen(),  s.ShowRunTimer(),        s.HiddenToggle(),    s.AchievementNotices(),
-            s.ScreenWidth(),      s.ScreenHeight(),        s.WindowMode(),      s.FrameRateMode(),
-            s.TutorialMode(),     s.PixelPerfectScaling(), s.MusicVolume(),     s.SoundVolume(),
-            s.MusicLayerMode(),   s.MouseAimMode(),        s.ControllerToggle(), s.ControllerOption(),
-            s.AssistToggleA(),    s.GameSpeed(),           s.EnemyProjectileSpeed(), s.AssistToggleB(),
-            s.AlternateFont(),    s.DefeatAssist(),        s.ScaledAmountAlt(), s.ReduceFlashing(),
-            s.ScaledAmountOff(),  s.AssistToggleC()};
-}
 
 // Settings over a file in memory: none, bytes, or one that cannot be read; writes succeed or fail.
 class GameSettingsFileTest : public ::testing::Test {
@@ -77,6 +67,65 @@ TEST_F(GameSettingsFileTest, TheDefaultsAreWrittenAsThirtyLinesInOrder) {
                   "ControllerOption=Standard\nAssistToggleA=false\nGameSpeed=10\nEnemyProjectileSpeed=10\n"
                   "AssistToggleB=true\nAlternateFont=false\nDefeatAssist=Off\nScaledAmountAlt=false\n"
                   "ReduceFlashing=false\nScaledAmountOff=true\nAssistToggleC=true\n");
+}
+
+// Each setter's setting is written on the line of its own key, and nowhere else.
+TEST_F(GameSettingsFileTest, EachSettingHasItsOwnLine) {
+    using Set = std::function<void(GameSettings&)>;
+    const std::vector<std::pair<std::string, Set>> settings = {
+        {"Language", [](GameSettings& s) { s.SetLanguage(1); }},
+        {"PromptStyle", [](GameSettings& s) { s.SetPromptStyle(2); }},
+        {"ScreenShake", [](GameSettings& s) { s.SetScreenShake(2); }},
+        {"Vibration", [](GameSettings& s) { s.SetVibration(false); }},
+        {"ShowPanelScreen", [](GameSettings& s) { s.SetShowPanelScreen(false); }},
+        {"ShowRunTimer", [](GameSettings& s) { s.SetShowRunTimer(true); }},
+        {"HiddenToggle", [](GameSettings& s) { s.SetHiddenToggle(!s.HiddenToggle()); }},
+        {"AchievementNotices", [](GameSettings& s) { s.SetAchievementNotices(false); }},
+        {"ScreenWidth", [](GameSettings& s) { s.SetScreenWidth(800); }},
+        {"ScreenHeight", [](GameSettings& s) { s.SetScreenHeight(600); }},
+        {"WindowMode", [](GameSettings& s) { s.SetWindowMode(0); }},
+        {"FrameRateMode", [](GameSettings& s) { s.SetFrameRateMode(5); }},
+        {"TutorialMode", [](GameSettings& s) { s.SetTutorialMode(0); }},
+        {"PixelPerfectScaling", [](GameSettings& s) { s.SetPixelPerfectScaling(true); }},
+        {"MusicVolume", [](GameSettings& s) { s.SetMusicVolume(1); }},
+        {"SoundVolume", [](GameSettings& s) { s.SetSoundVolume(2); }},
+        {"MusicLayerMode", [](GameSettings& s) { s.SetMusicLayerMode(1); }},
+        {"MouseAimMode", [](GameSettings& s) { s.SetMouseAimMode(1); }},
+        {"ControllerToggle", [](GameSettings& s) { s.SetControllerToggle(true); }},
+        {"ControllerOption", [](GameSettings& s) { s.SetControllerOption(1); }},
+        {"AssistToggleA", [](GameSettings& s) { s.SetAssistToggleA(true); }},
+        {"GameSpeed", [](GameSettings& s) { s.SetGameSpeed(3); }},
+        {"EnemyProjectileSpeed", [](GameSettings& s) { s.SetEnemyProjectileSpeed(4); }},
+        {"AssistToggleB", [](GameSettings& s) { s.SetAssistToggleB(false); }},
+        {"AlternateFont", [](GameSettings& s) { s.SetAlternateFont(true); }},
+        {"DefeatAssist", [](GameSettings& s) { s.SetDefeatAssist(2); }},
+        {"ScaledAmountAlt", [](GameSettings& s) { s.SetScaledAmountAlt(true); }},
+        {"ReduceFlashing", [](GameSettings& s) { s.SetReduceFlashing(true); }},
+        {"ScaledAmountOff", [](GameSettings& s) { s.SetScaledAmountOff(false); }},
+        {"AssistToggleC", [](GameSettings& s) { s.SetAssistToggleC(false); }},
+    };
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            out.push_back(text.substr(at, end - at));
+        }
+        return out;
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        SCOPED_TRACE(settings[i].first);
+        GameSettings s = Make();
+        const std::vector<std::string> before = lines(s.FormatFile());
+        const std::array<std::int32_t, 30> valuesBefore = s.SavedValues();
+        settings[i].second(s);
+        const std::vector<std::string> after = lines(s.FormatFile());
+        ASSERT_EQ(after.size(), 30u);
+        for (std::size_t line = 0; line < after.size(); ++line) {
+            EXPECT_EQ(after[line] != before[line], line == i) << line;
+            EXPECT_EQ(s.SavedValues()[line] != valuesBefore[line], line == i) << line;
+        }
+        EXPECT_EQ(after[i].rfind(settings[i].first + "=", 0), 0u) << after[i];
+    }
 }
 
 TEST_F(GameSettingsFileTest, LinesReadWithTheirFallbacks) {
@@ -155,10 +204,10 @@ TEST_F(GameSettingsFileTest, LinesReadWithTheirFallbacks) {
 TEST_F(GameSettingsFileTest, AFileWithOneLineKeepsEveryOtherDefault) {
     const GameSettings defaults = Make();
     const GameSettings s = Loaded("MusicVolume=15");
-    std::vector<std::int32_t> expected = Values(defaults);
+    std::array<std::int32_t, 30> expected = defaults.SavedValues();
     expected[14] = 10;
     expected[6] = s.HiddenToggle();  // drawn at random by each construction
-    EXPECT_EQ(Values(s), expected);
+    EXPECT_EQ(s.SavedValues(), expected);
 }
 
 TEST_F(GameSettingsFileTest, BothScaledAmountFlagsLeaveOnlyTheAlternative) {
@@ -216,7 +265,7 @@ TEST_F(GameSettingsFileTest, WriteThenReadGivesBackEveryReachableValue) {
         EXPECT_FALSE(s.NeedsSave());
         GameSettings back = Make();
         back.Load();
-        EXPECT_EQ(Values(back), Values(s));
+        EXPECT_EQ(back.SavedValues(), s.SavedValues());
     }
     EXPECT_EQ(writes, 12);
 }
@@ -262,7 +311,7 @@ TEST_F(GameSettingsFileTest, AFailedWriteKeepsTheChangeToSave) {
     s.Save();
     EXPECT_EQ(writes, 2);
     EXPECT_FALSE(s.NeedsSave());
-    EXPECT_EQ(Values(Loaded(std::string(file->begin(), file->end())))[14], 9);
+    EXPECT_EQ(Loaded(std::string(file->begin(), file->end())).MusicVolume(), 9);
 }
 
 TEST_F(GameSettingsFileTest, AFileThatCannotBeReadKeepsTheValuesAndIsNotWrittenOver) {
