@@ -47,6 +47,9 @@ public:
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
     Player* GetPlayer() const noexcept { return nullptr; }
 
+    // The share of the floor's rooms already explored; none without a floor.
+    float ExploredFraction() const noexcept { return 0.0f; }
+
 private:
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;

@@ -13,6 +13,8 @@ class Player {
 public:
     // Lands the player in the room (an arrival's effects and sounds at the player's position).
     void OnLanded(bool, bool, std::span<const std::uint8_t>, Room&) {}
+    // The template index of the equipped weapon; -1 for none.
+    std::int32_t weaponTemplateId = -1;
 };
 
 }  // namespace game
