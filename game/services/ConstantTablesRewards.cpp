@@ -66,6 +66,10 @@ void CheckLength(std::span<const T> weights, std::size_t needed, const char* wha
 std::int32_t PickWeighted(RandomSource& random, std::span<const std::int32_t> list, std::span<const float> weights,
                           std::int32_t fallback) {
     CheckLength(weights, list.size(), "a reward list");
+    // Nothing to draw from: no draw, so later draws are unchanged.
+    if (list.empty()) {
+        return fallback;
+    }
     float total = 0.0f;
     for (std::size_t i = 0; i < list.size(); ++i) {
         total += weights[i];
