@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -38,16 +40,26 @@ bool Placed(std::span<const std::int32_t> placedKinds, std::int32_t id) noexcept
 // Wrapping arithmetic for the room counts, whose counters the settings drive without bounds.
 std::int32_t Wrap(std::int64_t value) noexcept { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
+// The place 0-4 of a run stage (game modes 0, 2, 3, 5, 6) among the stages that keep their own
+// counter and collectibles; -1 for the others.
+std::int32_t StagePlace(std::int32_t gameMode) noexcept {
+    switch (gameMode) {
+        case 0: return 0;
+        case 2: return 1;
+        case 3: return 2;
+        case 5: return 3;
+        case 6: return 4;
+        default: return -1;
+    }
+}
+
 // The per-stage counter of the room counts, or nothing for the stages that keep none.
 const std::int32_t* StageCounter(const PlayerProfile& profile) noexcept {
-    switch (profile.GameMode) {
-        case 0: return &profile.ModeRecord0;
-        case 2: return &profile.ModeRecord1;
-        case 3: return &profile.ModeRecord2;
-        case 5: return &profile.ModeRecord3;
-        case 6: return &profile.ModeRecord4;
-        default: return nullptr;
-    }
+    const std::array<const std::int32_t*, 5> counters = {&profile.ModeRecord0, &profile.ModeRecord1,
+                                                         &profile.ModeRecord2, &profile.ModeRecord3,
+                                                         &profile.ModeRecord4};
+    const std::int32_t place = StagePlace(profile.GameMode);
+    return place < 0 ? nullptr : counters[static_cast<std::size_t>(place)];
 }
 
 bool TemplateFound(const PlayerProfile& profile, std::size_t n) noexcept {
@@ -487,17 +499,9 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
 
 std::uint32_t ConstantTables::PickCollectibleIndex() {
     const PlayerProfile& profile = RuleProfile();
-    // Three collectibles per stage: the stage's place among 0, 2, 3, 5, 6 and that plus 5 and 10.
+    // Three collectibles per stage: bits place, place + 5 and place + 10.
     constexpr std::uint32_t AllCollectibles = 0x7FFFu;
-    std::int32_t place = -1;
-    switch (profile.GameMode) {
-        case 0: place = 0; break;
-        case 2: place = 1; break;
-        case 3: place = 2; break;
-        case 5: place = 3; break;
-        case 6: place = 4; break;
-        default: break;
-    }
+    const std::int32_t place = StagePlace(profile.GameMode);
     const std::uint32_t own = place < 0 ? 0u : (0x421u << place);
     const std::uint32_t taken = (profile.CollectibleBits | (AllCollectibles & ~own)) & AllCollectibles;
     const std::int32_t free = 15 - std::popcount(taken);
