@@ -21,14 +21,6 @@ namespace {
 
 constexpr std::uint64_t Bit(std::int32_t n) noexcept { return std::uint64_t{1} << n; }
 
-bool RunFlag(const PlayerProfile& profile, std::int32_t n) noexcept { return (profile.RunFlags & Bit(n)) != 0; }
-
-// An option counts while it is both unlocked and switched on.
-bool OptionActive(const PlayerProfile& profile, std::int32_t n) noexcept {
-    const std::uint32_t bit = std::uint32_t{1} << n;
-    return (profile.UnlockedOptions & profile.EnabledOptions & bit) != 0;
-}
-
 bool OneOf(std::int32_t value, std::initializer_list<std::int32_t> set) noexcept {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
@@ -221,8 +213,8 @@ std::int32_t ConstantTables::ComputeRewardWeights(std::uint8_t context, std::int
     const auto upgradeExcluded = [&](std::int32_t u) { return (hasA && u == excludedA) || (hasB && u == excludedB); };
     // Items the player may not be offered without the options that bring them.
     const auto lockedByOptions = [&](std::int32_t d) {
-        return (!OptionActive(profile, 2) && d == 19) ||
-               (!OptionActive(profile, 7) && OneOf(d, {12, 13, 16, 17, 29}));
+        return (!profile.IsOptionBitActive(2) && d == 19) ||
+               (!profile.IsOptionBitActive(7) && OneOf(d, {12, 13, 16, 17, 29}));
     };
 
     if (context == 5 || context == 13) {
@@ -303,7 +295,7 @@ std::int32_t ConstantTables::ComputeRewardWeights(std::uint8_t context, std::int
                     (d == 18 && OneOf(context, {2, 3, 9})) ||
                     (d == 26 && (context == 3 || ReadFloor().ExploredFraction >= 2.0f / 3.0f)) ||
                     lockedByOptions(d) ||
-                    (OptionActive(profile, 7) && profile.SpecialMeter >= 100.0f && d == 29) ||
+                    (profile.IsOptionBitActive(7) && profile.SpecialMeter >= 100.0f && d == 29) ||
                     Placed(placedKinds, d);
                 if (excluded) {
                     Weights[i] = 0.0f;
@@ -323,7 +315,7 @@ std::int32_t ConstantTables::ComputeRewardWeights(std::uint8_t context, std::int
     if (context == 9) {
         return Upgrade(pick, steps);
     }
-    if (RunFlag(profile, 20) && Random().NextFloat() <= 1.0f / 3.0f) {
+    if (profile.IsRunFlagHeld(20) && Random().NextFloat() <= 1.0f / 3.0f) {
         pick = NextTypeInChain(pick);
         if (Random().NextFloat() <= 0.5f) {
             pick = NextTypeInChain(pick);
@@ -366,7 +358,7 @@ std::int32_t ConstantTables::SelectRewardEntry(std::uint8_t context, std::int32_
     if (context == 9) {
         return MapTypeGroup(pick);
     }
-    if (RunFlag(profile, 20) && Random().NextFloat() <= 1.0f / 3.0f) {
+    if (profile.IsRunFlagHeld(20) && Random().NextFloat() <= 1.0f / 3.0f) {
         pick = MapTypeGroup(pick);
         if (Random().NextFloat() <= 0.5f) {
             pick = MapTypeGroup(pick);
@@ -441,7 +433,7 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
         offerAt(0) = profile.CarriedRunFlag;
         return;
     }
-    std::uint64_t pool = OptionActive(profile, 26) && profile.GameMode == profile.RunRandomPick ? FinalStageOfferPool
+    std::uint64_t pool = profile.IsOptionBitActive(26) && profile.GameMode == profile.RunRandomPick ? FinalStageOfferPool
                                                                                                : OfferPool;
     // Flags that need an option before they can be offered.
     struct Gate {
@@ -457,7 +449,7 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
         {11, Bit(32) | Bit(34)},
     }};
     for (const Gate& gate : Gates) {
-        if (!OptionActive(profile, gate.option)) {
+        if (!profile.IsOptionBitActive(gate.option)) {
             pool &= ~gate.flags;
         }
     }
@@ -474,7 +466,7 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
                 ? 0.225f * (1.0f - 0.5f * static_cast<float>(static_cast<std::int64_t>(profile.Health) - 1) / divisor)
                 : 0.225f;
     }
-    const std::int32_t count = RunFlag(profile, 23) ? 4 : 3;
+    const std::int32_t count = profile.IsRunFlagHeld(23) ? 4 : 3;
     for (std::int32_t k = 0; k < count; ++k) {
         std::uint64_t& offer = offerAt(k);
         if (!noRestoreBias && h > 0.0f && (pool & Restore) != 0 && h >= Random().NextFloat()) {
