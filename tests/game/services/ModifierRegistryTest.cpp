@@ -294,6 +294,24 @@ TEST_F(MeterFixture, TheLevelUpWaitsForTheGainsThenReachesTheCap) {
     EXPECT_EQ(meter.GetCapPhase(), 0);
 }
 
+// The singleton moves the player profile's floor.
+TEST(ModifierRegistryInstance, MovesThePlayerProfilesFloor) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    const PlayerProfile saved = profile;
+    profile.UnlockedOptions = profile.EnabledOptions = Option(2);
+    profile.GameMode = 2;
+    profile.RunFlags = 0;
+    profile.FloorNumber = 1;
+    profile.FloorCycle = 3;
+    ModifierRegistry& meter = ModifierRegistry::Instance();
+    meter.ClearCounts();
+    meter.RegisterGain(0, false);
+    EXPECT_EQ(meter.SumCountsA(), 1);
+    meter.ReplanFromCurrentFloor();
+    EXPECT_EQ(profile.GetFloorIndex(), 2);
+    profile = saved;
+}
+
 TEST(GainRecordAnimation, FramesStepEveryTwentiethOfASecond) {
     GainRecord record{1, 5, false, 1, 0.0f};
     std::vector<std::int32_t> frames;
