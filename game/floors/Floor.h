@@ -106,6 +106,8 @@ public:
     bool UpdateMusicFade(float) noexcept { return false; }
     bool MusicLayerFlag() const noexcept { return false; }
     bool ExitOpen() const noexcept { return false; }
+    // The share of the floor's rooms already explored; none without a floor.
+    float ExploredFraction() const noexcept { return 0.0f; }
 
 private:
     std::int32_t startCount_ = 0;

@@ -14,6 +14,8 @@ public:
 
     std::span<const std::uint8_t> TileGrid() const noexcept { return tiles_; }
     void NotifyObjects() {}
+    // 2 makes the room's rewards draw from the rarer room context.
+    std::int32_t rewardVariant = 0;
 
     // The room's identifier (read by the touch controls).
     std::int32_t Id = 0;
