@@ -115,52 +115,44 @@ bool KeyboardMouseDevice::Finish(const Reading& now, bool acted) {
 }
 
 bool KeyboardMouseDevice::HandleMenuInput(bool enabled) {
+    static constexpr MenuOperations TitleMenu{&InputTargets::MenuConfirm, &InputTargets::MenuSecondaryButton,
+                                              &InputTargets::MenuBack,    &InputTargets::MenuNextTab,
+                                              &InputTargets::MenuUp,      &InputTargets::MenuDown,
+                                              &InputTargets::MenuLeft,    &InputTargets::MenuRight};
+    return HandleMenuRoles(enabled, TitleMenu);
+}
+
+bool KeyboardMouseDevice::HandleMenuRoles(bool enabled, const MenuOperations& operations) {
     const Reading now = Read(true);
+    // A disabled call stores what it read, so that a button released later is not taken for a
+    // click of every button.
     if (!enabled) {
         Finish(now, false);
         return false;
     }
-    InputTargets& menu = InputTargets::Current();
+    InputTargets& targets = InputTargets::Current();
     bool acted = false;
+    const auto call = [&](bool fires, void (InputTargets::*operation)()) {
+        if (fires) {
+            (targets.*operation)();
+            acted = true;
+        }
+    };
     if (Clicked(now, Primary)) {
-        menu.MenuConfirm(true);
+        (targets.*operations.confirm)(true);
         acted = true;
     } else if (KeyPressed(now, ConfirmKey)) {
-        menu.MenuConfirm(false);
+        (targets.*operations.confirm)(false);
         acted = true;
     }
-    if (KeyPressed(now, ThirdKey)) {
-        menu.MenuSecondaryButton();
-        acted = true;
-    }
-    if (Clicked(now, Secondary) || KeyPressed(now, BackKey)) {
-        menu.MenuBack();
-        acted = true;
-    }
-    if (KeyPressed(now, NextTabKey)) {
-        menu.MenuNextTab();
-        acted = true;
-    }
-    if (UpPressed(now)) {
-        menu.MenuUp();
-        acted = true;
-    }
-    if (DownPressed(now)) {
-        menu.MenuDown();
-        acted = true;
-    }
-    if (LeftPressed(now)) {
-        menu.MenuLeft();
-        acted = true;
-    }
-    if (RightPressed(now)) {
-        menu.MenuRight();
-        acted = true;
-    }
-    if (PadBackPressed(now)) {
-        menu.MenuBack();
-        acted = true;
-    }
+    call(KeyPressed(now, ThirdKey), operations.third);
+    call(Clicked(now, Secondary) || KeyPressed(now, BackKey), operations.back);
+    call(KeyPressed(now, NextTabKey), operations.nextTab);
+    call(UpPressed(now), operations.up);
+    call(DownPressed(now), operations.down);
+    call(LeftPressed(now), operations.left);
+    call(RightPressed(now), operations.right);
+    call(PadBackPressed(now), operations.back);
     return Finish(now, acted);
 }
 
@@ -188,55 +180,11 @@ bool KeyboardMouseDevice::HandleTextPanelInput(bool enabled) {
 }
 
 bool KeyboardMouseDevice::HandlePauseMenuInput(bool enabled) {
-    const Reading now = Read(true);
-    // A disabled call stores what it read, so that a button released later is not taken for a
-    // click of every button.
-    if (!enabled) {
-        Finish(now, false);
-        return false;
-    }
-    InputTargets& pause = InputTargets::Current();
-    bool acted = false;
-    if (Clicked(now, Primary)) {
-        pause.PauseAccept(true);
-        acted = true;
-    } else if (KeyPressed(now, ConfirmKey)) {
-        pause.PauseAccept(false);
-        acted = true;
-    }
-    if (KeyPressed(now, ThirdKey)) {
-        pause.PauseAlternate();
-        acted = true;
-    }
-    if (KeyPressed(now, BackKey) || Clicked(now, Secondary)) {
-        pause.PauseBack();
-        acted = true;
-    }
-    if (KeyPressed(now, NextTabKey)) {
-        pause.PauseNextTab();
-        acted = true;
-    }
-    if (UpPressed(now)) {
-        pause.PauseUp();
-        acted = true;
-    }
-    if (DownPressed(now)) {
-        pause.PauseDown();
-        acted = true;
-    }
-    if (LeftPressed(now)) {
-        pause.PauseLeft();
-        acted = true;
-    }
-    if (RightPressed(now)) {
-        pause.PauseRight();
-        acted = true;
-    }
-    if (PadBackPressed(now)) {
-        pause.PauseBack();
-        acted = true;
-    }
-    return Finish(now, acted);
+    static constexpr MenuOperations PauseMenu{&InputTargets::PauseAccept, &InputTargets::PauseAlternate,
+                                              &InputTargets::PauseBack,   &InputTargets::PauseNextTab,
+                                              &InputTargets::PauseUp,     &InputTargets::PauseDown,
+                                              &InputTargets::PauseLeft,   &InputTargets::PauseRight};
+    return HandleMenuRoles(enabled, PauseMenu);
 }
 
 bool KeyboardMouseDevice::HandlePanelScreenInput(bool enabled) {
@@ -288,7 +236,7 @@ bool KeyboardMouseDevice::HandlePlayInput(bool enabled, bool menuMode, fw::Vec2f
                                           std::int32_t kind) {
     const Reading now = Read(menuMode);
     if (!enabled) {
-        // Stored as read (see HandlePauseMenuInput).
+        // Stored as read (see HandleMenuRoles).
         Finish(now, false);
         return false;
     }
