@@ -100,6 +100,10 @@ private:
     };
 
     Reading Read(bool pointerEnabled) const;
+    // Reads the input; a disabled call only stores it, an enabled one runs the roles (which answer
+    // whether they acted) and stores it.
+    template <typename Roles>
+    bool RunScreenHandler(bool enabled, Roles&& roles);
     bool HandleMenuRoles(bool enabled, const MenuOperations& operations);
     bool KeyPressed(const Reading& now, std::int32_t key) const noexcept;
     bool ActionPressed(const Reading& now, std::int32_t action) const noexcept;
