@@ -23,6 +23,15 @@ constexpr std::int32_t SecondaryButton = 1;
 // The play actions with a held flag, in the order the flags are written.
 constexpr std::array<std::int32_t, 8> PlayActions = {8, 4, 5, 6, 7, 9, 10, 11};
 
+// Calls the operation when its role fired, and counts it as acted.
+template <typename Operation>
+void Route(bool fires, bool& acted, Operation&& operation) {
+    if (fires) {
+        operation();
+        acted = true;
+    }
+}
+
 bool PadBackDown() {
     return fw::HasAny(fw::PadInput::GetState(0).Buttons.Bits, fw::PadButton::Options);
 }
@@ -114,80 +123,8 @@ bool KeyboardMouseDevice::Finish(const Reading& now, bool acted) {
     return acted || moved;
 }
 
-bool KeyboardMouseDevice::HandleMenuInput(bool enabled) {
-    const Reading now = Read(true);
-    if (!enabled) {
-        Finish(now, false);
-        return false;
-    }
-    InputTargets& menu = InputTargets::Current();
-    bool acted = false;
-    if (Clicked(now, Primary)) {
-        menu.MenuConfirm(true);
-        acted = true;
-    } else if (KeyPressed(now, ConfirmKey)) {
-        menu.MenuConfirm(false);
-        acted = true;
-    }
-    if (KeyPressed(now, ThirdKey)) {
-        menu.MenuSecondaryButton();
-        acted = true;
-    }
-    if (Clicked(now, Secondary) || KeyPressed(now, BackKey)) {
-        menu.MenuBack();
-        acted = true;
-    }
-    if (KeyPressed(now, NextTabKey)) {
-        menu.MenuNextTab();
-        acted = true;
-    }
-    if (UpPressed(now)) {
-        menu.MenuUp();
-        acted = true;
-    }
-    if (DownPressed(now)) {
-        menu.MenuDown();
-        acted = true;
-    }
-    if (LeftPressed(now)) {
-        menu.MenuLeft();
-        acted = true;
-    }
-    if (RightPressed(now)) {
-        menu.MenuRight();
-        acted = true;
-    }
-    if (PadBackPressed(now)) {
-        menu.MenuBack();
-        acted = true;
-    }
-    return Finish(now, acted);
-}
-
-bool KeyboardMouseDevice::HandleTextPanelInput(bool enabled) {
-    const Reading now = Read(true);
-    if (!enabled) {
-        Finish(now, false);
-        return false;
-    }
-    InputTargets& panel = InputTargets::Current();
-    bool acted = false;
-    if (Clicked(now, Primary) || KeyPressed(now, ConfirmKey)) {
-        panel.TextPanelConfirm();
-        acted = true;
-    }
-    if (Clicked(now, Secondary) || KeyPressed(now, BackKey)) {
-        panel.TextPanelConfirm();
-        acted = true;
-    }
-    if (PadBackPressed(now)) {
-        panel.TextPanelConfirm();
-        acted = true;
-    }
-    return Finish(now, acted);
-}
-
-bool KeyboardMouseDevice::HandlePauseMenuInput(bool enabled) {
+template <typename Roles>
+bool KeyboardMouseDevice::RunScreenHandler(bool enabled, Roles&& roles) {
     const Reading now = Read(true);
     // A disabled call stores what it read, so that a button released later is not taken for a
     // click of every button.
@@ -195,86 +132,70 @@ bool KeyboardMouseDevice::HandlePauseMenuInput(bool enabled) {
         Finish(now, false);
         return false;
     }
-    InputTargets& pause = InputTargets::Current();
-    bool acted = false;
-    if (Clicked(now, Primary)) {
-        pause.PauseAccept(true);
-        acted = true;
-    } else if (KeyPressed(now, ConfirmKey)) {
-        pause.PauseAccept(false);
-        acted = true;
-    }
-    if (KeyPressed(now, ThirdKey)) {
-        pause.PauseAlternate();
-        acted = true;
-    }
-    if (KeyPressed(now, BackKey) || Clicked(now, Secondary)) {
-        pause.PauseBack();
-        acted = true;
-    }
-    if (KeyPressed(now, NextTabKey)) {
-        pause.PauseNextTab();
-        acted = true;
-    }
-    if (UpPressed(now)) {
-        pause.PauseUp();
-        acted = true;
-    }
-    if (DownPressed(now)) {
-        pause.PauseDown();
-        acted = true;
-    }
-    if (LeftPressed(now)) {
-        pause.PauseLeft();
-        acted = true;
-    }
-    if (RightPressed(now)) {
-        pause.PauseRight();
-        acted = true;
-    }
-    if (PadBackPressed(now)) {
-        pause.PauseBack();
-        acted = true;
-    }
-    return Finish(now, acted);
+    return Finish(now, roles(now, InputTargets::Current()));
+}
+
+bool KeyboardMouseDevice::HandleMenuInput(bool enabled) {
+    static constexpr MenuOperations TitleMenu{&InputTargets::MenuConfirm, &InputTargets::MenuSecondaryButton,
+                                              &InputTargets::MenuBack,    &InputTargets::MenuNextTab,
+                                              &InputTargets::MenuUp,      &InputTargets::MenuDown,
+                                              &InputTargets::MenuLeft,    &InputTargets::MenuRight};
+    return HandleMenuRoles(enabled, TitleMenu);
+}
+
+bool KeyboardMouseDevice::HandlePauseMenuInput(bool enabled) {
+    static constexpr MenuOperations PauseMenu{&InputTargets::PauseAccept, &InputTargets::PauseAlternate,
+                                              &InputTargets::PauseBack,   &InputTargets::PauseNextTab,
+                                              &InputTargets::PauseUp,     &InputTargets::PauseDown,
+                                              &InputTargets::PauseLeft,   &InputTargets::PauseRight};
+    return HandleMenuRoles(enabled, PauseMenu);
+}
+
+bool KeyboardMouseDevice::HandleMenuRoles(bool enabled, const MenuOperations& operations) {
+    return RunScreenHandler(enabled, [&](const Reading& now, InputTargets& targets) {
+        bool acted = false;
+        const auto route = [&](bool fires, void (InputTargets::*operation)()) {
+            Route(fires, acted, [&] { (targets.*operation)(); });
+        };
+        // A click confirms from the pointer, else the confirm key from the keyboard.
+        const bool click = Clicked(now, Primary);
+        Route(click || KeyPressed(now, ConfirmKey), acted, [&] { (targets.*operations.confirm)(click); });
+        route(KeyPressed(now, ThirdKey), operations.third);
+        route(Clicked(now, Secondary) || KeyPressed(now, BackKey), operations.back);
+        route(KeyPressed(now, NextTabKey), operations.nextTab);
+        route(UpPressed(now), operations.up);
+        route(DownPressed(now), operations.down);
+        route(LeftPressed(now), operations.left);
+        route(RightPressed(now), operations.right);
+        route(PadBackPressed(now), operations.back);
+        return acted;
+    });
+}
+
+bool KeyboardMouseDevice::HandleTextPanelInput(bool enabled) {
+    return RunScreenHandler(enabled, [&](const Reading& now, InputTargets& panel) {
+        bool acted = false;
+        const auto advance = [&panel] { panel.TextPanelConfirm(); };
+        Route(Clicked(now, Primary) || KeyPressed(now, ConfirmKey), acted, advance);
+        Route(Clicked(now, Secondary) || KeyPressed(now, BackKey), acted, advance);
+        Route(PadBackPressed(now), acted, advance);
+        return acted;
+    });
 }
 
 bool KeyboardMouseDevice::HandlePanelScreenInput(bool enabled) {
-    const Reading now = Read(true);
-    if (!enabled) {
-        Finish(now, false);
-        return false;
-    }
-    InputTargets& panel = InputTargets::Current();
-    bool acted = false;
-    if (Clicked(now, Primary)) {
-        panel.PanelConfirm(true);
-        acted = true;
-    } else if (KeyPressed(now, ConfirmKey)) {
-        panel.PanelConfirm(false);
-        acted = true;
-    }
-    if (LeftPressed(now)) {
-        panel.PanelSelectPrevious();
-        acted = true;
-    }
-    if (RightPressed(now)) {
-        panel.PanelSelectNext();
-        acted = true;
-    }
-    if (UpPressed(now)) {
-        panel.PanelScrollUp();
-        acted = true;
-    }
-    if (DownPressed(now)) {
-        panel.PanelScrollDown();
-        acted = true;
-    }
-    if (PadBackPressed(now)) {
-        panel.PanelConfirm(false);
-        acted = true;
-    }
-    return Finish(now, acted);
+    return RunScreenHandler(enabled, [&](const Reading& now, InputTargets& panel) {
+        bool acted = false;
+        const bool click = Clicked(now, Primary);
+        Route(click || KeyPressed(now, ConfirmKey), acted, [&] { panel.PanelConfirm(click); });
+        Route(LeftPressed(now), acted, [&] { panel.PanelSelectPrevious(); });
+        Route(RightPressed(now), acted, [&] { panel.PanelSelectNext(); });
+        Route(UpPressed(now), acted, [&] { panel.PanelScrollUp(); });
+        Route(DownPressed(now), acted, [&] { panel.PanelScrollDown(); });
+        // The panel backs out only with pad 0's Back or Backspace, as a confirm from the keyboard.
+        Route(PadBackPressed(now), acted, [&] { panel.PanelConfirm(false); });
+        return acted;
+    });
 }
 
 bool KeyboardMouseDevice::DetectPointerMotion(bool) {
@@ -288,7 +209,7 @@ bool KeyboardMouseDevice::HandlePlayInput(bool enabled, bool menuMode, fw::Vec2f
                                           std::int32_t kind) {
     const Reading now = Read(menuMode);
     if (!enabled) {
-        // Stored as read (see HandlePauseMenuInput).
+        // Stored as read (see RunScreenHandler).
         Finish(now, false);
         return false;
     }
@@ -336,32 +257,21 @@ bool KeyboardMouseDevice::HandlePlayInput(bool enabled, bool menuMode, fw::Vec2f
     }
 
     for (const std::int32_t action : PlayActions) {
-        if (actionBindings_[static_cast<std::size_t>(action)].IsDown(now.pointer, now.keys)) {
-            floor.SetActionHeld(action, true);
-            handled = true;
-        }
+        Route(actionBindings_[static_cast<std::size_t>(action)].IsDown(now.pointer, now.keys), handled,
+              [&] { floor.SetActionHeld(action, true); });
     }
     const bool primaryDown = (now.pointer.Buttons & Primary) != 0;
     const bool secondaryDown = (now.pointer.Buttons & Secondary) != 0;
-    const auto held = [&handled](bool down, auto&& set) {
-        if (down) {
-            set();
-            handled = true;
-        }
-    };
-    held(now.keys.IsKeyDown(PauseKey), [&] { floor.SetPauseHeld(true); });
-    held(now.keys.IsKeyDown(BackKey) || secondaryDown, [&] { floor.SetBackHeld(true); });
-    held(now.keys.IsKeyDown(ConfirmKey) || primaryDown, [&] { floor.SetConfirmHeld(true); });
-    held(now.keys.IsKeyDown(ThirdKey), [&] { floor.SetThirdHeld(true); });
-    held(primaryDown, [&] { floor.SetPointerHeld(true); });
-    held(Clicked(now, Primary), [&] { floor.SetPointerClick(true); });
+    Route(now.keys.IsKeyDown(PauseKey), handled, [&] { floor.SetPauseHeld(true); });
+    Route(now.keys.IsKeyDown(BackKey) || secondaryDown, handled, [&] { floor.SetBackHeld(true); });
+    Route(now.keys.IsKeyDown(ConfirmKey) || primaryDown, handled, [&] { floor.SetConfirmHeld(true); });
+    Route(now.keys.IsKeyDown(ThirdKey), handled, [&] { floor.SetThirdHeld(true); });
+    Route(primaryDown, handled, [&] { floor.SetPointerHeld(true); });
+    Route(Clicked(now, Primary), handled, [&] { floor.SetPointerClick(true); });
 
     floor.SetPointerWheel(now.pointer.ScrollValue);
     handled = handled || now.pointer.ScrollValue != floor.GetPreviousPointerWheel();
-    if (PadBackPressed(now)) {
-        floor.SetPauseHeld(true);
-        handled = true;
-    }
+    Route(PadBackPressed(now), handled, [&] { floor.SetPauseHeld(true); });
     Finish(now, false);
     return handled;
 }

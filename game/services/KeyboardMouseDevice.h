@@ -8,10 +8,9 @@
 #include "game/services/InputBinding.h"
 #include "game/services/InputBindings.h"
 #include "game/services/InputDeviceInterface.h"
+#include "game/services/InputTargets.h"
 
 namespace game {
-
-class InputTargets;
 
 // The keyboard and the pointer as one input device. Keys come from the framework keyboard. The
 // pointer is the touch controls' menu pointer (a finger, or the mouse's primary button delivered as
@@ -88,7 +87,24 @@ private:
         fw::PointerSnapshot pointer;
         fw::KeyMaskSnapshot keys;
     };
+    // The operations of a menu that takes every role: the title menu and the pause menu.
+    struct MenuOperations {
+        void (InputTargets::*confirm)(bool fromPointer);
+        void (InputTargets::*third)();
+        void (InputTargets::*back)();
+        void (InputTargets::*nextTab)();
+        void (InputTargets::*up)();
+        void (InputTargets::*down)();
+        void (InputTargets::*left)();
+        void (InputTargets::*right)();
+    };
+
     Reading Read(bool pointerEnabled) const;
+    // Reads the input; a disabled call only stores it, an enabled one runs the roles (which answer
+    // whether they acted) and stores it.
+    template <typename Roles>
+    bool RunScreenHandler(bool enabled, Roles&& roles);
+    bool HandleMenuRoles(bool enabled, const MenuOperations& operations);
     bool KeyPressed(const Reading& now, std::int32_t key) const noexcept;
     bool ActionPressed(const Reading& now, std::int32_t action) const noexcept;
     bool Clicked(const Reading& now, std::uint8_t bit) const noexcept;

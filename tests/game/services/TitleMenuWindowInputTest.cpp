@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +27,7 @@
 #include "platform/uikit/NotificationCenter.h"
 #include "platform/uikit/RunLoop.h"
 #include "platform/uikit/Screen.h"
+#include "tests/support/WindowTestLibraries.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/game/RecordingInputTargets.h"
 #include "tests/support/host/ViewHostFixture.h"
@@ -121,13 +121,7 @@ class TitleMenuWindowInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Kept loaded, what the X and GL libraries keep for the process is reported under their names,
-        // which the leak suppressions know.
-        for (const char* library : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
-                                    "libXfixes.so.3", "libXss.so.1", "libxkbcommon.so.0", "libdbus-1.so.3",
-                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        }
+        ::testsupport::KeepWindowLibrariesLoaded();
     }
     static void TearDownTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
 

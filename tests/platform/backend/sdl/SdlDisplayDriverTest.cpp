@@ -44,6 +44,7 @@
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/UIBundle.h"
 #include "tools/writers/MediaFileWriter.h"
+#include "tests/support/WindowTestLibraries.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/host/ViewHostFixture.h"
 
@@ -60,14 +61,7 @@ class SdlDisplayDriverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // SDL unloads the X libraries when its video ends; kept loaded, what they keep for the process
-        // is reported under their names, which the leak suppressions know.
-        for (const char* library : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
-                                    "libXfixes.so.3", "libXss.so.1", "libxkbcommon.so.0", "libdbus-1.so.3",
-                                    // The GL driver the window's EGL loads and unloads again.
-                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-        }
+        ::testsupport::KeepWindowLibrariesLoaded();
     }
 
     void SetUp() override {
