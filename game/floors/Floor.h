@@ -1,6 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "framework/math/Vec2f.h"
+#include "game/floors/Room.h"
+#include "game/services/CellGrid.h"
 
 namespace fw {
 class QuadBatch;
@@ -9,7 +15,6 @@ class QuadBatch;
 namespace game {
 
 class Player;
-class Room;
 
 // Placeholder until floors land: there is no floor. Starting one builds nothing, play never ends a
 // run or asks for the next floor, and the passes draw nothing (the real passes begin and end the
@@ -50,6 +55,24 @@ public:
 private:
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;
+
+public:
+    // A room per grid cell, a null entry being no room.
+    using RoomGrid = CellGrid<std::unique_ptr<Room>>;
+
+    // The floor's grid as a stored run reads it, answered from the fields below (tests set them
+    // directly until floors land): no grid exists before the first floor.
+    const std::optional<RoomGrid>& Rooms() const noexcept { return rooms; }
+    const std::optional<CellGrid<std::int32_t>>& MapCells() const noexcept { return mapCells; }
+    std::int32_t CurrentRoomX() const noexcept { return currentRoomX; }
+    std::int32_t CurrentRoomY() const noexcept { return currentRoomY; }
+    fw::Vec2f LastSafePosition() const noexcept { return lastSafePosition; }
+
+    std::optional<RoomGrid> rooms;
+    std::optional<CellGrid<std::int32_t>> mapCells;
+    std::int32_t currentRoomX = 0;
+    std::int32_t currentRoomY = 0;
+    fw::Vec2f lastSafePosition;
 };
 
 }  // namespace game

@@ -216,6 +216,17 @@ public:
     // The object whose hit reached the player last; compared with, never read through.
     const void* LastHitSource = nullptr;
 
+    // Run snapshot capture and restore
+    // Refills the snapshot from the live floor and the run fields; the floor part stays empty (no
+    // grid, no current room) while the floor has no room grid.
+    void CaptureRunSnapshot();
+    // Copies the snapshot's run fields back. The run arrays keep their lengths (one level per run
+    // flag, one entry per level entry, one marker per group record): a stored array is cut or padded
+    // to fit, and an empty one leaves the profile's array as it is.
+    void RestoreRunSnapshot();
+    // Takes one health point from the stored run, never its last one.
+    void DeductSnapshotHealth() noexcept;
+
 private:
     std::int32_t DrawPlanThreshold();
 
