@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "game/services/CellGrid.h"
 
 namespace fw {
 class QuadBatch;
@@ -40,12 +43,25 @@ public:
     // Before a screen-switch task: the actor manager lets go of its actors and spawn markers.
     void ClearItemMarkers();
     void ValidateSoundHandles() {}
-    Room* CurrentRoom() const noexcept { return nullptr; }
+    // The room at the current room cell; none outside the grid or where no room stands.
+    Room* CurrentRoom() const noexcept {
+        if (currentRoomX < 0 || currentRoomY < 0 || currentRoomX >= rooms.Width() || currentRoomY >= rooms.Height()) {
+            return nullptr;
+        }
+        return rooms.At(currentRoomX, currentRoomY).get();
+    }
     void NotifyCurrentRoomObjects() {}
     // Makes a kind-5 current room activate its available objects; counts the requests.
     void ActivateCurrentRoomObjects() { ++activateCount_; }
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
     Player* GetPlayer() const noexcept { return nullptr; }
+
+    // The floor's rooms per room cell (a cell may hold none) and the current room's cell.
+    CellGrid<std::shared_ptr<Room>> rooms;
+    std::int32_t currentRoomX = -1;
+    std::int32_t currentRoomY = -1;
+    // 1 or 2, drawn when a floor starts; the progress gate tells 2 from every other value.
+    std::int32_t floorVariant = 0;
 
 private:
     std::int32_t startCount_ = 0;
