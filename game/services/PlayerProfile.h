@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,9 +110,6 @@ public:
     void SelectGameMode(bool) {}
     void ApplyStartMode(bool) {}
     void RecordRunEnd() {}
-    // Writes no file until the profile file lands; counts the requests.
-    void Save(bool, bool) { ++saveCount_; }
-    std::int32_t SaveCount() const noexcept { return saveCount_; }
 
     RunSnapshot Snapshot;
     std::array<bool, AchievementCount> Achievements{};
@@ -216,6 +215,95 @@ public:
     // The object whose hit reached the player last; compared with, never read through.
     const void* LastHitSource = nullptr;
 
+    // Profile file: the saved progress as one versioned record in the profile slot (slot 2).
+    static constexpr std::int32_t FileVersion = 30;
+    // Stores the saved progress in the profile slot, with the run in progress when keepRun is set and
+    // the run can be resumed; with backup set, in the backup file beside the slot's file instead.
+    // While the slot holds a profile that Load has not read yet, nothing is written (logged), so
+    // that defaults never replace the player's progress.
+    void Save(bool keepRun, bool backup);
+    // Reads the profile slot (LoadFrom its bytes).
+    void Load();
+    // Applies a stored record when it reads whole; otherwise changes nothing and keeps the bytes, to
+    // be written to the kept file before the next save replaces them (also for a record newer than
+    // this program writes). Ends with RederiveAchievements in every case.
+    void LoadFrom(const std::optional<std::vector<std::uint8_t>>& stored);
+    // The record of the saved progress as Save writes it.
+    std::vector<std::uint8_t> WriteRecord() const;
+    // Reads a record of any version into this profile; on an error (SaveDataError, EndOfDataError
+    // or the snapshot's) nothing is changed.
+    void ReadRecord(std::span<const std::uint8_t> bytes);
+    // Sets, silently, the achievements that the saved progress implies.
+    void RederiveAchievements();
+    // Files of the private store beside the profile slot's: the backup copy, and the stored bytes
+    // of a record that did not load whole.
+    static std::string BackupFileName();
+    static std::string KeptFileName();
+    friend class ProfileRecord;
+
+    // Option sets, collectibles, discovery and progress tests.
+    // The achievements that 1 to 7 complete option groups bring, cumulatively.
+    static constexpr std::array<std::int32_t, 7> OptionGroupAchievements = {3, 4, 5, 6, 21, 28, 31};
+    // Collectible group g (0-2) is bits 5g to 5g + 4; completing it brings achievement 23 + g.
+    static constexpr std::uint32_t CollectibleGroupMask(std::int32_t g) noexcept { return 0x1Fu << (5 * g); }
+    static constexpr std::int32_t FirstCollectibleAchievement = 23;
+    // The number of the balance tables' option groups whose options are all bought.
+    std::int32_t CountCompleteOptionGroups() const;
+    // Buys options: sets the bits in both sets, then unlocks the achievements of the count of
+    // complete option groups.
+    void UnlockOptions(std::uint32_t mask);
+    // Switches the options on when none of them is on, otherwise off.
+    void ToggleOptions(std::uint32_t mask) noexcept;
+    void RemoveOptions(std::uint32_t mask) noexcept;
+    // Option n is active when it is both bought and switched on; false outside 0-31.
+    bool IsOptionActive(std::int32_t n) const noexcept;
+#define STONEWAKE_OPTION_TEST(n) \
+    bool IsOptionActive##n() const noexcept { return IsOptionActive(n); }
+    STONEWAKE_OPTION_TEST(0) STONEWAKE_OPTION_TEST(1) STONEWAKE_OPTION_TEST(2) STONEWAKE_OPTION_TEST(3)
+    STONEWAKE_OPTION_TEST(4) STONEWAKE_OPTION_TEST(5) STONEWAKE_OPTION_TEST(6) STONEWAKE_OPTION_TEST(7)
+    STONEWAKE_OPTION_TEST(8) STONEWAKE_OPTION_TEST(9) STONEWAKE_OPTION_TEST(10) STONEWAKE_OPTION_TEST(11)
+    STONEWAKE_OPTION_TEST(12) STONEWAKE_OPTION_TEST(13) STONEWAKE_OPTION_TEST(14) STONEWAKE_OPTION_TEST(15)
+    STONEWAKE_OPTION_TEST(16) STONEWAKE_OPTION_TEST(17) STONEWAKE_OPTION_TEST(18) STONEWAKE_OPTION_TEST(19)
+    STONEWAKE_OPTION_TEST(30) STONEWAKE_OPTION_TEST(20) STONEWAKE_OPTION_TEST(21) STONEWAKE_OPTION_TEST(22)
+    STONEWAKE_OPTION_TEST(23) STONEWAKE_OPTION_TEST(24) STONEWAKE_OPTION_TEST(25) STONEWAKE_OPTION_TEST(26)
+    STONEWAKE_OPTION_TEST(27) STONEWAKE_OPTION_TEST(28)
+#undef STONEWAKE_OPTION_TEST
+    // ORs the bits in; completing a group of five unlocks its achievement (23, 24, 25).
+    void AddCollectibleBits(std::uint32_t bits);
+    bool HasCollectible(std::int32_t n) const noexcept { return (CollectibleBits >> (n & 31)) & 1u; }
+    // Whether the current stage still misses one of its three collectibles (once they are shown).
+    bool StageHasMissingCollectible() const noexcept;
+    // Group 0-2 a regular actor group, 4 the featured actors; state 1 seen (never lowering a found
+    // entry) or 2 found. Anything else changes nothing.
+    void SetDiscoveryState(std::int32_t group, std::int32_t index, std::int32_t state) noexcept;
+    // DiscoveryTemplates entry k is found; false where the array is shorter.
+    bool IsTemplateFound(std::int32_t k) const noexcept;
+    bool IsTemplateFound0() const noexcept { return IsTemplateFound(0); }
+    bool IsTemplateFound1() const noexcept { return IsTemplateFound(1); }
+    bool IsTemplateFound2() const noexcept { return IsTemplateFound(2); }
+    bool IsTemplateFound3() const noexcept { return IsTemplateFound(3); }
+    bool IsTemplateFound4() const noexcept { return IsTemplateFound(4); }
+    bool IsTemplateFound5() const noexcept { return IsTemplateFound(5); }
+    bool IsTemplateFound6() const noexcept { return IsTemplateFound(6); }
+    // The story tests of the floor's room logic.
+    bool IsProgressGateOpen() const;
+    bool IsStoryGateA() const noexcept;
+    bool IsStoryGateB() const noexcept;
+    bool IsStoryGateC() const noexcept;
+    // A story or dialogue line is pending.
+    bool EvaluateUnlockState() const;
+    void ResetPlan();
+    // Never past PlanThreshold.
+    void AddPlanProgress(std::int32_t n) noexcept;
+    bool IsRunMarkerSet(std::int32_t n) const noexcept;
+    void SetRunMarker(std::int32_t n) noexcept;
+    // One press of the hidden menu sequence (0 up, 1 down, 2 left, 3 right, 4 back, 5 confirm); true
+    // when it completed the sequence, which toggles SlotBonusFlag.
+    bool AdvanceInputSequence(std::int32_t input);
+    // Selections 1-6 cycle 0, 1, 2; selections 0 and 7-10 cycle 0, 1. Returns the new value; any
+    // other slot returns 0 and changes nothing.
+    std::int32_t CycleOptionSelection(std::int32_t slot) noexcept;
+
     // Run snapshot capture and restore
     // Refills the snapshot from the live floor and the run fields; the floor part stays empty (no
     // grid, no current room) while the floor has no room grid.
@@ -231,7 +319,10 @@ private:
     std::int32_t DrawPlanThreshold();
 
     std::array<bool, StoryFlagCount> storyFlags_{};
-    std::int32_t saveCount_ = 0;
+
+    // Profile file: whether Load has run, and stored bytes to keep before the next save.
+    bool profileLoaded_ = false;
+    std::optional<std::vector<std::uint8_t>> keptBytes_;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "framework/base/BinaryWriter.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/services/PlatformServices.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/InteractiveObject.h"
 
@@ -26,8 +27,8 @@ std::unique_ptr<InteractiveObject> MakeObject(std::int32_t kind, float x, float 
     return std::make_unique<InteractiveObject>(kind, state, 0, false, x, y);
 }
 
-std::unique_ptr<Room> MakeRoom(std::uint8_t kind, std::int32_t templateIndex) {
-    auto room = std::make_unique<Room>();
+std::shared_ptr<Room> MakeRoom(std::uint8_t kind, std::int32_t templateIndex) {
+    auto room = std::make_shared<Room>();
     room->kind = kind;
     room->templateIndex = templateIndex;
     room->encounterValue = 100 + templateIndex;
@@ -52,28 +53,30 @@ class PlayerProfileCapture : public ::testing::Test {
 protected:
     void TearDown() override {
         Floor& floor = Floor::Instance();
-        floor.rooms.reset();
-        floor.mapCells.reset();
-        floor.currentRoomX = floor.currentRoomY = 0;
+        floor.rooms = {};
+        floor.mapCells = {};
+        floor.currentRoomX = floor.currentRoomY = -1;
         floor.lastSafePosition = fw::Vec2f();
     }
 
-    // A width x height grid without rooms whose map cell (i, j) holds 10 i + j.
+    // A width x height grid without rooms whose map cell (i, j) holds 10 i + j; the current room
+    // is (0, 0).
     static Floor& ScriptFloor(std::int32_t width, std::int32_t height) {
         Floor& floor = Floor::Instance();
-        floor.rooms.emplace(width, height);
-        floor.mapCells.emplace(width, height);
+        floor.currentRoomX = floor.currentRoomY = 0;
+        floor.rooms = CellGrid<std::shared_ptr<Room>>(width, height);
+        floor.mapCells = CellGrid<std::int32_t>(width, height);
         for (std::int32_t j = 0; j < height; ++j) {
             for (std::int32_t i = 0; i < width; ++i) {
-                floor.mapCells->At(i, j) = 10 * i + j;
+                floor.mapCells.At(i, j) = 10 * i + j;
             }
         }
         return floor;
     }
 
-    static Room& Place(std::int32_t i, std::int32_t j, std::unique_ptr<Room> room) {
+    static Room& Place(std::int32_t i, std::int32_t j, std::shared_ptr<Room> room) {
         Room& placed = *room;
-        Floor::Instance().rooms->At(i, j) = std::move(room);
+        Floor::Instance().rooms.At(i, j) = std::move(room);
         return placed;
     }
 
@@ -153,19 +156,19 @@ TEST_F(PlayerProfileCapture, FloorValuesFindTheLastVisitedMatch) {
     floor.currentRoomY = 1;
     Room& firstShop = Place(2, 0, MakeRoom(5, 1));
     firstShop.subKind = 2;
-    firstShop.featureBCell = {3, 4};
+    firstShop.SetFeatureBCell(3, 4);
     firstShop.featureBKind = 0;
-    firstShop.featureACell = {5, 6};
+    firstShop.SetFeatureACell(5, 6);
     Room& lastShop = Place(0, 1, MakeRoom(5, 2));
     lastShop.subKind = 2;
-    lastShop.featureBCell = {7, 8};
+    lastShop.SetFeatureBCell(7, 8);
     lastShop.featureBKind = 3;
-    lastShop.featureACell = {9, 10};
+    lastShop.SetFeatureACell(9, 10);
     Place(1, 0, MakeRoom(5, 3)).subKind = 1;
     // Half-set feature cells count as none.
     Room& halfSet = Place(1, 1, MakeRoom(0, 4));
-    halfSet.featureBCell = {-1, 2};
-    halfSet.featureACell = {2, -1};
+    halfSet.SetFeatureBCell(-1, 2);
+    halfSet.SetFeatureACell(2, -1);
 
     profile.CaptureRunSnapshot();
 
@@ -268,7 +271,7 @@ TEST_F(PlayerProfileCapture, ACaptureOfAFloorWithAGridIsResumable) {
 
 TEST_F(PlayerProfileCapture, WithoutARoomGridTheRunIsKeptButCannotBeResumed) {
     Floor& floor = ScriptFloor(1, 1);
-    Place(0, 0, MakeRoom(0, 0)).featureBCell = {1, 1};
+    Place(0, 0, MakeRoom(0, 0)).SetFeatureBCell(1, 1);
     floor.lastSafePosition = fw::Vec2f(5.0f, 6.0f);
     profile.Health = 4;
     profile.GameMode = 3;
@@ -282,9 +285,9 @@ TEST_F(PlayerProfileCapture, WithoutARoomGridTheRunIsKeptButCannotBeResumed) {
         TearDown();
         ScriptFloor(1, 1);
         if (withoutRooms) {
-            floor.rooms.reset();
+            floor.rooms = {};
         } else {
-            floor.mapCells.reset();
+            floor.mapCells = {};
         }
         floor.lastSafePosition = fw::Vec2f(5.0f, 6.0f);
         profile.CaptureRunSnapshot();
@@ -381,6 +384,30 @@ TEST_F(PlayerProfileCapture, ARestoreBringsBackEveryRunFieldCaptured) {
 
     ExpectSameRunFields(profile, original);
     EXPECT_EQ(profile.Snapshot, original.Snapshot) << "the stored run stays after a restore";
+}
+
+TEST_F(PlayerProfileCapture, ACapturedRunSurvivesSaveAndLoad) {
+    PlatformServices::Instance().SetSlot2Data(std::vector<std::uint8_t>{});
+    ScriptFloor(2, 2);
+    Room& shop = Place(1, 0, MakeRoom(5, 7));
+    shop.subKind = 1;
+    GiveOneObject(shop);
+    shop.objects->front()->RestoreSaved(2, List({60, 61, 62}), 1, 2, 3, 4, List({1, 2, 3}), List({4, 5, 6}),
+                                        List({7, 8, 9}));
+    Place(0, 1, MakeRoom(0, 3)).SetFeatureACell(4, 5);
+    PlayerProfile saved;
+    saved.LoadFrom(std::nullopt);
+    FillRunFields(saved);
+    saved.CaptureRunSnapshot();
+    saved.Save(true, false);
+
+    PlayerProfile loaded;
+    loaded.RunMarkers = {false, false, false};
+    loaded.Load();
+    ASSERT_TRUE(loaded.HasResumableRun());
+    EXPECT_EQ(loaded.Snapshot, saved.Snapshot);
+    loaded.RestoreRunSnapshot();
+    ExpectSameRunFields(loaded, saved);
 }
 
 TEST_F(PlayerProfileCapture, ARestoreKeepsTheRunArraysAtTheirLengths) {
