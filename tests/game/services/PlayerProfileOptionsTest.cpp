@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/floors/Floor.h"
@@ -31,8 +32,8 @@ protected:
     ProfileOptions() : profile(PlayerProfile::Instance()) { profile.ResetToDefaults(); }
     ~ProfileOptions() override {
         Floor& floor = Floor::Instance();
-        floor.rooms = {};
-        floor.currentRoomX = floor.currentRoomY = -1;
+        floor.rooms.reset();
+        floor.currentRoomX = floor.currentRoomY = 0;
         floor.floorVariant = 0;
         profile.ResetToDefaults();
     }
@@ -194,11 +195,11 @@ TEST_F(ProfileOptions, TheProgressGateStoryGatesAndPendingLine) {
     };
     const auto secretSpot = [](std::int32_t kind) {
         return [kind](PlayerProfile&, Floor& floor) {
-            floor.rooms = CellGrid<std::shared_ptr<Room>>(2, 2);
-            auto room = std::make_shared<Room>();
-            room->SetFeatureBCell(3, 4);
-            room->featureBKind = kind;
-            floor.rooms.At(1, 0) = room;
+            floor.rooms.emplace(2, 2);
+            auto room = std::make_unique<Room>();
+            room->featureBCell = {3, 4};
+            room->featureBKind = static_cast<std::uint8_t>(kind);
+            floor.rooms->At(1, 0) = std::move(room);
             floor.currentRoomX = 1;
             floor.currentRoomY = 0;
         };
@@ -274,7 +275,7 @@ TEST_F(ProfileOptions, TheProgressGateStoryGatesAndPendingLine) {
         profile.ProgressStage = row.stageZero ? 0 : 1;
         profile.UnlockedOptions = 1;
         Floor& floor = Floor::Instance();
-        floor.rooms = {};
+        floor.rooms.reset();
         floor.floorVariant = 1;
         for (const std::int32_t n : row.state.flags) {
             profile.SetStoryFlag(n);
