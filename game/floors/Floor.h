@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/math/Vec2f.h"
+#include "game/floors/Room.h"
 #include "game/services/CellGrid.h"
 
 namespace fw {
@@ -13,7 +15,6 @@ class QuadBatch;
 namespace game {
 
 class Player;
-class Room;
 
 // Placeholder until floors land: there is no floor. Starting one builds nothing, play never ends a
 // run or asks for the next floor, and the passes draw nothing (the real passes begin and end the
@@ -46,32 +47,40 @@ public:
     void ValidateSoundHandles() {}
     // The room at the current room cell; none outside the grid or where no room stands.
     Room* CurrentRoom() const noexcept {
-        if (currentRoomX < 0 || currentRoomY < 0 || currentRoomX >= rooms.Width() || currentRoomY >= rooms.Height()) {
+        if (!rooms || currentRoomX < 0 || currentRoomY < 0 || currentRoomX >= rooms->Width() ||
+            currentRoomY >= rooms->Height()) {
             return nullptr;
         }
-        return rooms.At(currentRoomX, currentRoomY).get();
+        return rooms->At(currentRoomX, currentRoomY).get();
     }
+    // 1 or 2, drawn when a floor starts; the progress gate tells 2 from every other value.
+    std::int32_t floorVariant = 0;
     void NotifyCurrentRoomObjects() {}
     // Makes a kind-5 current room activate its available objects; counts the requests.
     void ActivateCurrentRoomObjects() { ++activateCount_; }
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
     Player* GetPlayer() const noexcept { return nullptr; }
 
-    // The floor's rooms per room cell (a cell may hold none) and the current room's cell.
-    CellGrid<std::shared_ptr<Room>> rooms;
-    std::int32_t currentRoomX = -1;
-    std::int32_t currentRoomY = -1;
-    // 1 or 2, drawn when a floor starts; the progress gate tells 2 from every other value.
-    std::int32_t floorVariant = 0;
-
 private:
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;
 
 public:
-    // Map cell values per room cell, the size of the room grid; and the player's last calm position,
-    // where a stored run starts again.
-    CellGrid<std::int32_t> mapCells;
+    // A room per grid cell, a null entry being no room.
+    using RoomGrid = CellGrid<std::unique_ptr<Room>>;
+
+    // The floor's grid as a stored run reads it, answered from the fields below (tests set them
+    // directly until floors land): no grid exists before the first floor.
+    const std::optional<RoomGrid>& Rooms() const noexcept { return rooms; }
+    const std::optional<CellGrid<std::int32_t>>& MapCells() const noexcept { return mapCells; }
+    std::int32_t CurrentRoomX() const noexcept { return currentRoomX; }
+    std::int32_t CurrentRoomY() const noexcept { return currentRoomY; }
+    fw::Vec2f LastSafePosition() const noexcept { return lastSafePosition; }
+
+    std::optional<RoomGrid> rooms;
+    std::optional<CellGrid<std::int32_t>> mapCells;
+    std::int32_t currentRoomX = 0;
+    std::int32_t currentRoomY = 0;
     fw::Vec2f lastSafePosition;
 };
 

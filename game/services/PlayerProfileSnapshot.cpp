@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,21 +62,21 @@ RoomContentsRecord SaveObjects(const Room::ObjectList& objects, bool withOffers)
 }
 
 void CaptureFloor(RunSnapshot& snapshot, const Floor& floor) {
-    const CellGrid<std::shared_ptr<Room>>& rooms = floor.rooms;
-    const CellGrid<std::int32_t>& mapCells = floor.mapCells;
-    // Before the first floor there is no grid.
-    if (rooms.Width() == 0 || rooms.Height() == 0 || mapCells.Width() == 0 || mapCells.Height() == 0) {
+    const auto& rooms = floor.Rooms();
+    const auto& mapCells = floor.MapCells();
+    if (!rooms || !mapCells) {
         snapshot.RoomX = -1;
         snapshot.RoomY = -1;
         return;
     }
-    snapshot.StartX = floor.lastSafePosition.X;
-    snapshot.StartY = floor.lastSafePosition.Y;
-    snapshot.RoomX = floor.currentRoomX;
-    snapshot.RoomY = floor.currentRoomY;
+    const fw::Vec2f start = floor.LastSafePosition();
+    snapshot.StartX = start.X;
+    snapshot.StartY = start.Y;
+    snapshot.RoomX = floor.CurrentRoomX();
+    snapshot.RoomY = floor.CurrentRoomY();
 
-    const std::int32_t width = rooms.Width();
-    const std::int32_t height = rooms.Height();
+    const std::int32_t width = rooms->Width();
+    const std::int32_t height = rooms->Height();
     CellGrid<std::int32_t> layerA(width, height);
     CellGrid<std::int32_t> layerB(width, height);
     CellGrid<bool> flags(width, height);
@@ -90,9 +89,9 @@ void CaptureFloor(RunSnapshot& snapshot, const Floor& floor) {
     // When several rooms answer one search, the one visited last (j outer, i inner) wins.
     for (std::int32_t j = 0; j < height; ++j) {
         for (std::int32_t i = 0; i < width; ++i) {
-            const Room* room = rooms.At(i, j).get();
+            const Room* room = rooms->At(i, j).get();
             layerA.At(i, j) = room != nullptr ? room->TemplateIndex() : -1;
-            layerB.At(i, j) = mapCells.At(i, j);
+            layerB.At(i, j) = mapCells->At(i, j);
             if (room == nullptr) {
                 continue;
             }

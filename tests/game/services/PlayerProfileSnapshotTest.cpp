@@ -27,8 +27,8 @@ std::unique_ptr<InteractiveObject> MakeObject(std::int32_t kind, float x, float 
     return std::make_unique<InteractiveObject>(kind, state, 0, false, x, y);
 }
 
-std::shared_ptr<Room> MakeRoom(std::uint8_t kind, std::int32_t templateIndex) {
-    auto room = std::make_shared<Room>();
+std::unique_ptr<Room> MakeRoom(std::uint8_t kind, std::int32_t templateIndex) {
+    auto room = std::make_unique<Room>();
     room->kind = kind;
     room->templateIndex = templateIndex;
     room->encounterValue = 100 + templateIndex;
@@ -53,9 +53,9 @@ class PlayerProfileCapture : public ::testing::Test {
 protected:
     void TearDown() override {
         Floor& floor = Floor::Instance();
-        floor.rooms = {};
-        floor.mapCells = {};
-        floor.currentRoomX = floor.currentRoomY = -1;
+        floor.rooms.reset();
+        floor.mapCells.reset();
+        floor.currentRoomX = floor.currentRoomY = 0;
         floor.lastSafePosition = fw::Vec2f();
     }
 
@@ -64,19 +64,19 @@ protected:
     static Floor& ScriptFloor(std::int32_t width, std::int32_t height) {
         Floor& floor = Floor::Instance();
         floor.currentRoomX = floor.currentRoomY = 0;
-        floor.rooms = CellGrid<std::shared_ptr<Room>>(width, height);
-        floor.mapCells = CellGrid<std::int32_t>(width, height);
+        floor.rooms.emplace(width, height);
+        floor.mapCells.emplace(width, height);
         for (std::int32_t j = 0; j < height; ++j) {
             for (std::int32_t i = 0; i < width; ++i) {
-                floor.mapCells.At(i, j) = 10 * i + j;
+                floor.mapCells->At(i, j) = 10 * i + j;
             }
         }
         return floor;
     }
 
-    static Room& Place(std::int32_t i, std::int32_t j, std::shared_ptr<Room> room) {
+    static Room& Place(std::int32_t i, std::int32_t j, std::unique_ptr<Room> room) {
         Room& placed = *room;
-        Floor::Instance().rooms.At(i, j) = std::move(room);
+        Floor::Instance().rooms->At(i, j) = std::move(room);
         return placed;
     }
 
@@ -156,19 +156,19 @@ TEST_F(PlayerProfileCapture, FloorValuesFindTheLastVisitedMatch) {
     floor.currentRoomY = 1;
     Room& firstShop = Place(2, 0, MakeRoom(5, 1));
     firstShop.subKind = 2;
-    firstShop.SetFeatureBCell(3, 4);
+    firstShop.featureBCell = {3, 4};
     firstShop.featureBKind = 0;
-    firstShop.SetFeatureACell(5, 6);
+    firstShop.featureACell = {5, 6};
     Room& lastShop = Place(0, 1, MakeRoom(5, 2));
     lastShop.subKind = 2;
-    lastShop.SetFeatureBCell(7, 8);
+    lastShop.featureBCell = {7, 8};
     lastShop.featureBKind = 3;
-    lastShop.SetFeatureACell(9, 10);
+    lastShop.featureACell = {9, 10};
     Place(1, 0, MakeRoom(5, 3)).subKind = 1;
     // Half-set feature cells count as none.
     Room& halfSet = Place(1, 1, MakeRoom(0, 4));
-    halfSet.SetFeatureBCell(-1, 2);
-    halfSet.SetFeatureACell(2, -1);
+    halfSet.featureBCell = {-1, 2};
+    halfSet.featureACell = {2, -1};
 
     profile.CaptureRunSnapshot();
 
@@ -271,7 +271,7 @@ TEST_F(PlayerProfileCapture, ACaptureOfAFloorWithAGridIsResumable) {
 
 TEST_F(PlayerProfileCapture, WithoutARoomGridTheRunIsKeptButCannotBeResumed) {
     Floor& floor = ScriptFloor(1, 1);
-    Place(0, 0, MakeRoom(0, 0)).SetFeatureBCell(1, 1);
+    Place(0, 0, MakeRoom(0, 0)).featureBCell = {1, 1};
     floor.lastSafePosition = fw::Vec2f(5.0f, 6.0f);
     profile.Health = 4;
     profile.GameMode = 3;
@@ -285,9 +285,9 @@ TEST_F(PlayerProfileCapture, WithoutARoomGridTheRunIsKeptButCannotBeResumed) {
         TearDown();
         ScriptFloor(1, 1);
         if (withoutRooms) {
-            floor.rooms = {};
+            floor.rooms.reset();
         } else {
-            floor.mapCells = {};
+            floor.mapCells.reset();
         }
         floor.lastSafePosition = fw::Vec2f(5.0f, 6.0f);
         profile.CaptureRunSnapshot();
@@ -394,7 +394,7 @@ TEST_F(PlayerProfileCapture, ACapturedRunSurvivesSaveAndLoad) {
     GiveOneObject(shop);
     shop.objects->front()->RestoreSaved(2, List({60, 61, 62}), 1, 2, 3, 4, List({1, 2, 3}), List({4, 5, 6}),
                                         List({7, 8, 9}));
-    Place(0, 1, MakeRoom(0, 3)).SetFeatureACell(4, 5);
+    Place(0, 1, MakeRoom(0, 3)).featureACell = {4, 5};
     PlayerProfile saved;
     saved.LoadFrom(std::nullopt);
     FillRunFields(saved);
