@@ -253,17 +253,4 @@ bool PlayerProfile::AdvanceInputSequence(std::int32_t input) {
     return true;
 }
 
-std::int32_t PlayerProfile::CycleOptionSelection(std::int32_t slot) noexcept {
-    std::array<std::int32_t*, 11> selections = {
-        &OptionSelection0, &OptionSelection1, &OptionSelection2, &OptionSelection3, &OptionSelection4, &OptionSelection5,
-        &OptionSelection6, &OptionSelection7, &OptionSelection8, &OptionSelection9, &OptionSelection10};
-    if (slot < 0 || slot >= static_cast<std::int32_t>(selections.size())) {
-        return 0;
-    }
-    std::int32_t& value = *selections[static_cast<std::size_t>(slot)];
-    const std::int32_t top = slot >= 1 && slot <= 6 ? 2 : 1;
-    value = value >= 0 && value < top ? value + 1 : 0;
-    return value;
-}
-
 }  // namespace game
