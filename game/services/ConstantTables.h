@@ -155,8 +155,8 @@ public:
     // A weapon index for a reward of the context, leaving out the held weapon and excludedA/B (NoWeapon
     // for none; only contexts 5 and 13 use them).
     std::int32_t SelectRewardEntry(std::uint8_t context, std::int32_t excludedA, std::int32_t excludedB);
-    // Weighted picks over a list and its weights (one float draw even for an empty list); the fallback
-    // when no entry has weight.
+    // Weighted picks over a list and its weights (one float draw, even when no entry has weight; none for
+    // an empty list); the fallback when no entry has weight.
     std::int32_t PickWeightedItem(std::span<const std::int32_t> ids, std::span<const float> weights);
     std::int32_t PickWeightedWeapon(std::span<const std::int32_t> indexes, std::span<const float> weights);
     // The item one upgrade step on (some steps toss a coin); ids without a step map to themselves.

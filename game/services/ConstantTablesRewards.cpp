@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -19,14 +21,6 @@ namespace {
 
 constexpr std::uint64_t Bit(std::int32_t n) noexcept { return std::uint64_t{1} << n; }
 
-bool RunFlag(const PlayerProfile& profile, std::int32_t n) noexcept { return (profile.RunFlags & Bit(n)) != 0; }
-
-// An option counts while it is both unlocked and switched on.
-bool OptionActive(const PlayerProfile& profile, std::int32_t n) noexcept {
-    const std::uint32_t bit = std::uint32_t{1} << n;
-    return (profile.UnlockedOptions & profile.EnabledOptions & bit) != 0;
-}
-
 bool OneOf(std::int32_t value, std::initializer_list<std::int32_t> set) noexcept {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
@@ -38,16 +32,26 @@ bool Placed(std::span<const std::int32_t> placedKinds, std::int32_t id) noexcept
 // Wrapping arithmetic for the room counts, whose counters the settings drive without bounds.
 std::int32_t Wrap(std::int64_t value) noexcept { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
+// The place 0-4 of a run stage (game modes 0, 2, 3, 5, 6) among the stages that keep their own
+// counter and collectibles; -1 for the others.
+std::int32_t StagePlace(std::int32_t gameMode) noexcept {
+    switch (gameMode) {
+        case 0: return 0;
+        case 2: return 1;
+        case 3: return 2;
+        case 5: return 3;
+        case 6: return 4;
+        default: return -1;
+    }
+}
+
 // The per-stage counter of the room counts, or nothing for the stages that keep none.
 const std::int32_t* StageCounter(const PlayerProfile& profile) noexcept {
-    switch (profile.GameMode) {
-        case 0: return &profile.ModeRecord0;
-        case 2: return &profile.ModeRecord1;
-        case 3: return &profile.ModeRecord2;
-        case 5: return &profile.ModeRecord3;
-        case 6: return &profile.ModeRecord4;
-        default: return nullptr;
-    }
+    const std::array<const std::int32_t*, 5> counters = {&profile.ModeRecord0, &profile.ModeRecord1,
+                                                         &profile.ModeRecord2, &profile.ModeRecord3,
+                                                         &profile.ModeRecord4};
+    const std::int32_t place = StagePlace(profile.GameMode);
+    return place < 0 ? nullptr : counters[static_cast<std::size_t>(place)];
 }
 
 bool TemplateFound(const PlayerProfile& profile, std::size_t n) noexcept {
@@ -66,6 +70,10 @@ void CheckLength(std::span<const T> weights, std::size_t needed, const char* wha
 std::int32_t PickWeighted(RandomSource& random, std::span<const std::int32_t> list, std::span<const float> weights,
                           std::int32_t fallback) {
     CheckLength(weights, list.size(), "a reward list");
+    // Nothing to draw from: no draw, so later draws are unchanged.
+    if (list.empty()) {
+        return fallback;
+    }
     float total = 0.0f;
     for (std::size_t i = 0; i < list.size(); ++i) {
         total += weights[i];
@@ -205,8 +213,8 @@ std::int32_t ConstantTables::ComputeRewardWeights(std::uint8_t context, std::int
     const auto upgradeExcluded = [&](std::int32_t u) { return (hasA && u == excludedA) || (hasB && u == excludedB); };
     // Items the player may not be offered without the options that bring them.
     const auto lockedByOptions = [&](std::int32_t d) {
-        return (!OptionActive(profile, 2) && d == 19) ||
-               (!OptionActive(profile, 7) && OneOf(d, {12, 13, 16, 17, 29}));
+        return (!profile.IsOptionBitActive(2) && d == 19) ||
+               (!profile.IsOptionBitActive(7) && OneOf(d, {12, 13, 16, 17, 29}));
     };
 
     if (context == 5 || context == 13) {
@@ -287,7 +295,7 @@ std::int32_t ConstantTables::ComputeRewardWeights(std::uint8_t context, std::int
                     (d == 18 && OneOf(context, {2, 3, 9})) ||
                     (d == 26 && (context == 3 || ReadFloor().ExploredFraction >= 2.0f / 3.0f)) ||
                     lockedByOptions(d) ||
-                    (OptionActive(profile, 7) && profile.SpecialMeter >= 100.0f && d == 29) ||
+                    (profile.IsOptionBitActive(7) && profile.SpecialMeter >= 100.0f && d == 29) ||
                     Placed(placedKinds, d);
                 if (excluded) {
                     Weights[i] = 0.0f;
@@ -307,7 +315,7 @@ std::int32_t ConstantTables::ComputeRewardWeights(std::uint8_t context, std::int
     if (context == 9) {
         return Upgrade(pick, steps);
     }
-    if (RunFlag(profile, 20) && Random().NextFloat() <= 1.0f / 3.0f) {
+    if (profile.IsRunFlagHeld(20) && Random().NextFloat() <= 1.0f / 3.0f) {
         pick = NextTypeInChain(pick);
         if (Random().NextFloat() <= 0.5f) {
             pick = NextTypeInChain(pick);
@@ -350,7 +358,7 @@ std::int32_t ConstantTables::SelectRewardEntry(std::uint8_t context, std::int32_
     if (context == 9) {
         return MapTypeGroup(pick);
     }
-    if (RunFlag(profile, 20) && Random().NextFloat() <= 1.0f / 3.0f) {
+    if (profile.IsRunFlagHeld(20) && Random().NextFloat() <= 1.0f / 3.0f) {
         pick = MapTypeGroup(pick);
         if (Random().NextFloat() <= 0.5f) {
             pick = MapTypeGroup(pick);
@@ -425,7 +433,7 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
         offerAt(0) = profile.CarriedRunFlag;
         return;
     }
-    std::uint64_t pool = OptionActive(profile, 26) && profile.GameMode == profile.RunRandomPick ? FinalStageOfferPool
+    std::uint64_t pool = profile.IsOptionBitActive(26) && profile.GameMode == profile.RunRandomPick ? FinalStageOfferPool
                                                                                                : OfferPool;
     // Flags that need an option before they can be offered.
     struct Gate {
@@ -441,7 +449,7 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
         {11, Bit(32) | Bit(34)},
     }};
     for (const Gate& gate : Gates) {
-        if (!OptionActive(profile, gate.option)) {
+        if (!profile.IsOptionBitActive(gate.option)) {
             pool &= ~gate.flags;
         }
     }
@@ -458,7 +466,7 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
                 ? 0.225f * (1.0f - 0.5f * static_cast<float>(static_cast<std::int64_t>(profile.Health) - 1) / divisor)
                 : 0.225f;
     }
-    const std::int32_t count = RunFlag(profile, 23) ? 4 : 3;
+    const std::int32_t count = profile.IsRunFlagHeld(23) ? 4 : 3;
     for (std::int32_t k = 0; k < count; ++k) {
         std::uint64_t& offer = offerAt(k);
         if (!noRestoreBias && h > 0.0f && (pool & Restore) != 0 && h >= Random().NextFloat()) {
@@ -483,17 +491,9 @@ void ConstantTables::FillAvailableOptions(std::span<std::uint64_t> offers, bool 
 
 std::uint32_t ConstantTables::PickCollectibleIndex() {
     const PlayerProfile& profile = RuleProfile();
-    // Three collectibles per stage: the stage's place among 0, 2, 3, 5, 6 and that plus 5 and 10.
+    // Three collectibles per stage: bits place, place + 5 and place + 10.
     constexpr std::uint32_t AllCollectibles = 0x7FFFu;
-    std::int32_t place = -1;
-    switch (profile.GameMode) {
-        case 0: place = 0; break;
-        case 2: place = 1; break;
-        case 3: place = 2; break;
-        case 5: place = 3; break;
-        case 6: place = 4; break;
-        default: break;
-    }
+    const std::int32_t place = StagePlace(profile.GameMode);
     const std::uint32_t own = place < 0 ? 0u : (0x421u << place);
     const std::uint32_t taken = (profile.CollectibleBits | (AllCollectibles & ~own)) & AllCollectibles;
     const std::int32_t free = 15 - std::popcount(taken);

@@ -64,9 +64,8 @@ TEST_F(RulesFixture, WeightedPicksWithoutAnyWeightFallBackAfterOneDraw) {
     EXPECT_EQ(tables.PickWeightedWeapon(ids, zero), ConstantTables::FallbackWeapon);
     twin.NextFloat();
     EXPECT_TRUE(InStep());
-    // The empty list draws too.
+    // An empty list has nothing to draw from and draws nothing.
     EXPECT_EQ(tables.PickWeightedWeapon({}, {}), ConstantTables::FallbackWeapon);
-    twin.NextFloat();
     EXPECT_TRUE(InStep());
     // Fewer weights than entries is the caller's fault.
     EXPECT_THROW(tables.PickWeightedItem(ids, std::span<const float>(zero).first(2)), fw::IndexOutOfRangeError);
