@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,8 @@
 
 namespace game {
 
+class Player;
+class Room;
 class TemplateADatabase;
 class TemplateBDatabase;
 
@@ -436,6 +439,34 @@ public:
     // Negative n raises IndexOutOfRangeError; past the end is ignored (false).
     void MarkSecondaryFlag(std::int32_t n);
     bool IsSecondaryFlagSet(std::int32_t n) const;
+
+    // Run flags and their effects
+    // No flag held, none in the grant order.
+    void ClearRunFlags() noexcept;
+    // Grants the flag of a one-bit mask: it is held, numbered after the flags granted before it
+    // (again when granted again), and a dozen flags act at once on health, slots, the floor
+    // position, currency, the gauge or the floor map (rooms and mapCells: the floor's grids, absent
+    // before the first floor; player: absent too). A grant from outside a kind-6 room drops the
+    // carried flag. A mask of 0 or with a bit above 44 grants nothing.
+    void ApplyRunFlag(std::uint64_t mask, const CellGrid<std::unique_ptr<Room>>* rooms,
+                      CellGrid<std::int32_t>* mapCells, Player* player, bool fromKind6Room);
+    std::uint64_t GetRunFlags() const noexcept { return RunFlags; }
+    const std::vector<std::int32_t>& GetRunFlagLevels() const noexcept { return RunFlagLevels; }
+#define STONEWAKE_RUN_FLAG_TEST(n) \
+    bool HasRunFlag##n() const noexcept { return IsRunFlagHeld(n); }
+    STONEWAKE_RUN_FLAG_TEST(0) STONEWAKE_RUN_FLAG_TEST(1) STONEWAKE_RUN_FLAG_TEST(2) STONEWAKE_RUN_FLAG_TEST(3)
+    STONEWAKE_RUN_FLAG_TEST(4) STONEWAKE_RUN_FLAG_TEST(5) STONEWAKE_RUN_FLAG_TEST(6) STONEWAKE_RUN_FLAG_TEST(7)
+    STONEWAKE_RUN_FLAG_TEST(8) STONEWAKE_RUN_FLAG_TEST(9) STONEWAKE_RUN_FLAG_TEST(10) STONEWAKE_RUN_FLAG_TEST(11)
+    STONEWAKE_RUN_FLAG_TEST(12) STONEWAKE_RUN_FLAG_TEST(13) STONEWAKE_RUN_FLAG_TEST(14) STONEWAKE_RUN_FLAG_TEST(15)
+    STONEWAKE_RUN_FLAG_TEST(16) STONEWAKE_RUN_FLAG_TEST(17) STONEWAKE_RUN_FLAG_TEST(18) STONEWAKE_RUN_FLAG_TEST(19)
+    STONEWAKE_RUN_FLAG_TEST(20) STONEWAKE_RUN_FLAG_TEST(21) STONEWAKE_RUN_FLAG_TEST(22) STONEWAKE_RUN_FLAG_TEST(23)
+    STONEWAKE_RUN_FLAG_TEST(24) STONEWAKE_RUN_FLAG_TEST(25) STONEWAKE_RUN_FLAG_TEST(26) STONEWAKE_RUN_FLAG_TEST(27)
+    STONEWAKE_RUN_FLAG_TEST(28) STONEWAKE_RUN_FLAG_TEST(29) STONEWAKE_RUN_FLAG_TEST(30) STONEWAKE_RUN_FLAG_TEST(31)
+    STONEWAKE_RUN_FLAG_TEST(32) STONEWAKE_RUN_FLAG_TEST(33) STONEWAKE_RUN_FLAG_TEST(34) STONEWAKE_RUN_FLAG_TEST(35)
+    STONEWAKE_RUN_FLAG_TEST(36) STONEWAKE_RUN_FLAG_TEST(37) STONEWAKE_RUN_FLAG_TEST(38) STONEWAKE_RUN_FLAG_TEST(39)
+    STONEWAKE_RUN_FLAG_TEST(40) STONEWAKE_RUN_FLAG_TEST(41) STONEWAKE_RUN_FLAG_TEST(42) STONEWAKE_RUN_FLAG_TEST(43)
+    STONEWAKE_RUN_FLAG_TEST(44)
+#undef STONEWAKE_RUN_FLAG_TEST
 
 private:
     std::int32_t DrawPlanThreshold();
