@@ -325,28 +325,27 @@ TEST_F(PlayerProfileRunFlags, TheSlotFlagOpensTheFirstClosedSlotAndFillsTheFirst
 }
 
 TEST_F(PlayerProfileRunFlags, TheWeaponFlagsChangeTheItemOnlyWithAPlayer) {
-    profile.SetSlotKindAndIds(5, 4, 0, 0);
-    profile.MaxHealth = 10;
-    profile.Health = 2;
+    for (Player* with : {&player, static_cast<Player*>(nullptr)}) {
+        PlayerProfile p;
+        p.SetSlotKindAndIds(5, 4, 0, 0);
+        p.MaxHealth = 10;
+        p.Health = 2;
 
-    Grant(Flag(41), &player);
+        p.ApplyRunFlag(Flag(41), nullptr, nullptr, with, false);
 
-    EXPECT_EQ(profile.Health, 7);
-    EXPECT_EQ(profile.SlotKind, 16);
-    EXPECT_EQ(std::vector<std::int32_t>({profile.SlotId0, profile.SlotId1, profile.SlotId2}),
-              std::vector<std::int32_t>({0, 0, 0}));
-    EXPECT_EQ(player.equippedItem, 16);
-    EXPECT_TRUE(player.equipResetCharges);
-    EXPECT_TRUE(player.equipAnnounced);
-
-    PlayerProfile alone;
-    alone.SetSlotKindAndIds(5, 4, 0, 0);
-    alone.MaxHealth = 10;
-    alone.Health = 2;
-    alone.ApplyRunFlag(Flag(41), nullptr, nullptr, nullptr, false);
-    EXPECT_EQ(alone.Health, 7);
-    EXPECT_EQ(alone.SlotKind, 5);
-    EXPECT_EQ(alone.SlotId0, 4);
+        EXPECT_EQ(p.Health, 7);
+        const std::vector<std::int32_t> ids = {p.SlotId0, p.SlotId1, p.SlotId2};
+        if (with != nullptr) {
+            EXPECT_EQ(p.SlotKind, 16);
+            EXPECT_EQ(ids, std::vector<std::int32_t>({0, 0, 0}));
+            EXPECT_EQ(player.equippedItem, 16);
+            EXPECT_TRUE(player.equipResetCharges);
+            EXPECT_TRUE(player.equipAnnounced);
+        } else {
+            EXPECT_EQ(p.SlotKind, 5);
+            EXPECT_EQ(ids, std::vector<std::int32_t>({4, 0, 0}));
+        }
+    }
 }
 
 TEST_F(PlayerProfileRunFlags, TheTopWeaponFlagHalvesHealthAndRefillsTheFreeSlots) {
