@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "framework/math/Vec2f.h"
+#include "game/floors/Room.h"
+#include "game/services/CellGrid.h"
 
 namespace fw {
 class QuadBatch;
@@ -12,7 +16,6 @@ class QuadBatch;
 namespace game {
 
 class Player;
-class Room;
 
 // Placeholder until floors land: there is no floor. Starting one builds nothing, play never ends a
 // run or asks for the next floor, and the passes draw nothing (the real passes begin and end the
@@ -43,7 +46,16 @@ public:
     // Before a screen-switch task: the actor manager lets go of its actors and spawn markers.
     void ClearItemMarkers();
     void ValidateSoundHandles() {}
-    Room* CurrentRoom() const noexcept { return nullptr; }
+    // The room at the current room cell; none outside the grid or where no room stands.
+    Room* CurrentRoom() const noexcept {
+        if (!rooms || currentRoomX < 0 || currentRoomY < 0 || currentRoomX >= rooms->Width() ||
+            currentRoomY >= rooms->Height()) {
+            return nullptr;
+        }
+        return rooms->At(currentRoomX, currentRoomY).get();
+    }
+    // 1 or 2, drawn when a floor starts; the progress gate tells 2 from every other value.
+    std::int32_t floorVariant = 0;
     void NotifyCurrentRoomObjects() {}
     // Makes a kind-5 current room activate its available objects; counts the requests.
     void ActivateCurrentRoomObjects() { ++activateCount_; }
@@ -125,6 +137,24 @@ private:
     std::int32_t scrollValue_ = 0;
     std::int32_t previousScrollValue_ = 0;
     Player* player_ = nullptr;
+
+public:
+    // A room per grid cell, a null entry being no room.
+    using RoomGrid = CellGrid<std::unique_ptr<Room>>;
+
+    // The floor's grid as a stored run reads it, answered from the fields below (tests set them
+    // directly until floors land): no grid exists before the first floor.
+    const std::optional<RoomGrid>& Rooms() const noexcept { return rooms; }
+    const std::optional<CellGrid<std::int32_t>>& MapCells() const noexcept { return mapCells; }
+    std::int32_t CurrentRoomX() const noexcept { return currentRoomX; }
+    std::int32_t CurrentRoomY() const noexcept { return currentRoomY; }
+    fw::Vec2f LastSafePosition() const noexcept { return lastSafePosition; }
+
+    std::optional<RoomGrid> rooms;
+    std::optional<CellGrid<std::int32_t>> mapCells;
+    std::int32_t currentRoomX = 0;
+    std::int32_t currentRoomY = 0;
+    fw::Vec2f lastSafePosition;
 };
 
 }  // namespace game

@@ -2,7 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
+#include <vector>
+
+#include "framework/math/IntPoint2.h"
+#include "game/world/InteractiveObject.h"
 
 namespace game {
 
@@ -22,6 +28,42 @@ public:
 
 private:
     std::array<std::uint8_t, TileColumns * TileRows> tiles_{};
+
+public:
+    using ObjectList = std::vector<std::unique_ptr<InteractiveObject>>;
+
+    // What a stored run keeps of a room, answered from the fields below (tests set them directly
+    // until rooms land). A feature cell counts as set when both its coordinates are 0 or more.
+    std::int32_t TemplateIndex() const noexcept { return templateIndex; }
+    std::int32_t Kind() const noexcept { return kind; }
+    std::int32_t SubKind() const noexcept { return subKind; }
+    std::int32_t EncounterValue() const noexcept { return encounterValue; }
+    std::int32_t DeviceStateA() const noexcept { return deviceStateA; }
+    std::int32_t FeatureACellX() const noexcept { return featureACell.X; }
+    std::int32_t FeatureACellY() const noexcept { return featureACell.Y; }
+    std::int32_t FeatureBCellX() const noexcept { return featureBCell.X; }
+    std::int32_t FeatureBCellY() const noexcept { return featureBCell.Y; }
+    std::int32_t FeatureBKind() const noexcept {
+        return featureBCell.X >= 0 && featureBCell.Y >= 0 ? featureBKind : 0;
+    }
+    bool IsFeatureCReady() const noexcept { return featureCCell.X >= 0 && featureCCell.Y >= 0 && chestState == 0; }
+    // A dormant chest holds the fight back; otherwise the room is clear once no actor is left alive.
+    bool IsCleared() const noexcept { return chestState == 0 || liveActors == 0; }
+    // Absent until the room has placed objects; an entry may be empty.
+    const std::optional<ObjectList>& Objects() const noexcept { return objects; }
+
+    std::int32_t templateIndex = 0;
+    std::uint8_t kind = 0;
+    std::int32_t subKind = 0;
+    std::int32_t encounterValue = 0;
+    std::int32_t deviceStateA = 6;
+    fw::IntPoint2 featureBCell{-1, -1};
+    std::uint8_t featureBKind = 0;
+    fw::IntPoint2 featureACell{-1, -1};
+    fw::IntPoint2 featureCCell{0, 0};
+    std::int32_t chestState = 6;
+    std::int32_t liveActors = 0;
+    std::optional<ObjectList> objects;
 };
 
 }  // namespace game

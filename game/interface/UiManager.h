@@ -87,6 +87,23 @@ private:
     std::int32_t fullGaugeCount_ = 0;
     std::array<std::int32_t, 3> slotPulseClears_{};
     std::int32_t highlightedSlot_ = -1;
+
+public:
+    // The health bar jumps to the value without a hit animation; the placeholder keeps it.
+    void SetShownHealth(std::int32_t health) noexcept { shownHealth_ = health; }
+    std::int32_t ShownHealth() const noexcept { return shownHealth_; }
+    // Starts the currency popup (skipping its first multiplication when asked); counted here.
+    void StartBanking(bool skipFirst) noexcept {
+        ++bankingStarts_;
+        bankingSkipFirst_ = skipFirst;
+    }
+    std::int32_t BankingStarts() const noexcept { return bankingStarts_; }
+    bool BankingSkipFirst() const noexcept { return bankingSkipFirst_; }
+
+private:
+    std::int32_t shownHealth_ = 0;
+    std::int32_t bankingStarts_ = 0;
+    bool bankingSkipFirst_ = false;
 };
 
 }  // namespace game

@@ -204,6 +204,13 @@ inline constexpr std::array<std::int32_t, 30> OptionNodeCosts = {
     3, 4, 3, 4, 5, 0,
 };
 
+// The hidden menu input sequence that toggles the extended start of the next run, one input code
+// per press (0 up, 1 down, 2 left, 3 right, 4 back, 5 confirm). Its first code never follows
+// itself, so a press of it always begins the sequence again.
+inline constexpr std::array<std::int32_t, 10> HiddenInputSequence = {
+    1, 2, 2, 0, 3, 1, 0, 3, 5, 4,
+};
+
 // Floor meter: points of the k-th gain of one attack kind within a step (k = 0-9), the same for
 // every kind, so that a varied combo fills the meter faster than one attack repeated.
 inline constexpr std::array<std::int32_t, 10> ModifierGainTable = {

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 
 namespace game {
 
+class Player;
+class Room;
 class TemplateADatabase;
 class TemplateBDatabase;
 
@@ -103,10 +108,6 @@ public:
     void AddPlayTime(float dt) noexcept { TotalPlayTime += static_cast<double>(dt); }
     // Marks achievement n as held; IndexOutOfRangeError when negative, nothing past 41.
     void MarkAchievementEntry(std::int32_t n);
-
-    // Writes no file until the profile file lands; counts the requests.
-    void Save(bool, bool) { ++saveCount_; }
-    std::int32_t SaveCount() const noexcept { return saveCount_; }
 
     RunSnapshot Snapshot;
     std::array<bool, AchievementCount> Achievements{};
@@ -212,6 +213,103 @@ public:
     // The object whose hit reached the player last; compared with, never read through.
     const void* LastHitSource = nullptr;
 
+    // Profile file: the saved progress as one versioned record in the profile slot (slot 2).
+    static constexpr std::int32_t FileVersion = 30;
+    // Stores the saved progress in the profile slot, with the run in progress when keepRun is set and
+    // the run can be resumed; with backup set, in the backup file beside the slot's file instead.
+    // While the slot holds a profile that Load has not read yet, nothing is written (logged), so
+    // that defaults never replace the player's progress.
+    void Save(bool keepRun, bool backup);
+    // Reads the profile slot (LoadFrom its bytes).
+    void Load();
+    // Applies a stored record when it reads whole; otherwise changes nothing and keeps the bytes, to
+    // be written to the kept file before the next save replaces them (also for a record newer than
+    // this program writes). Ends with RederiveAchievements in every case.
+    void LoadFrom(const std::optional<std::vector<std::uint8_t>>& stored);
+    // The record of the saved progress as Save writes it.
+    std::vector<std::uint8_t> WriteRecord() const;
+    // Reads a record of any version into this profile; on an error (SaveDataError, EndOfDataError
+    // or the snapshot's) nothing is changed.
+    void ReadRecord(std::span<const std::uint8_t> bytes);
+    // Sets, silently, the achievements that the saved progress implies.
+    void RederiveAchievements();
+    // Files of the private store beside the profile slot's: the backup copy, and the stored bytes
+    // of a record that did not load whole.
+    static std::string BackupFileName();
+    static std::string KeptFileName();
+    friend class ProfileRecord;
+
+    // Option sets, collectibles, discovery and progress tests.
+    // The achievements that 1 to 7 complete option groups bring, cumulatively.
+    static constexpr std::array<std::int32_t, 7> OptionGroupAchievements = {3, 4, 5, 6, 21, 28, 31};
+    // Collectible group g (0-2) is bits 5g to 5g + 4; completing it brings achievement 23 + g.
+    static constexpr std::uint32_t CollectibleGroupMask(std::int32_t g) noexcept { return 0x1Fu << (5 * g); }
+    static constexpr std::int32_t FirstCollectibleAchievement = 23;
+    // The number of the balance tables' option groups whose options are all bought.
+    std::int32_t CountCompleteOptionGroups() const;
+    // Buys options: sets the bits in both sets, then unlocks the achievements of the count of
+    // complete option groups.
+    void UnlockOptions(std::uint32_t mask);
+    // Switches the options on when none of them is on, otherwise off.
+    void ToggleOptions(std::uint32_t mask) noexcept;
+    void RemoveOptions(std::uint32_t mask) noexcept;
+    // Option n is active when it is both bought and switched on; false outside 0-31.
+    bool IsOptionActive(std::int32_t n) const noexcept;
+#define STONEWAKE_OPTION_TEST(n) \
+    bool IsOptionActive##n() const noexcept { return IsOptionActive(n); }
+    STONEWAKE_OPTION_TEST(0) STONEWAKE_OPTION_TEST(1) STONEWAKE_OPTION_TEST(2) STONEWAKE_OPTION_TEST(3)
+    STONEWAKE_OPTION_TEST(4) STONEWAKE_OPTION_TEST(5) STONEWAKE_OPTION_TEST(6) STONEWAKE_OPTION_TEST(7)
+    STONEWAKE_OPTION_TEST(8) STONEWAKE_OPTION_TEST(9) STONEWAKE_OPTION_TEST(10) STONEWAKE_OPTION_TEST(11)
+    STONEWAKE_OPTION_TEST(12) STONEWAKE_OPTION_TEST(13) STONEWAKE_OPTION_TEST(14) STONEWAKE_OPTION_TEST(15)
+    STONEWAKE_OPTION_TEST(16) STONEWAKE_OPTION_TEST(17) STONEWAKE_OPTION_TEST(18) STONEWAKE_OPTION_TEST(19)
+    STONEWAKE_OPTION_TEST(30) STONEWAKE_OPTION_TEST(20) STONEWAKE_OPTION_TEST(21) STONEWAKE_OPTION_TEST(22)
+    STONEWAKE_OPTION_TEST(23) STONEWAKE_OPTION_TEST(24) STONEWAKE_OPTION_TEST(25) STONEWAKE_OPTION_TEST(26)
+    STONEWAKE_OPTION_TEST(27) STONEWAKE_OPTION_TEST(28)
+#undef STONEWAKE_OPTION_TEST
+    // ORs the bits in; completing a group of five unlocks its achievement (23, 24, 25).
+    void AddCollectibleBits(std::uint32_t bits);
+    bool HasCollectible(std::int32_t n) const noexcept { return (CollectibleBits >> (n & 31)) & 1u; }
+    // Whether the current stage still misses one of its three collectibles (once they are shown).
+    bool StageHasMissingCollectible() const noexcept;
+    // Group 0-2 a regular actor group, 4 the featured actors; state 1 seen (never lowering a found
+    // entry) or 2 found. Anything else changes nothing.
+    void SetDiscoveryState(std::int32_t group, std::int32_t index, std::int32_t state) noexcept;
+    // DiscoveryTemplates entry k is found; false where the array is shorter.
+    bool IsTemplateFound(std::int32_t k) const noexcept;
+    bool IsTemplateFound0() const noexcept { return IsTemplateFound(0); }
+    bool IsTemplateFound1() const noexcept { return IsTemplateFound(1); }
+    bool IsTemplateFound2() const noexcept { return IsTemplateFound(2); }
+    bool IsTemplateFound3() const noexcept { return IsTemplateFound(3); }
+    bool IsTemplateFound4() const noexcept { return IsTemplateFound(4); }
+    bool IsTemplateFound5() const noexcept { return IsTemplateFound(5); }
+    bool IsTemplateFound6() const noexcept { return IsTemplateFound(6); }
+    // The story tests of the floor's room logic.
+    bool IsProgressGateOpen() const;
+    bool IsStoryGateA() const noexcept;
+    bool IsStoryGateB() const noexcept;
+    bool IsStoryGateC() const noexcept;
+    // A story or dialogue line is pending.
+    bool EvaluateUnlockState() const;
+    void ResetPlan();
+    // Never past PlanThreshold.
+    void AddPlanProgress(std::int32_t n) noexcept;
+    bool IsRunMarkerSet(std::int32_t n) const noexcept;
+    void SetRunMarker(std::int32_t n) noexcept;
+    // One press of the hidden menu sequence (0 up, 1 down, 2 left, 3 right, 4 back, 5 confirm); true
+    // when it completed the sequence, which toggles SlotBonusFlag.
+    bool AdvanceInputSequence(std::int32_t input);
+
+    // Run snapshot capture and restore
+    // Refills the snapshot from the live floor and the run fields; the floor part stays empty (no
+    // grid, no current room) while the floor has no room grid.
+    void CaptureRunSnapshot();
+    // Copies the snapshot's run fields back. The run arrays keep their lengths (one level per run
+    // flag, one entry per level entry, one marker per group record): a stored array is cut or padded
+    // to fit, and an empty one leaves the profile's array as it is.
+    void RestoreRunSnapshot();
+    // Takes one health point from the stored run, never its last one.
+    void DeductSnapshotHealth() noexcept;
+
     // Run start and end, progression and item slots, resources and factors.
     // The stage a run starts in (and the move out of the area between runs leads to).
     static constexpr std::int32_t StartStage = 0;
@@ -267,8 +365,6 @@ public:
     // With true ends the introduction (into the area between runs); with false moves on to the next
     // stage when a floor is finished.
     void ApplyStartMode(bool leaveIntroduction);
-    // Placeholder until the run snapshot's restore lands.
-    void RestoreRunSnapshot() {}
     // Once per fixed step: nothing between runs or without health; held time counts only on the
     // shown timer.
     void AdvanceRunTimers(float dt, bool hold) noexcept;
@@ -345,11 +441,42 @@ public:
     void MarkSecondaryFlag(std::int32_t n);
     bool IsSecondaryFlagSet(std::int32_t n) const;
 
+    // Run flags and their effects
+    // No flag held, none in the grant order.
+    void ClearRunFlags() noexcept;
+    // Grants the flag of a one-bit mask: it is held, numbered after the flags granted before it
+    // (again when granted again), and a dozen flags act at once on health, slots, the floor
+    // position, currency, the gauge or the floor map (rooms and mapCells: the floor's grids, absent
+    // before the first floor; player: absent too). A grant from outside a kind-6 room drops the
+    // carried flag. A mask of 0 or with a bit above 44 grants nothing.
+    void ApplyRunFlag(std::uint64_t mask, const CellGrid<std::unique_ptr<Room>>* rooms,
+                      CellGrid<std::int32_t>* mapCells, Player* player, bool fromKind6Room);
+    std::uint64_t GetRunFlags() const noexcept { return RunFlags; }
+    const std::vector<std::int32_t>& GetRunFlagLevels() const noexcept { return RunFlagLevels; }
+#define STONEWAKE_RUN_FLAG_TEST(n) \
+    bool HasRunFlag##n() const noexcept { return IsRunFlagHeld(n); }
+    STONEWAKE_RUN_FLAG_TEST(0) STONEWAKE_RUN_FLAG_TEST(1) STONEWAKE_RUN_FLAG_TEST(2) STONEWAKE_RUN_FLAG_TEST(3)
+    STONEWAKE_RUN_FLAG_TEST(4) STONEWAKE_RUN_FLAG_TEST(5) STONEWAKE_RUN_FLAG_TEST(6) STONEWAKE_RUN_FLAG_TEST(7)
+    STONEWAKE_RUN_FLAG_TEST(8) STONEWAKE_RUN_FLAG_TEST(9) STONEWAKE_RUN_FLAG_TEST(10) STONEWAKE_RUN_FLAG_TEST(11)
+    STONEWAKE_RUN_FLAG_TEST(12) STONEWAKE_RUN_FLAG_TEST(13) STONEWAKE_RUN_FLAG_TEST(14) STONEWAKE_RUN_FLAG_TEST(15)
+    STONEWAKE_RUN_FLAG_TEST(16) STONEWAKE_RUN_FLAG_TEST(17) STONEWAKE_RUN_FLAG_TEST(18) STONEWAKE_RUN_FLAG_TEST(19)
+    STONEWAKE_RUN_FLAG_TEST(20) STONEWAKE_RUN_FLAG_TEST(21) STONEWAKE_RUN_FLAG_TEST(22) STONEWAKE_RUN_FLAG_TEST(23)
+    STONEWAKE_RUN_FLAG_TEST(24) STONEWAKE_RUN_FLAG_TEST(25) STONEWAKE_RUN_FLAG_TEST(26) STONEWAKE_RUN_FLAG_TEST(27)
+    STONEWAKE_RUN_FLAG_TEST(28) STONEWAKE_RUN_FLAG_TEST(29) STONEWAKE_RUN_FLAG_TEST(30) STONEWAKE_RUN_FLAG_TEST(31)
+    STONEWAKE_RUN_FLAG_TEST(32) STONEWAKE_RUN_FLAG_TEST(33) STONEWAKE_RUN_FLAG_TEST(34) STONEWAKE_RUN_FLAG_TEST(35)
+    STONEWAKE_RUN_FLAG_TEST(36) STONEWAKE_RUN_FLAG_TEST(37) STONEWAKE_RUN_FLAG_TEST(38) STONEWAKE_RUN_FLAG_TEST(39)
+    STONEWAKE_RUN_FLAG_TEST(40) STONEWAKE_RUN_FLAG_TEST(41) STONEWAKE_RUN_FLAG_TEST(42) STONEWAKE_RUN_FLAG_TEST(43)
+    STONEWAKE_RUN_FLAG_TEST(44)
+#undef STONEWAKE_RUN_FLAG_TEST
+
 private:
     std::int32_t DrawPlanThreshold();
 
     std::array<bool, StoryFlagCount> storyFlags_{};
-    std::int32_t saveCount_ = 0;
+
+    // Profile file: whether Load has run, and stored bytes to keep before the next save.
+    bool profileLoaded_ = false;
+    std::optional<std::vector<std::uint8_t>> keptBytes_;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "framework/math/Vec2f.h"
+
 namespace game {
 
 class Room;
@@ -41,6 +43,23 @@ private:
     std::int32_t itemPrimaryValue_ = 0;
     std::int32_t itemSecondaryValue_ = 0;
     float itemScaledValue_ = 0.0f;
+
+public:
+    // The player's position in playfield units; the placeholder keeps what it is given.
+    fw::Vec2f GetPosition() const noexcept { return position; }
+    fw::Vec2f position;
+    // Equips the item of the index (resetting its charges, announcing it); the placeholder keeps the
+    // last request and counts them.
+    void EquipItem(std::int32_t itemIndex, bool resetCharges, bool announce) noexcept {
+        equippedItem = itemIndex;
+        equipResetCharges = resetCharges;
+        equipAnnounced = announce;
+        ++equipCount;
+    }
+    std::int32_t equippedItem = -1;
+    bool equipResetCharges = false;
+    bool equipAnnounced = false;
+    std::int32_t equipCount = 0;
 };
 
 }  // namespace game

@@ -161,7 +161,8 @@ TEST_F(ProgressTest, ModeSelectionWhenPlayStarts) {
         {"between runs", 2, true, false, true, false, 1},
         {"the floor starts a run", 2, true, true, true, false, 0},
         {"area never played", 2, true, false, false, false, 0},
-        {"saved run", 2, true, false, true, true, 0},
+        // The stored run's own stage comes back with it.
+        {"saved run", 2, true, false, true, true, 2},
     };
     for (const Case& c : cases) {
         SetUp();
