@@ -14,6 +14,10 @@ public:
     // Orders the profile's discovery array of the record's group.
     std::int32_t CategoryValue = 0;
 
+    // Weapon template ids of the actor's two phases; negative for none.
+    std::int32_t WeaponIdA = 0;
+    std::int32_t WeaponIdB = 0;
+
     // Reads the record at position index of its group.
     void Read(fw::BinaryReader& /*reader*/, std::int32_t /*index*/) {
         throw fw::NotImplementedError("regular actor template records cannot be read yet");

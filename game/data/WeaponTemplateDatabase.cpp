@@ -7,6 +7,8 @@
 #include "framework/base/FloatConvert.h"
 #include "game/core/ContentNames.h"
 #include "game/data/DataFileLoader.h"
+#include "game/data/EffectDatabase.h"
+#include "game/data/ProjectileTemplateDatabase.h"
 
 namespace game {
 
@@ -21,7 +23,21 @@ float Higher(float bound, float value) noexcept { return bound > value || std::i
 }  // namespace
 
 WeaponTemplateDatabase::WeaponTemplateDatabase(RecordReader<WeaponTemplate> readRecord)
-    : readRecord_(ReaderOrOwnRead(std::move(readRecord))) {}
+    : projectiles_(&ProjectileTemplateDatabase::Instance()),
+      effects_(&EffectDatabase::Instance()),
+      readRecord_(ReaderOrRecordRead(std::move(readRecord))) {}
+
+WeaponTemplateDatabase::WeaponTemplateDatabase(const ProjectileTemplateDatabase& projectiles, const EffectDatabase& effects)
+    : projectiles_(&projectiles), effects_(&effects), readRecord_(ReaderOrRecordRead(nullptr)) {}
+
+RecordReader<WeaponTemplate> WeaponTemplateDatabase::ReaderOrRecordRead(RecordReader<WeaponTemplate> readRecord) const {
+    if (readRecord) {
+        return readRecord;
+    }
+    return [projectiles = projectiles_, effects = effects_](WeaponTemplate& record, fw::BinaryReader& reader, std::int32_t) {
+        record.Read(reader, *projectiles, *effects);
+    };
+}
 
 WeaponTemplateDatabase& WeaponTemplateDatabase::Instance() {
     static WeaponTemplateDatabase instance;
@@ -30,7 +46,8 @@ WeaponTemplateDatabase& WeaponTemplateDatabase::Instance() {
 
 void WeaponTemplateDatabase::Load() {
     // Published only once the trailer is checked too.
-    WeaponTemplateDatabase loaded(readRecord_);
+    WeaponTemplateDatabase loaded(*projectiles_, *effects_);
+    loaded.readRecord_ = readRecord_;
     DataFileLoader::Load(ContentNames::WeaponDataFile, [&loaded](fw::BinaryReader& reader) { loaded.Read(reader); });
     records_ = std::move(loaded.records_);
     MinimumInterval = loaded.MinimumInterval;
@@ -66,7 +83,7 @@ std::int32_t WeaponTemplateDatabase::ValueBand(float interval) const noexcept {
 }
 
 void WeaponTemplateDatabase::SetRecordReader(RecordReader<WeaponTemplate> readRecord) {
-    readRecord_ = ReaderOrOwnRead(std::move(readRecord));
+    readRecord_ = ReaderOrRecordRead(std::move(readRecord));
 }
 
 }  // namespace game

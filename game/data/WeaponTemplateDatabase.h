@@ -9,13 +9,22 @@
 #include "game/data/WeaponTemplate.h"
 
 namespace game {
+class EffectDatabase;
+class ProjectileTemplateDatabase;
+}  // namespace game
+
+namespace game {
 
 // The weapon templates, one list in the order of their file, with the smallest and largest shot
 // interval over all of them (the object detail panel shows an interval as a band between the two).
 class WeaponTemplateDatabase {
 public:
-    // Reads records with WeaponTemplate::Read unless given another reader (a null one means the same).
+    // Reads records with WeaponTemplate::Read unless given another reader (a null one means the same),
+    // checking the ids they name against the game's projectile and effect databases.
     explicit WeaponTemplateDatabase(RecordReader<WeaponTemplate> readRecord = nullptr);
+    // Reads records with WeaponTemplate::Read, checking their ids against these databases (which must
+    // outlive this one).
+    WeaponTemplateDatabase(const ProjectileTemplateDatabase& projectiles, const EffectDatabase& effects);
 
     static WeaponTemplateDatabase& Instance();
 
@@ -36,13 +45,18 @@ public:
     // Bounds that span no range (all intervals equal, no records) or are NaN give 0.
     std::int32_t ValueBand(float interval) const noexcept;
 
-    // Replaces the record reader (null restores WeaponTemplate::Read).
+    // Replaces the record reader (null restores WeaponTemplate::Read against this database's
+    // projectiles and effects).
     void SetRecordReader(RecordReader<WeaponTemplate> readRecord);
 
     float MinimumInterval = 0.0f;
     float MaximumInterval = 0.0f;
 
 private:
+    RecordReader<WeaponTemplate> ReaderOrRecordRead(RecordReader<WeaponTemplate> readRecord) const;
+
+    const ProjectileTemplateDatabase* projectiles_;
+    const EffectDatabase* effects_;
     RecordReader<WeaponTemplate> readRecord_;
     RecordList<WeaponTemplate> records_;
 };

@@ -59,9 +59,15 @@ public:
     // Makes a kind-5 current room activate its available objects; counts the requests.
     void ActivateCurrentRoomObjects() { ++activateCount_; }
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
-    Player* GetPlayer() const noexcept { return nullptr; }
+    // The player: none until one is set.
+    Player* GetPlayer() const noexcept { return player_; }
+    void SetPlayer(Player* player) noexcept { player_ = player; }
+
+    // The share of the floor's rooms already explored; none without a floor.
+    float ExploredFraction() const noexcept { return 0.0f; }
 
 private:
+    Player* player_ = nullptr;
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;
 

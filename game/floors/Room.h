@@ -20,6 +20,8 @@ public:
 
     std::span<const std::uint8_t> TileGrid() const noexcept { return tiles_; }
     void NotifyObjects() {}
+    // 2 makes the room's rewards draw from the rarer room context.
+    std::int32_t rewardVariant = 0;
 
 private:
     std::array<std::uint8_t, TileColumns * TileRows> tiles_{};

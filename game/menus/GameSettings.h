@@ -83,6 +83,9 @@ public:
     void SetDisplayChanged(bool value) noexcept { displayChanged_ = value; }
     bool NeedsSave() const noexcept { return needsSave_; }
     void SetNeedsSave(bool value) noexcept { needsSave_ = value; }
+    // Writes no file until the settings file lands; counts the requests.
+    void Save() noexcept { ++saveCount_; }
+    std::int32_t SaveCount() const noexcept { return saveCount_; }
 
     bool IsConfirmBackSwapped() const noexcept { return promptStyle_ == 2 || swapConfirmBack_; }
     bool IsLanguageAvailable(std::int32_t id) const noexcept;
@@ -139,6 +142,7 @@ private:
     bool assistToggleC_ = true;
     bool displayChanged_ = false;
     bool needsSave_ = false;
+    std::int32_t saveCount_ = 0;
 };
 
 }  // namespace game

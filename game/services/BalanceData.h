@@ -204,6 +204,18 @@ inline constexpr std::array<std::int32_t, 30> OptionNodeCosts = {
     3, 4, 3, 4, 5, 0,
 };
 
+// Floor meter: points of the k-th gain of one attack kind within a step (k = 0-9), the same for
+// every kind, so that a varied combo fills the meter faster than one attack repeated.
+inline constexpr std::array<std::int32_t, 10> ModifierGainTable = {
+    5, 5, 6, 6, 7, 7, 8, 8, 9, 10,
+};
+
+// Floor meter: points needed to leave each floor index 0-19.
+inline constexpr std::array<std::int32_t, 20> ModifierRequirementTable = {
+    40, 50, 60, 70, 80, 90, 100, 110, 120, 130,
+    145, 160, 175, 190, 205, 220, 240, 260, 280, 300,
+};
+
 // The hidden menu input sequence that toggles the extended start of the next run, one input code
 // per press (0 up, 1 down, 2 left, 3 right, 4 back, 5 confirm). Its first code never follows
 // itself, so a press of it always begins the sequence again.

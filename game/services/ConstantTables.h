@@ -9,6 +9,10 @@
 
 namespace game {
 
+class GameSettings;
+class PlayerProfile;
+class RandomSource;
+
 // The game's balance data in one lazily created object: the catalogue of items (ids 0-51) and
 // weapons (ids 52-71, weapon index = id - 52, five families of four), the reward candidate lists
 // and their base weights, the option tree (29 nodes in seven branches with masks, grid positions and
@@ -117,12 +121,81 @@ public:
     const std::uint64_t OfferPool = 0x3FFD7F3FEull;
     const std::uint64_t FinalStageOfferPool = 0x1FFC00000000ull;
 
+    // Reward and run rules (ConstantTablesRewards.cpp): the draws of chests, shops and rooms, slot
+    // items, run-flag offers, collectibles and the floor generator's per-stage counts. Every random
+    // number comes from the random source in the order given here; that order is behaviour.
+    static constexpr std::int32_t NoItem = 52;
+    static constexpr std::int32_t NoWeapon = 21;
+    static constexpr std::int32_t FallbackItem = 32;
+    static constexpr std::int32_t FallbackWeapon = 16;
+    // What the rules read of the floor: the current room's reward variant (when a room is current),
+    // the explored fraction and the template index of the player's weapon (when a player exists).
+    struct FloorFacts {
+        bool HasRoom = false;
+        std::int32_t RoomRewardVariant = 0;
+        float ExploredFraction = 0.0f;
+        bool HasPlayer = false;
+        std::int32_t WeaponTemplateId = -1;
+    };
+    // A null entry reads the game's singleton.
+    struct RuleSources {
+        PlayerProfile* Profile = nullptr;
+        RandomSource* Random = nullptr;
+        const GameSettings* Settings = nullptr;
+        std::function<FloorFacts()> Floor;
+    };
+    void SetRuleSources(RuleSources sources);
+
+    // An item id for a reward of the context (5 and 13 chests and rooms, others shops and events) and
+    // tier; placedKinds are the item kinds already lying in the room, steps the upgrade steps applied
+    // to the pick, excludedA/B items whose upgrade must not come out (NoItem for none).
+    std::int32_t ComputeRewardWeights(std::uint8_t context, std::int32_t tier,
+                                      std::span<const std::int32_t> placedKinds, std::int32_t steps,
+                                      std::int32_t excludedA, std::int32_t excludedB);
+    // A weapon index for a reward of the context, leaving out the held weapon and excludedA/B (NoWeapon
+    // for none; only contexts 5 and 13 use them).
+    std::int32_t SelectRewardEntry(std::uint8_t context, std::int32_t excludedA, std::int32_t excludedB);
+    // Weighted picks over a list and its weights (one float draw even for an empty list); the fallback
+    // when no entry has weight.
+    std::int32_t PickWeightedItem(std::span<const std::int32_t> ids, std::span<const float> weights);
+    std::int32_t PickWeightedWeapon(std::span<const std::int32_t> indexes, std::span<const float> weights);
+    // The item one upgrade step on (some steps toss a coin); ids without a step map to themselves.
+    std::int32_t NextTypeInChain(std::int32_t id);
+    // The weapon one step up its family: a base weapon to a variant (coin), a variant to the top.
+    std::int32_t MapTypeGroup(std::int32_t index);
+    std::int32_t PickWeaponUpgrade(std::int32_t excludedA, std::int32_t excludedB, bool twice);
+    // Another item of a's tier whose upgrade is neither a nor b.
+    std::int32_t ComputeRoomReward(std::int32_t a, std::int32_t b, bool twice);
+    // Item slots a weapon gives: 1 base, 2 variant, 3 top or weapon 20, 0 for anything else.
+    static std::int32_t GetSlotCount(std::int32_t weapon) noexcept;
+    // The slot id for a further slot: 0 none left, 1 open and empty, 2-9 a slot item.
+    std::int32_t PickSlotId(std::int32_t weapon, std::int32_t s1, std::int32_t s2, std::int32_t s3, bool force,
+                            bool ignoreUnlocks);
+    // Fills offers (zeroed first) with three or four single-bit run-flag masks, or the carried flag.
+    void FillAvailableOptions(std::span<std::uint64_t> offers, bool noRestoreBias, bool fresh);
+    // The single-bit mask of a collectible of the current stage not yet taken; 0 when none is left.
+    std::uint32_t PickCollectibleIndex();
+    std::int32_t ComputeModeScaledAmount(std::int32_t n) const;
+    std::int32_t ComputeModeBonus(std::int32_t n) const;
+    std::int32_t ComputeTypeLimit(std::int32_t stage) const;
+    float GetModeFactorA() const;
+    float GetModeFactorB() const;
+
 private:
     ProfileFacts Profile() const;
     // The production source: the player profile's fields (ConstantTablesProfile.cpp).
     static ProfileFacts ReadPlayerProfile();
 
     ProfileSource profile_;
+
+    // Reward and run rules
+    PlayerProfile& RuleProfile() const;
+    RandomSource& Random() const;
+    const GameSettings& Settings() const;
+    FloorFacts ReadFloor() const;
+    std::int32_t Upgrade(std::int32_t id, std::int32_t steps);
+    bool ForcedItem();
+    RuleSources rules_;
 };
 
 }  // namespace game

@@ -55,6 +55,7 @@ PlayerProfile::PlayerProfile() {
     SlotBonusFlag = false;
     InputSequenceState = 0;
     ResetToDefaults();
+    BeginRun(false);
 }
 
 void PlayerProfile::ResetToDefaults() {
@@ -171,10 +172,12 @@ void PlayerProfile::IncrementStreak() noexcept {
 }
 
 void PlayerProfile::MarkAchievementEntry(std::int32_t n) {
-    if (n < 0 || n >= AchievementCount) {
-        throw fw::IndexOutOfRangeError("achievement " + std::to_string(n) + " is not 0-41");
+    if (n < 0) {
+        throw fw::IndexOutOfRangeError("achievement " + std::to_string(n) + " is negative");
     }
-    Achievements[static_cast<std::size_t>(n)] = true;
+    if (n < AchievementCount) {
+        Achievements[static_cast<std::size_t>(n)] = true;
+    }
 }
 
 void PlayerProfile::ClearAchievementBlockB() noexcept {

@@ -10,6 +10,7 @@
 #include "game/services/RunFieldList.h"
 #include "game/services/RunSnapshot.h"
 #include "game/services/StoryFlagNames.h"
+#include "game/services/TimeParts.h"
 
 namespace game {
 
@@ -47,8 +48,7 @@ public:
 
     static PlayerProfile& Instance();
 
-    // Defaults for every saved field; the run fields stay zero and no run flag is held until the
-    // first run begins.
+    // Defaults for every saved field, then an uncounted run start.
     PlayerProfile();
 
     // Resets every saved field and empties the snapshot. Run fields and the discovery order arrays
@@ -103,13 +103,8 @@ public:
     void ClearAchievementBlockB() noexcept;
     void SetRunConditionA() noexcept { RunConditionA = true; }
     void AddPlayTime(float dt) noexcept { TotalPlayTime += static_cast<double>(dt); }
-    // Marks achievement n (0-41) as held; IndexOutOfRangeError outside.
+    // Marks achievement n as held; IndexOutOfRangeError when negative, nothing past 41.
     void MarkAchievementEntry(std::int32_t n);
-
-    // Run bookkeeping the screen flow calls; they do nothing until the run rules land.
-    void SelectGameMode(bool) {}
-    void ApplyStartMode(bool) {}
-    void RecordRunEnd() {}
 
     RunSnapshot Snapshot;
     std::array<bool, AchievementCount> Achievements{};
@@ -215,6 +210,138 @@ public:
     // The object whose hit reached the player last; compared with, never read through.
     const void* LastHitSource = nullptr;
 
+    // Run start and end, progression and item slots, resources and factors.
+    // The stage a run starts in (and the move out of the area between runs leads to).
+    static constexpr std::int32_t StartStage = 0;
+    static constexpr std::int32_t MaxHealthLimit = 20;
+    static constexpr std::int32_t CurrencyLimit = 99999;
+    static constexpr float SpecialMeterMax = 100.0f;
+    // Option n (0-31) counts when bought and switched on; false outside 0-31.
+    bool IsOptionBitActive(std::int32_t n) const noexcept;
+    // Run flag n (0-44) is held; false outside 0-44.
+    bool IsRunFlagHeld(std::int32_t n) const noexcept;
+
+    // Resets the run fields, draws the run's random values, builds the completion texts and, for a
+    // counted run, runs the trend test over the last five scores that can switch the assistance on.
+    void BeginRun(bool counted);
+    // Books the end of a run into the lifetime totals, the mode records and the achievements.
+    void RecordRunEnd();
+    // Books a finished stage; the room identifier decides the last stage's achievement.
+    void CheckModeAchievements(std::int32_t roomIdentifier);
+    void SetRunEnd(const RunEndRecord& record) noexcept;
+    // A third more while run flag 7 is held.
+    void AddRunScore(float amount) noexcept;
+    // The tallies 3 and 4 stand still between runs and in the introduction.
+    void IncrementTally3() noexcept;
+    void AddTally4(std::int32_t n) noexcept;
+    void IncrementTally5() noexcept;
+    // Selections 0-10; 0 outside.
+    std::int32_t GetOptionSelection(std::int32_t slot) const noexcept;
+    // Selections 1-6 cycle 0, 1, 2, the others 0, 1; answers the new value (0 outside 0-10, no change).
+    std::int32_t CycleOptionSelection(std::int32_t slot) noexcept;
+    std::int32_t ComputeOptionScore() const noexcept;
+    void UpdateBestOptionScore() noexcept;
+    // Item types 9-13 are the five collection items; the last of them unlocks achievement 39.
+    void MarkCollectionItem(std::int32_t itemType);
+    std::int32_t CountCollectionItems() const noexcept;
+    // Whether a dialogue line about the last run is due; the dialogue box sets the flag once shown.
+    bool ShouldShowRepeatLine() const noexcept;
+    bool ShouldShowSecondRepeatLine() const noexcept;
+    bool ShouldShowEndingLine0() const noexcept;
+    bool ShouldShowEndingLine1() const noexcept;
+    bool ShouldShowEndingLine2() const noexcept;
+    bool ShouldShowEndingLine3() const noexcept;
+    bool ShouldShowEndingLine4() const noexcept;
+    bool ShouldShowOutcomeLine2() const noexcept;
+    bool ShouldShowOutcomeLine3() const noexcept;
+    bool ShouldShowOutcomeLine5() const noexcept;
+    bool ShouldShowOutcomeLine6() const noexcept;
+    bool ShouldShowOutcomeLine7() const noexcept;
+
+    // Chooses the mode when play starts: the introduction, the area between runs, or the start
+    // stage (resuming a saved run when there is one).
+    void SelectGameMode(bool startRun);
+    // With true ends the introduction (into the area between runs); with false moves on to the next
+    // stage when a floor is finished.
+    void ApplyStartMode(bool leaveIntroduction);
+    // Placeholder until the run snapshot's restore lands.
+    void RestoreRunSnapshot() {}
+    // Once per fixed step: nothing between runs or without health; held time counts only on the
+    // shown timer.
+    void AdvanceRunTimers(float dt, bool hold) noexcept;
+    TimeParts SplitPlayTime() const noexcept { return TimeParts(static_cast<float>(TotalPlayTime)); }
+    TimeParts SplitRunTime() const noexcept { return TimeParts(RunTime); }
+    TimeParts SplitDisplayTimer() const noexcept { return TimeParts(DisplayTimer); }
+    // Keeps the gauge within [0, ceiling] and tells the interface what it gained.
+    void AddGauge(float amount);
+    void SetGauge(float value);
+    // The gauge's ceiling from the floor player's item: its refill interval, scaled down while the
+    // shots still missing are fewer than one refill; 0 without a player or a refill amount.
+    float GetGaugeThreshold() const;
+    // The number of loaded shots (at least 0); newly loaded shots draw their kinds while item 9 is held.
+    void SetLevel(std::int32_t n);
+    void RederiveLevelEntries();
+    std::uint32_t GetCurrentLevelEntry() const noexcept;
+    // Under run flag 44 the currency bounds the shots that count.
+    std::int32_t GetEffectiveLevel() const noexcept;
+    void SetSlotKindAndIds(std::int32_t kind, std::int32_t id0, std::int32_t id1, std::int32_t id2);
+    // Into the slot the player chose, else opens a slot (id 1) or fills or replaces one.
+    void SetSlotId(std::int32_t id);
+    bool CanAcceptSlotItem(std::int32_t id) const noexcept;
+    // Item kinds 43-51 stand for slot ids 2-9 and 1.
+    bool HoldsSlotItemOfKind(std::int32_t itemKind) const noexcept;
+    bool HasSlotItem(std::int32_t id) const noexcept { return SlotId0 == id || SlotId1 == id || SlotId2 == id; }
+    bool HasSlotItem2() const noexcept { return HasSlotItem(2); }
+    bool HasSlotItem3() const noexcept { return HasSlotItem(3); }
+    bool HasSlotItem4() const noexcept { return HasSlotItem(4); }
+    bool HasSlotItem5() const noexcept { return HasSlotItem(5); }
+    bool HasSlotItem6() const noexcept { return HasSlotItem(6); }
+    bool HasSlotItem7() const noexcept { return HasSlotItem(7); }
+    bool HasSlotItem8() const noexcept { return HasSlotItem(8); }
+    bool HasSlotItem9() const noexcept { return HasSlotItem(9); }
+    // Proc chance factors of slot items 6 and 5 from the run weapon's firing rate; 1 without a
+    // weapon template.
+    float ComputeKindFactorA() const;
+    float ComputeKindFactorB() const;
+
+    // Setters keep each field within its limits, so callers pass raw values.
+    void SetHealth(std::int32_t v) noexcept;
+    // At most 20; reaching 20 unlocks achievement 12.
+    void SetMaxHealth(std::int32_t v);
+    void SetGuardPoints(std::int32_t v) noexcept;
+    // Gains count toward the run and lifetime totals.
+    void SetBonusCurrency(std::int32_t v) noexcept;
+    // Under run flag 40 every 1000 gained restores a health point (one per call).
+    void SetCurrency(std::int32_t v);
+    void SetUpgradePoints(std::int32_t v) noexcept;
+    void SetUpgradeCurrency(std::int32_t v) noexcept;
+    void SetFloorNumber(std::int32_t v) noexcept { FloorNumber = v; }
+    // Carries a cycle of 10 or more once into the floor number, up to the floor cap.
+    void SetFloorCycle(std::int32_t v);
+    std::int32_t GetFloorIndex() const noexcept;
+    // The largest floor number x 10 + cycle: 25, or 30 under run flag 6.
+    std::int32_t GetFloorCap() const noexcept;
+    void ScaleCurrencyByFloor() noexcept;
+    void ScaleUpgradeCurrencyByFloor() noexcept;
+    void SetSpecialMeter(float v) noexcept;
+    bool IsSpecialMeterFull() const noexcept { return SpecialMeter >= SpecialMeterMax; }
+    static float GetSpecialMeterMax() noexcept { return SpecialMeterMax; }
+    void SetStatLevel0(std::int32_t v) noexcept;
+    void SetStatLevel1(std::int32_t v) noexcept;
+    void SetStatLevel2(std::int32_t v) noexcept;
+    void SetStatLevel3(std::int32_t v) noexcept;
+    void SetStatLevel4(std::int32_t v) noexcept;
+    void SetStatLevel5(std::int32_t v) noexcept;
+    void SetStatLevel6(std::int32_t v) noexcept;
+    float ComputeAttackFactor() const noexcept;
+    float ComputeShotFactor() const noexcept;
+    float ComputeStatLevel5Factor() const noexcept;
+    float ComputeStatLevel6Factor() const noexcept;
+    float ComputeWoundFactor() const noexcept;
+    // Negative n raises IndexOutOfRangeError; past the end is ignored (false).
+    void MarkSecondaryFlag(std::int32_t n);
+    bool IsSecondaryFlagSet(std::int32_t n) const;
+
     // Profile file: the saved progress as one versioned record in the profile slot (slot 2).
     static constexpr std::int32_t FileVersion = 30;
     // Stores the saved progress in the profile slot, with the run in progress when keepRun is set and
@@ -300,9 +427,6 @@ public:
     // One press of the hidden menu sequence (0 up, 1 down, 2 left, 3 right, 4 back, 5 confirm); true
     // when it completed the sequence, which toggles SlotBonusFlag.
     bool AdvanceInputSequence(std::int32_t input);
-    // Selections 1-6 cycle 0, 1, 2; selections 0 and 7-10 cycle 0, 1. Returns the new value; any
-    // other slot returns 0 and changes nothing.
-    std::int32_t CycleOptionSelection(std::int32_t slot) noexcept;
 
 private:
     std::int32_t DrawPlanThreshold();

@@ -68,7 +68,11 @@ TEST(PlayerProfile, ConstructionSetsTheDefaults) {
     EXPECT_EQ(profile.RunFlagLevels, std::vector<std::int32_t>(45, -1));
     EXPECT_EQ(profile.LevelEntries, std::vector<std::uint32_t>(26, 0u));
     EXPECT_EQ(profile.GameMode, 0);
-    EXPECT_EQ(profile.Health, 0);
+    // Construction ends with an uncounted run start.
+    EXPECT_EQ(profile.Health, 7);
+    EXPECT_EQ(profile.FloorNumber, 1);
+    EXPECT_EQ(profile.RunCount, 0u);
+    EXPECT_EQ(profile.RunChoice, 3);
     EXPECT_FALSE(profile.SelectionsActive);
     EXPECT_FALSE(profile.HasSavedRun);
     EXPECT_EQ(profile.Snapshot.GameMode, RunSnapshot::EmptyMode);
