@@ -1,5 +1,5 @@
-// Seeds of the player profile harness: records of every version 0-31 written by the tests' versioned
-// writer, from version 26 on with a stored run in the room-contents form of its version.
+// Seeds of the player profile harness: records of every version 0-31 written by the versioned profile
+// record writer, from version 26 on with a stored run in the room-contents form of its version.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "framework/base/BinaryWriter.h"
 #include "fuzz/seeds/SeedSet.h"
 #include "game/services/RunSnapshot.h"
-#include "tests/support/game/ProfileRecordWriter.h"
+#include "tools/writers/ProfileRecordWriter.h"
 
 namespace {
 
