@@ -1,7 +1,6 @@
 #include "game/data/WeaponTemplate.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -91,38 +90,11 @@ void WeaponTemplate::CheckReferences(const ProjectileTemplateDatabase& projectil
     }
 }
 
-namespace {
-
-bool SameSum(float a, float b) noexcept {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (std::isnan(a) && std::isnan(b));
-}
-
-}  // namespace
-
 float WeaponTemplate::ComputeShotsPerSecond() const {
     const std::size_t n = Groups.size();
     float length = 0.0f;
     if (CyclePause > 0.0f) {
-        // The first pass starts after the first group's delay; every later pass has them all.
-        float sum = 0.0f;
-        if (RepeatCount >= 1) {
-            for (std::size_t j = 1; j < n; ++j) {
-                sum += Groups[j].Delay;
-            }
-            for (std::int32_t k = 1; k < RepeatCount; ++k) {
-                const float before = sum;
-                for (std::size_t j = 0; j < n; ++j) {
-                    sum += Groups[j].Delay;
-                }
-                // A pass that leaves the sum as it was leaves it so for every later pass (each pass
-                // depends on the sum alone): stopping here gives the same sum without looping on up
-                // to the repeat count.
-                if (SameSum(sum, before)) {
-                    break;
-                }
-            }
-        }
-        length = sum + CyclePause;
+        length = CycleDelaySum(Groups, RepeatCount) + CyclePause;
     } else if (n == 0 || Groups[0].Delay == 0.0f) {
         length = 0.25f;
     } else {

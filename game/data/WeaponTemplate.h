@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,11 @@ public:
     // adds nothing. Raises InvalidOperationError when clones are due and no function is registered.
     static ActorList AddSpawnedTemplates(ActorList actors, std::int32_t group, std::int32_t index, std::int32_t count,
                                          std::int32_t projectileId);
+    // The delays of one firing cycle of repeatCount passes over the groups, the first pass starting
+    // after the first group's delay, summed in single precision one addition at a time (0 for fewer
+    // than one pass). Runs of passes whose sum moves evenly within one power of two are added at
+    // once with the same result, so even the largest repeat count takes few steps.
+    static float CycleDelaySum(std::span<const WeaponShotGroup> groups, std::int32_t repeatCount);
     // Replaces the spawned-actor function (null: none).
     static void SetSpawnedActorFunction(SpawnedActorFunction function);
 

@@ -9,11 +9,9 @@
 #include "game/data/WeaponTemplate.h"
 
 namespace game {
+
 class EffectDatabase;
 class ProjectileTemplateDatabase;
-}  // namespace game
-
-namespace game {
 
 // The weapon templates, one list in the order of their file, with the smallest and largest shot
 // interval over all of them (the object detail panel shows an interval as a band between the two).

@@ -223,6 +223,7 @@ public:
 
     // Resets the run fields, draws the run's random values, builds the completion texts and, for a
     // counted run, runs the trend test over the last five scores that can switch the assistance on.
+    // A run started between runs marks that area as played.
     void BeginRun(bool counted);
     // Books the end of a run into the lifetime totals, the mode records and the achievements.
     void RecordRunEnd();

@@ -44,6 +44,24 @@ std::int32_t ScaleByFloor(std::int32_t value, std::int32_t floorNumber, std::int
     return fw::TruncateToInt32(static_cast<float>(value) * multiplier);
 }
 
+// The terms the attack and shot factors share, added in their place of the sum (single precision,
+// so the order of the additions matters): a twentieth per missing health point under run flag 17,
+// and a half at full health (flag 29) and at the last point (flag 30).
+void AddMissingHealthTerm(const PlayerProfile& profile, float& factor) noexcept {
+    if (profile.IsRunFlagHeld(17)) {
+        factor += 0.05f * static_cast<float>(std::int64_t{profile.MaxHealth} - profile.Health);
+    }
+}
+
+void AddHealthEdgeTerms(const PlayerProfile& profile, float& factor) noexcept {
+    if (profile.IsRunFlagHeld(29) && profile.Health == profile.MaxHealth) {
+        factor += 0.5f;
+    }
+    if (profile.IsRunFlagHeld(30) && profile.Health == 1) {
+        factor += 0.5f;
+    }
+}
+
 }  // namespace
 
 void PlayerProfile::SetHealth(std::int32_t v) noexcept { Health = std::max(std::min(v, MaxHealth), 0); }
@@ -136,21 +154,14 @@ void PlayerProfile::SetStatLevel6(std::int32_t v) noexcept { StatLevel6 = std::m
 
 float PlayerProfile::ComputeAttackFactor() const noexcept {
     float factor = 1.0f + 0.05f * static_cast<float>(StatLevel3);
-    if (IsRunFlagHeld(17)) {
-        factor += 0.05f * static_cast<float>(std::int64_t{MaxHealth} - Health);
-    }
+    AddMissingHealthTerm(*this, factor);
     if (IsRunFlagHeld(18)) {
         factor += 0.1f * static_cast<float>(RunCounterA);
     }
     if (IsRunFlagHeld(36)) {
         factor += 0.5f;
     }
-    if (IsRunFlagHeld(29) && Health == MaxHealth) {
-        factor += 0.5f;
-    }
-    if (IsRunFlagHeld(30) && Health == 1) {
-        factor += 0.5f;
-    }
+    AddHealthEdgeTerms(*this, factor);
     if (IsRunFlagHeld(28)) {
         // A twentieth per thousand held, up to a half.
         const std::int64_t held = std::int64_t{BonusCurrency} + Currency;
@@ -161,18 +172,11 @@ float PlayerProfile::ComputeAttackFactor() const noexcept {
 
 float PlayerProfile::ComputeShotFactor() const noexcept {
     float factor = 1.0f + 0.05f * static_cast<float>(StatLevel4);
-    if (IsRunFlagHeld(17)) {
-        factor += 0.05f * static_cast<float>(std::int64_t{MaxHealth} - Health);
-    }
+    AddMissingHealthTerm(*this, factor);
     if (IsRunFlagHeld(44)) {
         factor += 1.0f;
     }
-    if (IsRunFlagHeld(29) && Health == MaxHealth) {
-        factor += 0.5f;
-    }
-    if (IsRunFlagHeld(30) && Health == 1) {
-        factor += 0.5f;
-    }
+    AddHealthEdgeTerms(*this, factor);
     if (IsRunFlagHeld(26) && StreakCount >= 1) {
         factor += 0.05f * static_cast<float>(StreakCount);
     }

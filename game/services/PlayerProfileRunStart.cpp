@@ -229,6 +229,10 @@ void PlayerProfile::BeginRun(bool counted) {
         ++RunCount;
         LastRunOutcome = 0;
     }
+    // The area between runs is open once a run has started in it.
+    if (GameMode == 1) {
+        SetModeOnePlayed();
+    }
 
     AuxTimer = 0.0f;
     MaxHealth = BaseMaxHealth;

@@ -9,6 +9,7 @@
 #include "framework/base/Utf8.h"
 #include "framework/content/AssetManager.h"
 #include "game/core/ContentNames.h"
+#include "game/core/GzipInputStream.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
 #include "tools/writers/AssetWriter.h"
@@ -17,6 +18,7 @@
 #include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
+#include "tools/contentgen/SampleWeapons.h"
 #include "tools/contentgen/SheetPainter.h"
 
 namespace contentgen {
@@ -126,9 +128,14 @@ void BundleGenerator::WriteLanguages(const std::string& bundleDir) {
 
 void BundleGenerator::WriteData(const std::string& bundleDir) {
     using testsupport::DataFileWriter;
+    // Effect and projectile records have no writer yet: their tables stay empty, and so does the
+    // weapon table, whose records fire projectiles.
+    constexpr std::int32_t effectCount = 0;
+    constexpr std::int32_t projectileCount = 0;
     WriteFile(bundleDir + "/" + names::EffectDataFile, DataFileWriter::EmptyOneList());
     WriteFile(bundleDir + "/" + names::ProjectileDataFile, DataFileWriter::EmptyOneList());
-    WriteFile(bundleDir + "/" + names::WeaponDataFile, DataFileWriter::EmptyOneList());
+    WriteFile(bundleDir + "/" + names::WeaponDataFile,
+              game::GzipInputStream::Compress(SampleWeapons::Payload(SampleWeapons::Build(projectileCount, effectCount))));
     WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());
     WriteFile(bundleDir + "/" + names::TemplateADataFile, DataFileWriter::EmptyOneList());
     DataValidator::CheckBundle(bundleDir);

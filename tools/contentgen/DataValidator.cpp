@@ -5,6 +5,7 @@
 
 #include "framework/content/BundleStreamOpener.h"
 #include "game/services/ConstantTables.h"
+#include "game/services/SoundManager.h"
 
 namespace contentgen {
 
@@ -15,6 +16,13 @@ void CheckCategory(std::int32_t value, std::int32_t count, const std::string& re
     if (value < 0 || value >= count) {
         problems.push_back(record + " has category value " + std::to_string(value) + ", outside 0.." +
                            std::to_string(count - 1));
+    }
+}
+
+void CheckSound(std::int32_t sound, const std::string& record, std::vector<std::string>& problems) {
+    if (sound < 0 || sound >= game::SoundManager::EventCount) {
+        problems.push_back(record + " plays sound " + std::to_string(sound) + ", outside 0.." +
+                           std::to_string(game::SoundManager::EventCount - 1));
     }
 }
 
@@ -33,6 +41,14 @@ std::vector<std::string> DataValidator::Check(const game::TemplateADatabase& tem
         for (std::int32_t i = 0; i < templatesB.Count(g); ++i) {
             CheckCategory(templatesB.Get(g, i).CategoryValue, templatesB.Count(g),
                           "regular actor template " + std::to_string(g) + "/" + std::to_string(i), problems);
+        }
+    }
+    for (std::int32_t i = 0; i < weapons.Count(); ++i) {
+        const game::WeaponTemplate& weapon = weapons.Get(i);
+        CheckSound(weapon.EquipSound, "weapon template " + std::to_string(i), problems);
+        for (std::size_t g = 0; g < weapon.Groups.size(); ++g) {
+            CheckSound(weapon.Groups[g].SoundNumber, "weapon template " + std::to_string(i) + " group " + std::to_string(g),
+                       problems);
         }
     }
     if (weapons.Count() > 0) {

@@ -17,8 +17,10 @@ class ConstantTables;
 namespace contentgen {
 
 // Checks the references between the game's data tables over what they hold: each actor template's
-// category value names a slot of its discovery array (0 up to its list's count), and the balance
-// tables' weapon-template entries name weapon records (once any weapon record exists).
+// category value names a slot of its discovery array (0 up to its list's count), the balance tables'
+// weapon-template entries name weapon records (once any weapon record exists), and the weapon
+// records play sounds of the sound table. A weapon record's projectiles and effects are checked by
+// its own read.
 class DataValidator {
 public:
     DataValidator() = delete;
@@ -27,7 +29,8 @@ public:
     struct Tables {
         game::EffectDatabase effects;
         game::ProjectileTemplateDatabase projectiles;
-        game::WeaponTemplateDatabase weapons;
+        // Its records' projectile ids and effect types are checked against the two tables above.
+        game::WeaponTemplateDatabase weapons{projectiles, effects};
         game::TemplateBDatabase templatesB;
         game::TemplateADatabase templatesA;
     };

@@ -237,12 +237,10 @@ TEST(ContentDatabases, RecordsWithoutALayoutAreRefused) {
     TemplateADatabase a;
     ProjectileTemplateDatabase projectiles;
     EffectDatabase effects;
-    WeaponTemplateDatabase weapons;
     TemplateBDatabase b;
     EXPECT_THROW(ReadTable(a, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(projectiles, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(effects, one), fw::NotImplementedError);
-    EXPECT_THROW(ReadTable(weapons, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(b, one), fw::NotImplementedError);
 }
 

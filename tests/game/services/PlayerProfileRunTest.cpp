@@ -129,6 +129,12 @@ TEST_F(RunProfileTest, RunStartCountsOnlyCountedRunsOfStageZero) {
     profile.BeginRun(true);
     EXPECT_EQ(profile.RunCount, 1u);
     EXPECT_EQ(profile.LastRunOutcome, 0);
+    EXPECT_FALSE(profile.ModeOnePlayed());
+    // A run started between runs opens that area for good.
+    profile.GameMode = 1;
+    profile.BeginRun(true);
+    EXPECT_EQ(profile.RunCount, 1u);
+    EXPECT_TRUE(profile.ModeOnePlayed());
 }
 
 // The previous run's currencies are read before the run start clears them.

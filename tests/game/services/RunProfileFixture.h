@@ -26,6 +26,17 @@ protected:
         Reseed(Seed);
         settings.SetTutorialMode(PlayerProfile::IntroductionCompleted);
         settings.SetScaledAmountAlt(false);
+        StartFreshRun();
+    }
+
+    void TearDown() override {
+        settings.SetTutorialMode(savedTutorialMode);
+        settings.SetScaledAmountAlt(savedScaledAmountAlt);
+        settings.SetNeedsSave(false);
+        StartFreshRun();
+    }
+
+    void StartFreshRun() {
         ui.SetHighlightedSlot(-1);
         Floor::Instance().SetPlayer(nullptr);
         GuidePresenter::Instance().State = 0;
@@ -34,21 +45,6 @@ protected:
         profile.SelectionsActive = false;
         profile.SlotBonusFlag = false;
         profile.RunEnded = false;
-        profile.Level = 0;
-        profile.BeginRun(false);
-    }
-
-    void TearDown() override {
-        settings.SetTutorialMode(savedTutorialMode);
-        settings.SetScaledAmountAlt(savedScaledAmountAlt);
-        settings.SetNeedsSave(false);
-        ui.SetHighlightedSlot(-1);
-        Floor::Instance().SetPlayer(nullptr);
-        GuidePresenter::Instance().State = 0;
-        profile.ResetToDefaults();
-        profile.GameMode = 0;
-        profile.SelectionsActive = false;
-        profile.SlotBonusFlag = false;
         profile.Level = 0;
         profile.BeginRun(false);
     }
