@@ -61,6 +61,18 @@ public:
         state.counters["anchor_ms"] = anchor_ / iterations * 1e3;
     }
 
+    // Against the 1/60 s frame budget, with no anchor of its own: ratio = how many of our
+    // iterations fit in one frame, at least goal.
+    void ReportOfFrameBudget(benchmark::State& state, double goal) const {
+        constexpr double FrameBudgetSeconds = 1.0 / 60.0;
+        const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+        state.counters["ratio"] = FrameBudgetSeconds / (ours_ / iterations);
+        state.counters["goal_at_least"] = goal;
+        state.counters["ratio_is_throughput"] = 1.0;
+        state.counters["ours_ms"] = ours_ / iterations * 1e3;
+        state.counters["anchor_ms"] = FrameBudgetSeconds * 1e3;
+    }
+
 private:
     double Now() const noexcept {
         if (clock_ == ClockKind::ThreadCpu) {

@@ -31,7 +31,6 @@ namespace names = game::ContentNames;
 // (it parses, checks and uploads them and resolves every path twice; 1.1x measured).
 constexpr double PlayGoal = 4.0;
 constexpr double PlaysPerFrameGoal = 1000.0;
-constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 constexpr double BankLoadGoal = 3.0;
 constexpr std::int32_t FirstSound = 22;
 
@@ -113,12 +112,7 @@ void BM_PlayOneShotOfFrameBudget(benchmark::State& state) {
         timer.Ours([&] { benchmark::DoNotOptimize(sound.Play(FirstSound)); });
         sound.Update();
     }
-    const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["ratio"] = FrameBudgetSeconds / (timer.OursSeconds() / iterations);
-    state.counters["goal_at_least"] = PlaysPerFrameGoal;
-    state.counters["ratio_is_throughput"] = 1.0;
-    state.counters["ours_ms"] = timer.OursSeconds() / iterations * 1e3;
-    state.counters["anchor_ms"] = FrameBudgetSeconds * 1e3;
+    timer.ReportOfFrameBudget(state, PlaysPerFrameGoal);
     sound.Shutdown();
 }
 BENCHMARK(BM_PlayOneShotOfFrameBudget);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -25,6 +26,14 @@ constexpr std::uint32_t MovedOptionOld = 1u << 19;
 constexpr std::uint32_t MovedOptionNew = 1u << 24;
 constexpr std::int32_t FirstUpgradePointsLimit = 11;
 constexpr std::int32_t MinimumUpgradeCapacity = 6;
+
+// The eleven option selections in record order (const or not, as the profile is).
+template <typename Profile>
+auto Selections(Profile& p) {
+    return std::array{&p.OptionSelection0, &p.OptionSelection1, &p.OptionSelection2, &p.OptionSelection3,
+                      &p.OptionSelection4, &p.OptionSelection5, &p.OptionSelection6, &p.OptionSelection7,
+                      &p.OptionSelection8, &p.OptionSelection9, &p.OptionSelection10};
+}
 
 }  // namespace
 
@@ -218,16 +227,6 @@ public:
     }
 
 private:
-    static std::array<std::int32_t*, 11> Selections(PlayerProfile& p) {
-        return {&p.OptionSelection0, &p.OptionSelection1, &p.OptionSelection2, &p.OptionSelection3,
-                &p.OptionSelection4, &p.OptionSelection5, &p.OptionSelection6, &p.OptionSelection7,
-                &p.OptionSelection8, &p.OptionSelection9, &p.OptionSelection10};
-    }
-    static std::array<const std::int32_t*, 11> Selections(const PlayerProfile& p) {
-        return {&p.OptionSelection0, &p.OptionSelection1, &p.OptionSelection2, &p.OptionSelection3,
-                &p.OptionSelection4, &p.OptionSelection5, &p.OptionSelection6, &p.OptionSelection7,
-                &p.OptionSelection8, &p.OptionSelection9, &p.OptionSelection10};
-    }
 
     static void WriteFlags(const PlayerProfile& p, fw::BinaryWriter& w, std::initializer_list<std::int32_t> numbers) {
         for (const std::int32_t n : numbers) {

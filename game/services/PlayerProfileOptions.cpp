@@ -26,7 +26,6 @@ constexpr std::int32_t FeaturedDiscoveryGroup = 4;
 constexpr std::int32_t FinalStage = 7;
 // The floor variant that pairs with the first of the two meeting flags.
 constexpr std::int32_t SecondFloorVariant = 2;
-constexpr std::int32_t EndingKind = 4;
 constexpr std::int32_t SequenceCompleteSound = 84;
 
 bool EntryIsFound(const std::vector<std::int32_t>& states, std::int32_t k) noexcept {
@@ -67,13 +66,7 @@ void PlayerProfile::RemoveOptions(std::uint32_t mask) noexcept {
     EnabledOptions &= ~mask;
 }
 
-bool PlayerProfile::IsOptionActive(std::int32_t n) const noexcept {
-    if (n < 0 || n > 31) {
-        return false;
-    }
-    const std::uint32_t bit = 1u << n;
-    return (UnlockedOptions & bit) != 0 && (EnabledOptions & bit) != 0;
-}
+bool PlayerProfile::IsOptionActive(std::int32_t n) const noexcept { return IsOptionBitActive(n); }
 
 void PlayerProfile::AddCollectibleBits(std::uint32_t bits) {
     CollectibleBits |= bits;
@@ -171,11 +164,10 @@ bool PlayerProfile::EvaluateUnlockState() const {
     if (!flag(9) || (!flag(27) && IsTemplateFound(4)) || !flag(10) || UnlockedOptions == 0) {
         return true;
     }
-    if (LastRunFlag && ((RunCount > 1 && !flag(12)) || (RunCount > 2 && !flag(37)))) {
+    if (ShouldShowRepeatLine() || ShouldShowSecondRepeatLine()) {
         return true;
     }
-    const std::int32_t items = static_cast<std::int32_t>(CollectionItem1) + CollectionItem2 + CollectionItem3 +
-                               CollectionItem4 + CollectionItem5;
+    const std::int32_t items = CountCollectionItems();
     if ((items > 0 && DialogueCounter < 1) || (items > 1 && DialogueCounter <= 1) ||
         (items > 2 && DialogueCounter < 3) || (items > 3 && DialogueCounter <= 3) ||
         (items > 4 && DialogueCounter <= 4)) {
@@ -194,21 +186,10 @@ bool PlayerProfile::EvaluateUnlockState() const {
         (flag(18) && !flag(21))) {
         return true;
     }
-    // The lines of how the last run ended: a stage it ended in, or one of the endings.
-    constexpr std::array<std::int32_t, 5> OutcomeStages = {2, 3, 5, 6, 7};
-    for (std::size_t k = 0; k < OutcomeStages.size(); ++k) {
-        if (!flag(29 + static_cast<std::int32_t>(k)) && LastRunFlag && LastRunOutcome == OutcomeStages[k] &&
-            RunEnd.Kind != EndingKind && RunCount > 1) {
-            return true;
-        }
-    }
-    for (std::int32_t variant = 0; variant < 5; ++variant) {
-        if (!flag(13 + variant) && LastRunFlag && RunEnd.Kind == EndingKind && RunEnd.Variant == variant &&
-            RunCount > 1) {
-            return true;
-        }
-    }
-    return false;
+    // The lines of how the last run ended: the stage it ended in, or one of the endings.
+    return ShouldShowOutcomeLine2() || ShouldShowOutcomeLine3() || ShouldShowOutcomeLine5() ||
+           ShouldShowOutcomeLine6() || ShouldShowOutcomeLine7() || ShouldShowEndingLine0() ||
+           ShouldShowEndingLine1() || ShouldShowEndingLine2() || ShouldShowEndingLine3() || ShouldShowEndingLine4();
 }
 
 void PlayerProfile::ResetPlan() {

@@ -14,7 +14,7 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/SaveDataError.h"
 #include "platform/storage/PrivateStore.h"
-#include "tests/support/game/ProfileRecordWriter.h"
+#include "tools/writers/ProfileRecordWriter.h"
 
 namespace game {
 namespace {

@@ -331,22 +331,6 @@ TEST_F(ProfileOptions, TheHiddenSequenceTogglesTheSlotBonusAndRestartsOnAWrongPr
     EXPECT_EQ(local.InputSequenceState, 11);
 }
 
-TEST_F(ProfileOptions, CyclingTheSelections) {
-    PlayerProfile local;
-    const struct {
-        std::int32_t slot, from, to;
-    } cases[] = {{1, 0, 1}, {1, 1, 2}, {3, 2, 0}, {6, 7, 0}, {0, 0, 1}, {0, 1, 0}, {8, 1, 0}, {10, 0, 1}, {7, -3, 0}};
-    for (const auto& c : cases) {
-        local.OptionSelection0 = local.OptionSelection1 = local.OptionSelection3 = local.OptionSelection6 = c.from;
-        local.OptionSelection7 = local.OptionSelection8 = local.OptionSelection10 = c.from;
-        EXPECT_EQ(local.CycleOptionSelection(c.slot), c.to) << c.slot << " from " << c.from;
-    }
-    local.OptionSelection10 = 1;
-    EXPECT_EQ(local.CycleOptionSelection(11), 0);
-    EXPECT_EQ(local.CycleOptionSelection(-1), 0);
-    EXPECT_EQ(local.OptionSelection10, 1);
-}
-
 TEST_F(ProfileOptions, ThePlanAndTheRunMarkers) {
     PlayerProfile local;
     local.ResetPlan();

@@ -1,4 +1,4 @@
-#include "tests/support/game/ProfileRecordWriter.h"
+#include "tools/writers/ProfileRecordWriter.h"
 
 #include <algorithm>
 #include <initializer_list>
