@@ -11,6 +11,15 @@
 #include "platform/uikit/DesktopWindow.h"
 
 namespace fw {
+
+namespace {
+
+// Presentation intervals of the back-buffer settings: a swap waits for one refresh, or for none.
+constexpr std::int32_t PresentEveryRefresh = 1;
+constexpr std::int32_t PresentImmediately = 3;
+
+}  // namespace
+
 DeviceSettingsManager::DeviceSettingsManager(GameHost* game) {
     if (game == nullptr) {
         throw ArgumentNullError("game");
@@ -77,6 +86,8 @@ void DeviceSettingsManager::ApplySettings() {
     const bool landscape = OrientationMapping::IsLandscape(orientation);
     settings.SetWidth(landscape ? longSide : shortSide);
     settings.SetHeight(landscape ? shortSide : longSide);
+    // Vertical sync reaches the window as the swap interval of the next presentation.
+    settings.SetIntervalSetting(verticalSync_ ? PresentEveryRefresh : PresentImmediately);
     TouchInputFacade::SetDisplayWidth(settings.GetWidth());
     TouchInputFacade::SetDisplayHeight(settings.GetHeight());
 }

@@ -55,6 +55,8 @@ public:
     ScreenOrientation AllowedOrientations() const noexcept { return allowedOrientations_; }
     void SetAllowedOrientations(ScreenOrientation orientations);
 
+    // Re-derives the back buffer's size and orientation and takes the vertical sync as its
+    // presentation interval.
     void ApplySettings();
 
     HostEvent<>& DeviceReady() noexcept { return deviceReady_; }

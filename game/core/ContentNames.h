@@ -69,7 +69,7 @@ std::string EventPath(std::int32_t soundNumber);
 // Saved documents: the local file of each slot in the private store (slot 1 the settings, slot 2
 // the profile, slot 3 the input bindings), the one saved game of the game service that mirrors
 // them, and the prefix of the game service's achievement identifiers (followed by the number).
-inline constexpr std::array<const char*, 3> SlotFileNames = {"settings.dat", "profile.dat", "bindings.dat"};
+inline constexpr std::array<const char*, 3> SlotFileNames = {"settings.txt", "profile.dat", "bindings.dat"};
 inline constexpr const char* SavedGameName = "Stonewake";
 inline constexpr const char* AchievementIdPrefix = "stonewake.achievement.";
 // The scrolling text roll's texts, the same in every language: its centred lines in roll order

@@ -47,6 +47,12 @@ public:
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
     Player* GetPlayer() const noexcept { return nullptr; }
 
+    // Floor music as the settings' music-layer option reaches it: no fade ever runs here, and the
+    // layer and exit-open flags stay clear.
+    bool UpdateMusicFade(float) noexcept { return false; }
+    bool MusicLayerFlag() const noexcept { return false; }
+    bool ExitOpen() const noexcept { return false; }
+
 private:
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;

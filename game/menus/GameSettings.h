@@ -2,19 +2,43 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/SystemCulture.h"
 
 namespace game {
 
-// The user's settings with every default. Placeholder until the settings land: the setters store
-// (clamping where the setting has a range) and mark NeedsSave on a change, and the display setters
-// raise the game object's flags; nothing is loaded from or saved to a file, the sound buses and the
-// dialogue box are not told, and the language starts at English (the system language is not read).
+// The user's settings. Construction gives every default, the language from the system's culture;
+// Load replaces the saved ones from the settings file (game/menus/SettingsFile.md describes it) and
+// Save writes them back when one changed. Readers fetch the singleton at each use and never keep a
+// value. The setters clamp where a setting has a range and mark NeedsSave when the stored value
+// changed; the display setters raise the game object's flags, the volume setters set the sound
+// buses. Main thread only.
 class GameSettings {
 public:
+    using Bytes = std::vector<std::uint8_t>;
     static constexpr std::int32_t LanguageCount = 12;
+    // Language ids, in the order the language option steps through them.
+    static constexpr std::array<std::int32_t, LanguageCount> LanguageOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+    // How Save and Load reach the settings file. Read answers none when there is no file and raises
+    // when there is one that cannot be read; Write answers whether the file was replaced.
+    struct FileAccess {
+        std::function<std::optional<Bytes>()> Read;
+        std::function<bool(std::span<const std::uint8_t>)> Write;
+    };
 
     static GameSettings& Instance();
+    // The defaults, with the language of the process's culture (read once, here).
     GameSettings();
+    // The defaults, with the language of the given culture.
+    explicit GameSettings(const platform::CultureInfo& culture);
 
     const std::array<std::int32_t, LanguageCount>& AvailableLanguages() const noexcept { return availableLanguages_; }
     bool SwapConfirmBack() const noexcept { return swapConfirmBack_; }
@@ -47,11 +71,11 @@ public:
     bool PixelPerfectScaling() const noexcept { return pixelPerfectScaling_; }
     void SetPixelPerfectScaling(bool value);
     std::int32_t MusicVolume() const noexcept { return musicVolume_; }
-    void SetMusicVolume(std::int32_t value) { Store(musicVolume_, Clamp(value, 0, 10)); }
+    void SetMusicVolume(std::int32_t value);
     std::int32_t SoundVolume() const noexcept { return soundVolume_; }
-    void SetSoundVolume(std::int32_t value) { Store(soundVolume_, Clamp(value, 0, 10)); }
+    void SetSoundVolume(std::int32_t value);
     std::int32_t MusicLayerMode() const noexcept { return musicLayerMode_; }
-    void SetMusicLayerMode(std::int32_t value) { Store(musicLayerMode_, value); }
+    void SetMusicLayerMode(std::int32_t value);
     std::int32_t MouseAimMode() const noexcept { return mouseAimMode_; }
     void SetMouseAimMode(std::int32_t value) { Store(mouseAimMode_, Clamp(value, 0, 2)); }
     bool ControllerToggle() const noexcept { return controllerToggle_; }
@@ -67,7 +91,7 @@ public:
     bool AssistToggleB() const noexcept { return assistToggleB_; }
     void SetAssistToggleB(bool value) { Store(assistToggleB_, value); }
     bool AlternateFont() const noexcept { return alternateFont_; }
-    void SetAlternateFont(bool value) { Store(alternateFont_, value); }
+    void SetAlternateFont(bool value);
     std::int32_t DefeatAssist() const noexcept { return defeatAssist_; }
     void SetDefeatAssist(std::int32_t value) { Store(defeatAssist_, Clamp(value, 0, 2)); }
     bool ScaledAmountAlt() const noexcept { return scaledAmountAlt_; }
@@ -92,7 +116,30 @@ public:
     void SetLanguage(std::int32_t id);
     void SelectFirstLanguage();
 
+    // Controller options: their values while a game controller is the active input, else off.
+    std::int32_t GetControllerOption() const;
+    bool GetControllerToggle() const;
+
+    // The settings file: Save writes it while NeedsSave is set and clears the flag once the file was
+    // replaced; Load reads it (or writes the current values when there is none) and never writes
+    // over a file it could not read. FormatFile and ApplyFile are their text halves.
+    void Save();
+    void Load();
+    void ParseLine(std::string_view line);
+    std::string FormatFile() const;
+    // Applies every line of the file's bytes, then keeps at most one of the scaled-amount pair.
+    void ApplyFile(std::span<const std::uint8_t> bytes);
+    // The 30 saved settings in file order, switches as 0 and 1.
+    std::array<std::int32_t, 30> SavedValues() const;
+    // The storage's settings file unless replaced (tests).
+    void SetFileAccess(FileAccess access) { fileAccess_ = std::move(access); }
+
 private:
+    struct FileLine;
+    // The file's lines in their order (game/menus/SettingsFile.md).
+    static const std::array<FileLine, 30>& FileLines();
+    static std::int32_t LanguageForCulture(const platform::CultureInfo& culture,
+                                           const std::array<std::int32_t, LanguageCount>& available) noexcept;
     static std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) noexcept {
         return value < low ? low : (value > high ? high : value);
     }
@@ -105,7 +152,7 @@ private:
     }
     std::int32_t IndexOfLanguage(std::int32_t id) const noexcept;
 
-    std::array<std::int32_t, LanguageCount> availableLanguages_{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    std::array<std::int32_t, LanguageCount> availableLanguages_ = LanguageOrder;
     bool swapConfirmBack_ = false;
     std::int32_t language_ = 0;
     std::int32_t promptStyle_ = 1;
@@ -139,6 +186,7 @@ private:
     bool assistToggleC_ = true;
     bool displayChanged_ = false;
     bool needsSave_ = false;
+    FileAccess fileAccess_;
 };
 
 }  // namespace game

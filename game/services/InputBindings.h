@@ -17,6 +17,8 @@ public:
     void NotifyDeviceIfPending() {}
     // The device in the active slot, or none.
     InputDeviceInterface* GetActiveDevice() const noexcept { return nullptr; }
+    // True when no game controller is the active input (touch play): always, without a device.
+    bool GetActiveDeviceFlag() const noexcept { return true; }
 };
 
 }  // namespace game

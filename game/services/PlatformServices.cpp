@@ -299,7 +299,7 @@ std::optional<PlatformServices::Clock::time_point> PlatformServices::NewestLocal
 
 bool PlatformServices::BytesEqual(const Slot& a, const Slot& b) { return !a || !b || *a == *b; }
 
-void PlatformServices::SetSlotData(std::int32_t slot, std::span<const std::uint8_t> data) {
+bool PlatformServices::SetSlotData(std::int32_t slot, std::span<const std::uint8_t> data) {
     CheckSlot(slot);
     slots_[static_cast<std::size_t>(slot - 1)] = Bytes(data.begin(), data.end());
     UploadToCloud();
@@ -308,7 +308,9 @@ void PlatformServices::SetSlotData(std::int32_t slot, std::span<const std::uint8
     } catch (const std::exception& error) {
         std::fprintf(stderr, "stonewake: slot %d was not saved, its old file stays: %s\n", static_cast<int>(slot),
                      error.what());
+        return false;
     }
+    return true;
 }
 
 std::optional<PlatformServices::Bytes> PlatformServices::GetSlotData(std::int32_t slot) const {

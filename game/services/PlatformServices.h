@@ -75,15 +75,16 @@ public:
     static void OnTrackingAuthorization(std::int32_t status);
 
     // Slot n (1-3) takes the bytes, which go to the saved game and to the slot's local file. A
-    // failed write is logged and keeps the old file; the game goes on.
-    void SetSlot1Data(std::span<const std::uint8_t> data) { SetSlotData(1, data); }
+    // failed write is logged and keeps the old file; the game goes on. SetSlotData answers whether
+    // the local file was replaced.
+    bool SetSlot1Data(std::span<const std::uint8_t> data) { return SetSlotData(1, data); }
     void SetSlot2Data(std::span<const std::uint8_t> data) { SetSlotData(2, data); }
     void SetSlot3Data(std::span<const std::uint8_t> data) { SetSlotData(3, data); }
     // The slot's bytes; none when the slot is absent or empty.
     std::optional<Bytes> GetSlot1Data() const { return GetSlotData(1); }
     std::optional<Bytes> GetSlot2Data() const { return GetSlotData(2); }
     std::optional<Bytes> GetSlot3Data() const { return GetSlotData(3); }
-    void SetSlotData(std::int32_t slot, std::span<const std::uint8_t> data);
+    bool SetSlotData(std::int32_t slot, std::span<const std::uint8_t> data);
     std::optional<Bytes> GetSlotData(std::int32_t slot) const;
 
     // The local file of slot n (1-3) in the private store.

@@ -8,8 +8,8 @@ std::optional<std::vector<std::uint8_t>> SaveStorage::ReadSettingsFile() {
     return PlatformServices::Instance().GetSlot1Data();
 }
 
-void SaveStorage::WriteSettingsFile(std::span<const std::uint8_t> bytes) {
-    PlatformServices::Instance().SetSlot1Data(bytes);
+bool SaveStorage::WriteSettingsFile(std::span<const std::uint8_t> bytes) {
+    return PlatformServices::Instance().SetSlot1Data(bytes);
 }
 
 }  // namespace game

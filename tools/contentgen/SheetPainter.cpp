@@ -7,6 +7,7 @@
 
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "tools/contentgen/InterfaceSheetTables.h"
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
 #include "tools/contentgen/OverlayPanelTables.h"
@@ -179,13 +180,17 @@ std::uint8_t FadeAlpha(const fw::IntRect& rect, std::int32_t fadeTowards, std::i
 }
 
 void PaintRect(std::vector<std::uint8_t>& pixels, const fw::IntRect& rect, fw::PackedColor colour, bool solid,
-               std::int32_t fadeTowards) {
+               std::int32_t fadeTowards, bool onlyClear = false) {
     const std::int32_t left = std::max(rect.X, 0);
     const std::int32_t top = std::max(rect.Y, 0);
     const std::int32_t right = std::min(rect.X + rect.Width, SheetPainter::SheetSize);
     const std::int32_t bottom = std::min(rect.Y + rect.Height, SheetPainter::SheetSize);
     for (std::int32_t y = top; y < bottom; ++y) {
         for (std::int32_t x = left; x < right; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * SheetPainter::SheetSize + static_cast<std::size_t>(x)) * 4;
+            if (onlyClear && pixels[at + 3] != 0) {
+                continue;
+            }
             const bool edge = x == rect.X || y == rect.Y || x == rect.X + rect.Width - 1 || y == rect.Y + rect.Height - 1;
             const std::uint8_t alpha = fadeTowards != 0 ? FadeAlpha(rect, fadeTowards, x, y)
                                        : solid || edge  ? 255
@@ -229,6 +234,10 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), transition.begin(), transition.end());
         const std::vector<Table> overlay = OverlayPanelTables(set, index);
         tables.insert(tables.end(), overlay.begin(), overlay.end());
+        const std::vector<Table> indicator = LoadingIndicatorTables(set, index);
+        tables.insert(tables.end(), indicator.begin(), indicator.end());
+        const std::vector<Table> interfaceTables = InterfaceSheetTables(set, index);
+        tables.insert(tables.end(), interfaceTables.begin(), interfaceTables.end());
     }
     tables.push_back(FillTexels(world, ui));
     return tables;
@@ -237,13 +246,19 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
 std::vector<std::uint8_t> SheetPainter::Paint(std::int32_t set, std::int32_t index) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(SheetSize) * SheetSize * 4, 0);
     std::vector<fw::IntRect> texels;
-    for (const Table& table : TablesFor(set, index)) {
-        const fw::PackedColor tint = table.cover ? CoverColour() : TintOf(table.name);
-        for (const fw::IntRect& rect : table.rects) {
-            if (rect.Width == 1 && rect.Height == 1) {
-                texels.push_back(rect);
-            } else {
-                PaintRect(pixels, rect, tint, table.cover, table.fadeTowards);
+    const std::vector<Table> tables = TablesFor(set, index);
+    for (const bool underlay : {false, true}) {
+        for (const Table& table : tables) {
+            if (table.underlay != underlay) {
+                continue;
+            }
+            const fw::PackedColor tint = table.cover ? CoverColour() : TintOf(table.name);
+            for (const fw::IntRect& rect : table.rects) {
+                if (rect.Width == 1 && rect.Height == 1) {
+                    texels.push_back(rect);
+                } else {
+                    PaintRect(pixels, rect, tint, table.cover, table.fadeTowards, underlay);
+                }
             }
         }
     }

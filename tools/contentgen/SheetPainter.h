@@ -25,6 +25,8 @@ public:
         // A cover that fades out towards one side (1 left, 2 right, 4 top, 8 bottom): opaque at the
         // opposite edge, clear at this one. 0 for none.
         std::int32_t fadeTowards = 0;
+        // Painted after the other tables, and only where they left the sheet clear.
+        bool underlay = false;
     };
 
     // The tables drawn from sheet (set, index).

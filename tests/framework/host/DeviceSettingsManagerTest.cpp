@@ -93,6 +93,20 @@ TEST_F(DeviceSettingsManagerTest, ApplySettingsOrdersTheSizeByOrientation) {
     }
 }
 
+TEST_F(DeviceSettingsManagerTest, VerticalSyncBecomesThePresentationIntervalWhenApplied) {
+    DeviceSettingsManager& m = Make();
+    m.CreateDevice();
+    BackBufferSettings& settings = m.Device()->Settings();
+    EXPECT_EQ(settings.GetIntervalSetting(), 1) << "one refresh per swap from the start";
+    m.SetVerticalSync(false);
+    EXPECT_EQ(settings.GetIntervalSetting(), 1) << "only an apply takes it";
+    m.ApplySettings();
+    EXPECT_EQ(settings.GetIntervalSetting(), 3);
+    m.SetVerticalSync(true);
+    m.ApplySettings();
+    EXPECT_EQ(settings.GetIntervalSetting(), 1);
+}
+
 TEST_F(DeviceSettingsManagerTest, DeviceCreationWritesTheTouchPanel) {
     DeviceSettingsManager& m = Make();
     m.SetPreferredDepthFormat(DepthBufferKind::None);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/graphics/RenderDevice.h"
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/KeyboardInput.h"
 #include "game/core/GameRoot.h"
@@ -98,6 +99,8 @@ TEST_F(GameRootTimingTest, FrameRateModesSetSyncFixedStepAndTarget) {
         root->StepFrame(1.0f / 60.0f);
         EXPECT_FALSE(GameRoot::FrameRateChangeRequested);
         EXPECT_EQ(root->DeviceManagerOf().VerticalSync(), c.vsync);
+        // The window's swap waits for a refresh only with vertical sync.
+        EXPECT_EQ(root->DeviceManagerOf().Device()->Settings().GetIntervalSetting(), c.vsync ? 1 : 3);
         EXPECT_EQ(root->FixedStep(), c.fixed);
         EXPECT_EQ(root->TargetElapsedTime(), c.target);
     }
