@@ -10,6 +10,7 @@
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/IosHostPlatform.h"
 #include "framework/host/MainThreadDispatch.h"
+#include "framework/host/TouchInputFacade.h"
 #include "framework/math/PackedColor.h"
 #include "game/core/ContentNames.h"
 #include "game/core/CoreContentSeam.h"
@@ -53,6 +54,9 @@ void GameRoot::Initialize() {
         throw fw::InvalidOperationError("the game needs the iOS host platform in its services");
     }
     seams_.services->InitializePlatformServices(platform->ViewController());
+    // The menus and panels take their pointer from touches: a desktop mouse's primary button has to
+    // arrive as one, or nothing could be clicked.
+    fw::TouchInputFacade::SetMouseAsTouch(true);
     fw::GameHost::Initialize();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "framework/math/Vec2f.h"
 
 namespace fw {
 class QuadBatch;
@@ -45,7 +48,58 @@ public:
     // Makes a kind-5 current room activate its available objects; counts the requests.
     void ActivateCurrentRoomObjects() { ++activateCount_; }
     std::int32_t ActivateCount() const noexcept { return activateCount_; }
-    Player* GetPlayer() const noexcept { return nullptr; }
+    Player* GetPlayer() const noexcept { return player_; }
+
+    // Read by the touch controls: the game-over flag and the player (none until a test sets one).
+    bool GameOver = false;
+    void SetPlayer(Player* player) noexcept { player_ = player; }
+
+    // Input block and pause-menu input (the input devices)
+    void OnMenuAccept(bool) {}
+    void OnMenuBack() {}
+    void OnMenuAlternate() {}
+    void OnMenuPreviousTab() {}
+    void OnMenuNextTab() {}
+    void OnMenuUp() {}
+    void OnMenuDown() {}
+    void OnMenuLeft() {}
+    void OnMenuRight() {}
+    void SetInputVector1(fw::Vec2f value) noexcept { inputMove_ = value; }
+    void SetInputVector2(fw::Vec2f value) noexcept { inputAim_ = value; }
+    void SetInputVector3(fw::Vec2f value) noexcept { inputStick_ = value; }
+    fw::Vec2f GetInputVector1() const noexcept { return inputMove_; }
+    fw::Vec2f GetInputVector2() const noexcept { return inputAim_; }
+    fw::Vec2f GetInputVector3() const noexcept { return inputStick_; }
+    void ClearInputVectors() noexcept {
+        inputMove_ = inputAim_ = inputStick_ = fw::Vec2f::Zero;
+        actionPressed_ = {};
+        pauseInput_ = backInput_ = confirmInput_ = pointerHeld_ = altInput_ = pointerClick_ = false;
+    }
+    // Entry k holds action (8, 4, 5, 7, 6, 9, 10, 11)[k]; other entries are ignored.
+    void SetActionPressed(std::int32_t entry, bool value) noexcept {
+        if (entry >= 0 && entry < 8) {
+            actionPressed_[static_cast<std::size_t>(entry)] = value;
+        }
+    }
+    bool GetActionPressed(std::int32_t entry) const noexcept {
+        return entry >= 0 && entry < 8 && actionPressed_[static_cast<std::size_t>(entry)];
+    }
+    void SetPauseInput(bool value) noexcept { pauseInput_ = value; }
+    bool GetPauseInput() const noexcept { return pauseInput_; }
+    void SetBackInput(bool value) noexcept { backInput_ = value; }
+    bool GetBackInput() const noexcept { return backInput_; }
+    void SetConfirmInput(bool value) noexcept { confirmInput_ = value; }
+    bool GetConfirmInput() const noexcept { return confirmInput_; }
+    void SetPointerHeld(bool value) noexcept { pointerHeld_ = value; }
+    bool GetPointerHeld() const noexcept { return pointerHeld_; }
+    void SetAltInput(bool value) noexcept { altInput_ = value; }
+    bool GetAltInput() const noexcept { return altInput_; }
+    void SetPointerClick(bool value) noexcept { pointerClick_ = value; }
+    bool GetPointerClick() const noexcept { return pointerClick_; }
+    void SetScrollValue(std::int32_t value) noexcept { scrollValue_ = value; }
+    std::int32_t GetScrollValue() const noexcept { return scrollValue_; }
+    std::int32_t GetPreviousScrollValue() const noexcept { return previousScrollValue_; }
+    bool IsMapOpen() const noexcept { return false; }
 
     // Floor music as the settings' music-layer option reaches it: no fade ever runs here, and the
     // layer and exit-open flags stay clear.
@@ -56,6 +110,19 @@ public:
 private:
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;
+    fw::Vec2f inputMove_;
+    fw::Vec2f inputAim_;
+    fw::Vec2f inputStick_;
+    std::array<bool, 8> actionPressed_{};
+    bool pauseInput_ = false;
+    bool backInput_ = false;
+    bool confirmInput_ = false;
+    bool pointerHeld_ = false;
+    bool altInput_ = false;
+    bool pointerClick_ = false;
+    std::int32_t scrollValue_ = 0;
+    std::int32_t previousScrollValue_ = 0;
+    Player* player_ = nullptr;
 };
 
 }  // namespace game

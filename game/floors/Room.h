@@ -15,6 +15,9 @@ public:
     std::span<const std::uint8_t> TileGrid() const noexcept { return tiles_; }
     void NotifyObjects() {}
 
+    // The room's identifier (read by the touch controls).
+    std::int32_t Id = 0;
+
 private:
     std::array<std::uint8_t, TileColumns * TileRows> tiles_{};
 };

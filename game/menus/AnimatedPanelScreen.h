@@ -21,6 +21,13 @@ public:
     void Update(bool platformActive, float dt);
     void Draw(fw::QuadBatch&) {}
 
+    // Input operations (the input devices); the confirm flag is true for a pointer click.
+    void Confirm(bool) {}
+    void ScrollUp() {}
+    void ScrollDown() {}
+    void SelectPrevious() {}
+    void SelectNext() {}
+
     fw::PackedColor Tint = fw::PackedColor::White;
 
 private:

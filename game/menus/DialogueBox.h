@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 // Placeholder until the dialogue box lands: no line ever shows, so there is no layout to refresh.
@@ -12,6 +14,9 @@ public:
 
     // Restarts the open page after a font or language change.
     void RefreshLayout() {}
+
+    // The line on show, or -1 (read by the touch controls).
+    std::int32_t CurrentLineIndex = -1;
 };
 
 }  // namespace game

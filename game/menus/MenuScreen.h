@@ -17,7 +17,10 @@ public:
         return instance;
     }
 
-    void Update(bool, float) { ++updateCount_; }
+    void Update(bool platformActive, float) {
+        ++updateCount_;
+        UpdateInput(platformActive);
+    }
     void Draw(fw::QuadBatch&) {}
     void Reset() {}
     void LoadAtlas() {}
@@ -30,8 +33,23 @@ public:
     bool IsDialogOpen() const noexcept { return false; }
     std::int32_t UpdateCount() const noexcept { return updateCount_; }
 
+    // Input operations (the input devices); the confirm flag is true for a pointer click.
+    void OnConfirm(bool) {}
+    void OnBack() {}
+    void OnSecondaryButton() {}
+    void OnPreviousTab() {}
+    void OnNextTab() {}
+    void OnUp() {}
+    void OnDown() {}
+    void OnLeft() {}
+    void OnRight() {}
+    // The waiting state creates the input device at the first input and loads the bindings once
+    // the saved documents have settled; afterwards the device drives the menu.
+    void UpdateInput(bool platformActive);
+
 private:
     std::int32_t updateCount_ = 0;
+    bool bindingsLoaded_ = false;
 };
 
 }  // namespace game

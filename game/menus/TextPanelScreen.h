@@ -27,6 +27,9 @@ public:
     void Draw(fw::QuadBatch&) {}
     std::int32_t Kind() const noexcept { return kind_; }
 
+    // Input operation (the input devices): advances the panel.
+    void Confirm() {}
+
 private:
     std::int32_t kind_ = 3;
     bool atEnd_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -13,6 +14,15 @@ class Player {
 public:
     // Lands the player in the room (an arrival's effects and sounds at the player's position).
     void OnLanded(bool, bool, std::span<const std::uint8_t>, Room&) {}
+
+    // What the action button can use where the player stands, and the equipped weapon (read by the
+    // touch controls; placeholder fields until the player lands).
+    std::array<bool, 4> InteractionA{};
+    bool InteractionB = false;
+    const void* InteractionTarget = nullptr;
+    bool InteractionC = false;
+    std::array<bool, 4> InteractionD{};
+    std::int32_t WeaponIndex = 0;
 };
 
 }  // namespace game

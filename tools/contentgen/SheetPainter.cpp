@@ -10,6 +10,7 @@
 #include "tools/contentgen/InterfaceSheetTables.h"
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
+#include "tools/contentgen/TouchControlPieces.h"
 #include "tools/contentgen/OverlayPanelTables.h"
 
 namespace contentgen {
@@ -106,6 +107,7 @@ std::vector<Table> FixedSet3Tables(const game::WorldFrameTables& w, const game::
                   Make("runFlagIcons", ui.runFlagIcons), Make("achievementIcons", ui.achievementIcons),
                   Make("mapIconRows", ui.mapIconRows), Make("mapIcons", ui.mapIcons)};
         tables.push_back(AchievementNoticeTable());
+        tables.push_back(TouchControlTable());
     }
     return tables;
 }

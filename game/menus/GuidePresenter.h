@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace game {
+
+// The scripted guide of the guided introduction. Placeholder until it lands: it holds only its state
+// number, which the touch controls read to bring in the controls one by one.
+class GuidePresenter {
+public:
+    static GuidePresenter& Instance() {
+        static GuidePresenter instance;
+        return instance;
+    }
+
+    std::int32_t State = 0;
+};
+
+}  // namespace game
