@@ -44,7 +44,17 @@ protected:
     std::vector<QueuedQuad> Box(std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t kind, bool noIcon) {
         return Queued([&](fw::QuadBatch& b) { UiManager::Instance().DrawCounterBox(b, x, y, value, kind, noIcon); });
     }
-    // The run timer's text and where its first glyph sits.
+    // The queued glyphs sit at these x, all on line y in the colour.
+    static void ExpectGlyphsAt(const std::vector<float>& xs, float y, PackedColor colour) {
+        const auto glyphs = Glyphs();
+        ASSERT_EQ(glyphs.size(), xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(glyphs[i].x, xs[i]) << i;
+            EXPECT_EQ(glyphs[i].y, y) << i;
+            EXPECT_EQ(glyphs[i].colour, colour) << i;
+        }
+    }
+    // The run timer's text.
     std::string Timer(bool fullTime) {
         Queued([&](fw::QuadBatch& b) { UiManager::Instance().DrawRunTimer(b, fullTime); });
         return DrawnText();
@@ -88,13 +98,7 @@ TEST_F(UiManagerCounterTest, ABoxShowsIconSignValueAndSuffixInTheAlertColour) {
             EXPECT_EQ(quads[0].Colour, PackedColor::White);
         }
         EXPECT_EQ(DrawnText(), c.text);
-        const auto glyphs = Glyphs();
-        ASSERT_EQ(glyphs.size(), c.xs.size());
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            EXPECT_EQ(glyphs[i].x, c.xs[i]) << i;
-            EXPECT_EQ(glyphs[i].y, 37.0f) << i;
-            EXPECT_EQ(glyphs[i].colour, Alert) << i;
-        }
+        ExpectGlyphsAt(c.xs, 37.0f, Alert);
         EXPECT_EQ(UiManager::Instance().MeasureCounterBox(c.value, c.kind, c.noIcon), c.width);
     }
 }
@@ -160,14 +164,7 @@ TEST_F(UiManagerCounterTest, TheRunTimerTruncatesAndCapsTheMinutes) {
     // pen by its own width, each separator by its width + 1.
     profile.RunTime = 59.9995f;
     Timer(false);
-    const std::vector<float> xs = {217, 222, 227, 232, 235, 240, 245, 248, 253, 258};
-    const auto glyphs = Glyphs();
-    ASSERT_EQ(glyphs.size(), xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        EXPECT_EQ(glyphs[i].x, xs[i]) << i;
-        EXPECT_EQ(glyphs[i].y, 0.0f) << i;
-        EXPECT_EQ(glyphs[i].colour, PackedColor::White) << i;
-    }
+    ExpectGlyphsAt({217, 222, 227, 232, 235, 240, 245, 248, 253, 258}, 0.0f, PackedColor::White);
 }
 
 TEST_F(UiManagerCounterTest, TheFullTimeShowsOneLineLower) {
@@ -204,14 +201,7 @@ TEST_F(UiManagerCounterTest, TimesDrawDigitByDigit) {
     // Per-digit widths: a '1' moves the pen 3 units, other digits 5.
     UiManager::DrawPreciseTime(*font, 11, 1, 111, 0.0f, 7.0f, Alert);
     EXPECT_EQ(DrawnText(), "011:01:111");
-    const std::vector<float> xs = {0, 5, 8, 11, 14, 19, 22, 25, 28, 31};
-    const auto glyphs = Glyphs();
-    ASSERT_EQ(glyphs.size(), xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        EXPECT_EQ(glyphs[i].x, xs[i]) << i;
-        EXPECT_EQ(glyphs[i].y, 7.0f) << i;
-        EXPECT_EQ(glyphs[i].colour, Alert) << i;
-    }
+    ExpectGlyphsAt({0, 5, 8, 11, 14, 19, 22, 25, 28, 31}, 7.0f, Alert);
     DrawCommandList::Instance().Clear();
     UiManager::DrawPreciseTime(*font, 4000, 5, 7, 0.0f, 0.0f, Alert);
     EXPECT_EQ(DrawnText(), "999:05:007");
@@ -231,12 +221,7 @@ TEST_F(UiManagerCounterTest, MinutesAndSecondsCapAtNineHundredNinetyNine) {
     }
     DrawCommandList::Instance().Clear();
     UiManager::DrawMinutesSeconds(*font, 71, 10.0f, 20.0f, PackedColor::White);
-    const std::vector<float> xs = {10, 15, 20, 23, 26, 29};
-    const auto glyphs = Glyphs();
-    ASSERT_EQ(glyphs.size(), xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        EXPECT_EQ(glyphs[i].x, xs[i]) << i;
-    }
+    ExpectGlyphsAt({10, 15, 20, 23, 26, 29}, 20.0f, PackedColor::White);
 }
 
 }  // namespace
