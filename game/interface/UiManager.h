@@ -2,8 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
+#include "framework/math/IntPoint2.h"
 #include "framework/math/IntRect.h"
+#include "framework/math/PackedColor.h"
 #include "game/interface/ChoicePanelGroup.h"
 #include "game/interface/CodexGroup.h"
 #include "game/interface/CurrencyGroup.h"
@@ -23,13 +28,14 @@ class QuadBatch;
 namespace game {
 
 class SpriteAtlasCatalog;
+class TextRenderer;
 
 // The in-game interface: the source rectangles and colours of the HUD and the in-game panels and
 // their live state, each group in a small type of its own, read by the floor's draws and updates.
 // Built once; the tables never change and nothing per frame allocates. Game loop thread only.
 //
-// Until the HUD lands it draws nothing, and answers the corner button's area with the size of its
-// 57x57 minimap frame piece.
+// Of its draws, the button prompts, counter boxes and times stand; the HUD's and the panels' come
+// later. The corner button's area has the size of its 57x57 minimap frame piece.
 class UiManager {
 public:
     static UiManager& Instance() {
@@ -40,10 +46,6 @@ public:
     // Every table, the outline colour copied from the catalog's dark text colour.
     UiManager();
     explicit UiManager(const SpriteAtlasCatalog& catalog);
-
-    void DrawRunTimer(fw::QuadBatch&, bool) {}
-    // In game units; the touch controls read it as their corner button.
-    fw::IntRect GetCornerButtonRect() const noexcept { return fw::IntRect(413, 14, 57, 57); }
 
     // Interface manager tables and panel textures.
     // Loads each set-3 texture the upgrade previews name, unless loaded.
@@ -61,6 +63,54 @@ public:
     UpgradeTreeGroup Upgrades;
     CodexGroup Codex;
     SharedGroup Shared;
+
+    // Button prompts, action glyphs, counter boxes and time displays.
+    // Prompts draw into the sprite layer from sheet (3, 2); glyph columns 0 confirm, 1 back, 2 third
+    // face button, 4 none; touch play (no pad in use) shows the label alone, larger.
+    static constexpr std::int32_t PromptSheet = 2;
+    static constexpr std::int32_t CounterSheet = 0;
+    static constexpr std::int32_t InterfaceSet = 3;
+    static constexpr std::int32_t NoGlyphColumn = 4;
+    // Rebindable game actions; action a uses binding a - FirstActionId.
+    static constexpr std::int32_t FirstActionId = 20;
+    static constexpr std::int32_t LastActionId = 31;
+    // The program's own texts of the counters and times, the same in every language.
+    static constexpr const char* CounterSignText = "+";
+    static constexpr const char* CounterAltSignText = "-";
+    static constexpr const char* CounterSuffixText = "%";
+    static constexpr const char* TimeTemplateText = "000:00:000";
+    static constexpr const char* MinutesSeparatorText = ":";
+    static constexpr const char* SecondsSeparatorText = ":";
+    static constexpr const char* ShortSeparatorText = ":";
+    static constexpr std::array<const char*, 7> FixedTexts = {
+        CounterSignText,      CounterAltSignText,   CounterSuffixText, TimeTemplateText,
+        MinutesSeparatorText, SecondsSeparatorText, ShortSeparatorText};
+    // Right-aligned at x; answers the width drawn and whether the pointer is over the prompt.
+    std::pair<std::int32_t, bool> DrawButtonPrompt(fw::QuadBatch& batch, std::int32_t x, std::int32_t y,
+                                                   std::int32_t column, std::string_view label,
+                                                   std::optional<fw::IntPoint2> pointer, bool raised, bool compact);
+    std::int32_t MeasureButtonPrompt(std::int32_t column, std::string_view label, bool compact) const;
+    // A prompt showing the pad button bound to an action; answers whether the pointer is over it.
+    bool DrawActionPrompt(fw::QuadBatch& batch, std::int32_t x, std::int32_t y, std::int32_t actionId,
+                          std::string_view label, fw::PackedColor frameColour, std::optional<fw::IntPoint2> pointer);
+    // The bound pad glyph centred on (cx, cy); nothing in touch play.
+    void DrawActionGlyph(fw::QuadBatch& batch, std::int32_t actionId, std::int32_t cx, std::int32_t cy,
+                         fw::PackedColor glyphColour, fw::PackedColor keyTextColour, bool noShadow) const;
+    std::int32_t MeasureActionGlyph(std::int32_t actionId, bool plusOne) const;
+    // In game units; the touch controls read it as their corner button.
+    fw::IntRect GetCornerButtonRect() const noexcept;
+    // Counter kinds 0-6: icon, sign, value and suffix (kind 5 has none) in the alert colour.
+    void DrawCounterBox(fw::QuadBatch& batch, std::int32_t x, std::int32_t y, std::int32_t value, std::int32_t kind,
+                        bool noIcon) const;
+    std::int32_t MeasureCounterBox(std::int32_t value, std::int32_t kind, bool noIcon) const;
+    // The run's five stat bonuses, one box every 11 units downward.
+    void DrawCounterRow(fw::QuadBatch& batch, std::int32_t x, std::int32_t y) const;
+    // The run time at the top centre (the full time one line lower), when the settings show it.
+    void DrawRunTimer(fw::QuadBatch& batch, bool fullTime) const;
+    static void DrawPreciseTime(const TextRenderer& font, std::int32_t minutes, std::int32_t seconds,
+                                std::int32_t milliseconds, float x, float y, fw::PackedColor colour);
+    static void DrawMinutesSeconds(const TextRenderer& font, std::int32_t totalSeconds, float x, float y,
+                                   fw::PackedColor colour);
     // The gauge display: the raw gain of the profile's gauge and whether it is now full; totalled
     // and counted here.
     void AddGaugeGain(float delta, bool full) noexcept {

@@ -12,6 +12,7 @@
 #include "game/core/GzipInputStream.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
+#include "game/interface/UiManager.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/contentgen/DataValidator.h"
@@ -99,6 +100,12 @@ std::u32string BundleGenerator::Charset() {
             for (const char32_t c : fw::utf8::Decode(text)) {
                 characters.insert(c);
             }
+        }
+    }
+    // The counters' and times' fixed texts, drawn in every language.
+    for (const char* text : game::UiManager::FixedTexts) {
+        for (const char32_t c : fw::utf8::Decode(text)) {
+            characters.insert(c);
         }
     }
     return std::u32string(characters.begin(), characters.end());

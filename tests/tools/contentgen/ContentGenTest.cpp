@@ -16,6 +16,7 @@
 #include "game/core/TextOverlayPanel.h"
 #include "game/core/TextRenderer.h"
 #include "game/core/TextTables.h"
+#include "game/interface/UiManager.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tools/contentgen/BundleGenerator.h"
@@ -102,6 +103,8 @@ TEST_F(ContentGenOnDevice, FontsCoverEveryGeneratedCharacterOnWhitePremultiplied
         rollTexts.push_back(row.label);
         rollTexts.push_back(row.value);
     }
+    // So are the counters' and times' own texts.
+    rollTexts.insert(rollTexts.end(), game::UiManager::FixedTexts.begin(), game::UiManager::FixedTexts.end());
     for (const std::string& text : rollTexts) {
         for (const char32_t c : fw::utf8::Decode(text)) {
             EXPECT_TRUE(main->HasGlyph(static_cast<char16_t>(c))) << text;
