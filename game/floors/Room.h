@@ -17,6 +17,12 @@ public:
 
 private:
     std::array<std::uint8_t, TileColumns * TileRows> tiles_{};
+
+public:
+    // Tile collision: destroyed decor frees its tiles; mode-3 sweeps ask whether a door stands on a
+    // tile (no doors until they land).
+    std::span<std::uint8_t> TileGrid() noexcept { return tiles_; }
+    bool AnyDoorOccupiesTile(std::int32_t /*x*/, std::int32_t /*y*/) const noexcept { return false; }
 };
 
 }  // namespace game
