@@ -151,10 +151,10 @@ public:
     static RayHit RaycastTiles(std::span<const std::uint8_t> tiles, fw::Vec2f start, fw::Vec2f end, bool shotsOnly,
                                bool wrap) noexcept;
 
-    // Tile helpers shared with the room's other grids. Coordinates are wide so that no box, however
-    // far off the grid, overflows them.
-    static std::int64_t FloorTile(float v) noexcept { return fw::TruncateTo<std::int64_t>(std::floor(v / TileSize)); }
-    static std::int64_t CeilTile(float v) noexcept { return fw::TruncateTo<std::int64_t>(std::ceil(v / TileSize)); }
+    // Tile helpers shared with the room's other grids. Indices saturate at 32 bits and are handed
+    // out wide, so that the +-1 of a tile range never overflows however far off the grid a box is.
+    static std::int64_t FloorTile(float v) noexcept { return fw::TruncateToInt32(std::floor(v / TileSize)); }
+    static std::int64_t CeilTile(float v) noexcept { return fw::TruncateToInt32(std::ceil(v / TileSize)); }
     static std::int32_t ClampColumn(std::int64_t c) noexcept {
         return static_cast<std::int32_t>(c < 0 ? 0 : (c >= Columns ? Columns - 1 : c));
     }
@@ -187,8 +187,12 @@ std::int32_t CollisionBox::CircleHitsTiles(std::span<const std::uint8_t> tiles, 
                                            OnPassable&& onPassable, OnSolid&& onSolid) {
     // Past one wrap every index clamps to the border, so ranges are cut to a wrap's reach.
     auto range = [](float from, float to, std::int64_t count, std::int64_t& first, std::int64_t& last) {
-        first = std::clamp(FloorTile(from), -count - 1, 2 * count);
-        last = std::clamp(CeilTile(to) - 1, -count - 2, 2 * count);
+        first = FloorTile(from);
+        last = CeilTile(to) - 1;
+        if (first <= last) {
+            first = std::clamp(first, -count - 1, 2 * count);
+            last = std::clamp(last, -count - 1, 2 * count);
+        }
     };
     auto wrapClamp = [](std::int64_t tile, std::int64_t count) {
         tile += tile < 0 ? count : (tile >= count ? -count : 0);
