@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,10 +75,8 @@ private:
 template <typename PickBelow>
 void RoomCellField::StepWith(std::span<const std::uint8_t> tiles, float x, float y, bool wrap,
                              PickBelow&& pickBelow) {
-    auto walkable = [&](std::int32_t tx, std::int32_t ty) {
-        const auto index = static_cast<std::size_t>(tx + Columns * ty);
-        return index < tiles.size() && tiles[index] == 0;
-    };
+    // A short grid reads as walls past its end.
+    const std::size_t known = std::min(tiles.size(), static_cast<std::size_t>(TileCount));
     if (frontierCount_ == 0) {
         std::swap(readIndex_, buildIndex_);
         auto& fresh = buffers_[buildIndex_];
@@ -102,18 +101,22 @@ void RoomCellField::StepWith(std::span<const std::uint8_t> tiles, float x, float
             continue;
         }
         const auto d = static_cast<std::int16_t>(e.distance + 1);
-        constexpr std::array<std::array<std::int32_t, 2>, 4> offsets{{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
-        for (const auto& [ox, oy] : offsets) {
-            std::int32_t nx = e.x + ox;
-            std::int32_t ny = e.y + oy;
-            // Without wrap only inner tiles are expanded, so their neighbours stay on the grid.
-            nx += nx < 0 ? Columns : (nx >= Columns ? -Columns : 0);
-            ny += ny < 0 ? Rows : (ny >= Rows ? -Rows : 0);
-            auto& cell = grow[static_cast<std::size_t>(nx + Columns * ny)];
-            if (walkable(nx, ny) && d < cell && frontierCount_ <= TileCount - 1) {
+        const std::int32_t x0 = e.x, y0 = e.y;
+        // Up, right, down, left; without wrap only inner tiles get here, so no neighbour leaves
+        // the grid.
+        const std::int32_t up = y0 == 0 ? Rows - 1 : y0 - 1;
+        const std::int32_t down = y0 == Rows - 1 ? 0 : y0 + 1;
+        const std::int32_t leftX = x0 == 0 ? Columns - 1 : x0 - 1;
+        const std::int32_t rightX = x0 == Columns - 1 ? 0 : x0 + 1;
+        const std::array<std::int32_t, 4> xs{x0, rightX, x0, leftX};
+        const std::array<std::int32_t, 4> ys{up, y0, down, y0};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto index = static_cast<std::size_t>(xs[k] + Columns * ys[k]);
+            std::int16_t& cell = grow[index];
+            if (index < known && tiles[index] == 0 && d < cell && frontierCount_ <= TileCount - 1) {
                 cell = d;
-                frontier_[static_cast<std::size_t>(frontierCount_)] = {static_cast<std::uint8_t>(nx),
-                                                                       static_cast<std::uint8_t>(ny), d};
+                frontier_[static_cast<std::size_t>(frontierCount_)] = {static_cast<std::uint8_t>(xs[k]),
+                                                                       static_cast<std::uint8_t>(ys[k]), d};
                 ++frontierCount_;
             }
         }
