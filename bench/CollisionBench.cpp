@@ -18,8 +18,8 @@
 #include "game/floors/RoomCellField.h"
 #include "game/services/RandomSource.h"
 #include "game/world/CollisionBox.h"
-#include "tests/support/game/CellDistanceBfs.h"
-#include "tests/support/game/TileCollisionReference.h"
+#include "bench/CellDistanceBfs.h"
+#include "bench/TileCollisionReference.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/floors/RoomCellField.h"
 #include "game/services/RandomSource.h"
 #include "game/world/CollisionBox.h"
-#include "tests/support/game/CellDistanceBfs.h"
+#include "bench/CellDistanceBfs.h"
 
 namespace {
 

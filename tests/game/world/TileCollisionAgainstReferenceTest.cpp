@@ -6,7 +6,7 @@
 #include <random>
 
 #include "game/world/CollisionBox.h"
-#include "tests/support/game/TileCollisionReference.h"
+#include "bench/TileCollisionReference.h"
 
 namespace {
 
