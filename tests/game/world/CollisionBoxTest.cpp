@@ -179,6 +179,40 @@ TEST(CollisionBox, TileCodeTable) {
     }
 }
 
+TEST(CollisionBox, CircleBouncesOffTheAxisItMetAndWrapsOnce) {
+    Grid g{};
+    // A wall column at tile 20 and a floor row at tile 20.
+    for (int i = 0; i < 30; ++i) {
+        Set(g, 20, i, 32);
+    }
+    for (int i = 0; i < 42; ++i) {
+        Set(g, i, 25, 32);
+    }
+    auto hit = [&](Vec2f p, Vec2f previous, float r) {
+        return CollisionBox::CircleHitsTiles(g, 0, p, previous, r, [](int, int) {}, [](int, int) {});
+    };
+    // Moving right into the wall: reverse the horizontal velocity.
+    EXPECT_EQ(hit({158, 100}, {155, 100}, 3), 1);
+    // Falling onto the floor: reverse the vertical velocity.
+    EXPECT_EQ(hit({100, 198}, {100, 195}, 3), 2);
+    // No previous position: always horizontal.
+    EXPECT_EQ(hit({100, 198}, {0, 0}, 3), 1);
+    EXPECT_EQ(hit({100, 100}, {97, 100}, 3), 0);
+    // A circle over the left edge visits the right edge's tiles too (decor there reacts); a solid
+    // tile there lies far from the circle and is not hit.
+    std::vector<int> visited;
+    auto visit = [&](Vec2f p) {
+        visited.clear();
+        return CollisionBox::CircleHitsTiles(
+            g, 0, p, {0, 0}, 3, [&](int x, int) { visited.push_back(x); }, [](int, int) {});
+    };
+    EXPECT_EQ(visit({1, 44}), 0);
+    EXPECT_EQ(visited, (std::vector<int>{41, 0}));
+    Set(g, 41, 5, 32);
+    EXPECT_EQ(visit({1, 44}), 0);
+    EXPECT_EQ(visited, (std::vector<int>{0}));
+}
+
 TEST(CollisionBox, DoorsStopOnlyTheModeThreeSweep) {
     const Grid g{};
     auto doorAt = [](std::int32_t x, std::int32_t y) { return x == 11 && y == 10; };
