@@ -64,6 +64,10 @@ public:
     std::int32_t chestState = 6;
     std::int32_t liveActors = 0;
     std::optional<ObjectList> objects;
+    // Tile collision: destroyed decor frees its tiles; mode-3 sweeps ask whether a door stands on a
+    // tile (no doors until they land).
+    std::span<std::uint8_t> TileGrid() noexcept { return tiles_; }
+    bool AnyDoorOccupiesTile(std::int32_t /*x*/, std::int32_t /*y*/) const noexcept { return false; }
 };
 
 }  // namespace game
