@@ -90,7 +90,7 @@ void ModifierRegistry::RegisterGain(std::int32_t kind, bool doubled) {
         if (v >= 1) {
             std::int32_t g = doubled ? 2 * v : v;
             total_ += g;
-            // Only the part the step needed counts, so the total meets the requirement exactly.
+            // Only the share the step needed counts, so the total meets the requirement exactly.
             if (total_ > requirement) {
                 const std::int32_t excess = total_ - requirement;
                 total_ -= excess;

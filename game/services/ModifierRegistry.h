@@ -62,7 +62,7 @@ public:
     // The requirement of the current index (0 at the cap) and of the one below it (0 outside).
     std::int32_t GetFloorEntryA() const;
     std::int32_t GetFloorEntryB() const;
-    // The part of the step's three seconds already used; 1 at the cap.
+    // The share of the step's three seconds already used; 1 at the cap.
     float GetRemainingFloorFactor() const;
     std::int32_t GetLastTotal() const noexcept { return lastTotal_; }
     void SetTimer(float seconds) noexcept { timer_ = seconds; }
