@@ -8,6 +8,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
 #include "game/services/BalanceData.h"
+#include "game/services/MathUtil.h"
 
 namespace game {
 
@@ -50,10 +51,6 @@ const T& At(const std::array<T, N>& table, std::int32_t index, const char* what)
 }
 
 std::int32_t Ceiling(double value) noexcept { return fw::TruncateToInt32(std::ceil(value)); }
-
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 }  // namespace
 
@@ -154,7 +151,7 @@ std::int32_t ConstantTables::LookupItemValue(std::int32_t id, bool useSecondCost
     if (useSecondCost) {
         const std::int32_t cost = item ? At(ItemSecondCostTable, id, "item id")
                                        : At(WeaponSecondCostTable, id - 52, "weapon index");
-        return WrappingAdd(cost, amount);
+        return MathUtil::WrappingAdd(cost, amount);
     }
     const std::int32_t price = item ? At(ItemPriceTable, id, "item id") : At(WeaponPriceTable, id - 52, "weapon index");
     const ProfileFacts profile = Profile();

@@ -44,6 +44,12 @@ public:
     // equal. The most negative value counts as its magnitude 2147483648.
     static std::int32_t HighestDifferingDigit(std::int32_t a, std::int32_t b) noexcept;
 
+    // a + b in 32-bit two's complement, wrapping instead of overflowing (counters and totals that
+    // hostile saved values could push past the range).
+    static constexpr std::int32_t WrappingAdd(std::int32_t a, std::int64_t b) noexcept {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    }
+
     static const std::array<std::int32_t, 32>& BitPositionTable32() noexcept;
     static const std::array<std::int32_t, 128>& BitCountTable64() noexcept;
 };

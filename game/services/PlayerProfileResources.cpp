@@ -5,6 +5,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/FloatConvert.h"
 #include "game/services/AchievementTracker.h"
+#include "game/services/MathUtil.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/SoundManager.h"
 
@@ -19,17 +20,13 @@ constexpr std::int32_t FloorCycleLength = 10;
 constexpr std::int32_t FloorCap = 25;
 constexpr std::int32_t LongFloorCap = 30;
 
-std::int32_t WrappingAdd(std::int32_t a, std::int64_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 std::int32_t CapCurrency(std::int32_t v) noexcept { return std::min(v, PlayerProfile::CurrencyLimit); }
 
 // A gain (never a loss) adds to the run's and the lifetime's total.
 void CountGain(std::int32_t old, std::int32_t v, std::int32_t& runTotal, std::uint32_t& lifetimeTotal) noexcept {
     const std::int64_t gain = std::int64_t{v} - old;
     if (gain > 0) {
-        runTotal = WrappingAdd(runTotal, gain);
+        runTotal = MathUtil::WrappingAdd(runTotal, gain);
         lifetimeTotal += static_cast<std::uint32_t>(gain);
     }
 }
@@ -84,10 +81,10 @@ void PlayerProfile::SetBonusCurrency(std::int32_t v) noexcept {
 void PlayerProfile::SetCurrency(std::int32_t v) {
     // Under run flag 40 the currency gained heals: a point per 1000, at most one per gain.
     if (IsRunFlagHeld(40) && v > Currency) {
-        HealProgress = WrappingAdd(HealProgress, std::int64_t{v} - Currency);
+        HealProgress = MathUtil::WrappingAdd(HealProgress, std::int64_t{v} - Currency);
         if (HealProgress >= HealStep) {
             HealProgress -= HealStep;
-            Health = std::min(std::max(WrappingAdd(Health, 1), 0), MaxHealth);
+            Health = std::min(std::max(MathUtil::WrappingAdd(Health, 1), 0), MaxHealth);
             SoundManager::Instance().Play(HealSound);
         }
     }
@@ -131,7 +128,8 @@ void PlayerProfile::SetFloorCycle(std::int32_t v) {
 }
 
 std::int32_t PlayerProfile::GetFloorIndex() const noexcept {
-    return WrappingAdd(WrappingAdd(FloorCycle, std::int64_t{FloorNumber} * FloorCycleLength), -FloorCycleLength);
+    return MathUtil::WrappingAdd(MathUtil::WrappingAdd(FloorCycle, std::int64_t{FloorNumber} * FloorCycleLength),
+                                 -FloorCycleLength);
 }
 
 std::int32_t PlayerProfile::GetFloorCap() const noexcept { return IsRunFlagHeld(6) ? LongFloorCap : FloorCap; }

@@ -38,10 +38,6 @@ constexpr std::int32_t FlagWeaponKind = 16;
 constexpr std::int32_t ClosedSlot = 0;
 constexpr std::int32_t OpenSlot = 1;
 
-std::int32_t WrappingAdd(std::int32_t a, std::int64_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 // floor(value x factor): the value as a float, the product in double precision.
 std::int32_t FloorShare(std::int32_t value, float factor) noexcept {
     return fw::TruncateToInt32(std::floor(static_cast<double>(static_cast<float>(value)) * static_cast<double>(factor)));
@@ -52,7 +48,7 @@ std::int32_t& SlotIdAt(PlayerProfile& profile, std::int32_t k) noexcept {
 }
 
 void LowerMaxHealth(PlayerProfile& profile, std::int32_t loss) {
-    profile.SetMaxHealth(WrappingAdd(profile.MaxHealth, -std::int64_t{loss}));
+    profile.SetMaxHealth(MathUtil::WrappingAdd(profile.MaxHealth, -std::int64_t{loss}));
     if (profile.MaxHealth <= 0) {
         profile.SetMaxHealth(1);
     }
@@ -145,8 +141,8 @@ void PlayerProfile::ApplyRunFlag(std::uint64_t mask, const CellGrid<std::unique_
             break;
         case 13: {
             const std::int32_t extra = FloorShare(MaxHealth, 0.33333334f);
-            SetMaxHealth(WrappingAdd(MaxHealth, extra));
-            SetHealth(WrappingAdd(Health, extra));
+            SetMaxHealth(MathUtil::WrappingAdd(MaxHealth, extra));
+            SetHealth(MathUtil::WrappingAdd(Health, extra));
             break;
         }
         case 14:
@@ -158,7 +154,8 @@ void PlayerProfile::ApplyRunFlag(std::uint64_t mask, const CellGrid<std::unique_
             SpecialMeter = FullSpecialMeter;
             break;
         case 16:
-            Currency = WrappingAdd(Currency, BonusCurrency <= CurrencyFlagSmallBonus ? CurrencyFlagGrant : BonusCurrency);
+            Currency = MathUtil::WrappingAdd(
+                Currency, BonusCurrency <= CurrencyFlagSmallBonus ? CurrencyFlagGrant : BonusCurrency);
             UiManager::Instance().StartBanking(true);
             break;
         case 27:
@@ -172,13 +169,13 @@ void PlayerProfile::ApplyRunFlag(std::uint64_t mask, const CellGrid<std::unique_
             break;
         case 36: LowerMaxHealth(*this, FloorShare(MaxHealth, 0.5f)); break;
         case 39:
-            Currency = WrappingAdd(Currency, std::int64_t{RunTally2} * TallyCurrencyRate);
-            UpgradeCurrency = WrappingAdd(UpgradeCurrency, -std::int64_t{RunTally2});
+            Currency = MathUtil::WrappingAdd(Currency, std::int64_t{RunTally2} * TallyCurrencyRate);
+            UpgradeCurrency = MathUtil::WrappingAdd(UpgradeCurrency, -std::int64_t{RunTally2});
             UiManager::Instance().StartBanking(true);
             break;
         case 40: LowerMaxHealth(*this, FloorShare(MaxHealth, 0.67f)); break;
         case 41:
-            SetHealth(WrappingAdd(Health, FloorShare(MaxHealth, 0.5f)));
+            SetHealth(MathUtil::WrappingAdd(Health, FloorShare(MaxHealth, 0.5f)));
             if (player != nullptr) {
                 SetSlotKindAndIds(FlagWeaponKind, 0, 0, 0);
                 player->EquipItem(SlotKind, true, true);

@@ -34,10 +34,6 @@ constexpr std::int32_t EndingKind = 4;
 constexpr float TrendLimit = 0.2f;
 constexpr double ScoreBonus = static_cast<double>(4.0f / 3.0f);
 
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
 template <typename Profile>
 auto* OptionSelectionAt(Profile& profile, std::int32_t slot) noexcept {
     decltype(&profile.OptionSelection0) const selections[] = {
@@ -322,7 +318,7 @@ void PlayerProfile::RecordRunEnd() {
     RunEnded = true;
     std::rotate(RecentRunScores.begin(), RecentRunScores.begin() + 1, RecentRunScores.end());
     RecentRunScores.back() = RunScore;
-    TrendRunCount = WrappingAdd(TrendRunCount, 1);
+    TrendRunCount = MathUtil::WrappingAdd(TrendRunCount, 1);
 
     CarryRunFlag(*this);
 
@@ -364,7 +360,7 @@ void PlayerProfile::CheckModeAchievements(std::int32_t roomIdentifier) {
         UpgradeCapacity = 7;
     }
     ++StatTotal0;
-    RunTally0 = WrappingAdd(RunTally0, 1);
+    RunTally0 = MathUtil::WrappingAdd(RunTally0, 1);
 }
 
 void PlayerProfile::SetRunEnd(const RunEndRecord& record) noexcept {
@@ -383,21 +379,21 @@ void PlayerProfile::AddRunScore(float amount) noexcept {
 
 void PlayerProfile::IncrementTally3() noexcept {
     if (GameMode != 1 && GameMode != 4) {
-        RunTally3 = WrappingAdd(RunTally3, 1);
+        RunTally3 = MathUtil::WrappingAdd(RunTally3, 1);
         ++StatTotal3;
     }
 }
 
 void PlayerProfile::AddTally4(std::int32_t n) noexcept {
     if (GameMode != 1 && GameMode != 4) {
-        RunTally4 = WrappingAdd(RunTally4, n);
+        RunTally4 = MathUtil::WrappingAdd(RunTally4, n);
     }
 }
 
 void PlayerProfile::IncrementTally5() noexcept {
-    RunCounterB = WrappingAdd(RunCounterB, 1);
+    RunCounterB = MathUtil::WrappingAdd(RunCounterB, 1);
     ++StatTotal4;
-    RunTally5 = WrappingAdd(RunTally5, 1);
+    RunTally5 = MathUtil::WrappingAdd(RunTally5, 1);
 }
 
 std::int32_t PlayerProfile::GetOptionSelection(std::int32_t slot) const noexcept {
