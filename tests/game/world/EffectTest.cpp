@@ -259,6 +259,36 @@ TEST_F(EffectFixture, AFinishedEffectLeavesItsFollowUpAndSoundInTheSameUpdate) {
     EXPECT_EQ(sounds, (std::vector<std::int32_t>{30}));
 }
 
+// In a full ring the finished effect leaves before its follow-up comes, so the follow-up takes its
+// place and overwrites none of the living.
+TEST_F(EffectFixture, AFollowUpInAFullRingOverwritesNoLiveEffect) {
+    Effect ending = EffectRecordWriter::Simple(1, 0.1f);
+    ending.lifeIsAnimation = true;
+    ending.followUpEffect = 1;
+    Load({EffectRecordWriter::Simple(1, 10.0f), EffectRecordWriter::Simple(1, 10.0f), ending});
+    EffectPool& pool = Layer(1);
+    for (int i = 0; i < EffectPool::Capacity; ++i) {
+        pool.Spawn(i == 100 ? 2 : 0, {static_cast<float>(i), 0.0f}, 0.0f, 0.0f, 0, false, 0);
+    }
+    pool.Update(0.1f, nullptr);
+    ASSERT_EQ(pool.Count(), 350);
+    std::vector<bool> alive(EffectPool::Capacity, false);
+    std::int32_t followUps = 0;
+    for (int i = 0; i < pool.Count(); ++i) {
+        const Effect& effect = pool.At(i);
+        if (effect.definition == &EffectDatabase::Instance().Get(1)) {
+            ++followUps;
+            EXPECT_EQ(effect.position.X, 100.0f);
+        } else {
+            alive[static_cast<std::size_t>(effect.position.X)] = true;
+        }
+    }
+    EXPECT_EQ(followUps, 1);
+    for (int i = 0; i < EffectPool::Capacity; ++i) {
+        EXPECT_EQ(alive[static_cast<std::size_t>(i)], i != 100) << i;
+    }
+}
+
 TEST_F(EffectFixture, ADirectionTurnsTheVelocityAndAddsToIt) {
     Effect drift = EffectRecordWriter::Simple(1, 1.0f);
     drift.velocityX = 10.0f;
