@@ -14,6 +14,7 @@
 #include "platform/gamekit/SavedGameStore.h"
 #include "tools/writers/AudioBankWriter.h"
 #include "tools/writers/DataFileWriter.h"
+#include "tools/writers/EffectRecordWriter.h"
 
 namespace {
 
@@ -133,6 +134,35 @@ FUZZ_SEEDS(DataTableFuzz) {
     DataFileWriter templatesB;
     TemplateBStandIns(templatesB);
     seeds.Add("groups", templatesB.Payload());
+}
+
+FUZZ_SEEDS(EffectRecordFuzz) {
+    using testsupport::EffectRecordWriter;
+    game::Effect spark = EffectRecordWriter::Simple(4, 0.05f);
+    spark.lifeIsAnimation = true;
+    spark.followUpEffect = 1;
+    spark.followUpSound = 3;
+    spark.velocityX = 30.0f;
+    spark.angleSpread = 0.5f;
+    spark.jitterX = spark.jitterY = 2.0f;
+    game::Effect dust = EffectRecordWriter::Simple(3, 0.1f);
+    dust.frameSets.push_back({{0, 8, 8, 8}, {8, 8, 8, 8}});
+    dust.rotationMode = 2;
+    dust.loopStartFrame = 1;
+    dust.delayMin = 0.05f;
+    dust.delayMax = 0.15f;
+    dust.fadeOut = 0.2f;
+    dust.collidesWithRoom = true;
+    dust.collisionRadius = 3.0f;
+    dust.followUpEffect = 0;
+    DataFileWriter table;
+    table.List(2);
+    EffectRecordWriter::Write(table.Fields(), spark);
+    EffectRecordWriter::Write(table.Fields(), dust);
+    seeds.Add("spark-and-dust", table.Payload());
+    DataFileWriter empty;
+    empty.List(0);
+    seeds.Add("empty", empty.Payload());
 }
 
 FUZZ_SEEDS(GzipFrameFuzz) {

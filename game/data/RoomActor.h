@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/math/Vec2f.h"
+
 namespace game {
 
 // The interface of every room actor. Placeholder until the rooms land: only the queries by which the
@@ -14,6 +16,10 @@ public:
     virtual std::int32_t GetCategory() const = 0;
     // The index of the actor's record in its list or group.
     virtual std::int32_t GetRecordId() const = 0;
+
+    // Where the actor stands and which way it faces (effects and emitters follow them).
+    virtual fw::Vec2f GetPosition() const { return {}; }
+    virtual float GetAngle() const { return 0.0f; }
 };
 
 }  // namespace game

@@ -236,11 +236,9 @@ TEST(ContentDatabases, RecordsWithoutALayoutAreRefused) {
     const Bytes one = IntList({1});
     TemplateADatabase a;
     ProjectileTemplateDatabase projectiles;
-    EffectDatabase effects;
     TemplateBDatabase b;
     EXPECT_THROW(ReadTable(a, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(projectiles, one), fw::NotImplementedError);
-    EXPECT_THROW(ReadTable(effects, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(b, one), fw::NotImplementedError);
 }
 
