@@ -11,12 +11,14 @@
 #include "game/services/MathUtil.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
-#include "game/world/EffectRoomContact.h"
+#include "game/world/CollisionBox.h"
 
 namespace game {
 namespace {
 
 constexpr float PlayfieldWidth = 336.0f;
+// The kind an effect's room contact counts as in the shared circle test.
+constexpr std::int32_t RoomContactKind = 5;
 constexpr float PlayfieldHeight = 240.0f;
 
 std::int32_t ReadCount(fw::BinaryReader& reader, const char* what) {
@@ -207,7 +209,8 @@ bool Effect::Update(float dt, Room* room) {
         }
     }
     if (definition->collidesWithRoom && room != nullptr && definition->collisionRadius > 0.0f &&
-        EffectTouchesRoom(*room, position, definition->collisionRadius)) {
+        CollisionBox::CircleHitsRoom(*room, RoomContactKind, -1, position, position, definition->collisionRadius, {},
+                                     0.0f) != 0) {
         position = {std::trunc(position.X / 8.0f) * 8.0f, std::trunc(position.Y / 8.0f) * 8.0f};
         return true;
     }
