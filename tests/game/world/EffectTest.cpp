@@ -10,6 +10,7 @@
 #include "framework/base/Errors.h"
 #include "game/data/DataFileError.h"
 #include "game/data/EffectDatabase.h"
+#include "game/floors/Room.h"
 #include "game/data/RoomActor.h"
 #include "game/data/TemplateTreeNode.h"
 #include "game/services/PlayerProfile.h"
@@ -456,4 +457,25 @@ TEST_F(EffectFixture, AnEmitterBurstsAtItsAnchorOnceActiveAndEveryIntervalAfter)
 }
 
 }  // namespace
+
+TEST_F(EffectFixture, AnEffectThatTouchesASolidTileEndsSnappedToItsTileCorner) {
+    Effect mote = EffectRecordWriter::Simple(1, 10.0f);
+    mote.collidesWithRoom = true;
+    mote.collisionRadius = 3.0f;
+    mote.velocityX = 60.0f;
+    Load({mote});
+    Room room;
+    // One solid tile at column 5 of row 2: units 40-47 across, 16-23 down.
+    room.TileGrid()[static_cast<std::size_t>(5 + Room::TileColumns * 2)] = 8;
+    EffectPool& pool = Layer(0);
+    pool.Spawn(0, {20.0f, 20.0f}, 0.0f, 0.0f, 0, false, 0);
+    pool.Update(0.1f, &room);
+    EXPECT_EQ(pool.Count(), 1) << "26 units along, three short of the tile";
+    pool.Update(0.2f, &room);
+    EXPECT_EQ(pool.Count(), 0) << "38 units along, its circle reaches the tile";
+    pool.Spawn(0, {20.0f, 60.0f}, 0.0f, 0.0f, 0, false, 0);
+    pool.Update(0.3f, &room);
+    EXPECT_EQ(pool.Count(), 1) << "a row without solid tiles";
+}
+
 }  // namespace game
