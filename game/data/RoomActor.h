@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/math/Vec2f.h"
+#include "game/world/CollisionBox.h"
 
 namespace fw {
 class QuadBatch;
@@ -74,6 +75,8 @@ public:
     virtual float GetExtentX() const = 0;
     virtual float GetExtentY() const = 0;
     virtual bool IsSightActive() const = 0;
+    // The box player strikes and touches test, relative to the actor's position.
+    virtual CollisionBox GetHurtBox() const = 0;
 
     // Being hit. The hit operations keep the id of the last attack of their kind, so one attack hits once.
     // True when this call ended the actor's health (death or the change to its second form).

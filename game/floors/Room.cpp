@@ -9,6 +9,8 @@
 #include "game/floors/Floor.h"
 #include "game/menus/GuidePresenter.h"
 #include "game/services/SoundManager.h"
+#include "game/world/CollisionBox.h"
+#include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
 
 namespace game {
@@ -42,14 +44,11 @@ bool DoorExists(const RoomDoor& door) noexcept {
 }
 
 // The door's collision box: its three cells on the edge.
-bool DoorBoxMeetsCircle(const RoomDoor& door, float cx, float cy, float r) noexcept {
-    const float x = static_cast<float>(door.Cell().X * CellSize);
-    const float y = static_cast<float>(door.Cell().Y * CellSize);
+CollisionBox DoorBox(const RoomDoor& door) noexcept {
     const float width = IsVertical(door) ? CellSize : 3 * CellSize;
     const float height = IsVertical(door) ? 3 * CellSize : CellSize;
-    const float ex = std::clamp(cx, x, x + width) - cx;
-    const float ey = std::clamp(cy, y, y + height) - cy;
-    return ex * ex + ey * ey < r * r;
+    return CollisionBox(static_cast<float>(door.Cell().X * CellSize), static_cast<float>(door.Cell().Y * CellSize),
+                        width, height);
 }
 
 bool AnyAlive(const Room::ActorList& actors) {
@@ -138,6 +137,41 @@ fw::IntPoint2 Room::DoorCellPixels(std::int32_t side) const noexcept {
     return {door->Cell().X * CellSize, door->Cell().Y * CellSize};
 }
 
+bool Room::CrossesDoor(std::int32_t side, fw::Vec2f current, fw::Vec2f previous) const noexcept {
+    const RoomDoor* door = DoorOnSide(side);
+    if (!door) {
+        return false;
+    }
+    const fw::IntRect pass = door->PassRect();
+    if (pass.Width <= 0 || pass.Height <= 0) {
+        return false;
+    }
+    const auto right = static_cast<float>(pass.X + pass.Width);
+    const auto left = static_cast<float>(pass.X);
+    const auto bottom = static_cast<float>(pass.Y + pass.Height);
+    const auto top = static_cast<float>(pass.Y);
+    bool acrossInnerEdge = false;
+    switch (side) {
+        case SideLeft: acrossInnerEdge = previous.X >= right && right >= current.X; break;
+        case SideRight: acrossInnerEdge = previous.X <= left && left <= current.X; break;
+        case SideTop: acrossInnerEdge = previous.Y >= bottom && bottom >= current.Y; break;
+        default: acrossInnerEdge = previous.Y <= top && top <= current.Y; break;
+    }
+    return acrossInnerEdge && current.X >= left && current.X <= right && current.Y >= top && current.Y <= bottom;
+}
+
+float Room::OffsetAlongDoor(std::int32_t side, const Player& player) const noexcept {
+    const fw::Vec2f position = player.GetPosition();
+    const RoomDoor* door = DoorOnSide(side);
+    if (!door) {
+        return 0.0f;
+    }
+    if (side == SideTop || side == SideBottom) {
+        return position.X - static_cast<float>(CellSize * door->Cell().X);
+    }
+    return position.Y - static_cast<float>(CellSize * door->Cell().Y);
+}
+
 bool Room::RemoveDoorAtCell(std::int32_t x, std::int32_t y) noexcept {
     for (RoomDoor* door : {&doorLeft, &doorRight, &doorTop, &doorBottom}) {
         const fw::IntPoint2 cell = door->Cell();
@@ -161,7 +195,7 @@ bool Room::AnyDoorOccupiesTile(std::int32_t x, std::int32_t y) const noexcept {
 
 void Room::HitDoors(std::int32_t hitKind, float x, float y, float radius, float damage) {
     for (RoomDoor* door : Doors()) {
-        if (!DoorBoxMeetsCircle(*door, x, y, radius)) {
+        if (!DoorBox(*door).IntersectsCircle(x, y, radius)) {
             continue;
         }
         if (door->IsSealed()) {

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class Player;
 class RoomActor;
 class SpriteInstance;
 
@@ -110,6 +111,10 @@ public:
     std::int32_t OpenDoorMask() const noexcept;
     // The door's cell in pixels; any other side gives the no-door cell unscaled.
     fw::IntPoint2 DoorCellPixels(std::int32_t side) const noexcept;
+    // A point moving from previous to current enters the door's pass area across its inner edge.
+    bool CrossesDoor(std::int32_t side, fw::Vec2f current, fw::Vec2f previous) const noexcept;
+    // Where along the door (from its first cell) the player stands; 0 for any other side.
+    float OffsetAlongDoor(std::int32_t side, const Player& player) const noexcept;
     // Takes the first door (left, right, top, bottom) whose span holds cell (x, y) off its cell.
     bool RemoveDoorAtCell(std::int32_t x, std::int32_t y) noexcept;
     bool AnyDoorOccupiesTile(std::int32_t x, std::int32_t y) const noexcept;

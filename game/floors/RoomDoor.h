@@ -4,6 +4,7 @@
 #include <span>
 
 #include "framework/math/IntPoint2.h"
+#include "framework/math/IntRect.h"
 
 namespace game {
 
@@ -76,6 +77,23 @@ public:
         return x >= tx && x < tx + (vertical ? 2 : 6) && y >= ty && y < ty + (vertical ? 6 : 2);
     }
     void SpawnDebris() noexcept {}
+    // The area the player crosses to leave through the door; empty for the no-door cell.
+    fw::IntRect PassRect() const noexcept {
+        if (cell_ == NoDoorCell) {
+            return {};
+        }
+        const bool vertical = side_ == 1 || side_ == 2;
+        const std::int32_t x = 16 * cell_.X;
+        const std::int32_t y = 16 * cell_.Y;
+        const std::int32_t width = (vertical ? 16 : 48) + 16;
+        const std::int32_t height = (vertical ? 48 : 16) + 16;
+        switch (side_) {
+            case 8: return {x - 8, y + 16, width, height};
+            case 4: return {x - 8, y - 32, width, height};
+            case 2: return {x + 16, y - 8, width, height};
+            default: return {x - 32, y - 8, width, height};
+        }
+    }
 
 private:
     bool Exists() const noexcept { return state_ != Absent && cell_ != NoDoorCell; }

@@ -11,6 +11,7 @@
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/world/InteractiveObject.h"
+#include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
 #include "tests/support/game/TestRoomActor.h"
 
@@ -466,6 +467,55 @@ TEST_F(RoomFixture, DeviceAndFeatureQueriesReadTheirStates) {
     EXPECT_TRUE(room.HasFeatureCellA());
     room.ClearFeatureA();
     EXPECT_FALSE(room.HasFeatureCellA());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(RoomFixture, APointCrossesADoorOnlyWhenItEntersThePassAreaAcrossItsInnerEdge) {
+    struct Case {
+        std::string name;
+        std::int32_t side;
+        fw::Vec2f previous;
+        fw::Vec2f current;
+        bool crosses;
+    };
+    // Pass areas: left (-32, 88, 32x64), right (336, 88, 32x64), top (136, -32, 64x32), bottom (136, 240, 64x32).
+    const std::vector<Case> cases = {
+        {"left, crossing x 0", Room::SideLeft, {2.0f, 110.0f}, {-1.0f, 110.0f}, true},
+        {"left, landing on the edge", Room::SideLeft, {2.0f, 110.0f}, {0.0f, 110.0f}, true},
+        {"left, already through", Room::SideLeft, {-1.0f, 110.0f}, {-3.0f, 110.0f}, false},
+        {"left, beside the doorway", Room::SideLeft, {2.0f, 160.0f}, {-1.0f, 160.0f}, false},
+        {"left, moving back in", Room::SideLeft, {-1.0f, 110.0f}, {2.0f, 110.0f}, false},
+        {"right, crossing x 336", Room::SideRight, {334.0f, 100.0f}, {337.0f, 100.0f}, true},
+        {"right, above the doorway", Room::SideRight, {334.0f, 80.0f}, {337.0f, 80.0f}, false},
+        {"top, crossing y 0", Room::SideTop, {150.0f, 2.0f}, {150.0f, -1.0f}, true},
+        {"top, beside it", Room::SideTop, {130.0f, 2.0f}, {130.0f, -1.0f}, false},
+        {"bottom, crossing y 240", Room::SideBottom, {150.0f, 238.0f}, {150.0f, 241.0f}, true},
+        {"side 3 is no door", 3, {150.0f, 238.0f}, {150.0f, 241.0f}, false},
+    };
+    const Room room = FourDoorRoom();
+    for (const Case& c : cases) {
+        EXPECT_EQ(room.CrossesDoor(c.side, c.current, c.previous), c.crosses) << c.name;
+    }
+
+    // A door that does not exist has an empty pass area, even at the origin.
+    const Room bare(0, 0, 0);
+    EXPECT_FALSE(bare.CrossesDoor(Room::SideLeft, {0.0f, 0.0f}, {2.0f, 0.0f}));
+}
+
+TEST_F(RoomFixture, TheOffsetAlongADoorRunsFromItsFirstCell) {
+    const Room room = FourDoorRoom();
+    Player player;
+    player.position = {150.0f, 100.0f};
+    EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideTop, player), 6.0f);
+    EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideBottom, player), 6.0f);
+    EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideLeft, player), 4.0f);
+    EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideRight, player), 4.0f);
+    EXPECT_FLOAT_EQ(room.OffsetAlongDoor(5, player), 0.0f);
 }
 
 }  // namespace

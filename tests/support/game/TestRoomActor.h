@@ -59,6 +59,7 @@ public:
     float GetExtentX() const override { return 0.0f; }
     float GetExtentY() const override { return 0.0f; }
     bool IsSightActive() const override { return false; }
+    CollisionBox GetHurtBox() const override { return hurtBox; }
 
     bool TakeDamage(float, std::int32_t, fw::Vec2f) override { return false; }
     bool StrikeHit(std::int32_t, fw::Vec2f) override { return false; }
@@ -108,6 +109,7 @@ public:
     std::int32_t category = 0;
     std::int32_t recordId = 0;
     fw::Vec2f position;
+    CollisionBox hurtBox;
     float effortCount = 0.0f;
     std::int32_t effortValue = 0;
     float effortTime = 0.0f;
