@@ -10,6 +10,7 @@
 #include "framework/base/Errors.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/menus/GuidePresenter.h"
 #include "game/world/InteractiveObject.h"
 #include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
@@ -516,6 +517,37 @@ TEST_F(RoomFixture, TheOffsetAlongADoorRunsFromItsFirstCell) {
     EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideLeft, player), 4.0f);
     EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideRight, player), 4.0f);
     EXPECT_FLOAT_EQ(room.OffsetAlongDoor(5, player), 0.0f);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(RoomFixture, LockedDoorsDoNotCountOnTheGuideLevelOnceTheGuideIsDone) {
+    struct Case {
+        std::int32_t level;
+        bool guideFinished;
+        bool locked;
+    };
+    for (const Case c : {Case{4, false, true}, Case{4, true, false}, Case{3, true, true}}) {
+        Room room = FourDoorRoom();
+        room.level = c.level;
+        GuidePresenter::Instance().finished = c.guideFinished;
+        EXPECT_EQ(room.AnyDoorLocked(), c.locked) << c.level << " " << c.guideFinished;
+    }
+    GuidePresenter::Instance().finished = false;
+}
+
+TEST_F(RoomFixture, TheSealedDoorIsTheFirstSealedOneInDoorOrder) {
+    Room room = FourDoorRoom();
+    room.doorLeft.SetSealed(true);
+    EXPECT_EQ(room.SealedDoorSide(), Room::SideLeft);
+    room.doorRight.SetSealed(true);
+    EXPECT_EQ(room.SealedDoorSide(), Room::SideRight);
+    room.doorBottom.SetSealed(true);
+    EXPECT_EQ(room.SealedDoorSide(), Room::SideBottom);
 }
 
 }  // namespace
