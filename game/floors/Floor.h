@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/math/Vec2f.h"
 #include "game/floors/Room.h"
@@ -120,6 +121,9 @@ public:
     bool ExitOpen() const noexcept { return false; }
     // The share of the floor's rooms already explored; none without a floor.
     float ExploredFraction() const noexcept { return 0.0f; }
+    // Marks the room beyond the current room's door on a side as seen (records the sides asked for).
+    void RevealNeighbour(std::int32_t side) { revealedSides.push_back(side); }
+    std::vector<std::int32_t> revealedSides;
 
 private:
     std::int32_t startCount_ = 0;

@@ -8,66 +8,236 @@
 #include <vector>
 
 #include "framework/math/IntPoint2.h"
+#include "framework/math/Vec2f.h"
+#include "game/floors/RoomDoor.h"
+#include "game/floors/RoomSpawnEntry.h"
 #include "game/world/InteractiveObject.h"
 
 namespace game {
 
-// Placeholder until rooms land: an empty tile grid of 42x30 tiles and no objects to notify.
+class Player;
+class RoomActor;
+class SpriteInstance;
+
+// One screen of a floor: a 336x240 playfield with a 42x30 grid of 8-pixel tiles, a 21x15 grid of
+// 16-pixel cells, four doors (one per edge), the objects drawn in its cells, the spawn lists and live
+// actors of its fights, its interactive objects, three optional features (a landmark, a secret spot and
+// a chest) and the states of its animated devices. Room templates are rooms too; every room of a floor
+// starts as a copy of one.
+//
+// Door sides are bit values everywhere: 1 left, 2 right, 4 top, 8 bottom. Grid reads outside the grids
+// are index errors (fw::IndexOutOfRangeError); no query clamps.
 class Room {
 public:
     static constexpr std::int32_t TileColumns = 42;
     static constexpr std::int32_t TileRows = 30;
+    static constexpr std::int32_t TileCount = TileColumns * TileRows;
+    static constexpr std::int32_t CellColumns = 21;
+    static constexpr std::int32_t CellRows = 15;
+    static constexpr std::int32_t CellCount = CellColumns * CellRows;
+    static constexpr std::int16_t EmptyCell = -1;
+    static constexpr std::int32_t SideLeft = 1;
+    static constexpr std::int32_t SideRight = 2;
+    static constexpr std::int32_t SideTop = 4;
+    static constexpr std::int32_t SideBottom = 8;
+    // The centre of the playfield.
+    static constexpr fw::Vec2f Centre{168.0f, 120.0f};
 
-    std::span<const std::uint8_t> TileGrid() const noexcept { return tiles_; }
-    void NotifyObjects() {}
-    // 2 makes the room's rewards draw from the rarer room context.
-    std::int32_t rewardVariant = 0;
-
-    // The room's identifier (read by the touch controls).
-    std::int32_t Id = 0;
-
-private:
-    std::array<std::uint8_t, TileColumns * TileRows> tiles_{};
-
-public:
     using ObjectList = std::vector<std::unique_ptr<InteractiveObject>>;
+    using ActorList = std::vector<std::shared_ptr<RoomActor>>;
+    using SpawnList = std::vector<RoomSpawnEntry>;
 
-    // What a stored run keeps of a room, answered from the fields below (tests set them directly
-    // until rooms land). A feature cell counts as set when both its coordinates are 0 or more.
+    // An empty level-0 room: no tiles, no cells, no doors.
+    Room() : Room(0, 0, 0) {}
+    // Tiles start as tileFill when it is above 0, else empty.
+    Room(std::int32_t level, std::int32_t variant, std::int8_t tileFill);
+
+    // Grids.
+    std::span<const std::uint8_t> TileGrid() const noexcept { return tiles_; }
+    // Writable for doors, seals and destroyed room objects that free their tiles.
+    std::span<std::uint8_t> TileGrid() noexcept { return tiles_; }
+    std::uint8_t TileAt(std::int32_t x, std::int32_t y) const;
+    void SetTile(std::int32_t x, std::int32_t y, std::uint8_t value);
+    std::int16_t CellAt(std::int32_t x, std::int32_t y) const;
+    void SetCell(std::int32_t x, std::int32_t y, std::int16_t value);
+    std::span<const std::shared_ptr<SpriteInstance>> CellSprites() const noexcept { return cellSprites; }
+
+    // Accessors.
+    std::int32_t Level() const noexcept { return level; }
+    std::int32_t Variant() const noexcept { return variant; }
+    void SetVariant(std::int32_t value) noexcept { variant = value; }
+    std::int32_t ExitState() const noexcept { return exitState; }
+    bool StartRoomFlag() const noexcept { return startRoomFlag; }
     std::int32_t TemplateIndex() const noexcept { return templateIndex; }
     std::int32_t Kind() const noexcept { return kind; }
     std::int32_t SubKind() const noexcept { return subKind; }
     std::int32_t EncounterValue() const noexcept { return encounterValue; }
     std::int32_t DeviceStateA() const noexcept { return deviceStateA; }
+    bool IsDeviceTriggered() const noexcept { return deviceStateB == 1; }
+    bool IsDeviceNotTriggered() const noexcept { return !IsDeviceTriggered(); }
+    // Absent until the room has placed objects; an entry may be empty.
+    const std::optional<ObjectList>& Objects() const noexcept { return objects; }
+
+    // Features. A feature cell counts as set when both its coordinates are 0 or more.
     std::int32_t FeatureACellX() const noexcept { return featureACell.X; }
     std::int32_t FeatureACellY() const noexcept { return featureACell.Y; }
     std::int32_t FeatureBCellX() const noexcept { return featureBCell.X; }
     std::int32_t FeatureBCellY() const noexcept { return featureBCell.Y; }
-    std::int32_t FeatureBKind() const noexcept {
-        return featureBCell.X >= 0 && featureBCell.Y >= 0 ? featureBKind : 0;
-    }
+    std::int32_t FeatureCCellX() const noexcept { return featureCCell.X; }
+    std::int32_t FeatureCCellY() const noexcept { return featureCCell.Y; }
+    void SetFeatureACell(std::int32_t x, std::int32_t y) noexcept { featureACell = {x, y}; }
+    void SetFeatureBCell(std::int32_t x, std::int32_t y) noexcept { featureBCell = {x, y}; }
+    void ClearFeatureA() noexcept;
+    void ClearFeatureB() noexcept;
+    bool HasFeatureCellA() const noexcept { return featureACell.X >= 0 && featureACell.Y >= 0; }
+    std::int32_t FeatureBKind() const noexcept { return featureBCell.X >= 0 && featureBCell.Y >= 0 ? featureBKind : 0; }
     bool IsFeatureCReady() const noexcept { return featureCCell.X >= 0 && featureCCell.Y >= 0 && chestState == 0; }
-    // A dormant chest holds the fight back; otherwise the room is clear once no actor is left alive.
-    bool IsCleared() const noexcept { return chestState == 0 || liveActors == 0; }
-    // Absent until the room has placed objects; an entry may be empty.
-    const std::optional<ObjectList>& Objects() const noexcept { return objects; }
 
+    // Door cells: setting the no-door cell makes the door absent, any other cell a locking door.
+    fw::IntPoint2 TopDoorCell() const noexcept { return doorTop.Cell(); }
+    fw::IntPoint2 BottomDoorCell() const noexcept { return doorBottom.Cell(); }
+    fw::IntPoint2 RightDoorCell() const noexcept { return doorRight.Cell(); }
+    fw::IntPoint2 LeftDoorCell() const noexcept { return doorLeft.Cell(); }
+    void SetTopDoorCell(fw::IntPoint2 cell) noexcept { PlaceDoor(doorTop, cell); }
+    void SetBottomDoorCell(fw::IntPoint2 cell) noexcept { PlaceDoor(doorBottom, cell); }
+    void SetRightDoorCell(fw::IntPoint2 cell) noexcept { PlaceDoor(doorRight, cell); }
+    void SetLeftDoorCell(fw::IntPoint2 cell) noexcept { PlaceDoor(doorLeft, cell); }
+    // The door of a side; none for any other value.
+    RoomDoor* DoorOnSide(std::int32_t side) noexcept;
+    const RoomDoor* DoorOnSide(std::int32_t side) const noexcept;
+
+    // Door queries and commands (doors are visited top, bottom, right, left).
+    // The sides of the doors that exist.
+    std::int32_t OpenDoorMask() const noexcept;
+    // The door's cell in pixels; any other side gives the no-door cell unscaled.
+    fw::IntPoint2 DoorCellPixels(std::int32_t side) const noexcept;
+    // A point moving from previous to current enters the door's pass area across its inner edge.
+    bool CrossesDoor(std::int32_t side, fw::Vec2f current, fw::Vec2f previous) const noexcept;
+    // Where along the door (from its first cell) the player stands; 0 for any other side.
+    float OffsetAlongDoor(std::int32_t side, const Player& player) const noexcept;
+    // Takes the first door (left, right, top, bottom) whose span holds cell (x, y) off its cell.
+    bool RemoveDoorAtCell(std::int32_t x, std::int32_t y) noexcept;
+    bool AnyDoorOccupiesTile(std::int32_t x, std::int32_t y) const noexcept;
+    // A hit of a kind at a circle: struck doors open (sealed ones shake their seals) and take the hit;
+    // a hidden door that gives way reveals the room beyond and frees its cells.
+    void HitDoors(std::int32_t hitKind, float x, float y, float radius, float damage);
+    // The doors in the mask (all when it is 0) shut through their animation, the others at once.
+    void SetDoors(std::int32_t mask, bool locked);
+    void SetDoorSeals(std::int32_t count);
+    // The side of the first sealed door; 0 when none.
+    std::int32_t SealedDoorSide() const noexcept;
+    bool AnyDoorLocked() const noexcept;
+    void SpawnDoorDebris();
+
+    // Clear and content queries.
+    // A dormant chest holds the fight back; otherwise the room is clear once no actor is alive and no
+    // shot can still drop something.
+    bool IsCleared() const;
+    bool IsGroupCClear() const;
+    // Puts a completed room into its final state (a resumed run).
+    void MarkCompleted() noexcept;
+    bool HasPendingObjects() const;
+    void NotifyObjects() {}
+    // Called on frames on which the room is cleared: starts the exit, arms the end delay, or unlocks
+    // the first locked door, one per call.
+    void OnCleared();
+    void OnActorRemoved() { OnCleared(); }
+    void StartExitSequence() noexcept;
+    // Adds the room's clear effort to the caller's totals.
+    void EstimateClearEffort(std::int32_t& count, float& time, std::int32_t& value) const;
+
+    // Grids and contents.
+    std::array<std::int16_t, CellCount> cellGrid{};
+    std::array<std::shared_ptr<SpriteInstance>, CellCount> cellSprites{};
+    // Built in this order: each door takes one draw from the shared random source.
+    RoomDoor doorTop{SideTop, RoomDoor::NoDoorCell};
+    RoomDoor doorBottom{SideBottom, RoomDoor::NoDoorCell};
+    RoomDoor doorLeft{SideLeft, RoomDoor::NoDoorCell};
+    RoomDoor doorRight{SideRight, RoomDoor::NoDoorCell};
+    SpawnList spawnListD;
+    ActorList actorsD;
+    // Encounter slots of group A (template data); a live room's entries are in spawnListA.
+    SpawnList spawnSlotsA;
+    SpawnList spawnListA;
+    ActorList actorsA;
+    SpawnList spawnListB;
+    ActorList actorsB;
+    SpawnList spawnListC;
+    ActorList actorsC;
+    std::optional<ObjectList> objects;
+
+    // Identity and state.
     std::int32_t templateIndex = 0;
+    std::int32_t level = 0;
+    std::int32_t variant = 0;
     std::uint8_t kind = 0;
     std::int32_t subKind = 0;
     std::int32_t encounterValue = 0;
+    std::int32_t phase = -1;
+    float phaseTimer = 0.0f;
+    float loopTimer = 0.0f;
+    std::int32_t loopFrame = 0;
+    // Device states: 6 none, 0 idle, 1 and 3 playing, 2 and 4 finished.
     std::int32_t deviceStateA = 6;
+    float deviceTimerA = 0.0f;
+    std::int32_t deviceFrameA = 0;
+    std::int32_t deviceStateB = 6;
+    float deviceTimerB = 0.0f;
+    std::int32_t deviceFrameB = 0;
+    std::int32_t backdropRow = 116;
+    float levelOneTimer = 0.0f;
+    std::int32_t levelOneFrame = 3;
+    float kindTenTimerA = 0.0f;
+    std::int32_t kindTenFrameA = 0;
+    float kindTenTimerB = 0.0f;
+    std::int32_t kindTenFrameB = 0;
+    float kindTenEffectTimer = 0.0f;
+    std::int32_t decorFrameA = 0;
+    std::int32_t decorFrameB = 0;
+    float decorTimerA = 0.0f;
+    float decorTimerB = 0.0f;
+    float decorTimerC = 0.0f;
+    std::int32_t decorFrameC = 0;
+    bool startRoomFlag = false;
     fw::IntPoint2 featureBCell{-1, -1};
     std::uint8_t featureBKind = 0;
+    float featureBTimer = 0.0f;
+    std::int32_t featureBFrame = 0;
+    float featureBDelay = 0.0f;
     fw::IntPoint2 featureACell{-1, -1};
+    float featureATimer = 0.0f;
+    std::int32_t featureAFrame = 0;
+    // The chest's first cell (it covers 3x2 cells).
     fw::IntPoint2 featureCCell{0, 0};
+    // 6 no chest, 0 dormant, 1 appearing then 2, 3 opening then 4.
     std::int32_t chestState = 6;
-    std::int32_t liveActors = 0;
-    std::optional<ObjectList> objects;
-    // Tile collision: destroyed decor frees its tiles; mode-3 sweeps ask whether a door stands on a
-    // tile (no doors until they land).
-    std::span<std::uint8_t> TileGrid() noexcept { return tiles_; }
-    bool AnyDoorOccupiesTile(std::int32_t /*x*/, std::int32_t /*y*/) const noexcept { return false; }
+    float chestTimer = 0.0f;
+    std::int32_t chestFrame = 0;
+    std::int32_t rewardRemaining = 0;
+    float rewardTimer = 0.0f;
+    float rewardCountdown = 0.0f;
+    float pendingEndTimer = 0.0f;
+    bool pendingEndArmed = false;
+    // Exit sequence: 0 none, 1 waiting, 2 animating, 3 done.
+    std::int32_t exitFrame = 0;
+    std::int32_t exitState = 0;
+    float exitTimer = 0.0f;
+    std::int32_t exitDrawOffset = 56;
+    bool templateFlag = false;
+    bool evenFrame = true;
+
+    // 2 makes the room's rewards draw from the rarer room context.
+    std::int32_t rewardVariant = 0;
+    // The room's identifier (read by the touch controls).
+    std::int32_t Id = 0;
+
+private:
+    void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
+    // The doors in the order top, bottom, right, left.
+    std::array<RoomDoor*, 4> Doors() noexcept { return {&doorTop, &doorBottom, &doorRight, &doorLeft}; }
+    std::array<const RoomDoor*, 4> Doors() const noexcept { return {&doorTop, &doorBottom, &doorRight, &doorLeft}; }
+
+    std::array<std::uint8_t, TileCount> tiles_{};
 };
 
 }  // namespace game

@@ -14,6 +14,10 @@ public:
     }
 
     std::int32_t State = 0;
+
+    // The guide has run to its end (rooms of its level then never count as locked).
+    bool IsFinished() const noexcept { return finished; }
+    bool finished = false;
 };
 
 }  // namespace game

@@ -52,6 +52,9 @@ public:
     const IntList& AltOptions3() const noexcept { return altOptions3_; }
     fw::Vec2f Position() const noexcept { return position_; }
     bool IsFinished() const noexcept { return state_ == FinishedState; }
+    // Shown, or waiting with its appearance still counting down.
+    bool IsPresentOrPending() const noexcept { return state_ == 1 || (state_ == 0 && countdown > 0.0f); }
+    float countdown = 0.0f;
 
 private:
     IntList alternatives_;

@@ -13,6 +13,7 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/data/WeaponTemplateDatabase.h"
 #include "tests/game/data/WeaponTestTables.h"
+#include "tests/support/game/TestRoomActor.h"
 
 namespace game {
 namespace {
@@ -22,7 +23,7 @@ using ActorList = WeaponTemplate::ActorList;
 
 // A regular actor made ahead of time. Like a real clone, it makes its weapons, and they collect their
 // own spawned actors.
-class MadeActor : public RoomActor {
+class MadeActor : public TestRoomActor {
 public:
     MadeActor(std::int32_t group, std::int32_t index) : group_(group), index_(index) {}
     std::int32_t GetCategory() const override { return group_; }

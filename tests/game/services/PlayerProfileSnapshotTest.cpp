@@ -15,6 +15,7 @@
 #include "game/services/PlatformServices.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/InteractiveObject.h"
+#include "tests/support/game/TestRoomActor.h"
 
 namespace game {
 namespace {
@@ -92,15 +93,15 @@ TEST_F(PlayerProfileCapture, EachRoomKindKeepsItsContentsOnlyWhenItsRuleSaysSo) 
     };
     const std::vector<Case> cases = {
         {"plain room, cleared", 0, [](Room&) {}, true},
-        {"plain room, fight on", 0, [](Room& r) { r.liveActors = 1; }, false},
-        {"target room, fight on", 2, [](Room& r) { r.liveActors = 2; }, false},
+        {"plain room, fight on", 0, [](Room& r) { r.actorsA.push_back(std::make_shared<TestRoomActor>()); }, false},
+        {"target room, fight on", 2, [](Room& r) { r.actorsB.push_back(std::make_shared<TestRoomActor>()); }, false},
         {"room behind the seal, cleared", 3, [](Room&) {}, true},
-        {"objects room", 5, [](Room& r) { r.liveActors = 1; }, true},
+        {"objects room", 5, [](Room& r) { r.actorsA.push_back(std::make_shared<TestRoomActor>()); }, true},
         {"device room, idle", 6, [](Room& r) { r.deviceStateA = 0; }, false},
         {"device room, finished", 6, [](Room& r) { r.deviceStateA = 2; }, true},
         {"chest room, chest dormant", 8, [](Room& r) { r.chestState = 0; }, false},
         {"chest room, chest opened", 8, [](Room& r) { r.chestState = 4; }, true},
-        {"hidden room", 9, [](Room& r) { r.liveActors = 1; }, true},
+        {"hidden room", 9, [](Room& r) { r.actorsA.push_back(std::make_shared<TestRoomActor>()); }, true},
         {"start room", 1, [](Room&) {}, false},
         {"sealed room", 4, [](Room&) {}, false},
         {"kind 7", 7, [](Room&) {}, false},
