@@ -19,6 +19,7 @@
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/EffectRecordWriter.h"
+#include "tests/support/game/TestRoomActor.h"
 
 namespace game {
 namespace {
@@ -28,10 +29,8 @@ using testsupport::QueuedQuad;
 
 constexpr std::int32_t Sheet = 2;
 
-class Anchor : public RoomActor {
+class Anchor : public TestRoomActor {
 public:
-    std::int32_t GetCategory() const override { return 0; }
-    std::int32_t GetRecordId() const override { return 0; }
     fw::Vec2f GetPosition() const override { return {20.0f, 30.0f}; }
 };
 

@@ -19,6 +19,7 @@
 #include "game/world/EffectPool.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/EffectRecordWriter.h"
+#include "tests/support/game/TestRoomActor.h"
 
 namespace game {
 namespace {
@@ -26,11 +27,9 @@ namespace {
 using testsupport::EffectRecordWriter;
 
 // An actor that only stands somewhere facing some way.
-class StandingActor : public RoomActor {
+class StandingActor : public TestRoomActor {
 public:
     StandingActor(fw::Vec2f at, float facing) : at_(at), facing_(facing) {}
-    std::int32_t GetCategory() const override { return 0; }
-    std::int32_t GetRecordId() const override { return 0; }
     fw::Vec2f GetPosition() const override { return at_; }
     float GetAngle() const override { return facing_; }
 
