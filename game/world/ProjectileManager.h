@@ -1,0 +1,21 @@
+#pragma once
+
+namespace game {
+
+// Placeholder until projectiles land: one ring of live projectiles.
+class ProjectilePool {};
+
+// Placeholder until projectiles land: the player's ring and the enemies' ring (actors and room
+// objects fire into it).
+class ProjectileManager {
+public:
+    static ProjectileManager& Instance() {
+        static ProjectileManager instance;
+        return instance;
+    }
+
+    ProjectilePool playerPool;
+    ProjectilePool enemyPool;
+};
+
+}  // namespace game
