@@ -94,8 +94,8 @@ void SpriteAnimation::Read(fw::BinaryReader& reader) {
         d.fireFrames = reader.ReadInt32();
         d.recoverFrames = reader.ReadInt32();
     }
+    CheckDefinition(d);
     def_ = d;
-    CheckDefinition();
     tileCounter_ = def_.startTile;
     hitPoints_ = def_.maxHitPoints;
     waitTimer_ = def_.firstDelay;
@@ -105,21 +105,21 @@ void SpriteAnimation::Read(fw::BinaryReader& reader) {
     enabled_ = true;
 }
 
-void SpriteAnimation::CheckDefinition() const {
+void SpriteAnimation::CheckDefinition(const SpriteAnimationDefinition& d) {
     // Every frame step works in tiles of one width and wraps its cycle by width x frames: a cycle the
     // object can run needs both to be at least 1. A weapon cycle wraps by its phases instead.
-    if (def_.width < 1) {
-        throw DataFileError("room object " + std::to_string(def_.id) + " has width " + std::to_string(def_.width));
+    if (d.width < 1) {
+        throw DataFileError("room object " + std::to_string(d.id) + " has width " + std::to_string(d.width));
     }
-    if (def_.weaponTemplateId >= 0) {
+    if (d.weaponTemplateId >= 0) {
         return;
     }
-    const bool normalCycleBroken = def_.frameTime > 0.0f && def_.frameCount < 1;
-    const bool reactionCycleBroken = def_.reactsToTouch && def_.altFrameTime > 0.0f &&
-                                     def_.frameCount + std::max(def_.altFrameCount, 0) < 1;
+    const bool normalCycleBroken = d.frameTime > 0.0f && d.frameCount < 1;
+    const bool reactionCycleBroken = d.reactsToTouch && d.altFrameTime > 0.0f &&
+                                     d.frameCount + std::max(d.altFrameCount, 0) < 1;
     if (normalCycleBroken || reactionCycleBroken) {
-        throw DataFileError("room object " + std::to_string(def_.id) + " cycles over " +
-                            std::to_string(def_.frameCount) + " frames");
+        throw DataFileError("room object " + std::to_string(d.id) + " cycles over " +
+                            std::to_string(d.frameCount) + " frames");
     }
 }
 

@@ -86,7 +86,8 @@ public:
     // delay) and its own weapon.
     static std::shared_ptr<SpriteAnimation> Clone(const SpriteAnimation& source);
     // Reads one definition record (37 fields, 47 with a weapon). Raises DataFileError for a definition
-    // whose frame step would divide by zero: a frame time above 0 with a width or cycle below 1.
+    // whose frame step would divide by zero (a width below 1, or a cycle the object runs below 1
+    // frame). A failed read leaves the object as it was.
     void Read(fw::BinaryReader& reader);
 
     const SpriteAnimationDefinition& Definition() const noexcept { return def_; }
@@ -132,7 +133,7 @@ public:
     std::int32_t TileOffset() const noexcept;
 
 private:
-    void CheckDefinition() const;
+    static void CheckDefinition(const SpriteAnimationDefinition& d);
     void CreateWeapon();
     float DrawCycleDelay() const;
     void RunFrameCycle(float dt, float frameTime, std::int32_t cycleFrames);

@@ -110,14 +110,22 @@ TEST(SpriteAnimationRecord, ReadsTheWeaponFieldsOnlyWhenAWeaponIsNamed) {
     }
 }
 
-TEST(SpriteAnimationRecord, ACutRecordIsAnEndOfDataError) {
+TEST(SpriteAnimationRecord, ABadRecordIsAnErrorAndLeavesTheObjectAsItWas) {
+    const SpriteAnimationDefinition kept = Cycling(3, 0.25f);
+    const auto animation = Load(kept);
     const std::vector<std::uint8_t> bytes = SpriteAnimationWriter::ToBytes(EveryField(3));
     for (const std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{120}, bytes.size() - 1}) {
         SCOPED_TRACE(length);
         fw::BinaryReader reader(std::span<const std::uint8_t>(bytes.data(), length));
-        SpriteAnimation animation;
-        EXPECT_THROW(animation.Read(reader), fw::EndOfDataError);
+        EXPECT_THROW(animation->Read(reader), fw::EndOfDataError);
+        EXPECT_EQ(animation->Definition(), kept);
     }
+    SpriteAnimationDefinition zeroWidth = EveryField(-1);
+    zeroWidth.width = 0;
+    const std::vector<std::uint8_t> invalid = SpriteAnimationWriter::ToBytes(zeroWidth);
+    fw::BinaryReader reader(invalid);
+    EXPECT_THROW(animation->Read(reader), game::DataFileError);
+    EXPECT_EQ(animation->Definition(), kept);
 }
 
 TEST(SpriteAnimationRecord, ObjectsWhoseFrameStepWouldDivideByZeroAreRefused) {
@@ -316,6 +324,28 @@ TEST(SpriteAnimationTrigger, CuesAtPointSixAndPointThreeAndStaysInactiveUntilItR
     // update 9 becomes active again, which a trigger answers with its cue.
     EXPECT_EQ(reactedAt, (std::vector<std::int32_t>{4, 6, 9}));
     EXPECT_EQ(alternateLook, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(SpriteAnimationReact, ATouchPlaysTheExtraFramesOnceAndIgnoresTouchesMeanwhile) {
+    SpriteAnimationDefinition d = Cycling(2, 0.0f);
+    d.reactsToTouch = true;
+    d.altUsesOwnFrames = true;
+    d.altFrameCount = 2;
+    d.altFrameTime = 0.125f;
+    const auto animation = Load(d);
+    Driver drive{*animation};
+    animation->React(3, 0.0f, 0.0f);
+    EXPECT_EQ(animation->CurrentFrame(), 2) << "the first extra frame";
+    std::vector<std::int32_t> frames;
+    for (std::int32_t update = 0; update < 4; ++update) {
+        drive.Step(0.125f);
+        animation->React(3, 0.0f, 0.0f);
+        frames.push_back(animation->CurrentFrame());
+    }
+    // Two extra frames of 0.125 s: the touch after the first update finds the reaction running and is
+    // ignored; the second update wraps the cycle of normal and extra frames to 0 and ends the reaction,
+    // so the touch after it starts the extra frames again.
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{3, 2, 3, 2}));
 }
 
 TEST(SpriteAnimationReact, CueRangeObjectsReactOnlyToTheirCueWhileActive) {
