@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 // The actor manager. Placeholder until it lands: it lists no actors and pools no helper objects, so
@@ -15,6 +17,8 @@ public:
     void StopAllSounds() {}
     void ClearActors() {}
     void ClearMarkers() {}
+    // Actors listed in the current room (none until the manager lands).
+    std::int32_t ObjectCount() const noexcept { return 0; }
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -8,101 +9,108 @@
 
 namespace game {
 
-// Placeholder until doors land: a door keeps its side, cell, state, sealed flag and hit points; it
-// unlocks, opens and breaks as the room asks, but neither animates, draws nor touches tiles.
+class Room;
+
+// One of a room's four doors: a three-cell span on one edge of the 21x15 cell grid (six tiles, two
+// thick) that animates between locked, closed and open and frees or fills its tiles (and the outer
+// wall behind it) as it goes. A hidden door is a breakable wall in the doorway; the sealed door of a
+// sealed room carries up to three seals that open as the floor's target rooms are completed.
 class RoomDoor {
 public:
-    // A door at this cell does not exist.
-    static constexpr fw::IntPoint2 NoDoorCell{0, 0};
+    // States.
+    static constexpr std::int32_t Opening = 0;
+    static constexpr std::int32_t Locking = 1;
+    static constexpr std::int32_t Closing = 2;
+    static constexpr std::int32_t Opened = 3;
+    static constexpr std::int32_t Locked = 4;
+    static constexpr std::int32_t Closed = 5;
+    static constexpr std::int32_t Unlocking = 6;
     static constexpr std::int32_t Absent = 8;
 
-    RoomDoor(std::int32_t side, fw::IntPoint2 cell) noexcept
-        : cell_(cell), state_(cell == NoDoorCell ? Absent : 1), side_(side) {}
+    static constexpr std::uint8_t FreeTile = 0;
+    static constexpr std::uint8_t PlatformTile = 16;
+    static constexpr std::uint8_t SolidTile = 32;
+    static constexpr float FrameTime = 0.1f;
+    static constexpr float SealFrameTime = 0.05f;
 
-    fw::IntPoint2 Cell() const noexcept { return cell_; }
-    void SetCell(fw::IntPoint2 cell) noexcept { cell_ = cell; }
-    std::int32_t State() const noexcept { return state_; }
-    void SetStateValue(std::int32_t state) noexcept { state_ = state; }
-    std::int32_t Side() const noexcept { return side_; }
-    bool IsSealed() const noexcept { return sealed_; }
-    void SetSealed(bool sealed) noexcept { sealed_ = sealed; }
+    // Draws one value from the shared random source (the first hint delay), also for the no-door cell
+    // (0, 0), which makes the door absent.
+    RoomDoor(std::int32_t side, fw::IntPoint2 cell);
 
-    void MakeHidden() noexcept { hitPoints_ = 10.0f; }
-    bool IsHidden() const noexcept { return Exists() && hitPoints_ > 0.0f; }
-    bool IsLocked() const noexcept { return !IsHidden() && (state_ == 1 || state_ == 4); }
-    bool Unlock() noexcept {
-        if (IsHidden() || (state_ != 1 && state_ != 4)) {
-            return false;
-        }
-        state_ = 6;
-        return true;
-    }
-    void Open(bool instant) noexcept {
-        if (!Exists() || IsHidden()) {
-            return;
-        }
-        if (instant) {
-            state_ = 3;
-        } else if (state_ == 2 || state_ == 5) {
-            state_ = 0;
-        }
-    }
-    void SetState(bool locked, bool instant, std::span<std::uint8_t>) noexcept {
-        if (Exists()) {
-            state_ = locked ? (instant ? 4 : 1) : (instant ? 5 : 2);
-        }
-    }
-    void SetSeals(std::int32_t, std::span<std::uint8_t>) noexcept {}
-    void HitSeals() noexcept {}
-    // A hidden door gives way to hits of kind 3; true on the hit that breaks it.
-    bool TakeHit(std::int32_t kind, float damage) noexcept {
-        if (!IsHidden() || kind != 3) {
-            return false;
-        }
-        hitPoints_ -= damage;
-        if (hitPoints_ > 0.0f) {
-            return false;
-        }
-        hitPoints_ = 0.0f;
-        state_ = Absent;
-        return true;
-    }
-    bool OccupiesTile(std::int32_t x, std::int32_t y) const noexcept {
-        if (!Exists()) {
-            return false;
-        }
-        const std::int32_t tx = 2 * cell_.X;
-        const std::int32_t ty = 2 * cell_.Y;
-        const bool vertical = side_ == 1 || side_ == 2;
-        return x >= tx && x < tx + (vertical ? 2 : 6) && y >= ty && y < ty + (vertical ? 6 : 2);
-    }
-    void SpawnDebris() noexcept {}
+    // A door at this cell does not exist.
+    static constexpr fw::IntPoint2 NoDoorCell{0, 0};
+    fw::IntPoint2 Cell() const noexcept { return cell; }
+    // Moves the door to another cell (the no-door cell leaves it nowhere) and lays its areas out there.
+    void SetCell(fw::IntPoint2 value) noexcept;
+    std::int32_t State() const noexcept { return state; }
+    void SetStateValue(std::int32_t value) noexcept { state = value; }
+    std::int32_t Side() const noexcept { return side; }
+    bool IsSealed() const noexcept { return sealed; }
+    void SetSealed(bool value) noexcept { sealed = value; }
     // The area the player crosses to leave through the door; empty for the no-door cell.
-    fw::IntRect PassRect() const noexcept {
-        if (cell_ == NoDoorCell) {
-            return {};
-        }
-        const bool vertical = side_ == 1 || side_ == 2;
-        const std::int32_t x = 16 * cell_.X;
-        const std::int32_t y = 16 * cell_.Y;
-        const std::int32_t width = (vertical ? 16 : 48) + 16;
-        const std::int32_t height = (vertical ? 48 : 16) + 16;
-        switch (side_) {
-            case 8: return {x - 8, y + 16, width, height};
-            case 4: return {x - 8, y - 32, width, height};
-            case 2: return {x + 16, y - 8, width, height};
-            default: return {x - 32, y - 8, width, height};
-        }
-    }
+    fw::IntRect PassRect() const noexcept { return passRect; }
+
+    bool Exists() const noexcept { return state != Absent && !IsNoDoorCell(); }
+    bool IsNoDoorCell() const noexcept { return cell.X == 0 && cell.Y == 0; }
+
+    void MakeHidden();
+    bool IsHidden() const noexcept { return Exists() && hitPoints > 0.0f; }
+    void SetState(bool locked, bool instant, std::span<std::uint8_t> tiles);
+    void Open(bool instant);
+    bool Unlock();
+    bool IsLocked() const noexcept { return !IsHidden() && (state == Locking || state == Locked); }
+    // Passable tiles of the span: 0, 2, 4 or 6.
+    std::int32_t OpenWidth() const;
+    bool OccupiesTile(std::int32_t x, std::int32_t y) const noexcept;
+    void ApplyTiles(std::span<std::uint8_t> tiles, bool force) const;
+
+    void SetSeals(std::int32_t count, std::span<std::uint8_t> tiles);
+    void HitSeals();
+    bool TakeHit(std::int32_t hitKind, float damage);
+    void SpawnDebris();
+
+    void Update(float dt, std::span<std::uint8_t> tiles, std::int32_t targets, std::int32_t targetsDone, Room& room);
+
+    fw::IntPoint2 cell;
+    std::int32_t state = Locking;
+    std::int32_t side = 1;
+    bool sealed = false;
+    float frameTimer = 0.0f;
+    std::int32_t frame = 0;
+    float glowTimer = 0.0f;
+    std::int32_t glowFrame = 0;
+    // The span in pixels: 48x16 across the top and bottom, 16x48 on the left and right.
+    fw::IntRect box;
+    fw::IntRect passRect;
+    fw::IntRect doorwayRect;
+    std::array<std::int32_t, 3> segStates{};
+    std::int32_t sealState = 2;
+    std::array<std::int32_t, 3> segFrames{};
+    std::array<float, 3> segTimers{};
+    std::int32_t sealFrame = 0;
+    float sealTimer = 0.0f;
+    std::int32_t sealsOpened = 0;
+    float sealWait = 0.0f;
+    std::int32_t sealCount = 0;
+    float sealSpacing = 0.0f;
+    float hitCooldown = 0.0f;
+    std::int32_t flashFrame = -1;
+    float flashTimer = 0.0f;
+    float hitPoints = 0.0f;
+    float hintDelay = 0.0f;
+    bool hintFast = false;
 
 private:
-    bool Exists() const noexcept { return state_ != Absent && cell_ != NoDoorCell; }
-
-    fw::IntPoint2 cell_;
-    std::int32_t state_;
-    std::int32_t side_;
-    bool sealed_ = false;
-    float hitPoints_ = 0.0f;
+    // Frames of the door's animation in a state, as the atlas catalog lists them for the left side.
+    // The door's box, pass area and doorway at its cell.
+    void LayOut() noexcept;
+    static std::int32_t StateFrameCount(std::int32_t doorState);
+    // 0 when the catalog lists no frames for the seal piece in that state.
+    std::int32_t PieceFrameCount(std::int32_t piece, std::int32_t pieceState) const;
+    void UpdateSeals(float dt, std::int32_t targets, std::int32_t targetsDone, Room& room);
+    // Three to six pieces of debris at random points of the door's current frame.
+    void SpawnPieces(bool breaking);
+    static float NextHintDelay();
 };
 
 }  // namespace game

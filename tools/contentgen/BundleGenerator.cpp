@@ -15,6 +15,7 @@
 #include "game/interface/UiManager.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
+#include "tools/writers/FloorLayoutWriter.h"
 #include "tools/contentgen/DataValidator.h"
 #include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/FontBaker.h"
@@ -145,6 +146,8 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
               game::GzipInputStream::Compress(SampleWeapons::Payload(SampleWeapons::Build(projectileCount, effectCount))));
     WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());
     WriteFile(bundleDir + "/" + names::TemplateADataFile, DataFileWriter::EmptyOneList());
+    // The built-in floor-layout parameters, so that a shipped file changes nothing.
+    WriteFile(bundleDir + "/" + names::FloorLayoutFile, testsupport::FloorLayoutWriter::Build({}));
     DataValidator::CheckBundle(bundleDir);
 }
 
