@@ -4,8 +4,8 @@
 
 namespace game {
 
-// One part of a featured actor's tree. Placeholder until the featured actors land: only the pose that
-// the part's mounted effect emitters follow.
+// One node of a featured actor's tree. Placeholder until the featured actors land: only the pose that
+// the node's mounted effect emitters follow.
 class TemplateTreeNode {
 public:
     float WorldAngle = 0.0f;

@@ -20,7 +20,7 @@ public:
 
     // The actor whose position and angle place the emitter; weak, so a removed actor is not followed.
     void SetAnchorActor(std::weak_ptr<const RoomActor> actor);
-    // The part node that places the emitter when no actor does; it must outlive the emitter.
+    // The tree node that places the emitter when no actor does; it must outlive the emitter.
     void SetAnchorPart(const TemplateTreeNode* part);
 
     // While active the clock runs and each interval brings a burst at the anchor point (fallback

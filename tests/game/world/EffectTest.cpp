@@ -450,7 +450,7 @@ TEST_F(EffectFixture, AnEmitterBurstsAtItsAnchorOnceActiveAndEveryIntervalAfter)
     emitter.Update(0.1f, true, {});
     EXPECT_EQ(world.Count(), 4);
 
-    // A removed actor hands over to the part.
+    // A removed actor hands over to the tree node.
     actor.reset();
     ExpectNear(emitter.AnchorPoint({}), {30.0f, 40.0f});
 }
