@@ -155,11 +155,7 @@ FUZZ_SEEDS(EffectRecordFuzz) {
     dust.collidesWithRoom = true;
     dust.collisionRadius = 3.0f;
     dust.followUpEffect = 0;
-    DataFileWriter table;
-    table.List(2);
-    EffectRecordWriter::Write(table.Fields(), spark);
-    EffectRecordWriter::Write(table.Fields(), dust);
-    seeds.Add("spark-and-dust", table.Payload());
+    seeds.Add("spark-and-dust", EffectRecordWriter::Table({spark, dust}));
     DataFileWriter empty;
     empty.List(0);
     seeds.Add("empty", empty.Payload());

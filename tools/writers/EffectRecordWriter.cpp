@@ -1,5 +1,7 @@
 #include "tools/writers/EffectRecordWriter.h"
 
+#include "tools/writers/DataFileWriter.h"
+
 namespace testsupport {
 
 void EffectRecordWriter::Write(fw::BinaryWriter& writer, const game::Effect& definition) {
@@ -48,6 +50,15 @@ game::Effect EffectRecordWriter::Simple(std::int32_t frames, float frameTime, st
         set.emplace_back(f * width, 0, width, height);
     }
     return definition;
+}
+
+std::vector<std::uint8_t> EffectRecordWriter::Table(const std::vector<game::Effect>& definitions) {
+    DataFileWriter table;
+    table.List(static_cast<std::int32_t>(definitions.size()));
+    for (const game::Effect& definition : definitions) {
+        Write(table.Fields(), definition);
+    }
+    return table.Payload();
 }
 
 }  // namespace testsupport

@@ -17,7 +17,6 @@
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/QueuedQuads.h"
 #include "tools/writers/AssetWriter.h"
-#include "tools/writers/DataFileWriter.h"
 #include "tools/writers/EffectRecordWriter.h"
 #include "tests/support/game/TestRoomActor.h"
 
@@ -63,12 +62,8 @@ protected:
         ContentDeviceFixture::TearDown();
     }
     static void Load(const std::vector<Effect>& definitions) {
-        testsupport::DataFileWriter writer;
-        writer.List(static_cast<std::int32_t>(definitions.size()));
-        for (const Effect& definition : definitions) {
-            EffectRecordWriter::Write(writer.Fields(), definition);
-        }
-        fw::BinaryReader reader(writer.Payload());
+        const std::vector<std::uint8_t> table = EffectRecordWriter::Table(definitions);
+        fw::BinaryReader reader(table);
         EffectDatabase::Instance().Read(reader);
     }
     static Effect Sprite(std::int32_t width = 16) {

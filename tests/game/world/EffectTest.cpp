@@ -17,7 +17,6 @@
 #include "game/world/Effect.h"
 #include "game/world/EffectEmitter.h"
 #include "game/world/EffectPool.h"
-#include "tools/writers/DataFileWriter.h"
 #include "tools/writers/EffectRecordWriter.h"
 #include "tests/support/game/TestRoomActor.h"
 
@@ -59,12 +58,8 @@ protected:
         Load({});
     }
     static void Load(const std::vector<Effect>& definitions) {
-        testsupport::DataFileWriter writer;
-        writer.List(static_cast<std::int32_t>(definitions.size()));
-        for (const Effect& definition : definitions) {
-            EffectRecordWriter::Write(writer.Fields(), definition);
-        }
-        fw::BinaryReader reader(writer.Payload());
+        const std::vector<std::uint8_t> table = EffectRecordWriter::Table(definitions);
+        fw::BinaryReader reader(table);
         EffectDatabase::Instance().Read(reader);
     }
     static EffectPool& Layer(std::int32_t n) { return EffectsManager::Instance().Layer(n); }
