@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "framework/math/Vec2f.h"
 #include "game/world/CollisionBox.h"
+#include "game/world/OwnerRef.h"
 
 namespace fw {
 class QuadBatch;
@@ -14,6 +16,7 @@ namespace game {
 
 class Player;
 class Room;
+class SightPoint;
 
 // The one interface of every room actor (both template kinds). Rooms keep actors in their actor arrays,
 // the actor manager lists the live ones, and the player, projectiles, weapons and rooms reach them only
@@ -134,6 +137,15 @@ public:
     virtual float GetEffortCount() const = 0;
     virtual std::int32_t GetEffortValue() const = 0;
     virtual float GetEffortTime() const = 0;
+
+    // Owners and hit circles.
+    // The owner value the actor gives its weapons and shots.
+    virtual OwnerRef GetOwnerRef() const = 0;
+    // The owner value handed to the player's hit when the actor harms the player.
+    virtual OwnerRef GetHitSource() const = 0;
+    // The circles through which the actor is struck and harms; empty for an actor struck through its
+    // hurt box.
+    virtual std::span<SightPoint* const> GetSightPoints() const = 0;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/world/CollisionBox.h"
 #include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
+#include "game/world/SpriteInstance.h"
 
 namespace game {
 namespace {
@@ -26,6 +27,11 @@ constexpr std::int32_t GuideLevel = 4;
 constexpr std::int32_t CellSize = 16;
 constexpr float HitsPerCount = 3.75f;
 constexpr float SecondsPerCount = 0.5f;
+// The objects of an objects room come onto display one after another.
+constexpr float ObjectActivationDelay = 0.5f;
+constexpr float ObjectActivationStep = 0.15f;
+// The reaction-only event of an interactive object.
+constexpr std::int32_t ObjectNotifyEvent = 5;
 
 std::size_t GridIndex(std::int32_t x, std::int32_t y, std::int32_t columns, std::int32_t rows, const char* grid) {
     if (x < 0 || y < 0 || x >= columns || y >= rows) {
@@ -43,12 +49,11 @@ bool DoorExists(const RoomDoor& door) noexcept {
     return door.Cell() != RoomDoor::NoDoorCell && door.State() != RoomDoor::Absent;
 }
 
-// The door's collision box: its three cells on the edge.
+// The door's collision box: its three cells on the edge, or the gate of a sealed door.
 CollisionBox DoorBox(const RoomDoor& door) noexcept {
-    const float width = IsVertical(door) ? CellSize : 3 * CellSize;
-    const float height = IsVertical(door) ? 3 * CellSize : CellSize;
-    return CollisionBox(static_cast<float>(door.Cell().X * CellSize), static_cast<float>(door.Cell().Y * CellSize),
-                        width, height);
+    const fw::IntRect box = door.box;
+    return CollisionBox(static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),
+                        static_cast<float>(box.Height));
 }
 
 bool AnyAlive(const Room::ActorList& actors) {
@@ -172,6 +177,32 @@ float Room::OffsetAlongDoor(std::int32_t side, const Player& player) const noexc
     return position.Y - static_cast<float>(CellSize * door->Cell().Y);
 }
 
+fw::Vec2f Room::EntryPosition(std::int32_t side, float offset, const Player& player) const noexcept {
+    const RoomDoor* door = DoorOnSide(side);
+    if (!door) {
+        return {};
+    }
+    const CollisionBox hitbox = player.GetHitbox();
+    const auto x = static_cast<float>(CellSize * door->Cell().X);
+    const auto y = static_cast<float>(CellSize * door->Cell().Y);
+    switch (side) {
+        case SideBottom: return {x + offset, y - (hitbox.height + hitbox.y)};
+        case SideTop: return {x + offset, y + CellSize + hitbox.y + hitbox.height};
+        case SideRight: return {x - (hitbox.width + hitbox.x), y + offset};
+        default: return {x + CellSize + hitbox.x + hitbox.width, y + offset};
+    }
+}
+
+bool Room::OverlapsDoor(const Player& player) const noexcept {
+    const CollisionBox hitbox = player.GetHitbox();
+    const fw::Vec2f position = player.GetPosition();
+    const CollisionBox placed(position.X + hitbox.x, position.Y + hitbox.y, hitbox.width, hitbox.height);
+    const auto doors = Doors();
+    return std::any_of(doors.begin(), doors.end(), [&](const RoomDoor* door) {
+        return !door->IsNoDoorCell() && placed.Intersects(DoorBox(*door));
+    });
+}
+
 bool Room::RemoveDoorAtCell(std::int32_t x, std::int32_t y) noexcept {
     for (RoomDoor* door : {&doorLeft, &doorRight, &doorTop, &doorBottom}) {
         const fw::IntPoint2 cell = door->Cell();
@@ -293,6 +324,49 @@ bool Room::HasPendingObjects() const {
         return true;
     }
     return featureBCell.X >= 0 && featureBCell.Y >= 0 && featureBKind != 0;
+}
+
+void Room::ActivateObjects() {
+    if (kind != 5 || !objects) {
+        return;
+    }
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        InteractiveObject* object = (*objects)[i].get();
+        if (object && object->IsAvailableIn(this)) {
+            object->Activate(ObjectActivationDelay + ObjectActivationStep * static_cast<float>(i));
+        }
+    }
+}
+
+void Room::NotifyObjects() {
+    for (std::int32_t row = 0; row < CellRows; ++row) {
+        for (std::int32_t column = 0; column < CellColumns; ++column) {
+            const SpriteInstance* sprite = cellSprites[static_cast<std::size_t>(column + CellColumns * row)].get();
+            if (!sprite || !sprite->Animation()) {
+                continue;
+            }
+            const fw::IntRect piece = sprite->Bounds();
+            const float x = (static_cast<float>(column + piece.X) + static_cast<float>(piece.Width) * 0.5f) * CellSize;
+            const float y = (static_cast<float>(row + piece.Y) + static_cast<float>(piece.Height) * 0.5f) * CellSize;
+            sprite->Animation()->React(SpriteAnimation::ReactSoftContact, x, y);
+        }
+    }
+    if (!objects) {
+        return;
+    }
+    for (const auto& object : *objects) {
+        if (object && object->IsActiveState()) {
+            object->HandleInteraction(ObjectNotifyEvent, fw::Vec2f::Zero);
+        }
+    }
+}
+
+void Room::StopObjectSounds() {
+    for (const auto& sprite : cellSprites) {
+        if (sprite && sprite->Animation()) {
+            sprite->Animation()->StopSound();
+        }
+    }
 }
 
 void Room::OnCleared() {

@@ -115,6 +115,11 @@ public:
     bool CrossesDoor(std::int32_t side, fw::Vec2f current, fw::Vec2f previous) const noexcept;
     // Where along the door (from its first cell) the player stands; 0 for any other side.
     float OffsetAlongDoor(std::int32_t side, const Player& player) const noexcept;
+    // Where the player stands on entering through the door of a side, offset along the door, just
+    // inside it; (0, 0) for any other side.
+    fw::Vec2f EntryPosition(std::int32_t side, float offset, const Player& player) const noexcept;
+    // The player's hitbox at its position overlaps the box of a door that exists.
+    bool OverlapsDoor(const Player& player) const noexcept;
     // Takes the first door (left, right, top, bottom) whose span holds cell (x, y) off its cell.
     bool RemoveDoorAtCell(std::int32_t x, std::int32_t y) noexcept;
     bool AnyDoorOccupiesTile(std::int32_t x, std::int32_t y) const noexcept;
@@ -137,7 +142,12 @@ public:
     // Puts a completed room into its final state (a resumed run).
     void MarkCompleted() noexcept;
     bool HasPendingObjects() const;
-    void NotifyObjects() {}
+    // An objects room (kind 5) brings its available objects onto display one after another.
+    void ActivateObjects();
+    // A soft touch for every room object (each covered cell, at the object's centre) and event 5 for
+    // every interactive object still in play.
+    void NotifyObjects();
+    void StopObjectSounds();
     // Called on frames on which the room is cleared: starts the exit, arms the end delay, or unlocks
     // the first locked door, one per call.
     void OnCleared();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "framework/graphics/QuadSortMode.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/data/EffectDatabase.h"
 #include "game/data/ManagerS2.h"
 #include "game/floors/Room.h"
 #include "game/services/InputBindings.h"
@@ -11,6 +13,7 @@
 #include "game/services/RandomSource.h"
 #include "game/services/SmallSingletonD.h"
 #include "game/services/SoundManager.h"
+#include "game/world/EffectPool.h"
 
 namespace game {
 
@@ -19,6 +22,11 @@ namespace {
 constexpr std::int32_t CellSize = 16;
 constexpr std::int32_t TileColumns = 42;
 constexpr std::int32_t TileRows = 30;
+// Door effects live on the world layer: the sparkle of a hidden door and the pieces of a broken one.
+constexpr std::int32_t DoorEffectLayer = 1;
+constexpr std::int32_t SparkleEffect = 171;
+constexpr std::int32_t FirstWallPieceEffect = 166;
+constexpr std::int32_t DustEffect = 170;
 
 void SetTile(std::span<std::uint8_t> tiles, std::int32_t x, std::int32_t y, std::uint8_t value) {
     if (x >= 0 && x < TileColumns && y >= 0 && y < TileRows) {
@@ -325,20 +333,44 @@ void RoomDoor::HitSeals() {
     PlaySound(124);
 }
 
+fw::IntRect RoomDoor::CurrentFrameRect() const {
+    const FrameStrip& frames = SpriteAtlasCatalog::Instance().GetDoorFrames(side, std::clamp(state, 0, 6));
+    if (frames.empty()) {
+        return {};
+    }
+    return frames[static_cast<std::size_t>(frame) % frames.size()];
+}
+
+fw::Vec2f RoomDoor::RandomPointOnFrame() const {
+    const fw::IntRect rect = CurrentFrameRect();
+    RandomSource& random = RandomSource::Instance();
+    const float u1 = random.NextFloat();
+    const float u2 = random.NextFloat();
+    return {static_cast<float>(CellSize * cell.X) + static_cast<float>(rect.Width) * u1,
+            static_cast<float>(CellSize * cell.Y) + static_cast<float>(rect.Height) * u2};
+}
+
 void RoomDoor::SpawnPieces(bool breaking) {
     RandomSource& random = RandomSource::Instance();
+    EffectPool& effects = EffectsManager::Instance().Layer(DoorEffectLayer);
     const std::int32_t count = random.NextInRange(3, 7);
     for (std::int32_t i = 0; i < count; ++i) {
-        // The points and choices are drawn in their order so that the shared random source advances as
-        // it will once the pieces are spawned as effects (171, or a mirrored wall piece 166-170 with 170).
-        random.NextFloat();
-        random.NextFloat();
-        if (breaking) {
-            random.NextInRange(166, 170);
-            if (side != 1 && side != 2) {
-                random.NextBool();
-            }
+        const fw::Vec2f point = RandomPointOnFrame();
+        if (!breaking) {
+            effects.Spawn(SparkleEffect, point, 0.0f, 0.0f, 0, false, 0);
+            continue;
         }
+        // A piece of the broken wall, mirrored on the right side (and at random across the top and
+        // bottom), with dust where it came loose.
+        const std::int32_t piece = random.NextInRange(FirstWallPieceEffect, DustEffect);
+        const bool mirrored = side == 2 || (side != 1 && random.NextBool());
+        fw::Vec2f at = point;
+        if (mirrored) {
+            const Effect& definition = EffectDatabase::Instance().Get(piece);
+            at.X -= static_cast<float>(definition.frameSets.at(0).at(0).Width) - 2.0f * definition.originX;
+        }
+        effects.Spawn(piece, at, 0.0f, 0.0f, mirrored ? fw::QuadFlip::MirrorX : fw::QuadFlip::None, false, 0);
+        effects.Spawn(DustEffect, point, 0.0f, 0.0f, 0, false, 0);
     }
 }
 
@@ -414,9 +446,8 @@ void RoomDoor::Update(float dt, std::span<std::uint8_t> tiles, std::int32_t targ
             } else if (ManagerS2::Instance().ObjectCount() > 0) {
                 hintDelay *= 0.125f;
             }
-            // The sparkle's point in the current frame (effect 171 once the effect pool spawns it).
-            RandomSource::Instance().NextFloat();
-            RandomSource::Instance().NextFloat();
+            EffectsManager::Instance().Layer(DoorEffectLayer).Spawn(SparkleEffect, RandomPointOnFrame(), 0.0f, 0.0f,
+                                                                    0, false, 0);
         }
     }
     if (sealed) {

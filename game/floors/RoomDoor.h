@@ -6,6 +6,11 @@
 
 #include "framework/math/IntPoint2.h"
 #include "framework/math/IntRect.h"
+#include "framework/math/Vec2f.h"
+
+namespace fw {
+class QuadBatch;
+}
 
 namespace game {
 
@@ -71,6 +76,13 @@ public:
 
     void Update(float dt, std::span<std::uint8_t> tiles, std::int32_t targets, std::int32_t targetsDone, Room& room);
 
+    // Under the actors: the door's frame (or a sealed door's gate, flash, segments and seal) and the
+    // glow of an open doorway. Sheet 2 of the level's world set; nothing before it is loaded.
+    void Draw(fw::QuadBatch& batch, std::int32_t level, fw::Vec2f offset) const;
+    // Above the actors: the dark doorway of an opening or open door (whoever walks out passes behind
+    // it), or a breaking seal's first segment.
+    void DrawFront(fw::QuadBatch& batch, std::int32_t level, fw::Vec2f offset) const;
+
     fw::IntPoint2 cell;
     std::int32_t state = Locking;
     std::int32_t side = 1;
@@ -111,6 +123,10 @@ private:
     // Three to six pieces of debris at random points of the door's current frame.
     void SpawnPieces(bool breaking);
     static float NextHintDelay();
+    // The door's current frame of its state (empty without frames).
+    fw::IntRect CurrentFrameRect() const;
+    // A random point of the current frame placed at the door's cell (two draws, x first).
+    fw::Vec2f RandomPointOnFrame() const;
 };
 
 }  // namespace game

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "framework/math/FloatHash.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/services/MathUtil.h"
 #include "game/services/PlayerProfile.h"
+#include "game/services/RandomSource.h"
+#include "game/world/EffectPool.h"
+#include "game/world/InteractiveObject.h"
+#include "game/world/SpriteInstance.h"
 
 namespace game {
 
@@ -164,14 +170,151 @@ std::int32_t CollisionBox::BounceAxis(std::int64_t tx, std::int64_t ty, fw::Vec2
     return std::fabs(p1.Y - previousPosition.Y) > std::fabs(p1.X - previousPosition.X) ? 2 : 1;
 }
 
-std::int32_t CollisionBox::CircleHitsRoom(Room& room, std::int32_t kind, std::int32_t /*hitterId*/,
+namespace {
+
+constexpr std::int32_t CellColumns = 21;
+constexpr std::int32_t CellRows = 15;
+constexpr float CellSize = 16.0f;
+// Sparks of a struck room object, on the world effect layer.
+constexpr std::int32_t DecorSparkEffect = 120;
+constexpr float DecorSparkScale = 0.5f;
+// Interactive objects are met as circles of this radius.
+constexpr float ObjectRadius = 13.0f;
+
+const SpriteInstance* SpriteAt(std::span<const std::shared_ptr<SpriteInstance>> cellSprites, std::int32_t c,
+                               std::int32_t r) noexcept {
+    if (c < 0 || r < 0 || c >= CellColumns || r >= CellRows) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(c + CellColumns * r);
+    return index < cellSprites.size() ? cellSprites[index].get() : nullptr;
+}
+
+// Calls visit(c, r) for every cell of the piece that the sprite of cell (cellX, cellY) belongs to,
+// inside the grid, whose sprite shares that piece's animation; centre is the piece's centre in units.
+template <typename Visit>
+void ForEachPieceCell(std::span<const std::shared_ptr<SpriteInstance>> cellSprites, std::int32_t cellX,
+                      std::int32_t cellY, const SpriteAnimation& animation, const fw::IntRect& piece, Visit&& visit) {
+    for (std::int32_t r = cellY + piece.Y; r < cellY + piece.Y + piece.Height; ++r) {
+        for (std::int32_t c = cellX + piece.X; c < cellX + piece.X + piece.Width; ++c) {
+            const SpriteInstance* sprite = SpriteAt(cellSprites, c, r);
+            if (sprite != nullptr && sprite->Animation().get() == &animation) {
+                visit(c, r);
+            }
+        }
+    }
+}
+
+fw::Vec2f PieceCentre(std::int32_t cellX, std::int32_t cellY, const fw::IntRect& piece) noexcept {
+    return {(static_cast<float>(cellX + piece.X) + static_cast<float>(piece.Width) * 0.5f) * CellSize,
+            (static_cast<float>(cellY + piece.Y) + static_cast<float>(piece.Height) * 0.5f) * CellSize};
+}
+
+// A passable tile under a circle: a room object there that reacts to touch feels the contact.
+void TouchDecorAtTile(std::int32_t tx, std::int32_t ty, std::int32_t kind,
+                      std::span<const std::shared_ptr<SpriteInstance>> cellSprites) {
+    const std::int32_t cellX = tx / 2;
+    const std::int32_t cellY = ty / 2;
+    const SpriteInstance* sprite = SpriteAt(cellSprites, cellX, cellY);
+    if (sprite == nullptr || !sprite->Animation() || !sprite->Animation()->ReactsToTouch()) {
+        return;
+    }
+    SpriteAnimation& animation = *sprite->Animation();
+    const fw::IntRect piece = sprite->Bounds();
+    const fw::Vec2f centre = PieceCentre(cellX, cellY, piece);
+    ForEachPieceCell(cellSprites, cellX, cellY, animation, piece,
+                     [&](std::int32_t, std::int32_t) { animation.React(kind, centre.X, centre.Y); });
+}
+
+void SetTileCode(std::span<std::uint8_t> tiles, std::int32_t tx, std::int32_t ty, std::uint8_t code) noexcept {
+    const auto index = static_cast<std::size_t>(tx + CollisionBox::Columns * ty);
+    if (tx >= 0 && ty >= 0 && tx < CollisionBox::Columns && ty < CollisionBox::Rows && index < tiles.size()) {
+        tiles[index] = code;
+    }
+}
+
+}  // namespace
+
+void CollisionBox::HitDecorAtTile(std::int32_t tx, std::int32_t ty, std::int32_t hitterId, std::int32_t kind,
+                                  float damage, fw::Vec2f velocity, fw::Vec2f position, std::span<std::uint8_t> tiles,
+                                  std::span<const std::shared_ptr<SpriteInstance>> cellSprites) {
+    const std::int32_t cellX = tx / 2;
+    const std::int32_t cellY = ty / 2;
+    const SpriteInstance* sprite = SpriteAt(cellSprites, cellX, cellY);
+    if (sprite == nullptr || !sprite->Animation()) {
+        return;
+    }
+    // Held here: freeing a cell must not drop the last owner of the piece being walked.
+    const std::shared_ptr<SpriteAnimation> animation = sprite->Animation();
+    const fw::IntRect piece = sprite->Bounds();
+    const fw::Vec2f centre = PieceCentre(cellX, cellY, piece);
+    bool hitSomething = false;
+    bool destroyed = false;
+    ForEachPieceCell(cellSprites, cellX, cellY, *animation, piece, [&](std::int32_t, std::int32_t) {
+        if (animation->ReactsToTouch()) {
+            animation->React(kind, centre.X, centre.Y);
+        }
+        if (!animation->IsAlive()) {
+            return;
+        }
+        hitSomething = true;
+        if (damage > 0.0f &&
+            animation->ApplyDamage(damage, hitterId, kind == SpriteAnimation::ReactContinuousHit, centre.X,
+                                   centre.Y)) {
+            destroyed = true;
+        }
+    });
+    // The pieces share one animation, so the hit that destroys it is seen by one cell only: every cell
+    // of the piece gives its tiles up, not just that one.
+    if (destroyed && animation->SolidUntilDestroyed()) {
+        ForEachPieceCell(cellSprites, cellX, cellY, *animation, piece, [&](std::int32_t c, std::int32_t r) {
+            for (const std::int32_t dy : {0, 1}) {
+                for (const std::int32_t dx : {0, 1}) {
+                    SetTileCode(tiles, 2 * c + dx, 2 * r + dy, 0);
+                }
+            }
+        });
+    }
+    if (hitSomething && (kind == 0 || kind == 2)) {
+        const float angle = MathUtil::Atan2(velocity.Y, velocity.X) +
+                            RandomSource::Instance().NextFloat() * std::numbers::pi_v<float> / 8.0f;
+        EffectsManager::Instance()
+            .Layer(1)
+            .Spawn(DecorSparkEffect, position, angle, 0.0f, 0, false, 0)
+            .scale = DecorSparkScale;
+    }
+}
+
+std::int32_t CollisionBox::CircleHitsRoom(Room& room, std::int32_t kind, std::int32_t hitterId,
                                           fw::Vec2f position, fw::Vec2f previousPosition, float radius,
-                                          fw::Vec2f /*velocity*/, float /*damage*/) {
-    // Room objects (decor reactions and damage) and interactive objects join the test when the room
-    // holds them; until then only the tiles answer.
-    return CircleHitsTiles(
-        room.TileGrid(), kind, position, previousPosition, radius, [](std::int32_t, std::int32_t) {},
-        [](std::int32_t, std::int32_t) {});
+                                          fw::Vec2f velocity, float damage) {
+    const std::span<const std::shared_ptr<SpriteInstance>> sprites = room.CellSprites();
+    const std::span<std::uint8_t> tiles = room.TileGrid();
+    const std::int32_t result = CircleHitsTiles(
+        tiles, kind, position, previousPosition, radius,
+        [&](std::int32_t tx, std::int32_t ty) { TouchDecorAtTile(tx, ty, kind, sprites); },
+        [&](std::int32_t tx, std::int32_t ty) {
+            HitDecorAtTile(tx, ty, hitterId, kind, damage, velocity, position, tiles, sprites);
+        });
+    if (!room.objects) {
+        return result;
+    }
+    for (const std::unique_ptr<InteractiveObject>& object : *room.objects) {
+        if (!object || !object->IsActiveState()) {
+            continue;
+        }
+        if (kind != 0) {
+            const fw::Vec2f at = object->Position();
+            if (CirclesOverlap(position.X, position.Y, radius, at.X, at.Y, ObjectRadius) &&
+                object->HandleInteraction(kind, velocity) && kind == 1) {
+                break;
+            }
+        } else if ((object->IsAvailableIn(&room) || object->IsPresentOrPending()) && object->IsSelected() &&
+                   object->HandleInteraction(0, velocity)) {
+            break;
+        }
+    }
+    return result;
 }
 
 bool CollisionBox::SweepBlocks(std::uint8_t code, Pass pass, std::int32_t mode, std::int64_t column,

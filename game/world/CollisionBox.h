@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "framework/base/FloatConvert.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 class Room;
+class SpriteInstance;
 
 // What a box sweep against the room did: the corrected position and which sides stopped it.
 struct SweepResult {
@@ -99,11 +101,20 @@ public:
     static fw::Vec2f CircleTileContact(const Room& room, float cx, float cy, float r) noexcept;
     static fw::Vec2f CircleTileContact(std::span<const std::uint8_t> tiles, float cx, float cy, float r) noexcept;
 
-    // The shared hit test of projectiles, weapons, effects and player attacks against the tiles:
-    // 0 no solid tile touched, 1 reverse the horizontal velocity, 2 the vertical one. Kinds 3 and 4
-    // (shots) pass codes 8 and 24. Rows and columns off the grid wrap once.
+    // The shared hit test of projectiles, weapons, effects and player attacks against the room: 0 no
+    // solid tile touched, 1 reverse the horizontal velocity, 2 the vertical one. Kinds 3 and 4 (shots)
+    // pass codes 8 and 24. Rows and columns off the grid wrap once. Room objects on the tiles under
+    // the circle react (and the one on the deciding solid tile is struck), then the room's
+    // interactive objects met by the circle (kind 0: the selected one) handle the contact; a consumed
+    // strike (kind 1) or use (kind 0) ends that walk.
     static std::int32_t CircleHitsRoom(Room& room, std::int32_t kind, std::int32_t hitterId, fw::Vec2f position,
                                        fw::Vec2f previousPosition, float radius, fw::Vec2f velocity, float damage);
+    // A solid tile under a circle: the room object on it reacts and, while alive, takes the damage
+    // (kind 4 as a continuous hit); a destroyed object that held its tiles solid frees them. Kinds 0
+    // and 2 strike sparks at position when they met a live object.
+    static void HitDecorAtTile(std::int32_t tx, std::int32_t ty, std::int32_t hitterId, std::int32_t kind,
+                               float damage, fw::Vec2f velocity, fw::Vec2f position, std::span<std::uint8_t> tiles,
+                               std::span<const std::shared_ptr<SpriteInstance>> cellSprites);
     // The tile scan of CircleHitsRoom: onPassable(tx, ty) for every passable tile under the circle,
     // onSolid(tx, ty) for the solid tile that decides the result.
     template <typename OnPassable, typename OnSolid>

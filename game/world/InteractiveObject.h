@@ -56,7 +56,31 @@ public:
     bool IsPresentOrPending() const noexcept { return state_ == 1 || (state_ == 0 && countdown > 0.0f); }
     float countdown = 0.0f;
 
+    // Room and collision calls, by their final names; the placeholder keeps only what they touch.
+    // Waiting, present, pending or displayed (not finished).
+    bool IsActiveState() const noexcept { return state_ >= 0 && state_ <= 3; }
+    // Pending or displayed; the profile's unlock of an objects room comes with the objects themselves.
+    bool IsAvailableIn(const class Room* /*room*/) const noexcept { return state_ == 2 || state_ == 3; }
+    bool IsSelected() const noexcept { return selected_; }
+    void SetSelected(bool value) noexcept { selected_ = value; }
+    // Onto display after delay seconds (pending), or at once (displayed).
+    void Activate(float delay) noexcept {
+        countdown = delay;
+        state_ = delay > 0.0f ? 2 : 3;
+    }
+    // Event 0 uses the object, 1 strikes it, any other only plays its reaction; true when a strike or
+    // use was consumed. The placeholder remembers the last event and answers consumesInteraction.
+    bool HandleInteraction(std::int32_t event, fw::Vec2f /*direction*/) noexcept {
+        lastEvent = event;
+        ++interactionCount;
+        return consumesInteraction;
+    }
+    std::int32_t lastEvent = -1;
+    std::int32_t interactionCount = 0;
+    bool consumesInteraction = false;
+
 private:
+    bool selected_ = false;
     IntList alternatives_;
     IntList altOptions1_;
     IntList altOptions2_;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "framework/math/Vec2f.h"
+#include "game/world/CollisionBox.h"
 
 namespace game {
 
@@ -60,6 +61,11 @@ public:
     bool equipResetCharges = false;
     bool equipAnnounced = false;
     std::int32_t equipCount = 0;
+
+    // The hitbox by which rooms place the player at a door and test it against doors (relative to the
+    // position; the feet are at position.y + 8).
+    CollisionBox GetHitbox() const noexcept { return hitbox; }
+    CollisionBox hitbox{-5.0f, -4.0f, 10.0f, 12.0f};
 };
 
 }  // namespace game

@@ -5,9 +5,15 @@
 #include <span>
 #include <vector>
 
+#include "framework/base/BinaryReader.h"
+#include "game/core/SpriteAtlasCatalog.h"
+#include "game/data/EffectDatabase.h"
 #include "game/floors/Room.h"
 #include "game/floors/RoomDoor.h"
 #include "game/services/PlayerProfile.h"
+#include "game/world/EffectPool.h"
+#include "tests/support/game/PlainEffectTable.h"
+#include "tools/writers/EffectRecordWriter.h"
 
 namespace {
 
@@ -116,8 +122,39 @@ TEST(RoomDoor, StateCommandsFollowTheirTable) {
     EXPECT_EQ(FreeInSpan(door, tiles), 0);
 }
 
-TEST(RoomDoor, AHiddenDoorBreaksOnlyUnderKindThree) {
-    game::PlayerProfile::Instance().Level = 2;
+// Doors spawn their sparkles and wall pieces by number on the world effect layer.
+class HiddenDoor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::PlayerProfile::Instance().Level = 2;
+        testsupport::LoadPlainEffects(172);
+    }
+    void TearDown() override { testsupport::LoadPlainEffects(0); }
+
+    static game::EffectPool& World() { return game::EffectsManager::Instance().Layer(1); }
+    static std::int32_t TypeOf(const game::Effect& effect) {
+        const game::EffectDatabase& definitions = game::EffectDatabase::Instance();
+        for (std::int32_t i = 0; i < definitions.Count(); ++i) {
+            if (&definitions.Get(i) == effect.definition) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    // Every live world effect lies on the door's current frame at its cell.
+    static void ExpectOnFrame(const RoomDoor& door, std::int32_t from) {
+        const fw::IntRect frame = game::SpriteAtlasCatalog::Instance().GetDoorFrames(door.side, door.state)[0];
+        for (std::int32_t i = from; i < World().Count(); ++i) {
+            const fw::Vec2f p = World().At(i).position;
+            EXPECT_GE(p.X, 16.0f * door.cell.X);
+            EXPECT_LE(p.X, 16.0f * door.cell.X + frame.Width);
+            EXPECT_GE(p.Y, 16.0f * door.cell.Y);
+            EXPECT_LE(p.Y, 16.0f * door.cell.Y + frame.Height);
+        }
+    }
+};
+
+TEST_F(HiddenDoor, BreaksOnlyUnderKindThreeWithSparklesThenPiecesAndDust) {
     RoomDoor door(1, {0, 6});
     door.MakeHidden();
     EXPECT_TRUE(door.IsHidden());
@@ -128,11 +165,80 @@ TEST(RoomDoor, AHiddenDoorBreaksOnlyUnderKindThree) {
         EXPECT_FALSE(door.TakeHit(kind, 100.0f)) << kind;
         EXPECT_EQ(door.hitPoints, 10.0f);
     }
+    EXPECT_EQ(World().Count(), 0);
+
     EXPECT_FALSE(door.TakeHit(3, 4.0f));
     EXPECT_EQ(door.hitPoints, 6.0f);
+    const std::int32_t sparkles = World().Count();
+    EXPECT_GE(sparkles, 3);
+    EXPECT_LE(sparkles, 6);
+    for (std::int32_t i = 0; i < sparkles; ++i) {
+        EXPECT_EQ(TypeOf(World().At(i)), 171);
+    }
+    ExpectOnFrame(door, 0);
+
     EXPECT_TRUE(door.TakeHit(3, 6.0f));
     EXPECT_FALSE(door.IsHidden());
+    const std::int32_t pieces = World().Count() - sparkles;
+    ASSERT_EQ(pieces % 2, 0);
+    EXPECT_GE(pieces / 2, 3);
+    EXPECT_LE(pieces / 2, 6);
+    for (std::int32_t i = sparkles; i < World().Count(); i += 2) {
+        const std::int32_t piece = TypeOf(World().At(i));
+        EXPECT_GE(piece, 166);
+        EXPECT_LE(piece, 169);
+        EXPECT_EQ(World().At(i).flip, 0) << "left-side pieces are never mirrored";
+        EXPECT_EQ(TypeOf(World().At(i + 1)), 170);
+        EXPECT_EQ(World().At(i).position, World().At(i + 1).position);
+    }
+    ExpectOnFrame(door, sparkles);
     EXPECT_FALSE(door.TakeHit(3, 1.0f));  // broken doors take no more hits
+}
+
+TEST_F(HiddenDoor, RightSidePiecesAreMirroredAndShiftedByTheirFrameLessTwiceTheOrigin) {
+    game::Effect piece = testsupport::EffectRecordWriter::Simple(1, 1.0f, 12, 8);
+    piece.originX = 2.0f;
+    std::vector<game::Effect> definitions(172, testsupport::EffectRecordWriter::Simple(1, 1.0f));
+    for (std::size_t i = 166; i < 170; ++i) {
+        definitions[i] = piece;
+    }
+    const std::vector<std::uint8_t> table = testsupport::EffectRecordWriter::Table(definitions);
+    fw::BinaryReader reader(table);
+    game::EffectDatabase::Instance().Read(reader);
+
+    RoomDoor door(2, {20, 6});
+    door.MakeHidden();
+    ASSERT_TRUE(door.TakeHit(3, 10.0f));
+    ASSERT_GE(World().Count(), 6);
+    for (std::int32_t i = 0; i < World().Count(); i += 2) {
+        EXPECT_EQ(World().At(i).flip, 1);
+        EXPECT_FLOAT_EQ(World().At(i).position.X, World().At(i + 1).position.X - (12.0f - 2.0f * 2.0f));
+        EXPECT_EQ(World().At(i + 1).flip, 0) << "the dust is not mirrored";
+    }
+}
+
+TEST_F(HiddenDoor, SparklesWhenItsHintIsDueAndDrawsTheNextDelay) {
+    struct Case {
+        std::int32_t level;
+        float longest;
+    };
+    for (const Case c : {Case{2, 12.0f}, Case{0, 12.0f / 15.0f}}) {
+        game::PlayerProfile::Instance().Level = c.level;
+        game::EffectsManager::Instance().ClearAll();
+        Tiles tiles{};
+        game::Room room;
+        RoomDoor door(8, {9, 14});
+        door.MakeHidden();
+        const float first = door.hintDelay;
+        door.Update(first - 0.01f, tiles, 0, 0, room);
+        EXPECT_EQ(World().Count(), 0) << c.level;
+        door.Update(0.02f, tiles, 0, 0, room);
+        ASSERT_EQ(World().Count(), 1) << c.level;
+        EXPECT_EQ(TypeOf(World().At(0)), 171);
+        ExpectOnFrame(door, 0);
+        EXPECT_GT(door.hintDelay, 3.75f / (c.level == 0 ? 15.0f : 1.0f) - 0.001f) << c.level;
+        EXPECT_LE(door.hintDelay, c.longest) << c.level;
+    }
 }
 
 class SealedDoor : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "game/world/InteractiveObject.h"
 #include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
+#include "tests/support/game/PlainEffectTable.h"
 #include "tests/support/game/TestRoomActor.h"
 
 namespace game {
@@ -288,6 +289,7 @@ TEST_F(RoomFixture, TheEndDelayIsArmedOnceAndTheExitSequenceStartsOnce) {
 }
 
 TEST_F(RoomFixture, ABrokenHiddenDoorFreesItsCellsAndRevealsTheRoomBeyond) {
+    testsupport::LoadPlainEffects(172);  // the door's sparkles and pieces
     struct Case {
         std::string name;
         std::int32_t side;
@@ -331,6 +333,7 @@ TEST_F(RoomFixture, ABrokenHiddenDoorFreesItsCellsAndRevealsTheRoomBeyond) {
         }
         EXPECT_EQ(freed, 3) << c.name;
     }
+    testsupport::LoadPlainEffects(0);
 }
 
 TEST_F(RoomFixture, AStruckClosedDoorStartsOpening) {

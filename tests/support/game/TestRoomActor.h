@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "game/data/RoomActor.h"
@@ -103,6 +104,10 @@ public:
     float GetEffortCount() const override { return effortCount; }
     std::int32_t GetEffortValue() const override { return effortValue; }
     float GetEffortTime() const override { return effortTime; }
+
+    OwnerRef GetOwnerRef() const override { return {}; }
+    OwnerRef GetHitSource() const override { return {}; }
+    std::span<SightPoint* const> GetSightPoints() const override { return {}; }
 
     bool alive = true;
     bool featured = false;
