@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/BackBufferSettings.h"
 #include "framework/graphics/QuadBatch.h"
-#include "framework/graphics/RenderDevice.h"
-#include "framework/resources/DisplayAdapter.h"
-#include "framework/resources/ViewportValue.h"
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/RoomDoor.h"
-#include "tests/support/ContentDeviceFixture.h"
-#include "tests/support/OffscreenFramebuffer.h"
+#include "tests/support/BackBufferFixture.h"
 #include "tests/support/QueuedQuads.h"
 #include "tools/writers/AssetWriter.h"
 
@@ -26,30 +20,15 @@ namespace {
 
 using testsupport::QueuedQuad;
 
-constexpr std::int32_t Width = 480;
-constexpr std::int32_t Height = 270;
 constexpr std::int32_t Level = 2;
 constexpr std::int32_t DoorSet = 2;
 const fw::Vec2f RoomOffset{72.6f, 15.9f};  // drawn at (72, 15)
 
 // Doors drawn through the game's atlas catalog (the level's door sheet, one white texel) into a real
-// sprite batch on a 480x270 headless back buffer: the queued quads show what each draw asked for,
+// sprite batch on the 480x270 headless world layer: the queued quads show what each draw asked for,
 // and the read-back pixels what reached the frame.
-class RoomDoorDrawTest : public testsupport::ContentDeviceFixture {
+class RoomDoorDrawTest : public testsupport::WorldLayerFixture {
 protected:
-    std::shared_ptr<fw::RenderDevice> MakeDevice() override {
-        auto settings = std::make_shared<fw::BackBufferSettings>();
-        settings->SetWidth(Width);
-        settings->SetHeight(Height);
-        framebuffer_ = std::make_unique<testsupport::OffscreenFramebuffer>(Width, Height);
-        auto device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false, settings);
-        device->DefaultFramebuffer = framebuffer_->Name();
-        fw::GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->Name());
-        device->SetViewport(fw::ViewportValue(0, 0, Width, Height, 0.0f, 1.0f));
-        return device;
-    }
-    void ReleaseGlObjects() override { framebuffer_.reset(); }
-
     void SetUp() override {
         ContentDeviceFixture::SetUp();
         bundle_.Write(std::string(ContentNames::ContentRoot) + "/" + ContentNames::AtlasSheetName(DoorSet, Level) +
@@ -84,7 +63,6 @@ protected:
         return SpriteAtlasCatalog::Instance().GetDoorPieceFrames(side, piece, state)->at(static_cast<std::size_t>(frame));
     }
 
-    std::unique_ptr<testsupport::OffscreenFramebuffer> framebuffer_;
     std::unique_ptr<fw::QuadBatch> batch_;
 };
 
@@ -203,17 +181,11 @@ TEST_F(RoomDoorDrawTest, AnOpenDoorReachesTheFrameWithItsDoorwayDarkInFront) {
     door.Draw(*batch_, Level, RoomOffset);
     door.DrawFront(*batch_, Level, RoomOffset);
     batch_->End();
-    auto probe = [&](std::int32_t x, std::int32_t y) {
-        std::uint32_t pixel = 0;
-        device_->ReadBackBuffer(fw::IntRect{x, y, 1, 1}, std::span(&pixel, 1), 0, 1);
-        return std::array<int, 3>{static_cast<int>(pixel & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-                                  static_cast<int>((pixel >> 16) & 0xFF)};
-    };
     const fw::PackedColor dark = SpriteAtlasCatalog::Instance().GetDoorwayColour();
     // The door's cells span x 216..263 and y 15..30 on screen; the doorway lies just above them.
-    EXPECT_EQ(probe(240, 24), (std::array<int, 3>{255, 255, 255})) << "the open door's frame";
-    EXPECT_EQ(probe(240, 8), (std::array<int, 3>{dark.R(), dark.G(), dark.B()})) << "the dark doorway";
-    EXPECT_EQ(probe(200, 24), (std::array<int, 3>{0, 0, 0})) << "beside the door";
+    EXPECT_EQ(Probe(240, 24), (std::array<int, 3>{255, 255, 255})) << "the open door's frame";
+    EXPECT_EQ(Probe(240, 8), (std::array<int, 3>{dark.R(), dark.G(), dark.B()})) << "the dark doorway";
+    EXPECT_EQ(Probe(200, 24), (std::array<int, 3>{0, 0, 0})) << "beside the door";
 }
 
 }  // namespace

@@ -21,8 +21,7 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/TouchControls.h"
 #include "tests/framework/host/TouchTestWindow.h"
-#include "tests/support/ContentDeviceFixture.h"
-#include "tests/support/OffscreenFramebuffer.h"
+#include "tests/support/BackBufferFixture.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace game {
@@ -38,20 +37,9 @@ struct Rgb {
 // The controls drawn on a 960x540 back buffer (two pixels per game unit) from one-texel sheets: the
 // control sheet red, the meter sheet green, the pause icon's sheet blue, so every pixel tells which
 // sheet and how strongly it was drawn. The controls begin and end the batch themselves.
-class TouchControlsDrawTest : public testsupport::ContentDeviceFixture {
+class TouchControlsDrawTest : public testsupport::BackBufferFixture {
 protected:
-    std::shared_ptr<fw::RenderDevice> MakeDevice() override {
-        auto settings = std::make_shared<fw::BackBufferSettings>();
-        settings->SetWidth(Width);
-        settings->SetHeight(Height);
-        framebuffer_ = std::make_unique<testsupport::OffscreenFramebuffer>(Width, Height);
-        auto device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false, settings);
-        device->DefaultFramebuffer = framebuffer_->Name();
-        fw::GlEntryPoints::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_->Name());
-        device->SetViewport(fw::ViewportValue(0, 0, Width, Height, 0.0f, 1.0f));
-        return device;
-    }
-    void ReleaseGlObjects() override { framebuffer_.reset(); }
+    TouchControlsDrawTest() : BackBufferFixture(Width, Height) {}
 
     void SetUp() override {
         ContentDeviceFixture::SetUp();
@@ -109,7 +97,6 @@ protected:
         EXPECT_NEAR(got.b, expected.b, 2) << what;
     }
 
-    std::unique_ptr<testsupport::OffscreenFramebuffer> framebuffer_;
     std::unique_ptr<fw::QuadBatch> batch_;
     std::shared_ptr<fw::testsupport::TouchTestWindow> window_ = std::make_shared<fw::testsupport::TouchTestWindow>();
     std::unique_ptr<TouchControls> controls_;
