@@ -10,19 +10,15 @@
 // shared random source is reseeded before the rings are first filled.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <vector>
 
 #include "bench/PairedRatio.h"
+#include "bench/SampleBundleGl.h"
 #include "framework/base/BinaryReader.h"
-#include "framework/base/ServiceRegistry.h"
-#include "framework/content/BundleStreamOpener.h"
 #include "framework/gl/GlEntryPoints.h"
-#include "framework/gl/PlatformGlContext.h"
-#include "framework/graphics/DeviceProviderService.h"
 #include "framework/graphics/FrameGfxCounters.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/RenderDevice.h"
@@ -33,14 +29,10 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
 #include "game/world/EffectPool.h"
-#include "platform/backend/headless/HeadlessEglBackend.h"
-#include "platform/eagl/EglBackend.h"
-#include "tools/harness/DeviceProvider.h"
 #include "tools/writers/EffectRecordWriter.h"
 
 namespace {
 
-constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 constexpr double GoalShareOfBudget = 0.05;
 constexpr float Step = 1.0f / 60.0f;
 constexpr std::int32_t WorldSheet = 0;
@@ -58,16 +50,6 @@ double ThreadSeconds(F&& work) {
     const double start = now();
     work();
     return now() - start;
-}
-
-void ReportAgainstBudget(benchmark::State& state, double seconds) {
-    const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    const double perFrame = seconds / iterations;
-    state.counters["ours_ms"] = perFrame * 1e3;
-    state.counters["anchor_ms"] = FrameBudgetSeconds * 1e3;
-    state.counters["ratio"] = perFrame / FrameBudgetSeconds;
-    state.counters["goal_at_most"] = GoalShareOfBudget;
-    state.counters["ratio_is_time"] = 1.0;
 }
 
 std::vector<game::Effect> Definitions() {
@@ -146,7 +128,7 @@ void BM_FourFullRings(benchmark::State& state, fw::QuadBatch* batch, fw::RenderD
         quads = device->Counters().Sprites - before;
     }
     effects.ClearAll();
-    ReportAgainstBudget(state, seconds);
+    benchsupport::ReportAgainstFrameBudget(state, seconds, GoalShareOfBudget);
     // What the last frame drew: every effect that had started and not finished in its update.
     state.counters["quads"] = static_cast<double>(quads);
 }
@@ -154,40 +136,20 @@ void BM_FourFullRings(benchmark::State& state, fw::QuadBatch* batch, fw::RenderD
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::EglBackend::Install(std::make_shared<platform::HeadlessEglBackend>());
-    {
-        auto context = std::make_unique<fw::PlatformGlContext>();
-        if (!context->IsCurrent()) {
-            context->MakeCurrent();
-        }
-        fw::GlEntryPoints::LoadAllFunctions();
-        auto device = fw::RenderDevice::Create();
-        testsupport::DeviceProvider provider(device.get());
-        fw::ServiceRegistry services;
-        services.AddService<fw::DeviceProviderService>(&provider);
-        fw::BundleStreamOpener::SetRootPath(STONEWAKE_BUNDLE_DIR);
+    const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
         game::PlayerProfile::Instance().Level = 2;
-        {
-            const std::vector<std::uint8_t> table = testsupport::EffectRecordWriter::Table(Definitions());
-            fw::BinaryReader reader(table);
-            game::EffectDatabase::Instance().Read(reader);
-            game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-            catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-            catalog.EnsureTexture(WorldSheet, WorldSet);
-            fw::QuadBatch batch(device, 1024);
-            benchmark::RegisterBenchmark("EffectRings/4x350-update-and-draw", BM_FourFullRings, &batch,
-                                         device.get())
-                ->Unit(benchmark::kMicrosecond);
-            benchsupport::GoalReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            catalog.UnloadContent(true);
-        }
-        services.RemoveService<fw::DeviceProviderService>();
-        device->Dispose();
-        context->Dispose();
-    }
-    platform::EglBackend::Install(nullptr);
-    benchmark::Shutdown();
-    return 0;
+        const std::vector<std::uint8_t> table = testsupport::EffectRecordWriter::Table(Definitions());
+        fw::BinaryReader reader(table);
+        game::EffectDatabase::Instance().Read(reader);
+        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
+        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
+        catalog.EnsureTexture(WorldSheet, WorldSet);
+        fw::QuadBatch batch(device, 1024);
+        benchmark::RegisterBenchmark("EffectRings/4x350-update-and-draw", BM_FourFullRings, &batch, device.get())
+            ->Unit(benchmark::kMicrosecond);
+        benchsupport::GoalReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        catalog.UnloadContent(true);
+    };
+    return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }

@@ -9,11 +9,7 @@
 #include <string>
 
 #include "bench/PairedRatio.h"
-#include "framework/base/ServiceRegistry.h"
-#include "framework/content/BundleStreamOpener.h"
-#include "framework/gl/GlEntryPoints.h"
-#include "framework/gl/PlatformGlContext.h"
-#include "framework/graphics/DeviceProviderService.h"
+#include "bench/SampleBundleGl.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/RenderDevice.h"
 #include "game/core/ContentNames.h"
@@ -21,24 +17,13 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextOverlayPanel.h"
 #include "game/core/TextRenderer.h"
-#include "platform/backend/headless/HeadlessEglBackend.h"
-#include "platform/eagl/EglBackend.h"
-#include "tools/harness/DeviceProvider.h"
 
 namespace {
 
-constexpr double FrameBudgetSeconds = 1.0 / 60.0;
 constexpr double GoalShareOfBudget = 0.06;
 
-// Frame time against the budget, in the counters the goal reporter pools.
 void ReportAgainstBudget(benchmark::State& state, double seconds) {
-    const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    const double perFrame = seconds / iterations;
-    state.counters["ours_ms"] = perFrame * 1e3;
-    state.counters["anchor_ms"] = FrameBudgetSeconds * 1e3;
-    state.counters["ratio"] = perFrame / FrameBudgetSeconds;
-    state.counters["goal_at_most"] = GoalShareOfBudget;
-    state.counters["ratio_is_time"] = 1.0;
+    benchsupport::ReportAgainstFrameBudget(state, seconds, GoalShareOfBudget);
 }
 
 template <typename F>
@@ -97,38 +82,19 @@ void BM_RollFrame(benchmark::State& state, const game::TextRenderer* font, fw::Q
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    platform::EglBackend::Install(std::make_shared<platform::HeadlessEglBackend>());
-    {
-        auto context = std::make_unique<fw::PlatformGlContext>();
-        if (!context->IsCurrent()) {
-            context->MakeCurrent();
-        }
-        fw::GlEntryPoints::LoadAllFunctions();
-        auto device = fw::RenderDevice::Create();
-        testsupport::DeviceProvider provider(device.get());
-        fw::ServiceRegistry services;
-        services.AddService<fw::DeviceProviderService>(&provider);
-        fw::BundleStreamOpener::SetRootPath(STONEWAKE_BUNDLE_DIR);
-        {
-            game::SpriteAtlasCatalog catalog;
-            catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-            catalog.LoadFonts();
-            const std::shared_ptr<game::TextRenderer> font = catalog.GetFont();
-            fw::QuadBatch batch(device, 1024);
-            benchmark::RegisterBenchmark("Dialogue/500-characters-wrapped", BM_Dialogue, font.get())
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark("TextRoll/one-frame", BM_RollFrame, font.get(), &batch)
-                ->Unit(benchmark::kMicrosecond);
-            benchsupport::GoalReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            catalog.UnloadContent(true);
-        }
-        services.RemoveService<fw::DeviceProviderService>();
-        device->Dispose();
-        context->Dispose();
-    }
-    platform::EglBackend::Install(nullptr);
-    benchmark::Shutdown();
-    return 0;
+    const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
+        game::SpriteAtlasCatalog catalog;
+        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
+        catalog.LoadFonts();
+        const std::shared_ptr<game::TextRenderer> font = catalog.GetFont();
+        fw::QuadBatch batch(device, 1024);
+        benchmark::RegisterBenchmark("Dialogue/500-characters-wrapped", BM_Dialogue, font.get())
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("TextRoll/one-frame", BM_RollFrame, font.get(), &batch)
+            ->Unit(benchmark::kMicrosecond);
+        benchsupport::GoalReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        catalog.UnloadContent(true);
+    };
+    return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }

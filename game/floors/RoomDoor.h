@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "framework/math/IntPoint2.h"
@@ -10,6 +11,7 @@
 
 namespace fw {
 class QuadBatch;
+class Texture2DObject;
 }
 
 namespace game {
@@ -127,6 +129,8 @@ private:
     fw::IntRect CurrentFrameRect() const;
     // A random point of the current frame placed at the door's cell (two draws, x first).
     fw::Vec2f RandomPointOnFrame() const;
+    // The level's door sheet for a door that exists; null otherwise or before the sheet is loaded.
+    std::shared_ptr<fw::Texture2DObject> SheetToDraw(std::int32_t level) const;
 };
 
 }  // namespace game

@@ -65,12 +65,16 @@ fw::IntPoint2 WholePixels(fw::Vec2f offset) noexcept {
 
 }  // namespace
 
-void RoomDoor::Draw(fw::QuadBatch& batch, std::int32_t level, fw::Vec2f offset) const {
+std::shared_ptr<fw::Texture2DObject> RoomDoor::SheetToDraw(std::int32_t level) const {
     if (!Exists()) {
-        return;
+        return nullptr;
     }
+    return SpriteAtlasCatalog::Instance().GetTexture(level, DoorSheetSet);
+}
+
+void RoomDoor::Draw(fw::QuadBatch& batch, std::int32_t level, fw::Vec2f offset) const {
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
-    const std::shared_ptr<fw::Texture2DObject> texture = atlas.GetTexture(level, DoorSheetSet);
+    const std::shared_ptr<fw::Texture2DObject> texture = SheetToDraw(level);
     if (!texture) {
         return;
     }
@@ -114,11 +118,8 @@ void RoomDoor::Draw(fw::QuadBatch& batch, std::int32_t level, fw::Vec2f offset) 
 }
 
 void RoomDoor::DrawFront(fw::QuadBatch& batch, std::int32_t level, fw::Vec2f offset) const {
-    if (!Exists()) {
-        return;
-    }
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
-    const std::shared_ptr<fw::Texture2DObject> texture = atlas.GetTexture(level, DoorSheetSet);
+    const std::shared_ptr<fw::Texture2DObject> texture = SheetToDraw(level);
     if (!texture) {
         return;
     }

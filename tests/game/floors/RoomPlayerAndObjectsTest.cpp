@@ -13,20 +13,13 @@
 #include "game/world/Player.h"
 #include "game/world/SpriteAnimation.h"
 #include "tests/support/game/PlainEffectTable.h"
+#include "tests/support/game/RoomFixtures.h"
 #include "tests/support/game/RoomObjectPlacer.h"
 
 namespace game {
 namespace {
 
-// Doors: top at (9, 0), bottom at (9, 14), right at (20, 6), left at (0, 6).
-Room FourDoorRoom() {
-    Room room(0, 0, 0);
-    room.SetTopDoorCell({9, 0});
-    room.SetBottomDoorCell({9, 14});
-    room.SetRightDoorCell({20, 6});
-    room.SetLeftDoorCell({0, 6});
-    return room;
-}
+using testsupport::FourDoorRoom;
 
 TEST(RoomPlayer, TheEntryPositionPutsThePlayersHitboxJustInsideTheDoor) {
     struct Case {
@@ -128,15 +121,9 @@ TEST(RoomObjects, NotifyingTouchesEachRoomObjectAtItsCentreAndSignalsTheObjectsI
     PlayerProfile::Instance().Level = 2;
     testsupport::LoadPlainEffects(8);
     Room room(2, 0, 0);
-    SpriteAnimationDefinition d;
-    d.id = 1;
-    d.width = 2;
-    d.height = 2;
-    d.frameCount = 1;
+    SpriteAnimationDefinition d = testsupport::PlainRoomObject(2, 2);
     d.reactsToTouch = true;
     d.reactEffect = 6;
-    d.destroyEffect = d.ambientEffect = d.workEffect = d.weaponTemplateId = -1;
-    d.cueFirstFrame = d.cueLastFrame = -1;
     testsupport::PlaceRoomObject(room, 7, 3, d);
     d.width = 1;
     d.height = 1;

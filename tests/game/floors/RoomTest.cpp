@@ -15,6 +15,7 @@
 #include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
 #include "tests/support/game/PlainEffectTable.h"
+#include "tests/support/game/RoomFixtures.h"
 #include "tests/support/game/TestRoomActor.h"
 
 namespace game {
@@ -24,15 +25,7 @@ using Cell = fw::IntPoint2;
 
 std::shared_ptr<TestRoomActor> Actor(bool alive) { return std::make_shared<TestRoomActor>(alive); }
 
-// Doors: top at (9, 0), bottom at (9, 14), right at (20, 6), left at (0, 6); all locking when placed.
-Room FourDoorRoom() {
-    Room room(0, 0, 0);
-    room.SetTopDoorCell({9, 0});
-    room.SetBottomDoorCell({9, 14});
-    room.SetRightDoorCell({20, 6});
-    room.SetLeftDoorCell({0, 6});
-    return room;
-}
+using testsupport::FourDoorRoom;
 
 // The shared pools and the floor's record of revealed rooms start and end empty.
 class RoomFixture : public ::testing::Test {

@@ -24,21 +24,7 @@ constexpr std::int32_t ObjectX = 4;
 constexpr std::int32_t ObjectY = 5;
 const fw::Vec2f ObjectCentre{80.0f, 88.0f};
 
-SpriteAnimationDefinition TwoCells() {
-    SpriteAnimationDefinition d;
-    d.id = 3;
-    d.width = 2;
-    d.height = 1;
-    d.frameCount = 1;
-    d.destroyEffect = -1;
-    d.reactEffect = -1;
-    d.ambientEffect = -1;
-    d.workEffect = -1;
-    d.weaponTemplateId = -1;
-    d.cueFirstFrame = -1;
-    d.cueLastFrame = -1;
-    return d;
-}
+SpriteAnimationDefinition TwoCells() { return testsupport::PlainRoomObject(2, 1); }
 
 // Circles meeting a room's objects: the room objects in its cells and its interactive objects. Effects
 // the objects spawn land on the world layer, read from a table of plain definitions.

@@ -13,6 +13,19 @@
 
 namespace testsupport {
 
+// A room object of width x height cells showing one frame, with no effect, weapon or cue range.
+inline game::SpriteAnimationDefinition PlainRoomObject(std::int32_t width, std::int32_t height) {
+    game::SpriteAnimationDefinition d;
+    d.id = 1;
+    d.width = width;
+    d.height = height;
+    d.frameCount = 1;
+    d.destroyEffect = d.ambientEffect = d.workEffect = d.reactEffect = -1;
+    d.weaponTemplateId = -1;
+    d.cueFirstFrame = d.cueLastFrame = -1;
+    return d;
+}
+
 // Puts a room object of the definition's width x height cells into the room with its top-left cell at
 // (cellX, cellY), as a built room holds it: the definition read from its record, one instance read
 // per covered cell, all sharing the one animation. The animation is returned started.
