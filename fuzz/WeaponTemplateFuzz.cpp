@@ -23,6 +23,7 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/data/WeaponTemplateDatabase.h"
 #include "game/services/PlayerProfile.h"
+#include "tests/support/game/TestRoomActor.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/WeaponTemplateWriter.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class FuzzActor : public game::RoomActor {
+class FuzzActor : public game::TestRoomActor {
 public:
     FuzzActor(std::int32_t group, std::int32_t index) : group_(group), index_(index) {}
     std::int32_t GetCategory() const override { return group_; }

@@ -118,7 +118,8 @@ public:
     // Where the player stands on entering through the door of a side, offset along the door, just
     // inside it; (0, 0) for any other side.
     fw::Vec2f EntryPosition(std::int32_t side, float offset, const Player& player) const noexcept;
-    // The player's hitbox at its position overlaps the box of a door that exists.
+    // The player's hitbox at its position overlaps (strictly) the box of a door; a door at the no-door
+    // cell is nowhere and overlaps nothing.
     bool OverlapsDoor(const Player& player) const noexcept;
     // Takes the first door (left, right, top, bottom) whose span holds cell (x, y) off its cell.
     bool RemoveDoorAtCell(std::int32_t x, std::int32_t y) noexcept;
