@@ -23,7 +23,7 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/data/WeaponTemplateDatabase.h"
 #include "game/services/PlayerProfile.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/WeaponTemplateWriter.h"
 

@@ -13,7 +13,7 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/data/WeaponTemplateDatabase.h"
 #include "tests/game/data/WeaponTestTables.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/world/ProjectileManager.h"
 #include "tests/support/game/PlainEffectTable.h"
 #include "tests/support/game/RoomFixtures.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 
 namespace game {
 namespace {

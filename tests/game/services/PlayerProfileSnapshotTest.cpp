@@ -15,7 +15,7 @@
 #include "game/services/PlatformServices.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/InteractiveObject.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 
 namespace game {
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/support/QueuedQuads.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/EffectRecordWriter.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 
 namespace game {
 namespace {

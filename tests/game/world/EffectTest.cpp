@@ -18,7 +18,7 @@
 #include "game/world/EffectEmitter.h"
 #include "game/world/EffectPool.h"
 #include "tools/writers/EffectRecordWriter.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 
 namespace game {
 
-// A room actor for tests: answers every query from the public fields below and does nothing else.
+// A room actor for tests and fuzz harnesses: answers every query from the public fields below and does nothing else.
 // Tests derive from it to override what they need.
 class TestRoomActor : public RoomActor {
 public:
