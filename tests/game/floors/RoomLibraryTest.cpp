@@ -89,6 +89,42 @@ RoomFileWriter::Buckets Sample() {
     return buckets;
 }
 
+std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+// The builder's byte layout, checked by hand: 1964 bytes for a record without lists or objects.
+TEST(RoomRecordBuilder, WritesTheRecordInFileOrder) {
+    RoomRecordBuilder record(3, 5);
+    record.DoorCell(4, {9, 0}).DoorCell(8, {9, 14}).DoorCell(2, {20, 6}).DoorCell(1, {0, 7});
+    record.cells[1] = 0x1234;
+    record.tiles[1259] = 32;
+    record.TemplateFlag(true).Kind(6, 2).Chest({4, 5});
+    const Bytes bytes = record.Bytes();
+    ASSERT_EQ(bytes.size(), 1964u);
+    EXPECT_EQ(Int32At(bytes, 0), 3);
+    EXPECT_EQ(Int32At(bytes, 4), 5);
+    EXPECT_EQ((Bytes{bytes[8], bytes[9], bytes[10], bytes[11]}), (Bytes{0xFF, 0xFF, 0x34, 0x12}));
+    EXPECT_EQ(bytes[637], 0xFF);
+    EXPECT_EQ(bytes[638], 0);
+    EXPECT_EQ(bytes[1897], 32);
+    const std::int32_t doors[] = {9, 0, 9, 14, 20, 6, 0, 7};
+    for (std::size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(Int32At(bytes, 1898 + 4 * k), doors[k]) << k;
+    }
+    for (std::size_t list = 0; list < 4; ++list) {
+        EXPECT_EQ(Int32At(bytes, 1930 + 4 * list), 0);
+    }
+    EXPECT_EQ(bytes[1946], 1);
+    EXPECT_EQ(Int32At(bytes, 1947), 6);
+    EXPECT_EQ(Int32At(bytes, 1951), 2);
+    EXPECT_EQ(Int32At(bytes, 1955), 4);
+    EXPECT_EQ(Int32At(bytes, 1959), 5);
+    EXPECT_EQ(bytes[1963], 0);
+}
+
 class RoomLibraryTest : public ::testing::Test {
 protected:
     void Read(const Bytes& payload) {
