@@ -82,11 +82,12 @@ const RoomFile& TheFile() {
         }
         r.inflated = RoomFileWriter::Payload(buckets);
         r.file = RoomFileWriter::Build(buckets);
-        r.folder = (std::filesystem::temp_directory_path() / ("stonewake-rooms-bench-" + std::to_string(getpid()))).string();
+        r.folder =
+            (std::filesystem::temp_directory_path() / ("stonewake-rooms-bench-" + std::to_string(getpid()))).string();
         const std::filesystem::path path = std::filesystem::path(r.folder) / names::RoomLibraryFile;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(r.file.data()),
-                                                    static_cast<std::streamsize>(r.file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(r.file.data()), static_cast<std::streamsize>(r.file.size()));
         return r;
     }();
     return rooms;
@@ -124,7 +125,8 @@ void LoadVersusGunzip(benchmark::State& state) {
         std::size_t produced = 0;
         timer.Anchor([&] {
             std::ifstream in(rooms.folder + "/" + names::RoomLibraryFile, std::ios::binary);
-            const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                                 std::istreambuf_iterator<char>());
             produced = benchsupport::Gunzip(file, out);
             benchmark::DoNotOptimize(out.data());
         });

@@ -27,7 +27,9 @@ FUZZ_SEEDS(RoomLibraryFuzz) {
     first.Walls().Doors(15).Kind(8).Chest({8, 6});
     first.Spawn(RoomRecordBuilder::Group::SlotsA, {0, 1, 40.0f, 200.0f, 0, 0.0f});
     first.Spawn(RoomRecordBuilder::Group::D, {1, 2, 80.0f, 100.0f, 1, 2.5f});
-    first.Object(torch, {3, 3}, 0).Object(turret, {10, 5}, 16).Object(torch, std::vector<RoomRecordBuilder::ObjectCell>{});
+    first.Object(torch, {3, 3}, 0)
+        .Object(turret, {10, 5}, 16)
+        .Object(torch, std::vector<RoomRecordBuilder::ObjectCell>{});
     buckets[1].push_back(first);
     buckets[4].push_back(RoomRecordBuilder(4, 0).Walls().Doors(2).Kind(6));
     const std::vector<std::uint8_t> rooms = RoomFileWriter::Payload(buckets);

@@ -41,9 +41,8 @@ RoomLibrary& RoomLibrary::Instance() {
 
 void RoomLibrary::Load() {
     Buckets loaded;
-    DataFileLoader::Load(ContentNames::RoomLibraryFile, [&loaded](fw::BinaryReader& reader) {
-        loaded = ReadBuckets(reader);
-    });
+    DataFileLoader::Load(ContentNames::RoomLibraryFile,
+                         [&loaded](fw::BinaryReader& reader) { loaded = ReadBuckets(reader); });
     buckets_ = std::move(loaded);
     loaded_ = true;
 }
@@ -61,7 +60,9 @@ const RoomLibrary::Bucket& RoomLibrary::BucketAt(std::int32_t bucket) const {
     return buckets_[static_cast<std::size_t>(bucket)];
 }
 
-std::int32_t RoomLibrary::Count(std::int32_t bucket) const { return static_cast<std::int32_t>(BucketAt(bucket).size()); }
+std::int32_t RoomLibrary::Count(std::int32_t bucket) const {
+    return static_cast<std::int32_t>(BucketAt(bucket).size());
+}
 
 std::shared_ptr<Room> RoomLibrary::GetTemplate(std::int32_t bucket, std::int32_t index) const {
     const Bucket& templates = BucketAt(bucket);

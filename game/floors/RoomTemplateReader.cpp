@@ -27,8 +27,8 @@ public:
     RecordContext(std::int32_t bucket, std::int32_t index) : bucket_(bucket), index_(index) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw DataFileError("room template " + std::to_string(index_) + " of level bucket " +
-                            std::to_string(bucket_) + ": " + what);
+        throw DataFileError("room template " + std::to_string(index_) + " of level bucket " + std::to_string(bucket_) +
+                            ": " + what);
     }
 
 private:
@@ -36,9 +36,7 @@ private:
     std::int32_t index_;
 };
 
-std::string CellText(fw::IntPoint2 cell) {
-    return "(" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")";
-}
+std::string CellText(fw::IntPoint2 cell) { return "(" + std::to_string(cell.X) + ", " + std::to_string(cell.Y) + ")"; }
 
 // The block of cells [x, x + width) x [y, y + height) lies inside the cell grid (no sum can wrap: the
 // start is checked first).

@@ -45,7 +45,11 @@ game::SpriteAnimationDefinition Crate() {
 RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t doorMask) {
     constexpr std::uint8_t platform = RoomRecordBuilder::PlatformTile;
     RoomRecordBuilder room(level, Backdrop(level, index));
-    room.Walls().Doors(doorMask).TileRow(18, 2, 7, platform).TileRow(18, 34, 39, platform).TileRow(23, 15, 26, platform);
+    room.Walls()
+        .Doors(doorMask)
+        .TileRow(18, 2, 7, platform)
+        .TileRow(18, 34, 39, platform)
+        .TileRow(23, 15, 26, platform);
     return room;
 }
 

@@ -69,10 +69,10 @@ RoomRecordBuilder& RoomRecordBuilder::Doors(std::int32_t mask) {
 
 RoomRecordBuilder& RoomRecordBuilder::DoorCell(std::int32_t side, fw::IntPoint2 cell) {
     switch (side) {
-    case SideLeft: leftDoor = cell; break;
-    case SideRight: rightDoor = cell; break;
-    case SideTop: topDoor = cell; break;
-    default: bottomDoor = cell; break;
+        case SideLeft: leftDoor = cell; break;
+        case SideRight: rightDoor = cell; break;
+        case SideTop: topDoor = cell; break;
+        default: bottomDoor = cell; break;
     }
     return *this;
 }
@@ -102,10 +102,10 @@ RoomRecordBuilder& RoomRecordBuilder::TemplateFlag(bool value) {
 
 RoomRecordBuilder& RoomRecordBuilder::Spawn(Group group, const game::RoomSpawnEntry& entry) {
     switch (group) {
-    case Group::SlotsA: slotsA.push_back(entry); break;
-    case Group::D: listD.push_back(entry); break;
-    case Group::C: listC.push_back(entry); break;
-    case Group::B: listB.push_back(entry); break;
+        case Group::SlotsA: slotsA.push_back(entry); break;
+        case Group::D: listD.push_back(entry); break;
+        case Group::C: listC.push_back(entry); break;
+        case Group::B: listB.push_back(entry); break;
     }
     return *this;
 }

@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         GameRootFixture::SetUp();
         using testsupport::DataFileWriter;
-        for (const char* file : {names::EffectDataFile, names::ProjectileDataFile, names::WeaponDataFile,
-                                 names::TemplateADataFile}) {
+        for (const char* file :
+             {names::EffectDataFile, names::ProjectileDataFile, names::WeaponDataFile, names::TemplateADataFile}) {
             bundle.Write(file, DataFileWriter::EmptyOneList());
         }
         bundle.Write(names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());

@@ -62,7 +62,8 @@ SpriteAnimationDefinition Turret(std::int32_t id) {
 }
 
 RoomSpawnEntry Entry(std::int32_t seed) {
-    return RoomSpawnEntry{seed % 3, seed, 16.5f * static_cast<float>(seed), 8.25f, seed % 4, 0.5f * static_cast<float>(seed)};
+    const float s = static_cast<float>(seed);
+    return RoomSpawnEntry{seed % 3, seed, 16.5f * s, 8.25f, seed % 4, 0.5f * s};
 }
 
 // Bucket 0: a device room with the left and top doors, spawns in every list, a 2x2 object, a turret
@@ -208,7 +209,9 @@ TEST_F(RoomLibraryTest, CellsOfOneObjectShareOneAnimation) {
     const RoomFileWriter::Buckets written = Sample();
     Read(RoomFileWriter::Payload(written));
     const Room& room = *library.GetTemplate(0, 0);
-    auto sprite = [&](std::int32_t x, std::int32_t y) { return room.CellSprites()[static_cast<std::size_t>(x + 21 * y)]; };
+    auto sprite = [&](std::int32_t x, std::int32_t y) {
+        return room.CellSprites()[static_cast<std::size_t>(x + 21 * y)];
+    };
 
     // The 2x2 object at (5, 3): four cells, one animation of the definition written (37 fields).
     const std::shared_ptr<SpriteAnimation> shared = sprite(5, 3)->Animation();
