@@ -12,14 +12,18 @@
 #include "game/core/GzipInputStream.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
+#include "game/floors/RoomLibrary.h"
 #include "game/interface/UiManager.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/FloorLayoutWriter.h"
+#include "tools/writers/RoomFileWriter.h"
 #include "tools/contentgen/DataValidator.h"
 #include "tools/contentgen/BankGenerator.h"
+#include "tools/contentgen/BundleRootScope.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
+#include "tools/contentgen/SampleRooms.h"
 #include "tools/contentgen/SampleWeapons.h"
 #include "tools/contentgen/SheetPainter.h"
 
@@ -148,7 +152,16 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
     WriteFile(bundleDir + "/" + names::TemplateADataFile, DataFileWriter::EmptyOneList());
     // The built-in floor-layout parameters, so that a shipped file changes nothing.
     WriteFile(bundleDir + "/" + names::FloorLayoutFile, testsupport::FloorLayoutWriter::Build({}));
+    WriteRooms(bundleDir);
     DataValidator::CheckBundle(bundleDir);
+}
+
+void BundleGenerator::WriteRooms(const std::string& bundleDir) {
+    WriteFile(bundleDir + "/" + names::RoomLibraryFile, testsupport::RoomFileWriter::Build(SampleRooms::Build()));
+    // Read back as the game loads it, into a library of its own.
+    const BundleRootScope root(bundleDir);
+    game::RoomLibrary library;
+    library.Load();
 }
 
 void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {

@@ -7,8 +7,8 @@
 namespace contentgen {
 
 // Writes the sample bundle below a folder: the 46 sprite sheets, the three fonts with their pages,
-// the twelve language files, the five data tables and the two sound banks, named as the game looks
-// them up.
+// the twelve language files, the five data tables, the room file and the two sound banks, named as the
+// game looks them up.
 class BundleGenerator {
 public:
     static constexpr float MainFontPixels = 32.0f;
@@ -24,6 +24,8 @@ public:
     // The five content databases' files, each written through its record writers (a database whose
     // records have no writer yet holds none), then read back and checked by DataValidator.
     static void WriteData(const std::string& bundleDir);
+    // The room file (SampleRooms), read back through the game's load of it.
+    static void WriteRooms(const std::string& bundleDir);
 
     // Every character the fonts must cover: every generated text, the roll's texts, printable ASCII
     // and the placeholder text, in ascending order.

@@ -4,6 +4,7 @@
 //   stonewake-contentgen <bundle folder> <face.ttf>
 //   stonewake-contentgen data <bundle folder>         the data tables alone
 //   stonewake-contentgen banks <bundle folder>        the sound banks alone
+//   stonewake-contentgen rooms <bundle folder>        the room file alone
 
 #include <cstdio>
 #include <exception>
@@ -17,13 +18,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: stonewake-contentgen <bundle folder> <face.ttf>\n"
                      "       stonewake-contentgen data <bundle folder>\n"
-                     "       stonewake-contentgen banks <bundle folder>\n");
+                     "       stonewake-contentgen banks <bundle folder>\n"
+                     "       stonewake-contentgen rooms <bundle folder>\n");
         return 2;
     }
     try {
         const std::string command = argv[1];
         if (command == "data") {
             contentgen::BundleGenerator::WriteData(argv[2]);
+        } else if (command == "rooms") {
+            contentgen::BundleGenerator::WriteRooms(argv[2]);
         } else if (command == "banks") {
             contentgen::BankGenerator::WriteBanks(argv[2]);
         } else {
