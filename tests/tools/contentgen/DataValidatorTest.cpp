@@ -92,11 +92,11 @@ TEST(ContentGenData, ValidatorNamesEveryBrokenReference) {
 TEST(ContentGenData, ABundleWhoseTablesFailToLoadIsRefused) {
     testsupport::AssetBundleFolder bundle;
     BundleGenerator::WriteData(bundle.Path());
-    // A table with records the game cannot read yet fails its load by name.
+    // A table whose record is cut short fails its load.
     DataFileWriter withRecord;
     withRecord.List(1).Fields().WriteInt32(5);
     bundle.Write(names::TemplateADataFile, withRecord.Build());
-    EXPECT_THROW(DataValidator::CheckBundle(bundle.Path()), fw::NotImplementedError);
+    EXPECT_THROW(DataValidator::CheckBundle(bundle.Path()), fw::EndOfDataError);
     bundle.Write(names::TemplateADataFile, std::vector<std::uint8_t>{1, 2, 3});
     EXPECT_ANY_THROW(DataValidator::CheckBundle(bundle.Path()));
 }
