@@ -16,6 +16,7 @@
 #include "tests/support/AssetBundleFolder.h"
 #include "tools/contentgen/BundleGenerator.h"
 #include "tools/contentgen/DataValidator.h"
+#include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/writers/DataFileWriter.h"
 
 namespace contentgen {
@@ -32,7 +33,7 @@ TEST(ContentGenData, TheFiveTablesLoadBack) {
     EXPECT_EQ(tables->effects.Count(), 0);
     EXPECT_EQ(tables->projectiles.Count(), 0);
     EXPECT_EQ(tables->weapons.Count(), 0);
-    EXPECT_EQ(tables->templatesA.Count(), 0);
+    EXPECT_EQ(tables->templatesA.Count(), SampleFeaturedActors::Count);
     for (std::int32_t g = 0; g < 3; ++g) {
         EXPECT_EQ(tables->templatesB.Count(g), 0);
     }
