@@ -10,9 +10,14 @@
 namespace game {
 namespace {
 
-// Sheet coordinates wrap as 32-bit values, whatever frame a clip asks for.
-std::int32_t Wrapped(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+// Sheet coordinates wrap as 32-bit values, whatever frame a clip asks for: the sums are taken in
+// unsigned 64-bit arithmetic, which wraps instead of overflowing.
+std::uint64_t Wide(std::int64_t value) {
+    return static_cast<std::uint64_t>(value);
+}
+
+std::int32_t Wrapped(std::uint64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 }  // namespace
@@ -24,11 +29,11 @@ fw::IntRect TemplateTreeNode::FrameSource(std::int32_t textureWidth, std::int32_
     // A sprite of no width, or one wider than its sheet, has no columns of frames: it shows frame 0.
     if (frame > 0 && width > 0 && textureWidth >= width) {
         const std::int64_t columns = textureWidth / width;
-        source.X = Wrapped(source.X + (frame % columns) * width);
-        source.Y = Wrapped(source.Y + (frame / columns) * 3 * height);
+        source.X = Wrapped(Wide(source.X) + Wide(frame % columns) * Wide(width));
+        source.Y = Wrapped(Wide(source.Y) + Wide(frame / columns) * 3u * Wide(height));
     }
     if (variant >= 1) {
-        source.Y = Wrapped(source.Y + static_cast<std::int64_t>(variant) * height);
+        source.Y = Wrapped(Wide(source.Y) + Wide(variant) * Wide(height));
     }
     return source;
 }

@@ -124,11 +124,14 @@ TEST(TemplateTreeNode, FramesRunAlongTheSheetWithTwoVariantRowsAfterEachRow) {
              {64, 0, 2, {16, 48, 8, 8}},    // frame 0 is the rectangle itself
              {64, 7, 0, {72, 32, 8, 8}},    // the row runs on from the rectangle's own x
              {4, 10, 1, {16, 40, 8, 8}},    // a sheet narrower than the sprite has no frame columns
+             {8, 0x7fffffff, 1, {16, 16, 8, 8}},  // one column: rows far down wrap as 32-bit values
          }) {
         EXPECT_EQ(part.FrameSource(c.textureWidth, c.frame, c.variant), c.expected) << c.frame << " on " << c.textureWidth;
     }
     part.SourceRect = {16, 32, 0, 8};
     EXPECT_EQ(part.FrameSource(64, 10, 0), (fw::IntRect{16, 32, 0, 8})) << "a sprite without width";
+    part.SourceRect = {0, 0, 1, 0x7fffffff};
+    EXPECT_EQ(part.FrameSource(1, 0x7fffffff, 0x7fffffff).X, 0) << "no overflow on the largest rows";
 }
 
 TEST(TemplateTreeNode, CountsAndCollectsItsMountedElementsInPreOrder) {
