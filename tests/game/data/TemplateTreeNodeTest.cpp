@@ -14,6 +14,7 @@
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/data/DataFileError.h"
+#include "game/data/TemplateA.h"
 #include "game/data/TemplateTreeNode.h"
 #include "tests/game/data/FeaturedActorRecords.h"
 #include "tests/support/ContentDeviceFixture.h"
@@ -264,13 +265,16 @@ TEST(TemplateTreeNode, ACloneSharesNoPartWeaponEmitterOrClipState) {
 class TemplateTreeNodeDrawTest : public testsupport::ContentDeviceFixture {
 protected:
     static constexpr std::int32_t Sheet = 5;
+    static constexpr std::int32_t OtherSheet = 2;
 
     void SetUp() override {
         ContentDeviceFixture::SetUp();
-        bundle_.Write(std::string(ContentNames::ContentRoot) + "/" +
-                          ContentNames::AtlasSheetName(TemplateTreeNode::SpriteSet, Sheet) + ".asset",
-                      testsupport::AssetWriter::BuildTexture2DAsset(
-                          0, 64, 64, {std::vector<std::uint8_t>(64 * 64 * 4, 255)}, {}));
+        for (const std::int32_t sheet : {Sheet, OtherSheet}) {
+            bundle_.Write(std::string(ContentNames::ContentRoot) + "/" +
+                              ContentNames::AtlasSheetName(TemplateTreeNode::SpriteSet, sheet) + ".asset",
+                          testsupport::AssetWriter::BuildTexture2DAsset(
+                              0, 64, 64, {std::vector<std::uint8_t>(64 * 64 * 4, 255)}, {}));
+        }
         SpriteAtlasCatalog::Instance().SetUpContent(&services_, ContentNames::ContentRoot, device_.get());
         batch = std::make_unique<fw::QuadBatch>(device_, 16);
         // Parts draw into the 480x270 world layer.
@@ -315,6 +319,21 @@ TEST_F(TemplateTreeNodeDrawTest, APartDrawsItsFrameAtItsTruncatedPositionOnceIts
     quads = Draw(part, 0);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].Destination(), (fw::IntRect{15, 26, 8, 8})) << "a fixed part ignores the second offset";
+}
+
+TEST_F(TemplateTreeNodeDrawTest, AnActorLoadsItsOwnSheetAndEveryPartsSheet) {
+    TemplateA actor;
+    actor.SpriteSheet = OtherSheet;
+    actor.Parts.push_back(Part("root"));
+    actor.Parts[0]->SheetIndex = OtherSheet;
+    TemplateTreeNode& arm = Add(*actor.Parts[0], Part("arm"));
+    arm.SheetIndex = OtherSheet;
+    Add(arm, Part("hand")).SheetIndex = Sheet;
+    const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
+    EXPECT_EQ(catalog.GetTexture(Sheet, TemplateTreeNode::SpriteSet), nullptr);
+    actor.EnsureTextures();
+    EXPECT_NE(catalog.GetTexture(Sheet, TemplateTreeNode::SpriteSet), nullptr) << "the grandchild's sheet";
+    EXPECT_NE(catalog.GetTexture(OtherSheet, TemplateTreeNode::SpriteSet), nullptr) << "the actor's own sheet";
 }
 
 }  // namespace
