@@ -24,6 +24,7 @@
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SampleRooms.h"
+#include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/contentgen/SampleWeapons.h"
 #include "tools/contentgen/SheetPainter.h"
 
@@ -149,7 +150,8 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
     WriteFile(bundleDir + "/" + names::WeaponDataFile,
               game::GzipInputStream::Compress(SampleWeapons::Payload(SampleWeapons::Build(projectileCount, effectCount))));
     WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());
-    WriteFile(bundleDir + "/" + names::TemplateADataFile, DataFileWriter::EmptyOneList());
+    WriteFile(bundleDir + "/" + names::TemplateADataFile,
+              game::GzipInputStream::Compress(SampleFeaturedActors::Payload(SampleFeaturedActors::Build())));
     // The built-in floor-layout parameters, so that a shipped file changes nothing.
     WriteFile(bundleDir + "/" + names::FloorLayoutFile, testsupport::FloorLayoutWriter::Build({}));
     WriteRooms(bundleDir);

@@ -81,9 +81,12 @@ std::unique_ptr<DataValidator::Tables> DataValidator::LoadBundle(const std::stri
 
 void DataValidator::CheckBundle(const std::string& bundleDir) {
     const std::unique_ptr<Tables> tables = LoadBundle(bundleDir);
-    const std::vector<std::string> problems =
+    std::vector<std::string> problems =
         Check(tables->templatesA, tables->templatesB, tables->weapons,
               game::ConstantTables([] { return game::ConstantTables::ProfileFacts{}; }));
+    for (std::string& problem : CheckFeatured(tables->templatesA, tables->weapons.Count(), tables->effects.Count())) {
+        problems.push_back(std::move(problem));
+    }
     if (!problems.empty()) {
         std::string message = "the data tables hold broken references:";
         for (const std::string& problem : problems) {

@@ -43,6 +43,12 @@ public:
                                           const game::WeaponTemplateDatabase& weapons,
                                           const game::ConstantTables& balance);
 
+    // The featured actors' records: each has a regular clip, every clip's keys rise below its length,
+    // each track table has one row per clip with one track per element it switches, and the weapons
+    // and emitters name records that exist. One line per problem.
+    static std::vector<std::string> CheckFeatured(const game::TemplateADatabase& templatesA, std::int32_t weaponCount,
+                                                  std::int32_t effectCount);
+
     // Loads the five data files of the bundle through the game's own loads and checks them. Raises the
     // first load error, or a runtime_error that lists every broken reference.
     static void CheckBundle(const std::string& bundleDir);

@@ -8,6 +8,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "tools/contentgen/InterfaceSheetTables.h"
+#include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
 #include "tools/contentgen/TouchControlPieces.h"
@@ -226,6 +227,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables = RoomTables(world, index % game::WorldFrameTables::ThemeCount);
     } else if (set == 4) {
         tables = TemplateTables(world);
+        // The featured actors' parts, outlined where their records cut them.
+        tables.push_back({"featured parts", SampleFeaturedActors::PartRects(index)});
     } else if (set == 3) {
         tables = SharedTables(world, ui);
         const std::vector<Table> fixed = FixedSet3Tables(world, ui, index);

@@ -16,6 +16,7 @@
 #include "tests/support/AssetBundleFolder.h"
 #include "tools/contentgen/BundleGenerator.h"
 #include "tools/contentgen/DataValidator.h"
+#include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/writers/DataFileWriter.h"
 
 namespace contentgen {
@@ -32,7 +33,7 @@ TEST(ContentGenData, TheFiveTablesLoadBack) {
     EXPECT_EQ(tables->effects.Count(), 0);
     EXPECT_EQ(tables->projectiles.Count(), 0);
     EXPECT_EQ(tables->weapons.Count(), 0);
-    EXPECT_EQ(tables->templatesA.Count(), 0);
+    EXPECT_EQ(tables->templatesA.Count(), SampleFeaturedActors::Count);
     for (std::int32_t g = 0; g < 3; ++g) {
         EXPECT_EQ(tables->templatesB.Count(g), 0);
     }
@@ -92,11 +93,11 @@ TEST(ContentGenData, ValidatorNamesEveryBrokenReference) {
 TEST(ContentGenData, ABundleWhoseTablesFailToLoadIsRefused) {
     testsupport::AssetBundleFolder bundle;
     BundleGenerator::WriteData(bundle.Path());
-    // A table with records the game cannot read yet fails its load by name.
+    // A table whose record is cut short fails its load.
     DataFileWriter withRecord;
     withRecord.List(1).Fields().WriteInt32(5);
     bundle.Write(names::TemplateADataFile, withRecord.Build());
-    EXPECT_THROW(DataValidator::CheckBundle(bundle.Path()), fw::NotImplementedError);
+    EXPECT_THROW(DataValidator::CheckBundle(bundle.Path()), fw::EndOfDataError);
     bundle.Write(names::TemplateADataFile, std::vector<std::uint8_t>{1, 2, 3});
     EXPECT_ANY_THROW(DataValidator::CheckBundle(bundle.Path()));
 }
