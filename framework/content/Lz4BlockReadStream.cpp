@@ -458,6 +458,11 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         // Decoded right behind the history, where every match finds its bytes in one piece, then
         // copied out: the copy that keeps the history is the one that delivers the bytes.
         MakeRoomBehindHistory(count);
+        // The caller's memory is usually cold: asking for its lines now lets them arrive while
+        // the window is decoded, so that the copy out does not wait on memory line by line.
+        for (std::int32_t line = 0; line < count; line += 64) {
+            __builtin_prefetch(target + line, 1, 3);
+        }
         std::uint8_t* window = buffer_.data() + historyEnd_;
         produced = Decode(window, count);
         if (produced > 0) {
