@@ -84,6 +84,10 @@ inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_
 template <bool MayReachHistory>
 inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output,
                                 const std::uint8_t* historyEnd) noexcept {
+    // The next token's address is this token's plus 3 plus the literal count: with the 3 added
+    // first, only one addition waits for the token's load on the token-to-token chain that bounds
+    // the speed here (the same for the output position).
+    const std::uint8_t* const afterOffset = in + 3;
     const std::uint32_t token = *in;
     const std::uint32_t literals = token >> 4;
     const std::uint32_t match = (token & 0x0F) + 4;
@@ -92,6 +96,7 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
         return false;
     }
     std::uint8_t* to = out + literals;
+    std::uint8_t* const next = out + (literals + match);
     const std::uint8_t* from = nullptr;
     // A match closer than 8 bytes overlaps its own output within a chunk.
     bool overlapping = offset < 8;
@@ -127,8 +132,8 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
         std::memcpy(to + 8, to + 8 - distance, 8);
         std::memcpy(to + 16, to + 16 - distance, 8);
     }
-    out = to + match;
-    in += literals + 3;
+    out = next;
+    in = afterOffset + literals;
     return true;
 }
 
