@@ -341,6 +341,14 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             }
             // Two sequences per bounds check where both surely fit: a short sequence takes at
             // most 17 input bytes and writes at most 32 output bytes.
+            while (!stopped && inShortEnd - in >= 51 && outShortEnd - out > 96) {
+                if (!DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd)) {
+                    stopped = true;
+                }
+            }
             while (!stopped && inShortEnd - in >= 17 && outShortEnd - out > 32) {
                 if (!DecodeShortSequence<false>(in, out, output, historyEnd) ||
                     !DecodeShortSequence<false>(in, out, output, historyEnd)) {
