@@ -73,10 +73,13 @@ public:
         fw::OpenAlApi::GetError();
         fw::OpenAlApi::SetBufferInt(buffer_, AL_UNPACK_BLOCK_ALIGNMENT_SOFT, samplesPerBlock);
         fw::OpenAlApi::BufferData(buffer_, format_, data.data(), static_cast<std::int32_t>(data.size()), 44100);
-        error_ = fw::OpenAlApi::GetError();
+        // The first failure sticks, so that one refused upload among many is still reported.
+        if (const std::int32_t error = fw::OpenAlApi::GetError(); error_ == AL_NO_ERROR) {
+            error_ = error;
+        }
     }
 
-    // Empty when the last upload succeeded and left 16-bit PCM of the expected size.
+    // Empty when every upload succeeded and the last left 16-bit PCM of the expected size.
     std::string Check(std::size_t expectedBytes) const {
         if (error_ != AL_NO_ERROR) {
             return "the library refused the upload: " + fw::OpenAlApi::GetErrorText(error_);

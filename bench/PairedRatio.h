@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace benchsupport {
 
 // A benchmark that holds a goal measures its path and its anchor alternately inside each
@@ -53,10 +55,12 @@ public:
             return;
         }
         state.counters["ratio"] = kind == GoalKind::ThroughputAtLeast ? anchor_ / ours_ : ours_ / anchor_;
+        // The goal's name tells the ratio's direction; without a goal a marker does.
         if (goal > 0.0) {
             state.counters[kind == GoalKind::ThroughputAtLeast ? "goal_at_least" : "goal_at_most"] = goal;
+        } else {
+            state.counters[kind == GoalKind::ThroughputAtLeast ? "ratio_is_throughput" : "ratio_is_time"] = 1.0;
         }
-        state.counters[kind == GoalKind::ThroughputAtLeast ? "ratio_is_throughput" : "ratio_is_time"] = 1.0;
         state.counters["ours_ms"] = ours_ / iterations * 1e3;
         state.counters["anchor_ms"] = anchor_ / iterations * 1e3;
     }
@@ -68,7 +72,6 @@ public:
         const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
         state.counters["ratio"] = FrameBudgetSeconds / (ours_ / iterations);
         state.counters["goal_at_least"] = goal;
-        state.counters["ratio_is_throughput"] = 1.0;
         state.counters["ours_ms"] = ours_ / iterations * 1e3;
         state.counters["anchor_ms"] = FrameBudgetSeconds * 1e3;
     }
@@ -94,59 +97,66 @@ private:
     double anchor_ = 0.0;
 };
 
-// The console table, then one line per goal: the ratio pooled over every repetition (total anchor
-// time over total own time, or the reverse), the goal and whether it is met.
+// The console table, then one line per goal. Aggregate rows (mean, median, stddev, cv of
+// --benchmark_repetitions) would otherwise carry the aggregate of each counter: a mean of per-run
+// ratios, a deviation as "ratio" and a goal of 0 on the deviation rows. Here every aggregate row
+// carries instead the ratio pooled over every repetition (total anchor time over total own time,
+// or the reverse) and the goal; the cv row prints counters in percent, so there the ratio and goal
+// read as percentages of the anchor. The same pooled ratio closes the output, one line per goal.
 class GoalReporter : public benchmark::ConsoleReporter {
 public:
+    GoalReporter() : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                AddRepetition(run);
+            }
+        }
+        // Only aggregates reported (--benchmark_report_aggregates_only): every repetition runs
+        // the same iteration count, so the means pool them exactly.
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                AddMeans(run);
+            }
+        }
+        for (Run& run : shown) {
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate) {
                 continue;
             }
-            const auto ours = run.counters.find("ours_ms");
-            const auto anchor = run.counters.find("anchor_ms");
-            if (ours == run.counters.end() || anchor == run.counters.end()) {
+            const auto pool = pools_.find(run.run_name.str());
+            if (pool == pools_.end() || !pool->second.HasRatio()) {
                 continue;
             }
-            Pool& pool = pools_[run.run_name.str()];
-            if (run.run_type == Run::RT_Iteration) {
-                const auto weight = static_cast<double>(run.iterations);
-                pool.ours += ours->second.value * weight;
-                pool.anchor += anchor->second.value * weight;
-                ++pool.repetitions;
-            } else if (run.aggregate_name == "mean" && pool.repetitions == 0) {
-                // Only aggregates are reported: every repetition runs the same iteration count, so
-                // the means pool them exactly.
-                pool.ours = ours->second.value;
-                pool.anchor = anchor->second.value;
-                pool.repetitions = static_cast<int>(run.repetitions);
+            run.counters["ratio"] = benchmark::Counter(pool->second.Ratio());
+            if (pool->second.goal > 0.0) {
+                run.counters[pool->second.atLeast ? "goal_at_least" : "goal_at_most"] = benchmark::Counter(pool->second.goal);
             }
-            pool.atLeast = run.counters.find("ratio_is_throughput") != run.counters.end();
-            for (const char* name : {"goal_at_least", "goal_at_most"}) {
-                if (const auto goal = run.counters.find(name); goal != run.counters.end() && goal->second.value > 0) {
-                    pool.goal = goal->second.value;
+            for (const char* marker : {"ratio_is_throughput", "ratio_is_time"}) {
+                if (const auto found = run.counters.find(marker); found != run.counters.end()) {
+                    found->second = benchmark::Counter(1.0);
                 }
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::ReportRuns(shown);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const auto& [name, pool] : pools_) {
-            if (pool.ours <= 0.0 || pool.anchor <= 0.0) {
+            if (!pool.HasRatio()) {
                 continue;
             }
-            const double ratio = pool.atLeast ? pool.anchor / pool.ours : pool.ours / pool.anchor;
+            const double ratio = pool.Ratio();
             const char* what = pool.atLeast ? "throughput / anchor's" : "time / anchor's";
             if (pool.goal <= 0.0) {
                 std::printf("%-44s %s %.3f over %d repetition(s), no goal set\n", name.c_str(), what, ratio,
                             pool.repetitions);
                 continue;
             }
-            const bool met = pool.atLeast ? ratio >= pool.goal : ratio <= pool.goal;
             std::printf("%-44s %s %.3f over %d repetition(s), goal %s %.2f: %s\n", name.c_str(), what, ratio,
-                        pool.repetitions, pool.atLeast ? ">=" : "<=", pool.goal, met ? "met" : "NOT met");
+                        pool.repetitions, pool.atLeast ? ">=" : "<=", pool.goal, pool.Met() ? "met" : "NOT met");
         }
     }
 
@@ -157,7 +167,54 @@ private:
         double goal = 0.0;
         bool atLeast = true;
         int repetitions = 0;
+
+        bool HasRatio() const noexcept { return ours > 0.0 && anchor > 0.0; }
+        double Ratio() const noexcept { return atLeast ? anchor / ours : ours / anchor; }
+        bool Met() const noexcept { return atLeast ? Ratio() >= goal : Ratio() <= goal; }
     };
+
+    static double CounterOf(const Run& run, const char* name) {
+        const auto found = run.counters.find(name);
+        return found == run.counters.end() ? 0.0 : found->second.value;
+    }
+    static bool Has(const Run& run, const char* name) { return run.counters.find(name) != run.counters.end(); }
+
+    // The goal and its direction, taken from a repetition's row (an aggregate's goal is itself an
+    // aggregate, 0 on the deviation rows).
+    static void TakeGoal(Pool& pool, const Run& run) {
+        pool.atLeast = Has(run, "goal_at_least") || Has(run, "ratio_is_throughput");
+        const double goal = CounterOf(run, pool.atLeast ? "goal_at_least" : "goal_at_most");
+        if (goal > 0.0) {
+            pool.goal = goal;
+        }
+    }
+
+    void AddRepetition(const Run& run) {
+        if (!Has(run, "ours_ms") || !Has(run, "anchor_ms")) {
+            return;
+        }
+        Pool& pool = pools_[run.run_name.str()];
+        const auto weight = static_cast<double>(run.iterations);
+        pool.ours += CounterOf(run, "ours_ms") * weight;
+        pool.anchor += CounterOf(run, "anchor_ms") * weight;
+        ++pool.repetitions;
+        TakeGoal(pool, run);
+    }
+
+    void AddMeans(const Run& run) {
+        if (!Has(run, "ours_ms") || !Has(run, "anchor_ms")) {
+            return;
+        }
+        Pool& pool = pools_[run.run_name.str()];
+        if (pool.repetitions > 0) {
+            return;
+        }
+        pool.ours = CounterOf(run, "ours_ms");
+        pool.anchor = CounterOf(run, "anchor_ms");
+        pool.repetitions = static_cast<int>(run.repetitions);
+        TakeGoal(pool, run);
+    }
+
     std::map<std::string, Pool> pools_;
 };
 

@@ -84,6 +84,10 @@ inline void CopyMatchWithRoom(std::uint8_t* to, std::int32_t offset, std::int64_
 template <bool MayReachHistory>
 inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, const std::uint8_t* output,
                                 const std::uint8_t* historyEnd) noexcept {
+    // The next token's address is this token's plus 3 plus the literal count: with the 3 added
+    // first, only one addition waits for the token's load on the token-to-token chain that bounds
+    // the speed here (the same for the output position).
+    const std::uint8_t* const afterOffset = in + 3;
     const std::uint32_t token = *in;
     const std::uint32_t literals = token >> 4;
     const std::uint32_t match = (token & 0x0F) + 4;
@@ -92,6 +96,7 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
         return false;
     }
     std::uint8_t* to = out + literals;
+    std::uint8_t* const next = out + (literals + match);
     const std::uint8_t* from = nullptr;
     // A match closer than 8 bytes overlaps its own output within a chunk.
     bool overlapping = offset < 8;
@@ -127,8 +132,8 @@ inline bool DecodeShortSequence(const std::uint8_t*& in, std::uint8_t*& out, con
         std::memcpy(to + 8, to + 8 - distance, 8);
         std::memcpy(to + 16, to + 16 - distance, 8);
     }
-    out = to + match;
-    in += literals + 3;
+    out = next;
+    in = afterOffset + literals;
     return true;
 }
 
@@ -336,6 +341,14 @@ std::int32_t Lz4BlockReadStream::DecodeStagedSequences(std::uint8_t* output, std
             }
             // Two sequences per bounds check where both surely fit: a short sequence takes at
             // most 17 input bytes and writes at most 32 output bytes.
+            while (!stopped && inShortEnd - in >= 51 && outShortEnd - out > 96) {
+                if (!DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd) ||
+                    !DecodeShortSequence<false>(in, out, output, historyEnd)) {
+                    stopped = true;
+                }
+            }
             while (!stopped && inShortEnd - in >= 17 && outShortEnd - out > 32) {
                 if (!DecodeShortSequence<false>(in, out, output, historyEnd) ||
                     !DecodeShortSequence<false>(in, out, output, historyEnd)) {
@@ -458,6 +471,11 @@ std::int32_t Lz4BlockReadStream::Read(std::span<std::uint8_t> destination, std::
         // Decoded right behind the history, where every match finds its bytes in one piece, then
         // copied out: the copy that keeps the history is the one that delivers the bytes.
         MakeRoomBehindHistory(count);
+        // The caller's memory is usually cold: asking for its lines now lets them arrive while
+        // the window is decoded, so that the copy out does not wait on memory line by line.
+        for (std::int32_t line = 0; line < count; line += 64) {
+            __builtin_prefetch(target + line, 1, 3);
+        }
         std::uint8_t* window = buffer_.data() + historyEnd_;
         produced = Decode(window, count);
         if (produced > 0) {

@@ -85,7 +85,12 @@ void TextureLevelData::CheckSides(const std::string& what, std::initializer_list
     }
     std::string size;
     for (const std::int32_t side : sides) {
-        size += (size.empty() ? "" : "x") + std::to_string(side);
+        // Appended piece by piece: a temporary built from "x" + digits trips gcc 12's -Wrestrict
+        // in release builds (a false positive in its string inlining).
+        if (!size.empty()) {
+            size += 'x';
+        }
+        size += std::to_string(side);
     }
     throw ContentLoadError(what + " of " + size + " texels is beyond the device's largest side of " +
                            std::to_string(maximum));
