@@ -45,6 +45,14 @@ public:
     std::int32_t fireCalls = 0;
     std::int32_t resetCalls = 0;
 
+    // The firing cycle and the next group, for the owner's reload display (placeholder values).
+    float CyclePeriod() const noexcept { return cyclePeriod; }
+    float CycleTimer() const noexcept { return cycleTimer; }
+    std::int32_t GroupIndex() const noexcept { return groupIndex; }
+    float cyclePeriod = 0.0f;
+    float cycleTimer = 0.0f;
+    std::int32_t groupIndex = 0;
+
 private:
     std::int32_t templateId_;
     OwnerRef shooter_;

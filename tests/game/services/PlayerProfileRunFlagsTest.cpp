@@ -16,6 +16,7 @@
 #include "game/services/RandomSource.h"
 #include "game/world/PickupPool.h"
 #include "game/world/Player.h"
+#include "tests/support/game/ItemWeapons.h"
 
 namespace game {
 namespace {
@@ -44,7 +45,7 @@ protected:
 
     PlayerProfile profile;
     RandomSource random{1234};
-    Player player;
+    Player player{0.0f, 0.0f};
 };
 
 TEST_F(PlayerProfileRunFlags, GrantsAreNumberedInOrderAndAGrantAgainComesLast) {
@@ -235,14 +236,16 @@ TEST_F(PlayerProfileRunFlags, TheShortcutMovesAnEarlyRunToFloorIndexFiveAndClear
 }
 
 TEST_F(PlayerProfileRunFlags, AFullRestoreLoadsEveryShotAndLeavesTheGaugeEmpty) {
-    player.SetItemValues(6, 2, 1.5f);
-    Floor::Instance().SetPlayer(&player);
+    testsupport::LoadItemWeapons({6, 2, 1.5f});
+    Player withItem(0.0f, 0.0f);
+    Floor::Instance().SetPlayer(&withItem);
     profile.Health = 3;
     profile.Level = 1;
     profile.Gauge = 0.5f;
     profile.SpecialMeter = 10.0f;
 
-    Grant(Flag(14), &player);
+    Grant(Flag(14), &withItem);
+    testsupport::ClearItemWeapons();
 
     EXPECT_EQ(profile.Health, 10);
     EXPECT_EQ(profile.Level, 6);
@@ -338,9 +341,8 @@ TEST_F(PlayerProfileRunFlags, TheWeaponFlagsChangeTheItemOnlyWithAPlayer) {
         if (with != nullptr) {
             EXPECT_EQ(p.SlotKind, 16);
             EXPECT_EQ(ids, std::vector<std::int32_t>({0, 0, 0}));
-            EXPECT_EQ(player.equippedItem, 16);
-            EXPECT_TRUE(player.equipResetCharges);
-            EXPECT_TRUE(player.equipAnnounced);
+            EXPECT_EQ(player.ItemIndex(), 16);
+            EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "announced";
         } else {
             EXPECT_EQ(p.SlotKind, 5);
             EXPECT_EQ(ids, std::vector<std::int32_t>({4, 0, 0}));
@@ -361,8 +363,7 @@ TEST_F(PlayerProfileRunFlags, TheTopWeaponFlagHalvesHealthAndRefillsTheFreeSlots
     EXPECT_EQ(profile.MaxHealth, 5);
     EXPECT_EQ(profile.Health, 5);
     EXPECT_EQ(profile.SlotKind, 3);
-    EXPECT_EQ(player.equippedItem, 3);
-    EXPECT_EQ(player.equipCount, 1);
+    EXPECT_EQ(player.ItemIndex(), 3);
     EXPECT_EQ(std::vector<std::int32_t>({profile.SlotId0, profile.SlotId1, profile.SlotId2}),
               std::vector<std::int32_t>({1, 1, 1}));
 
