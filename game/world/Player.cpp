@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
+#include "framework/math/IntPoint2.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/Room.h"
 #include "game/interface/UiManager.h"
@@ -44,6 +46,18 @@ constexpr std::array<BodyEntry, Player::AnimationCount> BodyFrameTable = {{
 }};
 constexpr std::size_t NoBodyEntry = 3;
 
+// Frames of w x h on texture 0 of the sheet, each at its own corner.
+AnimatedStrip Strip(std::initializer_list<fw::IntPoint2> corners, std::int32_t w, std::int32_t h, fw::Vec2f origin,
+                    float frameTime) {
+    AnimatedStrip strip;
+    for (const fw::IntPoint2 corner : corners) {
+        strip.frames.emplace_back(corner.X, corner.Y, w, h);
+    }
+    strip.origin = origin;
+    strip.frameTime = frameTime;
+    return strip;
+}
+
 template <std::size_t N>
 void CopyStrip(std::array<fw::IntRect, N>& to, std::size_t at, const FrameStrip& from) {
     std::copy(from.begin(), from.end(), to.begin() + static_cast<std::ptrdiff_t>(at));
@@ -64,6 +78,18 @@ Player::Player(float x, float y) : position(x, y), previousPosition(x, y) {
     CopyStrip(muzzleFlashFrames, 12, MakeStrip(8, 16, 16, 1840, 720));
     CopyStrip(portalFrames, 0, MakeStrip(15, 48, 48, 0, 800));
     CopyStrip(orbIdleFrames, 0, MakeStrip(14, 48, 32, 448, 1520));
+    const fw::Vec2f slashOrigin(17.0f, 16.0f);
+    slashStrips[0] = Strip({{928, 96}, {976, 96}, {1024, 96}}, 48, 32, slashOrigin, 0.1f);
+    slashStrips[1] = Strip({{1072, 96}, {1120, 96}, {1168, 96}}, 48, 32, slashOrigin, 0.1f);
+    shockwaveStrip = Strip({{1344, 142}, {1408, 142}, {1472, 142}}, 32, 16, {16.0f, 8.0f}, 0.0667f);
+    dashSlashStrip = Strip({{208, 96}, {256, 96}, {304, 96}}, 48, 32, slashOrigin, 0.1f);
+    const fw::Vec2f smashOrigin(32.0f, 32.0f);
+    smashStripUp = Strip({{0, 1248}, {64, 1248}}, 64, 64, smashOrigin, 0.1f);
+    smashStripSide = Strip({{128, 1248}, {192, 1248}}, 64, 64, smashOrigin, 0.1f);
+    bigSmashStripUp = Strip({{288, 1152}, {384, 1152}}, 96, 96, {48.0f, 48.0f}, 0.1f);
+    bigSmashStripSide = Strip({{480, 1152}, {576, 1152}}, 96, 96, {48.0f, 48.0f}, 0.1f);
+    dashStrikeStripUp = Strip({{256, 1248}, {320, 1248}}, 64, 64, smashOrigin, 0.1f);
+    dashStrikeStripSide = Strip({{384, 1248}, {448, 1248}}, 64, 64, smashOrigin, 0.1f);
 
     PlayerProfile& profile = PlayerProfile::Instance();
     bool newRun = false;
@@ -99,6 +125,8 @@ void Player::ResetState(fw::Vec2f newPosition, Room* room, std::int32_t entrySid
     position = previousPosition = newPosition;
     orbOffset = facing == 1 ? fw::Vec2f(-8.0f, -8.0f) : fw::Vec2f(8.0f, -8.0f);
     orbPosition = position + orbOffset;
+    slashPool.Clear();
+    shockwavePool.Clear();
     weapon->Reset();
     portalState = 0;
 

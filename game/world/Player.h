@@ -11,8 +11,12 @@
 #include "framework/math/Vec2f.h"
 #include "game/core/FrameStrip.h"
 #include "game/services/FmodEventInstanceHandle.h"
+#include "game/world/AnimatedStrip.h"
 #include "game/world/CollisionBox.h"
 #include "game/world/OwnerRef.h"
+#include "game/world/Shockwave.h"
+#include "game/world/SlashEffect.h"
+#include "game/world/StatusIcon.h"
 
 namespace game {
 
@@ -133,6 +137,15 @@ public:
     // Lands the player in the room (an arrival's effects and sounds at the player's position); built
     // with the player's strikes.
     void OnLanded(bool, bool, std::span<const std::uint8_t>, Room&) {}
+    // Strikes: sweeps the hittable objects with a strike circle (kind, room or none, strike id,
+    // centre, direction, radius, aim point or zero); true when something was struck. Built with the
+    // player's strikes; until then nothing is struck.
+    bool StrikeSweep(std::int32_t /*kind*/, Room* /*room*/, std::int32_t /*strikeId*/, fw::Vec2f /*centre*/,
+                     fw::Vec2f /*direction*/, float /*radius*/, fw::Vec2f /*aimPoint*/) {
+        return false;
+    }
+    // A status icon of the kind (0-6) pops up above the player, in front of the others.
+    void PushStatusIcon(std::int32_t kind) { statusIcons.Push(kind); }
 
     static constexpr std::int32_t StandingAnimation = 22;
     static constexpr std::int32_t AnimationCount = 21;
@@ -140,6 +153,13 @@ public:
     // References.
     std::shared_ptr<Weapon> weapon;
     std::array<OptionalStrip, AnimationCount> animationFrames;
+    // Newest first, at most five live.
+    StatusIconList statusIcons;
+    // The two strips the slashes alternate between.
+    std::array<AnimatedStrip, 2> slashStrips;
+    AnimatedStrip shockwaveStrip;
+    AnimatedStrip dashSlashStrip;
+    SlashPool slashPool;
     std::weak_ptr<RoomActor> lastStruckTarget;
     std::weak_ptr<RoomActor> aimTargetFront;
     std::weak_ptr<RoomActor> lockedTarget;
@@ -150,6 +170,13 @@ public:
     std::weak_ptr<const void> lockedTargetOwner;
     std::weak_ptr<RoomActor> diveTarget;
     std::weak_ptr<RoomActor> dashTarget;
+    ShockwavePool shockwavePool;
+    AnimatedStrip smashStripUp;
+    AnimatedStrip smashStripSide;
+    AnimatedStrip bigSmashStripUp;
+    AnimatedStrip bigSmashStripSide;
+    AnimatedStrip dashStrikeStripUp;
+    AnimatedStrip dashStrikeStripSide;
     std::weak_ptr<RoomActor> superTarget;
     std::array<fw::IntRect, 32> orbFrames{};
     std::array<fw::IntRect, 20> muzzleFlashFrames{};
@@ -169,7 +196,6 @@ public:
     // Relative to position; the feet are at position.y + 8.
     CollisionBox hitbox{-5.0f, -4.0f, 10.0f, 12.0f};
     std::int32_t itemIndex = 0;
-    std::int32_t statusIconCount = 0;
     std::int32_t animationFrame = 0;
     // 1 faces left (drawn mirrored); anything else faces right.
     std::int32_t facing = 0;
