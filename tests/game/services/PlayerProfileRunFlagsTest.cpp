@@ -43,6 +43,7 @@ protected:
     }
     ~PlayerProfileRunFlags() override {
         ConstantTables::Instance().SetRuleSources({});
+        testsupport::ClearItemWeapons();
         EmptyPickups();
         Floor::Instance().SetPlayer(nullptr);
     }
@@ -257,7 +258,6 @@ TEST_F(PlayerProfileRunFlags, AFullRestoreLoadsEveryShotAndLeavesTheGaugeEmpty) 
     profile.SpecialMeter = 10.0f;
 
     Grant(Flag(14), &withItem);
-    testsupport::ClearItemWeapons();
 
     EXPECT_EQ(profile.Health, 10);
     EXPECT_EQ(profile.Level, 6);
