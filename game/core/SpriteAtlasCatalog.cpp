@@ -16,7 +16,10 @@ SpriteAtlasCatalog& SpriteAtlasCatalog::Instance() {
     return instance;
 }
 
-SpriteAtlasCatalog::SpriteAtlasCatalog() = default;
+// The content managers the catalog comes to own leave the framework's list of live managers when the
+// catalog is destroyed at exit; asking for that list first builds it before the catalog, so that it is
+// destroyed after it.
+SpriteAtlasCatalog::SpriteAtlasCatalog() { fw::AssetManager::LiveManagerCount(); }
 
 SpriteAtlasCatalog::~SpriteAtlasCatalog() = default;
 

@@ -19,6 +19,10 @@ public:
     void ClearMarkers() {}
     // Actors listed in the current room (none until the manager lands).
     std::int32_t ObjectCount() const noexcept { return 0; }
+
+    // A hit on the player: every listed actor reacts to it (none are listed here); counted.
+    void NotifyPlayerHit() noexcept { ++playerHitNotices; }
+    std::int32_t playerHitNotices = 0;
 };
 
 }  // namespace game

@@ -125,6 +125,28 @@ public:
     void RevealNeighbour(std::int32_t side) { revealedSides.push_back(side); }
     std::vector<std::int32_t> revealedSides;
 
+    // A hit on the player: the room's fight begins (once), the hit-music envelope starts, the hit is
+    // recorded where the player stood, and rooms change phase. Placeholder bodies keep the values.
+    void BeginRoomCombat() noexcept { combatStarted = true; }
+    void StartHitMusicEnvelope() noexcept { hitMusicTimer = hitMusicLevel * -0.1f + 1.3f; }
+    void RecordPlayerHit(fw::Vec2f point, bool shielded) noexcept {
+        hitMarkerTimer = 0.0f;
+        hitMarkerValue = 0.0f;
+        hitPoint = point;
+        hitShielded = shielded;
+        ++playerHitCount;
+    }
+    void SetCurrentRoomPhase(std::int32_t phase) noexcept { currentRoomPhase = phase; }
+    bool combatStarted = false;
+    float hitMusicTimer = 0.0f;
+    float hitMusicLevel = 0.0f;
+    float hitMarkerTimer = 0.0f;
+    float hitMarkerValue = 0.0f;
+    fw::Vec2f hitPoint;
+    bool hitShielded = false;
+    std::int32_t playerHitCount = 0;
+    std::int32_t currentRoomPhase = -1;
+
 private:
     std::int32_t startCount_ = 0;
     std::int32_t activateCount_ = 0;

@@ -154,6 +154,21 @@ private:
     std::int32_t shownHealth_ = 0;
     std::int32_t bankingStarts_ = 0;
     bool bankingSkipFirst_ = false;
+
+public:
+    // The weapon display of the HUD when the player equips or refreshes its item: the pips fill from
+    // zero when levelFromZero is set; the placeholder keeps the values.
+    void ResetWeaponDisplay(bool levelFromZero, std::int32_t pipCount, std::int32_t itemValue,
+                            float gaugeCapacity) noexcept {
+        weaponDisplayFromZero = levelFromZero;
+        weaponPipCount = pipCount;
+        weaponItemValue = itemValue;
+        weaponGaugeCapacity = gaugeCapacity;
+    }
+    bool weaponDisplayFromZero = false;
+    std::int32_t weaponPipCount = 0;
+    std::int32_t weaponItemValue = 0;
+    float weaponGaugeCapacity = 0.0f;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
 #include "game/world/Player.h"
+#include "game/world/Weapon.h"
 
 namespace game {
 
@@ -123,7 +124,7 @@ ConstantTables::FloorFacts ConstantTables::ReadFloor() const {
     facts.ExploredFraction = floor.ExploredFraction();
     if (const Player* player = floor.GetPlayer()) {
         facts.HasPlayer = true;
-        facts.WeaponTemplateId = player->weaponTemplateId;
+        facts.WeaponTemplateId = player->weapon->TemplateId();
     }
     return facts;
 }

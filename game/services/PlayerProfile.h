@@ -12,6 +12,7 @@
 #include "game/services/RunSnapshot.h"
 #include "game/services/StoryFlagNames.h"
 #include "game/services/TimeParts.h"
+#include "game/world/OwnerRef.h"
 
 namespace game {
 
@@ -210,8 +211,8 @@ public:
     std::int32_t LevelOneSpotKind = 0;
     std::int32_t BaseLevelNotice = 0;
     std::int32_t UnlockCounter = 0;
-    // The object whose hit reached the player last; compared with, never read through.
-    const void* LastHitSource = nullptr;
+    // Who hit the player last (kind, id and the actor while it lives).
+    OwnerRef LastHitSource;
 
     // Profile file: the saved progress as one versioned record in the profile slot (slot 2).
     static constexpr std::int32_t FileVersion = 30;
@@ -377,6 +378,8 @@ public:
     // The gauge's ceiling from the floor player's item: its refill interval, scaled down while the
     // shots still missing are fewer than one refill; 0 without a player or a refill amount.
     float GetGaugeThreshold() const;
+    // The same ceiling for the given player's item (0 for none).
+    float GetGaugeThreshold(const Player* player) const;
     // The number of loaded shots (at least 0); newly loaded shots draw their kinds while item 9 is held.
     void SetLevel(std::int32_t n);
     void RederiveLevelEntries();

@@ -151,8 +151,9 @@ void PlayerProfile::AdvanceRunTimers(float dt, bool hold) noexcept {
     }
 }
 
-float PlayerProfile::GetGaugeThreshold() const {
-    const Player* player = Floor::Instance().GetPlayer();
+float PlayerProfile::GetGaugeThreshold() const { return GetGaugeThreshold(Floor::Instance().GetPlayer()); }
+
+float PlayerProfile::GetGaugeThreshold(const Player* player) const {
     if (player == nullptr) {
         return 0.0f;
     }

@@ -391,24 +391,24 @@ void TouchControls::UpdateAnimation(float elapsedSeconds) {
 
 bool TouchControls::HasInteractionA() const {
     const Player* player = Floor::Instance().GetPlayer();
-    return player != nullptr &&
-           (player->InteractionA[0] || player->InteractionA[1] || player->InteractionA[2] || player->InteractionA[3]);
+    return player != nullptr && (player->IsInZoneUpgrade() || player->IsInZoneEntryList() ||
+                                 player->IsInZoneFeatureA() || player->IsInZoneFeatureC());
 }
 
 bool TouchControls::HasInteractionB() const {
     const Player* player = Floor::Instance().GetPlayer();
-    return player != nullptr && (player->InteractionB || player->InteractionTarget != nullptr);
+    return player != nullptr && (player->IsNearInteractive() || player->HasInteractTarget());
 }
 
 bool TouchControls::HasInteractionC() const {
     const Player* player = Floor::Instance().GetPlayer();
-    return player != nullptr && player->InteractionC;
+    return player != nullptr && player->IsInZoneStandSpot();
 }
 
 bool TouchControls::HasInteractionD() const {
     const Player* player = Floor::Instance().GetPlayer();
-    return player != nullptr &&
-           (player->InteractionD[0] || player->InteractionD[1] || player->InteractionD[2] || player->InteractionD[3]);
+    return player != nullptr && (player->IsInZoneRoomLine() || player->IsInZoneAltLine() ||
+                                 player->IsInZoneMilestoneLine() || player->IsInZoneProgressLine());
 }
 
 bool TouchControls::CanInteract() const {

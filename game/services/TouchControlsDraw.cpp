@@ -156,8 +156,8 @@ void TouchControls::DrawButtons(fw::QuadBatch& batch) const {
             case 1:
                 if (player != nullptr) {
                     const auto& icons = catalog.GetObjectFramesB();
-                    const auto id = static_cast<std::size_t>(player->WeaponIndex + WeaponCatalogueBase);
-                    if (player->WeaponIndex >= 0 && id < icons.size() && !icons[id][1].empty()) {
+                    const auto id = static_cast<std::size_t>(player->ItemIndex() + WeaponCatalogueBase);
+                    if (player->ItemIndex() >= 0 && id < icons.size() && !icons[id][1].empty()) {
                         batch.DrawToRectangle(sheet, rect, icons[id][1][0],
                                               disabled ? DisabledWeaponColour * DimFactor : colour);
                     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "game/data/DataFileError.h"
 #include "game/floors/Floor.h"
@@ -37,9 +38,7 @@ std::shared_ptr<SpriteAnimation> SpriteAnimation::Clone(const SpriteAnimation& s
     clone->burstTimer_ = source.def_.burstTime;
     clone->cycleDelay_ = clone->DrawCycleDelay();
     clone->cycleDelayLeft_ = source.cycleDelay_;
-    if (source.def_.weaponTemplateId >= 0) {
-        clone->weapon_ = std::make_unique<Weapon>(source.def_.weaponTemplateId, source.AsOwnerRef());
-    }
+    clone->weapon_ = CreateWeapon(source.def_);
     return clone;
 }
 
@@ -95,13 +94,14 @@ void SpriteAnimation::Read(fw::BinaryReader& reader) {
         d.recoverFrames = reader.ReadInt32();
     }
     CheckDefinition(d);
+    // Made first: a weapon id the weapon table lacks fails the read before anything changes.
+    std::shared_ptr<Weapon> weapon = CreateWeapon(d);
     def_ = d;
     tileCounter_ = def_.startTile;
     hitPoints_ = def_.maxHitPoints;
     waitTimer_ = def_.firstDelay;
     burstTimer_ = def_.burstTime;
-    weapon_.reset();
-    CreateWeapon();
+    weapon_ = std::move(weapon);
     enabled_ = true;
 }
 
@@ -123,10 +123,11 @@ void SpriteAnimation::CheckDefinition(const SpriteAnimationDefinition& d) {
     }
 }
 
-void SpriteAnimation::CreateWeapon() {
-    if (def_.weaponTemplateId >= 0) {
-        weapon_ = std::make_unique<Weapon>(def_.weaponTemplateId, AsOwnerRef());
+std::shared_ptr<Weapon> SpriteAnimation::CreateWeapon(const SpriteAnimationDefinition& d) {
+    if (d.weaponTemplateId < 0) {
+        return nullptr;
     }
+    return std::make_shared<Weapon>(d.weaponTemplateId, OwnerRefOf(d.id));
 }
 
 float SpriteAnimation::DrawCycleDelay() const {
@@ -135,11 +136,13 @@ float SpriteAnimation::DrawCycleDelay() const {
     return static_cast<float>(min + static_cast<double>(RandomSource::Instance().NextFloat()) * (max - min));
 }
 
-OwnerRef SpriteAnimation::AsOwnerRef() const noexcept {
-    if (def_.id < 0) {
+OwnerRef SpriteAnimation::AsOwnerRef() const noexcept { return OwnerRefOf(def_.id); }
+
+OwnerRef SpriteAnimation::OwnerRefOf(std::int32_t id) noexcept {
+    if (id < 0) {
         return OwnerRef{};
     }
-    return OwnerRef{OwnerRef::KindRoomObject, def_.id, nullptr};
+    return OwnerRef{OwnerRef::KindRoomObject, id, nullptr};
 }
 
 bool SpriteAnimation::IsInCueRange() const noexcept {

@@ -134,7 +134,8 @@ public:
 
 private:
     static void CheckDefinition(const SpriteAnimationDefinition& d);
-    void CreateWeapon();
+    static std::shared_ptr<Weapon> CreateWeapon(const SpriteAnimationDefinition& d);
+    static OwnerRef OwnerRefOf(std::int32_t id) noexcept;
     float DrawCycleDelay() const;
     void RunFrameCycle(float dt, float frameTime, std::int32_t cycleFrames);
     void RunWeaponCycle(float dt, float frameTime, float x, float y);
@@ -144,7 +145,7 @@ private:
     // Spawns an effect of this object on the world effect layer.
     static void SpawnEffect(std::int32_t type, float x, float y, float angle);
 
-    std::unique_ptr<Weapon> weapon_;
+    std::shared_ptr<Weapon> weapon_;
     SpriteAnimationDefinition def_;
     std::int32_t tileCounter_ = 0;
     float hitPoints_ = 0.0f;

@@ -215,7 +215,7 @@ TEST_F(FloorOverlayPanelTest, OneFramePerUpdateWithALongStep) {
 // arrival event runs once, on the update that reaches step 2, and lands the player in the room.
 TEST_F(FloorOverlayPanelTest, ArrivalBeamAndItsEvent) {
     Room room;
-    Player player;
+    Player player(100.0f, 100.0f);
     fakes.floors.room = &room;
     fakes.floors.player = &player;
     panel.Open(0, {200, 180}, 0.0f);

@@ -506,8 +506,7 @@ TEST_F(RoomFixture, APointCrossesADoorOnlyWhenItEntersThePassAreaAcrossItsInnerE
 
 TEST_F(RoomFixture, TheOffsetAlongADoorRunsFromItsFirstCell) {
     const Room room = FourDoorRoom();
-    Player player;
-    player.position = {150.0f, 100.0f};
+    const Player player(150.0f, 100.0f);
     EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideTop, player), 6.0f);
     EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideBottom, player), 6.0f);
     EXPECT_FLOAT_EQ(room.OffsetAlongDoor(Room::SideLeft, player), 4.0f);

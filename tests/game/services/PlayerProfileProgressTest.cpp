@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "RunProfileFixture.h"
@@ -12,6 +13,7 @@
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/Player.h"
 #include "platform/storekit/StoreReview.h"
+#include "tests/support/game/ItemWeapons.h"
 
 namespace game {
 namespace {
@@ -24,6 +26,11 @@ protected:
         RunProfileTest::SetUp();
         profile.MarkFirstTalkDone();
     }
+    void TearDown() override {
+        RunProfileTest::TearDown();
+        player.reset();
+        testsupport::ClearItemWeapons();
+    }
 
     void SetSlots(const Slots& slots) {
         profile.SlotId0 = slots[0];
@@ -34,12 +41,19 @@ protected:
     Slots PulseClears() const { return {ui.SlotPulseClears(0), ui.SlotPulseClears(1), ui.SlotPulseClears(2)}; }
     static Slots Minus(const Slots& a, const Slots& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
+    // A player whose item has these values, made on a level that neither begins a run nor resets
+    // the charges.
     void EnterFloorWithPlayer(std::int32_t count, std::int32_t amount, float interval) {
-        player.SetItemValues(count, amount, interval);
-        Floor::Instance().SetPlayer(&player);
+        testsupport::LoadItemWeapons({count, amount, interval});
+        const std::int32_t level = profile.GameMode;
+        profile.GameMode = 2;
+        Floor::Instance().SetPlayer(nullptr);
+        player.emplace(0.0f, 0.0f);
+        profile.GameMode = level;
+        Floor::Instance().SetPlayer(&*player);
     }
 
-    Player player;
+    std::optional<Player> player;
 };
 
 TEST_F(ProgressTest, StageAdvanceFollowsTheStageTable) {

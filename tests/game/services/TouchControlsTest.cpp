@@ -126,8 +126,8 @@ TEST_F(TouchControlsTest, TheInteractionButtonNeedsSomethingToUseExceptDuringADi
     Touch(1, TouchPointState::Released, 720, 400);
     controls.GetPadState(false, 0.0f);
 
-    Player player;
-    player.InteractionD[2] = true;
+    Player player(100.0f, 100.0f);
+    player.zoneMilestoneLine = true;
     Floor::Instance().SetPlayer(&player);
     EXPECT_TRUE(controls.CanInteract());
     Touch(2, TouchPointState::Pressed, 720, 400);

@@ -9,9 +9,12 @@
 #include "framework/base/BinaryWriter.h"
 #include "framework/base/Errors.h"
 #include "game/data/DataFileError.h"
+#include "game/world/EffectPool.h"
 #include "game/world/ProjectileManager.h"
 #include "game/world/SpriteAnimation.h"
 #include "game/world/SpriteInstance.h"
+#include "tests/game/data/WeaponTestTables.h"
+#include "tools/writers/EffectRecordWriter.h"
 #include "tools/writers/SpriteAnimationWriter.h"
 
 namespace {
@@ -20,6 +23,41 @@ using game::SpriteAnimation;
 using game::SpriteAnimationDefinition;
 using game::SpriteInstance;
 using testsupport::SpriteAnimationWriter;
+
+// The weapons room objects name while it lives: five records firing projectile 0 from one point with
+// muzzle effect 0, each group at once; record 0 has two groups. The effect layers start empty.
+class WeaponTable {
+public:
+    WeaponTable() {
+        using namespace game::weapontest;
+        FillProjectiles(game::ProjectileTemplateDatabase::Instance(), {{}});
+        ReadEffects({testsupport::EffectRecordWriter::Simple(1, 1.0f)});
+        std::vector<game::WeaponTemplate> records(5, Weapon({Group({0})}));
+        for (game::WeaponTemplate& record : records) {
+            record.MuzzlePoints = {{0.0f, 0.0f}};
+            record.Groups[0].EffectType = 0;
+        }
+        records[0].Groups.push_back(Group({0}));
+        ReadWeapons(game::WeaponTemplateDatabase::Instance(), WeaponPayload(records));
+        game::EffectsManager::Instance().ClearAll();
+    }
+    ~WeaponTable() {
+        using namespace game::weapontest;
+        game::EffectsManager::Instance().ClearAll();
+        ReadWeapons(game::WeaponTemplateDatabase::Instance(), WeaponPayload({}));
+        ReadEffects({});
+        FillProjectiles(game::ProjectileTemplateDatabase::Instance(), {});
+    }
+    WeaponTable(const WeaponTable&) = delete;
+    WeaponTable& operator=(const WeaponTable&) = delete;
+
+private:
+    static void ReadEffects(const std::vector<game::Effect>& definitions) {
+        const std::vector<std::uint8_t> table = testsupport::EffectRecordWriter::Table(definitions);
+        fw::BinaryReader reader(table);
+        game::EffectDatabase::Instance().Read(reader);
+    }
+};
 
 // Reads the definition the way the room template data hands it over, and starts it as a room entry does.
 std::shared_ptr<SpriteAnimation> Load(const SpriteAnimationDefinition& definition) {
@@ -86,6 +124,7 @@ SpriteAnimationDefinition EveryField(std::int32_t weaponTemplateId) {
 }
 
 TEST(SpriteAnimationRecord, ReadsTheWeaponFieldsOnlyWhenAWeaponIsNamed) {
+    const WeaponTable weapons;
     struct Case {
         std::int32_t weaponTemplateId;
         std::size_t recordBytes;
@@ -129,6 +168,7 @@ TEST(SpriteAnimationRecord, ABadRecordIsAnErrorAndLeavesTheObjectAsItWas) {
 }
 
 TEST(SpriteAnimationRecord, ObjectsWhoseFrameStepWouldDivideByZeroAreRefused) {
+    const WeaponTable weapons;
     struct Case {
         std::string name;
         SpriteAnimationDefinition definition;
@@ -171,6 +211,7 @@ TEST(SpriteAnimationRecord, ObjectsWhoseFrameStepWouldDivideByZeroAreRefused) {
 }
 
 TEST(SpriteAnimationClone, CopiesTheDefinitionResetsTheStateAndGivesItsOwnWeapon) {
+    const WeaponTable weapons;
     SpriteAnimationDefinition d = EveryField(4);
     d.cycleDelayMin = d.cycleDelayMax = 0.0f;
     d.isTrigger = false;
@@ -192,6 +233,7 @@ TEST(SpriteAnimationClone, CopiesTheDefinitionResetsTheStateAndGivesItsOwnWeapon
 }
 
 TEST(SpriteAnimationClone, ANegativeIdOwnsNothing) {
+    const WeaponTable weapons;
     SpriteAnimationDefinition d = Cycling(2, 0.1f);
     d.id = -1;
     d.weaponTemplateId = 0;
@@ -408,19 +450,23 @@ TEST(SpriteAnimationDamage, ContinuousHitsPauseAndAHitterLandsOnce) {
 }
 
 TEST(SpriteAnimationDamage, DestructionHidesTheObjectStopsItsWeaponAndHappensOnce) {
+    const WeaponTable weapons;
     SpriteAnimationDefinition d = Cycling(2, 0.0f);
     d.maxHitPoints = 2.0f;
     d.startTile = 1;
     d.weaponTemplateId = 0;
     const auto animation = Load(d);
     EXPECT_EQ(animation->TileOffset(), 1);
+    // Halfway through its two groups, the weapon is still firing.
+    animation->GetWeapon()->Fire(true, nullptr, nullptr, 0, 0, false, {}, {}, {1.0f, 0.0f}, {}, 0.1f);
+    ASSERT_TRUE(animation->GetWeapon()->IsFiring());
     EXPECT_FALSE(animation->ApplyDamage(1.0f, 1, false, 0.0f, 0.0f));
     EXPECT_TRUE(animation->IsAlive());
     EXPECT_TRUE(animation->ApplyDamage(1.0f, 2, false, 0.0f, 0.0f));
     EXPECT_FALSE(animation->IsAlive());
     EXPECT_EQ(animation->TileOffset(), -1);
     EXPECT_EQ(animation->TileCounter(), 0);
-    EXPECT_EQ(animation->GetWeapon()->resetCalls, 1);
+    EXPECT_FALSE(animation->GetWeapon()->IsFiring()) << "destruction resets the weapon";
     EXPECT_FALSE(animation->ApplyDamage(1.0f, 3, false, 0.0f, 0.0f));
     // A destroyed destructible object stays active (its weapon cycle goes on, unarmed).
     Driver drive{*animation};
@@ -458,6 +504,7 @@ TEST(SpriteAnimationDamage, AWeakerObjectBlinksFaster) {
 }
 
 TEST(SpriteAnimationWeapon, FiveWeaponPhasesFollowTheWaitBurstAndReload) {
+    const WeaponTable weapons;
     SpriteAnimationDefinition d = Cycling(0, 0.25f);
     d.weaponTemplateId = 2;
     d.fireAngle = 0.5f;
@@ -468,15 +515,17 @@ TEST(SpriteAnimationWeapon, FiveWeaponPhasesFollowTheWaitBurstAndReload) {
     d.idleFrames = d.windupFrames = d.chargeFrames = d.fireFrames = d.recoverFrames = 2;
     const auto animation = Load(d);
     Driver drive{*animation};
-    game::Weapon& weapon = *animation->GetWeapon();
+    // Each shot leaves its muzzle effect.
+    const game::EffectPool& muzzles = game::EffectsManager::Instance().Layer(3);
 
     // Steps of 1/8 s: frames 0-1 idle, 2-3 wind-up, 4-5 charge, 6-7 fire, 8-9 recover.
     std::vector<std::int32_t> frames;
     std::vector<std::int32_t> shotsAt;
     for (std::int32_t update = 1; update <= 48; ++update) {
+        const std::int32_t before = muzzles.Count();
         drive.Step(0.125f);
         frames.push_back(animation->CurrentFrame());
-        if (weapon.lastTrigger) {
+        if (muzzles.Count() > before) {
             shotsAt.push_back(update);
         }
     }
@@ -491,18 +540,18 @@ TEST(SpriteAnimationWeapon, FiveWeaponPhasesFollowTheWaitBurstAndReload) {
         2, 2, 3, 3, 6};
     EXPECT_EQ(frames, expectedFrames);
     EXPECT_EQ(shotsAt, (std::vector<std::int32_t>{16, 17, 18, 19, 20, 21, 22, 23, 24, 48}));
-    EXPECT_EQ(weapon.lastPool, &game::ProjectileManager::Instance().enemyPool);
-    EXPECT_EQ(weapon.lastPosition, (fw::Vec2f{40.0f, 56.0f}));
-    EXPECT_FLOAT_EQ(weapon.lastFacing.X, std::cos(0.5f));
-    EXPECT_FLOAT_EQ(weapon.lastFacing.Y, std::sin(0.5f));
+    // From the object's centre along its fire angle.
+    EXPECT_EQ(muzzles.At(0).position, (fw::Vec2f{40.0f, 56.0f}));
+    EXPECT_FLOAT_EQ(muzzles.At(0).rotation, 0.5f);
 
     // A calm room runs the same cycle but never shoots.
     const auto calm = Load(d);
     Driver calmDrive{*calm};
+    const std::int32_t before = muzzles.Count();
     for (std::int32_t update = 1; update <= 24; ++update) {
         calmDrive.Step(0.125f, true);
-        EXPECT_FALSE(calm->GetWeapon()->lastTrigger);
     }
+    EXPECT_EQ(muzzles.Count(), before);
     EXPECT_EQ(calm->CurrentFrame(), 8);
 }
 
