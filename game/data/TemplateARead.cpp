@@ -35,11 +35,12 @@ fw::Vec2f ReadVec2(fw::BinaryReader& reader) {
 
 }  // namespace
 
+// The reference to the actor itself joins once the actor is driven as a room actor.
 game::OwnerRef TemplateA::OwnerRef() const noexcept {
     if (RecordId < 0) {
-        return {game::OwnerRef::KindNone, -1, this};
+        return {game::OwnerRef::KindNone, -1};
     }
-    return {OwnerKind, RecordId, this};
+    return {OwnerKind, RecordId};
 }
 
 void TemplateA::Read(fw::BinaryReader& reader, std::int32_t index) {

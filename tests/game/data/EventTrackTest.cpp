@@ -131,8 +131,7 @@ private:
 
 TEST_F(SightPointTest, AnInactivePointOrAMissingPlayerOrRoomClearsEveryLine) {
     Room room;
-    Player player;
-    player.position = {200.0f, 100.0f};
+    Player player(200.0f, 100.0f);
     SightPoint point = Point({100.0f, 100.0f});
     point.ClearLines.fill(true);
     point.Active = false;
@@ -151,8 +150,7 @@ TEST_F(SightPointTest, OnlyTheWrappingStagesTestTheWrappedImages) {
     Room open;
     Room walled;
     Wall(walled, 18);
-    Player player;
-    player.position = {200.0f, 100.0f};
+    Player player(200.0f, 100.0f);
     SightPoint point = Point({100.0f, 100.0f});
 
     PlayerProfile::Instance().GameMode = 3;

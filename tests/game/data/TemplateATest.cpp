@@ -233,7 +233,7 @@ TEST(TemplateA, AClonesHealthWeaponsAndElementsAreItsOwn) {
     ASSERT_EQ(clone->AllWeapons.size(), 3u);
     for (std::size_t w = 0; w < 3; ++w) {
         EXPECT_NE(clone->AllWeapons[w], prototype->AllWeapons[w]);
-        EXPECT_EQ(clone->AllWeapons[w]->Shooter(), (OwnerRef{TemplateA::OwnerKind, 2, clone.get()})) << w;
+        EXPECT_EQ(clone->AllWeapons[w]->Shooter(), (OwnerRef{TemplateA::OwnerKind, 2})) << w;
     }
     for (std::size_t p = 0; p < clone->AllParts.size(); ++p) {
         EXPECT_NE(clone->AllParts[p], prototype->AllParts[p]);
@@ -253,9 +253,9 @@ TEST(TemplateA, AClonesHealthWeaponsAndElementsAreItsOwn) {
 
 TEST(TemplateA, AnOwnerReferenceWithoutARecordIdNamesNoOwner) {
     TemplateA record;
-    EXPECT_EQ(record.OwnerRef(), (OwnerRef{OwnerRef::KindNone, -1, &record}));
+    EXPECT_EQ(record.OwnerRef(), (OwnerRef{OwnerRef::KindNone, -1}));
     record.RecordId = 5;
-    EXPECT_EQ(record.OwnerRef(), (OwnerRef{TemplateA::OwnerKind, 5, &record}));
+    EXPECT_EQ(record.OwnerRef(), (OwnerRef{TemplateA::OwnerKind, 5}));
 }
 
 // Each case spoils one field of an otherwise good record and names the error it must give.
@@ -301,7 +301,7 @@ TEST(TemplateADatabase, ReadsRecordsWithTheirIndexAndKeepsTheOldListOnABadFile) 
     ASSERT_EQ(database.Count(), 2);
     EXPECT_EQ(database.Get(0).Name, "warden");
     EXPECT_EQ(database.Get(1).RecordId, 1);
-    EXPECT_EQ(database.Get(1).OwnerRef().id, 1);
+    EXPECT_EQ(database.Get(1).OwnerRef().Id(), 1);
 
     Bytes bad = testsupport::TemplateAWriter::Table({&second, first.get()});
     bad.resize(bad.size() - 2);

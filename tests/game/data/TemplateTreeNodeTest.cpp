@@ -191,7 +191,7 @@ TEST(TemplateTreeNode, ReadsEveryFieldAndRefusesBadParts) {
     EXPECT_EQ(read->Weapons[0].Offset, (fw::Vec2f{1.0f, 2.0f}));
     EXPECT_EQ(read->Weapons[0].Angle, 0.75f);
     EXPECT_EQ(read->Weapons[0].Live->TemplateId(), 4);
-    EXPECT_EQ(read->Weapons[0].Live->Shooter(), (OwnerRef{TemplateA::OwnerKind, 3, &owner}));
+    EXPECT_EQ(read->Weapons[0].Live->Shooter(), (OwnerRef{TemplateA::OwnerKind, 3}));
     ASSERT_EQ(read->Bursts.size(), 1u);
     EXPECT_EQ(read->Bursts[0].Name, "dust");
     EXPECT_EQ(read->Bursts[0].Emitter.shakeStrengthB, 3);
@@ -246,7 +246,7 @@ TEST(TemplateTreeNode, ACloneSharesNoPartWeaponEmitterOrClipState) {
     EXPECT_NE(&copyB, &b);
     EXPECT_EQ(copyB.Children[0]->Name, "C");
     EXPECT_NE(copyB.Weapons[0].Live.get(), b.Weapons[0].Live.get());
-    EXPECT_EQ(copyB.Weapons[0].Live->Shooter(), (OwnerRef{TemplateA::OwnerKind, 9, &other}));
+    EXPECT_EQ(copyB.Weapons[0].Live->Shooter(), (OwnerRef{TemplateA::OwnerKind, 9}));
     EXPECT_EQ(copyB.Weapons[0].Name, "gun");
     copyB.WorldPosition = {10.0f, 0.0f};
     EXPECT_EQ(copyB.Bursts[0].Emitter.AnchorPoint({}), (fw::Vec2f{11.0f, 2.0f})) << "follows the copy, not the prototype";

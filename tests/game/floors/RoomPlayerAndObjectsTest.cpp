@@ -41,7 +41,7 @@ TEST(RoomPlayer, TheEntryPositionPutsThePlayersHitboxJustInsideTheDoor) {
     };
     const Room room = FourDoorRoom();
     for (const Case& c : cases) {
-        Player player;
+        Player player(0.0f, 0.0f);
         player.hitbox = c.hitbox;
         EXPECT_EQ(room.EntryPosition(c.side, 7.0f, player), c.expected) << c.name;
     }
@@ -64,12 +64,12 @@ TEST(RoomPlayer, ThePlayerOverlapsADoorOnlyInsideItsBoxAndNeverADoorThatIsNotThe
     };
     const Room room = FourDoorRoom();
     for (const Case& c : cases) {
-        Player player;
+        Player player(0.0f, 0.0f);
         player.position = c.position;
         EXPECT_EQ(room.OverlapsDoor(player), c.overlaps) << c.name;
     }
     // The no-door cell lies at the origin; an absent door there is no obstacle.
-    Player corner;
+    Player corner(0.0f, 0.0f);
     corner.position = {10.0f, 6.0f};
     EXPECT_FALSE(Room(0, 0, 0).OverlapsDoor(corner));
 
@@ -78,7 +78,7 @@ TEST(RoomPlayer, ThePlayerOverlapsADoorOnlyInsideItsBoxAndNeverADoorThatIsNotThe
     Room sealed = FourDoorRoom();
     sealed.doorLeft.sealed = true;
     sealed.doorLeft.SetSeals(1, tiles);
-    Player atGate;
+    Player atGate(0.0f, 0.0f);
     atGate.position = {60.0f, 180.0f};
     EXPECT_TRUE(sealed.OverlapsDoor(atGate));
 }
