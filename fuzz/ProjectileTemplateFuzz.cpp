@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t i = 0; i < 160; ++i) {
             effects.push_back(testsupport::EffectRecordWriter::Simple(2, 0.05f));
         }
-        fw::BinaryReader reader(testsupport::EffectRecordWriter::Table(effects));
+        const std::vector<std::uint8_t> table = testsupport::EffectRecordWriter::Table(effects);
+        fw::BinaryReader reader(table);
         game::EffectDatabase::Instance().Read(reader);
         return true;
     }();
