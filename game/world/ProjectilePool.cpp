@@ -132,8 +132,8 @@ void ProjectilePool::Update(Room* room, Player* player, float dt) {
         busy_ = &p;
         const bool ended = p.Update(room, player, kind_, dt);
         busy_ = nullptr;
-        if (ring_[slot] != &p) {
-            // A full ring recycled the shot before it and moved it up by one.
+        // A full ring recycles the shots before it while it spawns, moving it up one place each time.
+        for (std::int32_t moved = 0; ring_[slot] != &p && moved < Capacity; ++moved) {
             ++i;
             slot = Slot(i);
         }
