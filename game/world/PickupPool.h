@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     }
 
     PickupRing& Ring() noexcept { return ring_; }
+
+    // Dropped pickups: the value of a pickup by kind (placeholder until pickups land).
+    static constexpr std::array<std::int32_t, 5> Values{1, 2, 5, 10, 25};
 
 private:
     PickupRing ring_;

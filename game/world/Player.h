@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "framework/math/Vec2f.h"
+#include "game/world/CollisionBox.h"
+#include "game/world/OwnerRef.h"
 
 namespace game {
 
@@ -60,6 +63,22 @@ public:
     bool equipResetCharges = false;
     bool equipAnnounced = false;
     std::int32_t equipCount = 0;
+
+    // What projectiles read and call (placeholder until the player lands: a hit is always taken and
+    // its source kept).
+    fw::Vec2f previousPosition;
+    // Relative to the position.
+    CollisionBox hitbox{-5.0f, -4.0f, 10.0f, 12.0f};
+    // 0 on the ground; moveAnimation 22 is standing.
+    std::int32_t state = 0;
+    std::int32_t moveAnimation = 22;
+    fw::Vec2f GetPreviousPosition() const noexcept { return previousPosition; }
+    const CollisionBox& GetHitbox() const noexcept { return hitbox; }
+    bool TakeHit(const OwnerRef& source) {
+        hitsTaken.push_back(source);
+        return true;
+    }
+    std::vector<OwnerRef> hitsTaken;
 };
 
 }  // namespace game
