@@ -79,6 +79,14 @@ public:
         return true;
     }
     std::vector<OwnerRef> hitsTaken;
+
+    // Strikes: sweeps the hittable objects with a strike circle (kind, room or none, strike id, centre,
+    // direction, radius, aim point or zero); true when something was struck. The placeholder strikes
+    // nothing.
+    bool StrikeSweep(std::int32_t /*kind*/, Room* /*room*/, std::int32_t /*strikeId*/, fw::Vec2f /*centre*/,
+                     fw::Vec2f /*direction*/, float /*radius*/, fw::Vec2f /*aimPoint*/) {
+        return false;
+    }
 };
 
 }  // namespace game

@@ -233,7 +233,7 @@ void Projectile::SpawnActors(bool stepBack, Room* room) {
 void Projectile::DropPickups() {
     RandomSource& random = RandomSource::Instance();
     PickupRing& ring = PickupPool::Instance().Ring();
-    const auto& values = PickupPool::Values;
+    const auto& values = PickupPool::ValueTable();
     const fw::Vec2f back = -direction;
     const auto launch = [&](fw::Vec2f zeroBase) {
         if (back == fw::Vec2f::Zero) {

@@ -140,7 +140,10 @@ void Projectile::UpdateRay(Room* room, const Player* player, std::int32_t poolKi
     const ManagerS2& actors = ManagerS2::Instance();
     if (poolKind == 0 && acting && !actors.ListedActors().empty()) {
         PlayerProfile& profile = PlayerProfile::Instance();
-        for (const std::shared_ptr<RoomActor>& actor : actors.ListedActors()) {
+        const std::vector<std::shared_ptr<RoomActor>>& listed = actors.ListedActors();
+        // By index: a deflection spawns, and a spawn may release actors into the list.
+        for (std::size_t k = 0; k < listed.size(); ++k) {
+            const std::shared_ptr<RoomActor> actor = listed[k];
             if (actor == nullptr || !actor->IsAlive() || !actor->CanBeStruck()) {
                 continue;
             }

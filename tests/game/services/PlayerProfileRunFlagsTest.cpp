@@ -22,6 +22,14 @@ namespace {
 
 constexpr std::uint64_t Flag(std::int32_t n) { return std::uint64_t{1} << n; }
 
+// Empties the pickup ring without leaving its credit in the shared profile.
+void EmptyPickups() {
+    PlayerProfile& shared = PlayerProfile::Instance();
+    const std::int32_t currency = shared.Currency;
+    PickupPool::Instance().CollectAll();
+    shared.Currency = currency;
+}
+
 // A profile in a run; the reward rules draw from a seeded source and read this profile.
 class PlayerProfileRunFlags : public ::testing::Test {
 protected:
@@ -29,12 +37,12 @@ protected:
         profile.MaxHealth = 10;
         profile.Health = 10;
         ConstantTables::Instance().SetRuleSources({&profile, &random, nullptr, {}});
-        PickupPool::Instance().Ring().ClearSpawns();
+        EmptyPickups();
         UiManager::Instance().SetHighlightedSlot(-1);
     }
     ~PlayerProfileRunFlags() override {
         ConstantTables::Instance().SetRuleSources({});
-        PickupPool::Instance().Ring().ClearSpawns();
+        EmptyPickups();
         Floor::Instance().SetPlayer(nullptr);
     }
 
@@ -157,27 +165,31 @@ TEST_F(PlayerProfileRunFlags, TreasureScattersATenthOfTheOptionCostsBelowThePlay
     };
     // Options 30 and 31 are not among the paid ones; with none bought one pickup still comes.
     for (const Case& c : {Case{0u, 1}, Case{0xFFFF'FFFFu, total / 10}}) {
-        PickupPool::Instance().Ring().ClearSpawns();
+        EmptyPickups();
         profile.UnlockedOptions = c.unlocked;
         player.position = fw::Vec2f(120.0f, 64.0f);
         TinyMt32Generator replay = RandomSource::Instance().Generator();
 
         Grant(Flag(3), &player);
 
-        const auto& spawns = PickupPool::Instance().Ring().Spawns();
-        ASSERT_EQ(static_cast<std::int32_t>(spawns.size()), c.pickups) << c.unlocked;
-        for (const PickupRing::SpawnRequest& spawn : spawns) {
+        const PickupRing& ring = PickupPool::Instance().Ring();
+        ASSERT_EQ(ring.Count(), c.pickups) << c.unlocked;
+        for (std::int32_t i = 0; i < ring.Count(); ++i) {
+            const Pickup& pickup = ring.At(i);
+            // The fan's angle, then the pickup's own launch factor and flight time.
             const float angle = replay.NextFloat() * -2.269f - 0.5236f;
-            EXPECT_EQ(spawn.Kind, 4);
-            EXPECT_EQ(spawn.Position, player.position);
-            EXPECT_EQ(spawn.Launch, GeometryHelpers::RotateVector(fw::Vec2f(1.0f, 0.0f), angle));
-            EXPECT_LT(spawn.Launch.Y, 0.0f) << "every launch lies in the fan on one side";
+            const float factor = 0.75f + 0.45f * replay.NextFloat();
+            replay.NextFloat();
+            EXPECT_EQ(pickup.Kind(), 4);
+            EXPECT_EQ(pickup.LaunchOrigin(), player.position);
+            EXPECT_EQ(pickup.LaunchVector(), GeometryHelpers::RotateVector(fw::Vec2f(1.0f, 0.0f), angle) * factor);
+            EXPECT_LT(pickup.LaunchVector().Y, 0.0f) << "every launch lies in the fan on one side";
         }
     }
 
-    PickupPool::Instance().Ring().ClearSpawns();
+    EmptyPickups();
     Grant(Flag(3), nullptr);
-    EXPECT_TRUE(PickupPool::Instance().Ring().Spawns().empty()) << "no player, no treasure";
+    EXPECT_EQ(PickupPool::Instance().Ring().Count(), 0) << "no player, no treasure";
 }
 
 TEST_F(PlayerProfileRunFlags, TheMapFlagShowsObjectRoomsNotYetSeen) {

@@ -144,7 +144,7 @@ protected:
     static void ResetWorld() {
         ProjectileManager::Instance().ClearAll();
         EffectsManager::Instance().ClearAll();
-        PickupPool::Instance().Ring().ClearSpawns();
+        PickupPool::Instance().CollectAll();
         ManagerS2::Instance().listedActors.clear();
         Floor::Instance().SetPlayer(nullptr);
         PlayerProfile& profile = PlayerProfile::Instance();

@@ -178,7 +178,7 @@ TEST_F(ProjectileRing, AnExplosiveShotHurtsThroughItsExplosionOnly) {
         Enemies().Spawn(t, weapon, {101.0f, 100.0f}, {1.0f, 0.0f}, false, 0, 0, 0, false);
         EXPECT_TRUE(Enemies().CollideWithPlayer(player));
         ASSERT_EQ(player.hitsTaken.size(), 1u) << c.radius;
-        EXPECT_EQ(player.hitsTaken[0].id, 8);
+        EXPECT_EQ(player.hitsTaken[0].Id(), 8);
         EXPECT_EQ(Enemies().Count(), 0);
 
         auto actor = std::make_shared<ShotActor>(fw::Vec2f{200.0f, 100.0f}, CollisionBox(-6.0f, -6.0f, 12.0f, 12.0f));
@@ -221,8 +221,9 @@ TEST_F(ProjectileRing, ARemovalThatRefillsAFullRingKeepsTheRemovedShotWhole) {
     // The expired carrier's sub-projectile took the freed slot, and its value still dropped.
     EXPECT_EQ(Players().Count(), 350);
     std::int32_t valued = 0;
-    for (const auto& spawn : PickupPool::Instance().Ring().Spawns()) {
-        valued += spawn.Kind == 4 ? 1 : 0;
+    const PickupRing& ring = PickupPool::Instance().Ring();
+    for (std::int32_t i = 0; i < ring.Count(); ++i) {
+        valued += ring.At(i).Kind() == 4 ? 1 : 0;
     }
     EXPECT_EQ(valued, 1);
 }

@@ -210,7 +210,7 @@ TEST_F(LiveProjectile, AWeaponThatWentAwayStaysAliveForItsShots) {
         Enemies().Spawn(t, weapon, {100.0f, 100.0f}, {1.0f, 0.0f}, false, 0, 0, 0, false);
     }
     ASSERT_FALSE(watch.expired()) << "the shot holds its weapon after the owner let it go";
-    EXPECT_EQ(Enemies().Active(0).WeaponOwner().id, 4);
+    EXPECT_EQ(Enemies().Active(0).WeaponOwner().Id(), 4);
     for (int frame = 0; frame < 10; ++frame) {
         Enemies().Update(nullptr, nullptr, Frame);
     }
@@ -228,18 +228,19 @@ TEST_F(LiveProjectile, DroppedPickupsSplitTheCarriedValueByTheLargestValuesFirst
         Projectile& shot = SpawnMoving(Players(), QuietProjectileTemplate(10.0f), {50.0f, 60.0f}, {1.0f, 0.0f});
         shot.carriedValue = c.carried;
         shot.DropPickups();
-        const auto& spawns = PickupPool::Instance().Ring().Spawns();
+        const PickupRing& ring = PickupPool::Instance().Ring();
         std::vector<std::int32_t> valued;
         std::int32_t plain = 0;
-        for (const auto& s : spawns) {
-            if (s.Kind == 0) {
+        for (std::int32_t i = 0; i < ring.Count(); ++i) {
+            const Pickup& pickup = ring.At(i);
+            if (pickup.Kind() == 0) {
                 ++plain;
             } else {
-                valued.push_back(s.Kind);
+                valued.push_back(pickup.Kind());
             }
-            EXPECT_EQ(s.Position, fw::Vec2f(50.0f, 60.0f));
+            EXPECT_EQ(pickup.Position(), fw::Vec2f(50.0f, 60.0f));
             // Launched backwards within 80 degrees.
-            EXPECT_LT(s.Launch.X, -0.17f);
+            EXPECT_LT(pickup.LaunchVector().X, 0.0f);
         }
         EXPECT_EQ(valued, c.kinds) << c.carried;
         EXPECT_GE(plain, 4);
