@@ -70,7 +70,7 @@ TEST_F(WeaponShots, ShotsLeaveTheirMuzzlePointsWithTheVolleyNumberAndOnlyTheFirs
         EXPECT_EQ(shot.carriedValue, n == 0 ? 5 : 0);
         EXPECT_EQ(shot.volleyId, 0);
         EXPECT_EQ(shot.owner, weapon);
-        EXPECT_EQ(shot.WeaponOwner().id, 3);
+        EXPECT_EQ(shot.WeaponOwner().Id(), 3);
     }
     Fire(*weapon, true, {100.0f, 100.0f}, Players());
     ASSERT_EQ(Players().Count(), 4) << "the player's weapon fires into the player's ring";
