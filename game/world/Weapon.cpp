@@ -6,6 +6,7 @@
 
 #include "game/data/RoomActor.h"
 #include "game/data/WeaponTemplateDatabase.h"
+#include "game/world/Projectile.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ Weapon::Weapon(std::int32_t templateId, std::string name, OwnerRef shooter, fw::
     template_ = &WeaponTemplateDatabase::Instance().Get(templateId_);
     groupTimer_ = GroupDelay(0);
     cooldownTimer_ = Cooldown();
+    attached_.resize(template_->MuzzlePoints.size());
     spinRate_ = template_->SweepSpeed;
     // Set as recovering sets it, so the first sequence accelerates its spin like every later one.
     spinAcceleration_ = template_->SweepAcceleration;
@@ -96,9 +98,19 @@ void Weapon::Reset() {
     sequenceRunning_ = false;
     midSequence_ = false;
     ReleaseAttached();
+    if (template_ != nullptr) {
+        attached_.resize(template_->MuzzlePoints.size());
+    }
 }
 
-void Weapon::ReleaseAttached() {}
+void Weapon::ReleaseAttached() {
+    for (ProjectileHandle& handle : attached_) {
+        if (Projectile* beam = handle.Get()) {
+            beam->ReleaseChain();
+        }
+        handle.Reset();
+    }
+}
 
 std::shared_ptr<RoomActor> Weapon::TakeAvailableActor(std::int32_t kind, std::int32_t id) {
     const auto found = std::find_if(actorSupply_.begin(), actorSupply_.end(),

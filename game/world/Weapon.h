@@ -9,6 +9,7 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/world/FireResult.h"
 #include "game/world/OwnerRef.h"
+#include "game/world/ProjectileHandle.h"
 
 namespace game {
 
@@ -75,6 +76,8 @@ public:
     float FiringTime() const noexcept;
     // No groups, or the first group fires without delay.
     bool IsFirstGroupDelayZero() const noexcept;
+    // The group that fires next.
+    std::int32_t GroupIndex() const noexcept { return groupIndex_; }
     // The number the next fired group gives its projectiles.
     std::int32_t VolleyCounter() const noexcept { return volleyCounter_; }
     // The volley number after current: one more, wrapping as int32, skipping -1.
@@ -94,9 +97,6 @@ public:
     const ActorList& ActorSupply() const noexcept { return actorSupply_; }
     const OwnerRef& Shooter() const noexcept { return shooter_; }
 
-    // The owner's display: the group the weapon fires next.
-    std::int32_t GroupIndex() const noexcept { return groupIndex_; }
-
 private:
     struct Aim;
 
@@ -112,6 +112,8 @@ private:
     void FireShots(const WeaponShotGroup& group, const Aim& aim, ProjectilePool* pool, Room* room,
                    std::int32_t carriedValue, std::int32_t launchMode, bool inheritHalfSpeed,
                    fw::Vec2f fallbackPosition, FireResult& result);
+    void SpawnShot(ProjectilePool& pool, std::size_t point, const ProjectileTemplate& projectile, fw::Vec2f start,
+                   fw::Vec2f direction, std::int32_t& carriedValue, std::int32_t launchMode, bool inheritHalfSpeed);
     void AdvanceGroup(FireResult& result);
     bool Claim(bool& claimed) const noexcept;
     void ResetSoundClaims() noexcept;
@@ -120,6 +122,8 @@ private:
     std::string name_;
     std::weak_ptr<const RoomActor> mountActor_;
     const TemplateTreeNode* mountNode_ = nullptr;
+    // The beam fired from each muzzle point that follows it while the weapon keeps firing.
+    std::vector<ProjectileHandle> attached_;
     ActorList actorSupply_;
     OwnerRef shooter_;
     std::int32_t templateId_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <numbers>
 
+#include "framework/base/Errors.h"
 #include "game/data/ProjectileTemplateDatabase.h"
 #include "game/data/RoomActor.h"
 #include "game/data/TemplateTreeNode.h"
@@ -12,7 +13,11 @@
 #include "game/services/RandomSource.h"
 #include "game/services/SmallSingletonD.h"
 #include "game/services/SoundManager.h"
+#include "game/world/CollisionBox.h"
 #include "game/world/EffectPool.h"
+#include "game/world/Projectile.h"
+#include "game/world/ProjectilePool.h"
+#include "game/world/ProjectileTemplate.h"
 #include "game/world/Weapon.h"
 
 namespace game {
@@ -266,14 +271,36 @@ void Weapon::FireShots(const WeaponShotGroup& group, const Aim& aim, ProjectileP
         if (group.Spread > 0.0f) {
             direction = GeometryHelpers::RotateVector(direction, random.NextFloat() * group.Spread - 0.5f * group.Spread);
         }
-        (void)projectile;
-        (void)pool;
-        (void)room;
-        (void)carriedValue;
-        (void)launchMode;
-        (void)inheritHalfSpeed;
-        (void)fallbackPosition;
+        if (room != nullptr && fallbackPosition != fw::Vec2f::Zero &&
+            CollisionBox::CircleHitsRoom(*room, ShotContactKind, -1, start, fw::Vec2f::Zero,
+                                         projectile.stats.CollisionRadius(), fw::Vec2f::Zero, 0.0f) != 0) {
+            start = fallbackPosition;
+        }
+        if (pool != nullptr) {
+            SpawnShot(*pool, static_cast<std::size_t>(p), projectile, start, direction, carriedValue, launchMode,
+                      inheritHalfSpeed);
+        }
     }
+}
+
+void Weapon::SpawnShot(ProjectilePool& pool, std::size_t point, const ProjectileTemplate& projectile, fw::Vec2f start,
+                       fw::Vec2f direction, std::int32_t& carriedValue, std::int32_t launchMode, bool inheritHalfSpeed) {
+    ProjectileHandle& slot = attached_[point];
+    Projectile* beam = slot.Get();
+    if (beam != nullptr && projectile.stats.mode == ProjectileStats::Beam) {
+        beam->SetPositionAndDirection(start, direction);
+        return;
+    }
+    std::shared_ptr<Weapon> self = weak_from_this().lock();
+    if (self == nullptr) {
+        throw fw::InvalidOperationError("a weapon fires only while a std::shared_ptr holds it");
+    }
+    const ProjectileHandle spawned = pool.Spawn(projectile, std::move(self), start, direction, false, volleyCounter_,
+                                                carriedValue, launchMode, inheritHalfSpeed);
+    // Only the first projectile of a call carries the value.
+    carriedValue = 0;
+    const Projectile* shot = spawned.Get();
+    slot = shot != nullptr && shot->stats.mode == ProjectileStats::Beam ? spawned : ProjectileHandle{};
 }
 
 void Weapon::AdvanceGroup(FireResult& result) {

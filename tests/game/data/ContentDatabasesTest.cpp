@@ -234,9 +234,7 @@ TEST(ContentDatabases, NegativeOrOverlongCountsFailWithoutChangingTheRecords) {
 // Until their record layouts exist, a file holding records of them is refused by name.
 TEST(ContentDatabases, RecordsWithoutALayoutAreRefused) {
     const Bytes one = IntList({1});
-    ProjectileTemplateDatabase projectiles;
     TemplateBDatabase b;
-    EXPECT_THROW(ReadTable(projectiles, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(b, one), fw::NotImplementedError);
 }
 

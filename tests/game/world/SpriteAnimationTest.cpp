@@ -24,8 +24,8 @@ using game::SpriteAnimationDefinition;
 using game::SpriteInstance;
 using testsupport::SpriteAnimationWriter;
 
-// The weapons room objects name while it lives: five records firing projectile 0 from one point with
-// muzzle effect 0, each group at once; record 0 has two groups. The effect layers start empty.
+// The weapons room objects name while it lives: five records firing projectile 0 from one point, each
+// group at once; record 0 has two groups. The projectile rings and effect layers start and end empty.
 class WeaponTable {
 public:
     WeaponTable() {
@@ -35,15 +35,14 @@ public:
         std::vector<game::WeaponTemplate> records(5, Weapon({Group({0})}));
         for (game::WeaponTemplate& record : records) {
             record.MuzzlePoints = {{0.0f, 0.0f}};
-            record.Groups[0].EffectType = 0;
         }
         records[0].Groups.push_back(Group({0}));
         ReadWeapons(game::WeaponTemplateDatabase::Instance(), WeaponPayload(records));
-        game::EffectsManager::Instance().ClearAll();
+        Clear();
     }
     ~WeaponTable() {
         using namespace game::weapontest;
-        game::EffectsManager::Instance().ClearAll();
+        Clear();
         ReadWeapons(game::WeaponTemplateDatabase::Instance(), WeaponPayload({}));
         ReadEffects({});
         FillProjectiles(game::ProjectileTemplateDatabase::Instance(), {});
@@ -52,6 +51,10 @@ public:
     WeaponTable& operator=(const WeaponTable&) = delete;
 
 private:
+    static void Clear() {
+        game::ProjectileManager::Instance().ClearAll();
+        game::EffectsManager::Instance().ClearAll();
+    }
     static void ReadEffects(const std::vector<game::Effect>& definitions) {
         const std::vector<std::uint8_t> table = testsupport::EffectRecordWriter::Table(definitions);
         fw::BinaryReader reader(table);
@@ -515,17 +518,17 @@ TEST(SpriteAnimationWeapon, FiveWeaponPhasesFollowTheWaitBurstAndReload) {
     d.idleFrames = d.windupFrames = d.chargeFrames = d.fireFrames = d.recoverFrames = 2;
     const auto animation = Load(d);
     Driver drive{*animation};
-    // Each shot leaves its muzzle effect.
-    const game::EffectPool& muzzles = game::EffectsManager::Instance().Layer(3);
+    // Room objects fire into the enemies' ring.
+    game::ProjectilePool& shots = game::ProjectileManager::Instance().enemyPool;
 
     // Steps of 1/8 s: frames 0-1 idle, 2-3 wind-up, 4-5 charge, 6-7 fire, 8-9 recover.
     std::vector<std::int32_t> frames;
     std::vector<std::int32_t> shotsAt;
     for (std::int32_t update = 1; update <= 48; ++update) {
-        const std::int32_t before = muzzles.Count();
+        const std::int32_t before = shots.Count();
         drive.Step(0.125f);
         frames.push_back(animation->CurrentFrame());
-        if (muzzles.Count() > before) {
+        if (shots.Count() > before) {
             shotsAt.push_back(update);
         }
     }
@@ -541,17 +544,20 @@ TEST(SpriteAnimationWeapon, FiveWeaponPhasesFollowTheWaitBurstAndReload) {
     EXPECT_EQ(frames, expectedFrames);
     EXPECT_EQ(shotsAt, (std::vector<std::int32_t>{16, 17, 18, 19, 20, 21, 22, 23, 24, 48}));
     // From the object's centre along its fire angle.
-    EXPECT_EQ(muzzles.At(0).position, (fw::Vec2f{40.0f, 56.0f}));
-    EXPECT_FLOAT_EQ(muzzles.At(0).rotation, 0.5f);
+    EXPECT_EQ(shots.Active(0).position, (fw::Vec2f{40.0f, 56.0f}));
+    EXPECT_FLOAT_EQ(shots.Active(0).direction.X, std::cos(0.5f));
+    EXPECT_FLOAT_EQ(shots.Active(0).direction.Y, std::sin(0.5f));
+    EXPECT_EQ(shots.Active(0).owner.get(), animation->GetWeapon());
+    EXPECT_EQ(game::ProjectileManager::Instance().playerPool.Count(), 0);
 
     // A calm room runs the same cycle but never shoots.
     const auto calm = Load(d);
     Driver calmDrive{*calm};
-    const std::int32_t before = muzzles.Count();
+    const std::int32_t before = shots.Count();
     for (std::int32_t update = 1; update <= 24; ++update) {
         calmDrive.Step(0.125f, true);
     }
-    EXPECT_EQ(muzzles.Count(), before);
+    EXPECT_EQ(shots.Count(), before);
     EXPECT_EQ(calm->CurrentFrame(), 8);
 }
 
