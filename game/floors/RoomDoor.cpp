@@ -411,7 +411,7 @@ void RoomDoor::Update(float dt, std::span<std::uint8_t> tiles, std::int32_t targ
             hintDelay = NextHintDelay();
             if (hintFast) {
                 hintDelay /= 15.0f;
-            } else if (ManagerS2::Instance().ObjectCount() > 0) {
+            } else if (ManagerS2::Instance().ActorCount() > 0) {
                 hintDelay *= 0.125f;
             }
             // The sparkle's point in the current frame (effect 171 once the effect pool spawns it).
