@@ -22,44 +22,13 @@
 #include "game/services/PlayerProfile.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/QueuedQuads.h"
+#include "tests/support/game/FakeInputDevice.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/FontFileWriter.h"
 
 namespace game::interfacetest {
 
-// The active input device as the prompts see it: pointer mode (touch play) or a pad, and its kind.
-class FakeInputDevice final : public InputDeviceInterface {
-public:
-    FakeInputDevice(bool pointerMode, std::int32_t kind) : pointerMode_(pointerMode), kind_(kind) {}
-
-    std::int32_t GetActivePadIndex() const override { return 0; }
-    bool IsPadConnected() const override { return !pointerMode_; }
-    bool IsPadAvailable() const override { return !pointerMode_; }
-    bool HasFullPadProfile() const override { return true; }
-    bool IsPointerMode() const override { return pointerMode_; }
-    std::int32_t GetActiveDeviceKind() const override { return kind_; }
-    std::optional<fw::IntPoint2> GetPointerPosition() const override { return std::nullopt; }
-    bool HandleMenuInput(bool) override { return false; }
-    bool HandleTextPanelInput(bool) override { return false; }
-    bool DetectPointerMotion(bool) override { return false; }
-    bool HandlePauseMenuInput(bool) override { return false; }
-    bool HandlePanelScreenInput(bool) override { return false; }
-    bool HandlePlayInput(bool, bool, fw::Vec2f, float, std::int32_t) override { return false; }
-    bool TryCaptureKeyOrMouseButton(std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-    bool TryCapturePadButton(std::int32_t&) override { return false; }
-    void ResyncPreviousState() override {}
-    void UpdateVibration(float) override {}
-    void SuppressBackAction() override {}
-    void SuppressConfirmAction() override {}
-    void SuppressThirdAction() override {}
-    void Vibrate(float, float) override {}
-    void StopVibration() override {}
-    void ApplyBindings() override {}
-
-private:
-    bool pointerMode_;
-    std::int32_t kind_;
-};
+using testsupport::FakeInputDevice;
 
 // The catalog's interface sheets (3, 0) and (3, 2) and fonts loaded from a bundle of the test's own,
 // on a real device with a bound 480x270 sprite layer. The font's glyphs are told apart by their

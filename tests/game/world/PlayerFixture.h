@@ -24,43 +24,11 @@
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/EffectPool.h"
 #include "game/world/Player.h"
+#include "tests/support/game/FakeInputDevice.h"
 #include "tests/support/game/ItemWeapons.h"
 #include "tools/writers/EffectRecordWriter.h"
 
 namespace game::playertest {
-
-// The active input device as a hit sees it: a pad that records the vibrations asked of it.
-class VibrationRecorder final : public InputDeviceInterface {
-public:
-    explicit VibrationRecorder(std::vector<std::pair<float, float>>& requests) : requests_(&requests) {}
-
-    std::int32_t GetActivePadIndex() const override { return 0; }
-    bool IsPadConnected() const override { return true; }
-    bool IsPadAvailable() const override { return true; }
-    bool HasFullPadProfile() const override { return true; }
-    bool IsPointerMode() const override { return false; }
-    std::int32_t GetActiveDeviceKind() const override { return KindPad; }
-    std::optional<fw::IntPoint2> GetPointerPosition() const override { return std::nullopt; }
-    bool HandleMenuInput(bool) override { return false; }
-    bool HandleTextPanelInput(bool) override { return false; }
-    bool DetectPointerMotion(bool) override { return false; }
-    bool HandlePauseMenuInput(bool) override { return false; }
-    bool HandlePanelScreenInput(bool) override { return false; }
-    bool HandlePlayInput(bool, bool, fw::Vec2f, float, std::int32_t) override { return false; }
-    bool TryCaptureKeyOrMouseButton(std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-    bool TryCapturePadButton(std::int32_t&) override { return false; }
-    void ResyncPreviousState() override {}
-    void UpdateVibration(float) override {}
-    void SuppressBackAction() override {}
-    void SuppressConfirmAction() override {}
-    void SuppressThirdAction() override {}
-    void Vibrate(float strength, float durationSeconds) override { requests_->emplace_back(strength, durationSeconds); }
-    void StopVibration() override {}
-    void ApplyBindings() override {}
-
-private:
-    std::vector<std::pair<float, float>>* requests_;
-};
 
 // The player's services as a floor in progress on level 2 leaves them: a run with 10 of 10 health,
 // no shield, no run flags, options or challenge selections, no saved run, the settings' assist off,
@@ -134,12 +102,16 @@ protected:
         EffectDatabase::Instance().Read(reader);
     }
 
-    // Pad play: vibrations are recorded.
-    void UsePad() { InputBindings::Instance().SetActiveDevice(std::make_unique<VibrationRecorder>(vibrations)); }
+    // Pad play: the device records the vibrations asked of it.
+    testsupport::FakeInputDevice& UsePad() {
+        auto device = std::make_unique<testsupport::FakeInputDevice>(false, InputDeviceInterface::KindPad);
+        testsupport::FakeInputDevice& used = *device;
+        InputBindings::Instance().SetActiveDevice(std::move(device));
+        return used;
+    }
 
     PlayerProfile& profile = PlayerProfile::Instance();
     GameSettings& settings = GameSettings::Instance();
-    std::vector<std::pair<float, float>> vibrations;
     const std::int32_t savedAssist = settings.DefeatAssist();
     const std::int32_t savedTutorialMode = settings.TutorialMode();
 };

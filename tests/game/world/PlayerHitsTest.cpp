@@ -113,7 +113,7 @@ TEST_F(PlayerHits, ARefusedHitChangesNothing) {
         {"within the grace", 0.0f, 0.2f, 5},
         {"already without health", 0.0f, 0.0f, 0},
     };
-    UsePad();
+    const testsupport::FakeInputDevice& pad = UsePad();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile.Health = c.health;
@@ -129,7 +129,7 @@ TEST_F(PlayerHits, ARefusedHitChangesNothing) {
         EXPECT_EQ(profile.LastHitSource, OwnerRef());
         EXPECT_EQ(player->invulnerabilityTimer, c.invulnerable);
         EXPECT_FALSE(player->IsHitFlashRunning());
-        EXPECT_TRUE(vibrations.empty());
+        EXPECT_TRUE(pad.vibrations.empty());
         EXPECT_FALSE(Floor::Instance().combatStarted);
         EXPECT_EQ(Floor::Instance().playerHitCount, 0);
         EXPECT_EQ(ScreenTransition::Instance().State(), 0);
@@ -207,9 +207,9 @@ TEST_F(PlayerHits, TheSecondChanceSavesFromALethalHitOnce) {
 }
 
 TEST_F(PlayerHits, AHitShakesVibratesAndStartsTheFight) {
-    UsePad();
+    const testsupport::FakeInputDevice& pad = UsePad();
     player->TakeHit(OwnerRef());
-    EXPECT_EQ(vibrations, (std::vector<std::pair<float, float>>{{1.0f, 0.25f}}));
+    EXPECT_EQ(pad.vibrations, (std::vector<std::pair<float, float>>{{1.0f, 0.25f}}));
     const Floor& floor = Floor::Instance();
     EXPECT_TRUE(floor.combatStarted);
     EXPECT_EQ(floor.hitMusicTimer, 1.3f);
