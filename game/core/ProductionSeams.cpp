@@ -119,7 +119,11 @@ public:
     void LoadEffectDatabase() override { EffectDatabase::Instance().Load(); }
     void LoadProjectileTemplates() override { ProjectileTemplateDatabase::Instance().Load(); }
     void LoadWeaponTemplates() override { WeaponTemplateDatabase::Instance().Load(); }
-    void LoadTemplateBDatabase() override { TemplateBDatabase::Instance().Load(); }
+    void LoadTemplateBDatabase() override {
+        TemplateBDatabase::Instance().Load();
+        // Every table a projectile template names is loaded now.
+        ProjectileTemplateDatabase::Instance().CheckReferences(EffectDatabase::Instance(), TemplateBDatabase::Instance());
+    }
     void LoadTemplateADatabase() override { TemplateADatabase::Instance().Load(); }
     void StopAllActorSounds() override { ManagerS2::Instance().StopAllSounds(); }
 };

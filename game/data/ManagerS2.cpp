@@ -52,6 +52,13 @@ const game::SpawnMarker& ManagerS2::MarkerAt(std::int32_t i) const {
     return markers[static_cast<std::size_t>(i)];
 }
 
+const std::shared_ptr<RoomActor>& ManagerS2::ActorAt(std::int32_t i) const {
+    if (i < 0 || i >= MaxActors) {
+        throw fw::IndexOutOfRangeError("actor slot " + std::to_string(i) + " is outside 0-29");
+    }
+    return actors[static_cast<std::size_t>(i)];
+}
+
 bool ManagerS2::AddActor(std::shared_ptr<RoomActor> actor, Room* room, std::int32_t keep) {
     if (!actor || actorCount >= MaxActors) {
         return false;

@@ -43,6 +43,8 @@ public:
         return std::span<const std::shared_ptr<RoomActor>>(actors.data(), static_cast<std::size_t>(actorCount));
     }
     std::int32_t ActorCount() const noexcept { return actorCount; }
+    // Slot i of the list (empty at and above ActorCount): for loops whose calls may change the list.
+    const std::shared_ptr<RoomActor>& ActorAt(std::int32_t i) const;
     std::int32_t MarkerCount() const noexcept { return markerCount; }
     // Marker i of the pool (those below MarkerCount are in use).
     const game::SpawnMarker& MarkerAt(std::int32_t i) const;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "framework/math/Vec2f.h"
 #include "game/world/CollisionBox.h"
+#include "game/world/HitCircle.h"
 
 namespace fw {
 class QuadBatch;
@@ -134,6 +136,9 @@ public:
     virtual float GetEffortCount() const = 0;
     virtual std::int32_t GetEffortValue() const = 0;
     virtual float GetEffortTime() const = 0;
+
+    // Projectile tests: the circles the actor is hit through; none (the default) means its hurt box.
+    virtual std::span<const HitCircle> GetSightPoints() const { return {}; }
 };
 
 }  // namespace game

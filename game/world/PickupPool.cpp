@@ -83,6 +83,8 @@ const FrameStrip& PickupPool::SpriteFrames(std::int32_t kind) {
 
 const std::array<std::int32_t, PickupPool::KindCount>& PickupPool::ValueTable() noexcept {
     static constexpr std::array<std::int32_t, KindCount> values = {1, 2, 5, 10, 25};
+    // Payouts loop "while the amount is at least a kind's worth": a worth below 1 would never end.
+    static_assert(std::ranges::all_of(values, [](std::int32_t v) { return v >= 1; }));
     return values;
 }
 

@@ -1,34 +1,30 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+
+#include "game/world/ProjectilePool.h"
 
 namespace game {
 
-class RoomActor;
-
-// Placeholder until projectiles land: one ring of live projectiles.
-class ProjectilePool {
-public:
-    // An active projectile still carries a value or can still release actors.
-    bool AnyPendingDrops() const noexcept { return pendingDrops; }
-    bool pendingDrops = false;
-
-    // The actor manager: whether any shot is alive (none here), and a listed actor's test against the shots.
-    bool HasActive() const noexcept { return false; }
-    void CollideWithActor(const std::shared_ptr<RoomActor>&) {}
-};
-
-// Placeholder until projectiles land: the player's ring and the enemies' ring (actors and room
+// The two rings of live projectiles: the player's side and the enemies' side (actors and room
 // objects fire into it).
 class ProjectileManager {
 public:
-    static ProjectileManager& Instance() {
-        static ProjectileManager instance;
-        return instance;
-    }
+    static ProjectileManager& Instance();
 
-    ProjectilePool playerPool;
-    ProjectilePool enemyPool;
+    ProjectileManager();
+    ProjectileManager(const ProjectileManager&) = delete;
+    ProjectileManager& operator=(const ProjectileManager&) = delete;
+
+    // Empties both rings at once, without removal effects (a floor start).
+    void ClearAll() noexcept;
+    // The enemy shots that go with a cleared room.
+    void RemoveFlaggedInPool1();
+    // playerPool for kind 0, enemyPool for any other kind.
+    ProjectilePool& PoolOfKind(std::int32_t kind) noexcept { return kind == 0 ? playerPool : enemyPool; }
+
+    ProjectilePool playerPool{0};
+    ProjectilePool enemyPool{1};
 };
 
 }  // namespace game

@@ -2,20 +2,38 @@
 
 #include <cstdint>
 
+#include "framework/base/BinaryReader.h"
+#include "framework/math/IntRect.h"
+#include "framework/math/Vec2f.h"
+#include "game/world/ProjectileStatsFields.h"
+
 namespace game {
 
-// The behaviour parameters of a projectile template. Placeholder until the projectiles land: only the
-// fields that the weapon templates read.
+// Every behaviour parameter of a projectile (see ProjectileStatsFields.h for the stored order). A
+// template holds one block, each timed variant another, and a live projectile a copy that it changes
+// in flight. Effect types and indexes below 0 mean none; sound 0 is silence. Distances are playfield
+// units, angles radians, times seconds.
 struct ProjectileStats {
-    // 0 a moving projectile; anything else marks the weapon that fires it first.
-    std::int32_t mode = 0;
-    // Sub-projectiles per emission (0 none) and their projectile template index.
-    std::int32_t emitCount = 0;
-    std::int32_t emitTemplate = 0;
-    // The actors released on removal: their regular-actor group and index, and how many (0 none).
-    std::int32_t spawnActorKind = 0;
-    std::int32_t spawnActorId = 0;
-    std::int32_t spawnActorCount = 0;
+    using Float = float;
+    using Int = std::int32_t;
+    using Bool = bool;
+    using Rect = fw::IntRect;
+    using Point = fw::Vec2f;
+
+#define STONEWAKE_DECLARE_STAT(kind, name) kind name{};
+    STONEWAKE_PROJECTILE_STATS_FIELDS(STONEWAKE_DECLARE_STAT)
+#undef STONEWAKE_DECLARE_STAT
+
+    // Mode values: a moving projectile, an instant ray, a continuous beam.
+    static constexpr std::int32_t Moving = 0;
+    static constexpr std::int32_t Ray = 1;
+    static constexpr std::int32_t Beam = 2;
+
+    // The collision radius: scale x radius.
+    float CollisionRadius() const noexcept { return scale * radius; }
+
+    // Reads the block in stored order (an early end raises the reader's EndOfDataError).
+    void Read(fw::BinaryReader& reader);
 };
 
 }  // namespace game

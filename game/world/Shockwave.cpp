@@ -5,7 +5,6 @@
 
 #include "framework/base/FloatConvert.h"
 #include "framework/graphics/QuadBatch.h"
-#include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/Room.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/CollisionBox.h"
@@ -15,7 +14,6 @@
 namespace game {
 namespace {
 
-constexpr std::int32_t SheetSet = 3;
 constexpr std::int32_t GroundContactKind = 2;
 constexpr float EdgeProbe = 17.0f;
 constexpr float GroundProbeLift = 2.0f;
@@ -92,18 +90,14 @@ void Shockwave::SpawnDust() const {
 }
 
 void Shockwave::Draw(fw::QuadBatch& batch, fw::Vec2f camera) const {
-    if (frame_ < 0 || frame_ >= strip_.FrameCount()) {
-        return;
-    }
-    const std::shared_ptr<fw::Texture2DObject> texture =
-        SpriteAtlasCatalog::Instance().GetTexture(strip_.textureIndex, SheetSet);
+    const fw::IntRect* source = strip_.FrameAt(frame_);
+    const std::shared_ptr<fw::Texture2DObject> texture = source != nullptr ? strip_.Texture() : nullptr;
     if (!texture) {
         return;
     }
-    const fw::IntRect& source = strip_.frames[static_cast<std::size_t>(frame_)];
     const fw::IntRect destination(fw::TruncateToInt32(position_.X + camera.X),
-                                  fw::TruncateToInt32(position_.Y + camera.Y), source.Width, source.Height);
-    batch.DrawToRectangleEx(texture, destination, source, fw::PackedColor::White, 0.0f, strip_.origin,
+                                  fw::TruncateToInt32(position_.Y + camera.Y), source->Width, source->Height);
+    batch.DrawToRectangleEx(texture, destination, *source, fw::PackedColor::White, 0.0f, strip_.origin,
                             direction_ != 0 ? 1 : 0, 0.0f);
 }
 

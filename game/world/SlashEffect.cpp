@@ -4,12 +4,10 @@
 
 #include "framework/base/FloatConvert.h"
 #include "framework/graphics/QuadBatch.h"
-#include "game/core/SpriteAtlasCatalog.h"
 
 namespace game {
 namespace {
 
-constexpr std::int32_t SheetSet = 3;
 constexpr std::int32_t MirroredVertically = 2;
 
 }  // namespace
@@ -34,16 +32,13 @@ bool SlashEffect::Update(float dt) {
 }
 
 void SlashEffect::Draw(fw::QuadBatch& batch, fw::Vec2f at) const {
-    if (frame_ < 0 || frame_ >= strip_.FrameCount()) {
-        return;
-    }
-    const std::shared_ptr<fw::Texture2DObject> texture =
-        SpriteAtlasCatalog::Instance().GetTexture(strip_.textureIndex, SheetSet);
+    const fw::IntRect* source = strip_.FrameAt(frame_);
+    const std::shared_ptr<fw::Texture2DObject> texture = source != nullptr ? strip_.Texture() : nullptr;
     if (!texture) {
         return;
     }
-    batch.DrawAtPositionUniformScale(texture, at, strip_.frames[static_cast<std::size_t>(frame_)],
-                                     fw::PackedColor::White, angle_, strip_.origin, 1.0f, mirror_, 0.0f);
+    batch.DrawAtPositionUniformScale(texture, at, *source, fw::PackedColor::White, angle_, strip_.origin, 1.0f,
+                                     mirror_, 0.0f);
 }
 
 void SlashPool::Add(const AnimatedStrip& strip, float angle) {

@@ -20,6 +20,7 @@
 #include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/FontBaker.h"
 #include "tools/contentgen/LanguageTexts.h"
+#include "tools/contentgen/SampleProjectiles.h"
 #include "tools/contentgen/SampleWeapons.h"
 #include "tools/contentgen/SheetPainter.h"
 
@@ -136,12 +137,13 @@ void BundleGenerator::WriteLanguages(const std::string& bundleDir) {
 
 void BundleGenerator::WriteData(const std::string& bundleDir) {
     using testsupport::DataFileWriter;
-    // Effect and projectile records have no writer yet: their tables stay empty, and so does the
-    // weapon table, whose records fire projectiles.
+    // The effect table stays empty: the projectiles show no effects, and the weapons fire them.
     constexpr std::int32_t effectCount = 0;
-    constexpr std::int32_t projectileCount = 0;
+    const std::vector<game::ProjectileTemplate> projectiles = SampleProjectiles::Build(effectCount);
+    const auto projectileCount = static_cast<std::int32_t>(projectiles.size());
     WriteFile(bundleDir + "/" + names::EffectDataFile, DataFileWriter::EmptyOneList());
-    WriteFile(bundleDir + "/" + names::ProjectileDataFile, DataFileWriter::EmptyOneList());
+    WriteFile(bundleDir + "/" + names::ProjectileDataFile,
+              game::GzipInputStream::Compress(SampleProjectiles::Payload(projectiles)));
     WriteFile(bundleDir + "/" + names::WeaponDataFile,
               game::GzipInputStream::Compress(SampleWeapons::Payload(SampleWeapons::Build(projectileCount, effectCount))));
     WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());

@@ -75,6 +75,7 @@ std::unique_ptr<DataValidator::Tables> DataValidator::LoadBundle(const std::stri
     tables->projectiles.Load();
     tables->weapons.Load();
     tables->templatesB.Load();
+    tables->projectiles.CheckReferences(tables->effects, tables->templatesB);
     tables->templatesA.Load();
     return tables;
 }

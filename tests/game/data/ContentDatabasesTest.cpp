@@ -235,10 +235,8 @@ TEST(ContentDatabases, NegativeOrOverlongCountsFailWithoutChangingTheRecords) {
 TEST(ContentDatabases, RecordsWithoutALayoutAreRefused) {
     const Bytes one = IntList({1});
     TemplateADatabase a;
-    ProjectileTemplateDatabase projectiles;
     TemplateBDatabase b;
     EXPECT_THROW(ReadTable(a, one), fw::NotImplementedError);
-    EXPECT_THROW(ReadTable(projectiles, one), fw::NotImplementedError);
     EXPECT_THROW(ReadTable(b, one), fw::NotImplementedError);
 }
 

@@ -13,6 +13,8 @@
 #include "game/services/ConstantTables.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/Player.h"
+#include "game/world/ProjectileManager.h"
+#include "tests/support/game/ProjectileTestTemplates.h"
 #include "tests/game/data/ManagerS2Fixture.h"
 
 namespace game::managertest {
@@ -210,6 +212,38 @@ TEST_F(ManagerS2Test, TheFollowUpIsWithheldByTheGuideTheScreenTimersAndMarkers) 
         EXPECT_EQ(Floor::Instance().roomClearedCount, c.clearedCalls);
         EXPECT_EQ(room.ExitState(), c.exitState);
     }
+}
+
+TEST_F(ManagerS2Test, InTheLastStageTheFollowUpWaitsForTheActorsShotsExceptInOneLayout) {
+    room.kind = 3;
+    PlayerProfile::Instance().GameMode = 7;
+    struct Case {
+        const char* name;
+        std::int32_t layout;
+        bool shot;
+        std::int32_t exitState;
+    };
+    const Case cases[] = {
+        {"no shot", 5, false, 1},
+        {"a shot flies", 5, true, 0},
+        {"layout 29 ignores shots", 29, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectileManager::Instance().ClearAll();
+        room.exitState = 0;
+        room.templateIndex = c.layout;
+        if (c.shot) {
+            ProjectileManager::Instance().enemyPool.Spawn(QuietProjectileTemplate(), nullptr, {10.0f, 10.0f},
+                                                          {1.0f, 0.0f}, false, 0, 0, 0, false);
+            ASSERT_TRUE(ProjectileManager::Instance().enemyPool.HasActive());
+        }
+        Step();
+        EXPECT_EQ(Floor::Instance().roomClearedCount, 1) << "the floor hears of the clear either way";
+        EXPECT_EQ(room.ExitState(), c.exitState);
+        Floor::Instance().roomClearedCount = 0;
+    }
+    ProjectileManager::Instance().ClearAll();
 }
 
 TEST_F(ManagerS2Test, AnExitRoomWithItsChestReadyOnlyRunsTheRoomsFollowUp) {

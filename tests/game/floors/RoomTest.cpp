@@ -14,6 +14,7 @@
 #include "game/world/InteractiveObject.h"
 #include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
+#include "tests/support/game/ProjectileTestTemplates.h"
 #include "tests/support/game/TestRoomActor.h"
 
 namespace game {
@@ -33,6 +34,12 @@ Room FourDoorRoom() {
     return room;
 }
 
+// A live shot that will drop currency when it ends.
+void CarryingShot(ProjectilePool& pool) {
+    static const ProjectileTemplate shot = QuietProjectileTemplate();
+    pool.Spawn(shot, nullptr, {100.0f, 100.0f}, {1.0f, 0.0f}, false, 0, 1, 0, false);
+}
+
 // The shared pools and the floor's record of revealed rooms start and end empty.
 class RoomFixture : public ::testing::Test {
 protected:
@@ -40,8 +47,7 @@ protected:
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        ProjectileManager::Instance().playerPool.pendingDrops = false;
-        ProjectileManager::Instance().enemyPool.pendingDrops = false;
+        ProjectileManager::Instance().ClearAll();
         Floor::Instance().revealedSides.clear();
     }
 };
@@ -150,7 +156,7 @@ TEST_F(RoomFixture, ADormantChestClearsTheRoomEvenWithLiveActors) {
     room.chestState = 0;
     room.actorsA.push_back(Actor(true));
     room.actorsC.push_back(Actor(true));
-    ProjectileManager::Instance().enemyPool.pendingDrops = true;
+    CarryingShot(ProjectileManager::Instance().enemyPool);
     EXPECT_TRUE(room.IsCleared());
 
     room.chestState = 2;  // the chest released its fight
@@ -186,10 +192,10 @@ TEST_F(RoomFixture, TheRoomIsClearOnlyWhenNoActorLivesAndNoShotCanStillDrop) {
          },
          false, true},
         {"group C alive", [](Room& r) { r.actorsC = {Actor(true)}; }, false, false},
-        {"an enemy shot can still release actors",
-         [](Room&) { ProjectileManager::Instance().enemyPool.pendingDrops = true; }, false, false},
+        {"an enemy shot still carries a value",
+         [](Room&) { CarryingShot(ProjectileManager::Instance().enemyPool); }, false, false},
         {"a player shot still carries a value",
-         [](Room&) { ProjectileManager::Instance().playerPool.pendingDrops = true; }, false, false},
+         [](Room&) { CarryingShot(ProjectileManager::Instance().playerPool); }, false, false},
         {"no chest (state 6) does not hold the fight back",
          [](Room& r) {
              r.chestState = 6;

@@ -4,21 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/base/BinaryReader.h"
 #include "framework/base/Errors.h"
-#include "game/data/EffectDatabase.h"
 #include "game/floors/Room.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/EffectPool.h"
 #include "game/world/Player.h"
 #include "game/world/Shockwave.h"
 #include "game/world/SlashEffect.h"
-#include "tools/writers/EffectRecordWriter.h"
+#include "tests/support/game/EffectWorldScope.h"
 
 namespace game {
 namespace {
-
-using testsupport::EffectRecordWriter;
 
 constexpr float Step = 1.0f / 60.0f;
 
@@ -34,27 +30,10 @@ AnimatedStrip SlashStrip() {
 // the world layer is empty.
 class CompanionFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::vector<Effect> definitions;
-        for (std::int32_t type = 0; type <= 42; ++type) {
-            definitions.push_back(EffectRecordWriter::Simple(1, 1.0f));
-            definitions.back().textureIndex = type;
-        }
-        Load(definitions);
-        PlayerProfile::Instance().Level = 1;
-        EffectsManager::Instance().ClearAll();
-        EffectPool::SetSoundPlayer([](std::int32_t) {});
-    }
-    void TearDown() override {
-        EffectPool::SetSoundPlayer(nullptr);
-        EffectsManager::Instance().ClearAll();
-        Load({});
-    }
-    static void Load(const std::vector<Effect>& definitions) {
-        const std::vector<std::uint8_t> table = EffectRecordWriter::Table(definitions);
-        fw::BinaryReader reader(table);
-        EffectDatabase::Instance().Read(reader);
-    }
+    void SetUp() override { PlayerProfile::Instance().Level = 1; }
+
+    testsupport::EffectWorldScope effectWorld{testsupport::EffectWorldScope::NumberedTypes(43)};
+
     // The types of the world layer's effects, oldest first.
     static std::vector<std::int32_t> WorldEffects() {
         const EffectPool& layer = EffectsManager::Instance().Layer(1);

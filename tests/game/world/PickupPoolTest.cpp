@@ -3,20 +3,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/base/BinaryReader.h"
 #include "framework/base/Errors.h"
 #include "game/core/EasingCurves.h"
-#include "game/data/EffectDatabase.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
 #include "game/world/EffectPool.h"
 #include "game/world/PickupPool.h"
-#include "tools/writers/EffectRecordWriter.h"
+#include "tests/support/game/EffectWorldScope.h"
 
 namespace game {
 namespace {
-
-using testsupport::EffectRecordWriter;
 
 constexpr float Step = 1.0f / 60.0f;
 
@@ -25,10 +21,6 @@ constexpr float Step = 1.0f / 60.0f;
 class PickupPoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<Effect> definitions(43, EffectRecordWriter::Simple(1, 1.0f));
-        Load(definitions);
-        EffectsManager::Instance().ClearAll();
-        EffectPool::SetSoundPlayer([](std::int32_t) {});
         PickupPool::Instance().CollectAll();
         PlayerProfile& profile = PlayerProfile::Instance();
         savedCurrency_ = profile.Currency;
@@ -40,18 +32,11 @@ protected:
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.Currency = savedCurrency_;
         profile.SpecialPickupCount = savedSpecial_;
-        EffectPool::SetSoundPlayer(nullptr);
-        EffectsManager::Instance().ClearAll();
-        Load({});
-    }
-    static void Load(const std::vector<Effect>& definitions) {
-        const std::vector<std::uint8_t> table = EffectRecordWriter::Table(definitions);
-        fw::BinaryReader reader(table);
-        EffectDatabase::Instance().Read(reader);
     }
     static PickupRing& Ring() { return PickupPool::Instance().Ring(); }
     static std::int32_t Currency() { return PlayerProfile::Instance().Currency; }
 
+    testsupport::EffectWorldScope effectWorld{testsupport::EffectWorldScope::NumberedTypes(43)};
     std::int32_t savedCurrency_ = 0;
     std::int32_t savedSpecial_ = 0;
 };

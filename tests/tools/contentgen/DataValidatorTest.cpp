@@ -1,22 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
 #include "game/core/ContentNames.h"
+#include "game/core/GzipInputStream.h"
+#include "game/data/DataFileError.h"
 #include "game/data/EffectDatabase.h"
 #include "game/data/ProjectileTemplateDatabase.h"
 #include "game/data/TemplateADatabase.h"
 #include "game/data/TemplateBDatabase.h"
 #include "game/data/WeaponTemplateDatabase.h"
+#include "game/services/BalanceData.h"
 #include "game/services/ConstantTables.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tools/contentgen/BundleGenerator.h"
 #include "tools/contentgen/DataValidator.h"
+#include "tools/contentgen/SampleProjectiles.h"
+#include "tools/contentgen/SampleWeapons.h"
 #include "tools/writers/DataFileWriter.h"
+#include "tools/writers/EffectRecordWriter.h"
 
 namespace contentgen {
 namespace {
@@ -30,8 +38,9 @@ TEST(ContentGenData, TheFiveTablesLoadBack) {
     BundleGenerator::WriteData(bundle.Path());
     const auto tables = DataValidator::LoadBundle(bundle.Path());
     EXPECT_EQ(tables->effects.Count(), 0);
-    EXPECT_EQ(tables->projectiles.Count(), 0);
-    EXPECT_EQ(tables->weapons.Count(), 0);
+    EXPECT_EQ(tables->projectiles.Count(), static_cast<std::int32_t>(SampleProjectiles::Build(0).size()));
+    const auto weaponTable = game::BalanceData::WeaponTemplateTable;
+    EXPECT_EQ(tables->weapons.Count(), *std::max_element(weaponTable.begin(), weaponTable.end()) + 1);
     EXPECT_EQ(tables->templatesA.Count(), 0);
     for (std::int32_t g = 0; g < 3; ++g) {
         EXPECT_EQ(tables->templatesB.Count(g), 0);
@@ -99,6 +108,50 @@ TEST(ContentGenData, ABundleWhoseTablesFailToLoadIsRefused) {
     EXPECT_THROW(DataValidator::CheckBundle(bundle.Path()), fw::NotImplementedError);
     bundle.Write(names::TemplateADataFile, std::vector<std::uint8_t>{1, 2, 3});
     EXPECT_ANY_THROW(DataValidator::CheckBundle(bundle.Path()));
+}
+
+// Each broken rule of the projectile chain fails the bundle's load by name.
+TEST(ContentGenData, ABundleWithABrokenProjectileChainIsRefused) {
+    struct Case {
+        std::string name;
+        std::function<void(std::vector<game::ProjectileTemplate>&, std::vector<game::WeaponTemplate>&)> breakIt;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a weapon fires a projectile beyond the table",
+         [](auto& projectiles, auto& weapons) {
+             weapons[2].Groups[0].Entries[0].ProjectileId = static_cast<std::int32_t>(projectiles.size());
+         },
+         "projectile"},
+        {"a projectile removed as it spawns emits itself",
+         [](auto& projectiles, auto&) {
+             projectiles[7].stats.emitTemplate = 7;
+         },
+         "projectile template 7 \"burst\" emits itself"},
+        {"an explosion effect of zero length",
+         [](auto& projectiles, auto&) {
+             projectiles[7].stats.explosionRingEffect = 0;
+         },
+         "explodes with effect 0, which has no frame width or no length"},
+    };
+    for (const Case& c : cases) {
+        testsupport::AssetBundleFolder bundle;
+        BundleGenerator::WriteData(bundle.Path());
+        std::vector<game::ProjectileTemplate> projectiles = SampleProjectiles::Build(1);
+        std::vector<game::WeaponTemplate> weapons =
+            SampleWeapons::Build(static_cast<std::int32_t>(projectiles.size()), 0);
+        c.breakIt(projectiles, weapons);
+        bundle.Write(names::EffectDataFile, game::GzipInputStream::Compress(testsupport::EffectRecordWriter::Table(
+                                                {testsupport::EffectRecordWriter::Simple(2, 0.0f)})));
+        bundle.Write(names::ProjectileDataFile, game::GzipInputStream::Compress(SampleProjectiles::Payload(projectiles)));
+        bundle.Write(names::WeaponDataFile, game::GzipInputStream::Compress(SampleWeapons::Payload(weapons)));
+        try {
+            DataValidator::CheckBundle(bundle.Path());
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const game::DataFileError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << c.name << ": " << error.what();
+        }
+    }
 }
 
 }  // namespace
