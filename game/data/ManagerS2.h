@@ -96,6 +96,15 @@ public:
     void DrawExtra(fw::QuadBatch& batch, float a, float b, float c, float d, float e, float f) const;
 
 private:
+    // Calls f on every listed actor from the last slot to the first, skipping empty slots.
+    template <typename F>
+    void EachActorLastToFirst(F&& f) const {
+        for (std::int32_t i = actorCount - 1; i >= 0; --i) {
+            if (RoomActor* actor = actors[static_cast<std::size_t>(i)].get()) {
+                f(*actor);
+            }
+        }
+    }
     const RoomActor* FindFeatured() const;
     void CheckRoomCleared(Room& room);
     void RunDefeatSteps(Room& room);

@@ -62,12 +62,11 @@ std::int32_t ManagerS2::GetFeaturedNumber() const {
 }
 
 void ManagerS2::NotifyPlayerHit() {
-    for (std::int32_t i = actorCount - 1; i >= 0; --i) {
-        RoomActor* actor = actors[static_cast<std::size_t>(i)].get();
-        if (actor != nullptr && actor->IsAlive()) {
-            actor->OnPlayerHit();
+    EachActorLastToFirst([](RoomActor& actor) {
+        if (actor.IsAlive()) {
+            actor.OnPlayerHit();
         }
-    }
+    });
 }
 
 void ManagerS2::NotifyPlayerNotice() {
@@ -104,33 +103,25 @@ void ManagerS2::CollectActorRewards() {
 }
 
 void ManagerS2::StopAllSounds() {
-    for (std::int32_t i = actorCount - 1; i >= 0; --i) {
-        if (RoomActor* actor = actors[static_cast<std::size_t>(i)].get()) {
-            actor->StopSounds();
-        }
-    }
+    EachActorLastToFirst([](RoomActor& actor) { actor.StopSounds(); });
     for (std::int32_t i = MaxMarkers - 1; i >= 0; --i) {
         markers[static_cast<std::size_t>(i)].StopSound();
     }
 }
 
 void ManagerS2::ValidateSoundHandles() {
-    for (std::int32_t i = actorCount - 1; i >= 0; --i) {
-        if (RoomActor* actor = actors[static_cast<std::size_t>(i)].get()) {
-            actor->ValidateSounds();
-        }
-    }
+    EachActorLastToFirst([](RoomActor& actor) { actor.ValidateSounds(); });
     for (std::int32_t i = MaxMarkers - 1; i >= 0; --i) {
         markers[static_cast<std::size_t>(i)].ValidateSound();
     }
 }
 
 void ManagerS2::DefeatNonFeatured() {
-    for (std::int32_t i = actorCount - 1; i >= 0; --i) {
-        if (RoomActor* actor = actors[static_cast<std::size_t>(i)].get(); actor != nullptr && !actor->IsFeatured()) {
-            actor->TakeDamage(DefeatDamage, DefeatDamageKind, fw::Vec2f::Zero);
+    EachActorLastToFirst([](RoomActor& actor) {
+        if (!actor.IsFeatured()) {
+            actor.TakeDamage(DefeatDamage, DefeatDamageKind, fw::Vec2f::Zero);
         }
-    }
+    });
 }
 
 bool ManagerS2::IsClearOfNonFeatured() const {
