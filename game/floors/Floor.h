@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -146,6 +147,23 @@ public:
     bool hitShielded = false;
     std::int32_t playerHitCount = 0;
     std::int32_t currentRoomPhase = -1;
+
+    // The actor manager and the featured actor: a cleared fight (every update while the room is clear),
+    // the point rewards drop at (a zero point keeps the last), and the screen timers the follow-up waits for.
+    void OnRoomCleared() noexcept { ++roomClearedCount; }
+    void SetDropPoint(fw::Vec2f point, fw::Vec2f velocity) noexcept {
+        if (point != fw::Vec2f::Zero) {
+            dropPoint = point;
+        }
+        dropVelocity = velocity;
+    }
+    bool AreScreenTimersDone() const noexcept {
+        return std::all_of(screenTimers.begin(), screenTimers.end(), [](float t) { return t <= 0.0f; });
+    }
+    std::int32_t roomClearedCount = 0;
+    fw::Vec2f dropPoint;
+    fw::Vec2f dropVelocity;
+    std::array<float, 3> screenTimers{};
 
 private:
     std::int32_t startCount_ = 0;

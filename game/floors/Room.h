@@ -242,6 +242,13 @@ public:
     // The room's identifier (read by the touch controls).
     std::int32_t Id = 0;
 
+    // Waves handed to the actor manager (directly or through spawn markers at the reference point):
+    // the wave number handed out, -1 when the group has none left; group D answers its new cursor.
+    // Nothing is handed out until rooms release their spawn groups.
+    std::int32_t SpawnNextWave(std::int32_t, bool, fw::Vec2f) { return -1; }
+    std::int32_t SpawnNextWaveB(std::int32_t, bool, fw::Vec2f) { return -1; }
+    std::int32_t SpawnGroupD(std::int32_t cursor, float, fw::Vec2f) { return cursor; }
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.

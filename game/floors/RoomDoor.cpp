@@ -443,7 +443,7 @@ void RoomDoor::Update(float dt, std::span<std::uint8_t> tiles, std::int32_t targ
             hintDelay = NextHintDelay();
             if (hintFast) {
                 hintDelay /= 15.0f;
-            } else if (ManagerS2::Instance().ObjectCount() > 0) {
+            } else if (ManagerS2::Instance().ActorCount() > 0) {
                 hintDelay *= 0.125f;
             }
             EffectsManager::Instance().Layer(DoorEffectLayer).Spawn(SparkleEffect, RandomPointOnFrame(), 0.0f, 0.0f,

@@ -169,6 +169,10 @@ public:
     std::int32_t weaponPipCount = 0;
     std::int32_t weaponItemValue = 0;
     float weaponGaugeCapacity = 0.0f;
+
+    // The featured actor's damage gauge: damage as a fraction of its health (0 ends a freeze).
+    void AddBossDamage(float amount) noexcept { bossDamage += amount; }
+    float bossDamage = 0.0f;
 };
 
 }  // namespace game

@@ -18,6 +18,14 @@ public:
     // The guide has run to its end (rooms of its level then never count as locked).
     bool IsFinished() const noexcept { return finished; }
     bool finished = false;
+
+    // The actor manager hands out a wave of the guided introduction; counted here.
+    void OnFinalTrigger(bool suppress) noexcept {
+        ++finalTriggers;
+        finalTriggerSuppressed = suppress;
+    }
+    std::int32_t finalTriggers = 0;
+    bool finalTriggerSuppressed = false;
 };
 
 }  // namespace game

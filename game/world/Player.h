@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "framework/math/IntRect.h"
 #include "framework/math/PackedColor.h"

@@ -219,14 +219,14 @@ void Projectile::SpawnActors(bool stepBack, Room* room) {
         return;
     }
     // The manager lists at most 30 actors, so more releases could not take part.
-    const std::int32_t count = std::min(stats.spawnActorCount, ManagerS2::MaxListed);
+    const std::int32_t count = std::min(stats.spawnActorCount, ManagerS2::MaxActors);
     for (std::int32_t k = 0; k < count; ++k) {
         std::shared_ptr<RoomActor> actor = owner->TakeAvailableActor(stats.spawnActorKind, stats.spawnActorId);
         if (actor == nullptr) {
             continue;
         }
         actor->SetPosition(stepBack ? position - direction * CollisionRadius() : position);
-        ManagerS2::Instance().AddItem(std::move(actor), room, 1);
+        ManagerS2::Instance().AddActor(std::move(actor), room, 1);
     }
 }
 

@@ -138,12 +138,11 @@ void Projectile::UpdateRay(Room* room, const Player* player, std::int32_t poolKi
     };
     // 2. Actors cut the player's beams.
     const ManagerS2& actors = ManagerS2::Instance();
-    if (poolKind == 0 && acting && !actors.ListedActors().empty()) {
+    if (poolKind == 0 && acting && actors.ActorCount() > 0) {
         PlayerProfile& profile = PlayerProfile::Instance();
-        const std::vector<std::shared_ptr<RoomActor>>& listed = actors.ListedActors();
         // By index: a deflection spawns, and a spawn may release actors into the list.
-        for (std::size_t k = 0; k < listed.size(); ++k) {
-            const std::shared_ptr<RoomActor> actor = listed[k];
+        for (std::int32_t k = 0; k < actors.ActorCount(); ++k) {
+            const std::shared_ptr<RoomActor> actor = actors.ActorAt(k);
             if (actor == nullptr || !actor->IsAlive() || !actor->CanBeStruck()) {
                 continue;
             }

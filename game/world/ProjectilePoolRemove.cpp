@@ -202,10 +202,10 @@ void ProjectilePool::Explode(Projectile& p, Player* player) {
     }
     if (kind_ == 0) {
         PlayerProfile& profile = PlayerProfile::Instance();
-        const std::vector<std::shared_ptr<RoomActor>>& listed = ManagerS2::Instance().ListedActors();
+        const ManagerS2& listed = ManagerS2::Instance();
         // By index: a hit actor may change the list.
-        for (std::size_t k = 0; k < listed.size(); ++k) {
-            const std::shared_ptr<RoomActor> actor = listed[k];
+        for (std::int32_t k = 0; k < listed.ActorCount(); ++k) {
+            const std::shared_ptr<RoomActor> actor = listed.ActorAt(k);
             if (actor == nullptr || !actor->IsAlive() || !actor->CanBeStruck()) {
                 continue;
             }

@@ -68,7 +68,7 @@ protected:
         floor.hitShielded = false;
         floor.playerHitCount = 0;
         floor.currentRoomPhase = -1;
-        ManagerS2::Instance().playerHitNotices = 0;
+        ManagerS2::Instance().ClearActors();
         SmallSingletonC& hitPause = SmallSingletonC::Instance();
         hitPause.Timer = hitPause.SelectedFreeze = hitPause.SelectedSlow = 0.0f;
         InputBindings::Instance().SetActiveDevice(nullptr);

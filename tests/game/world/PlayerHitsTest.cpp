@@ -221,6 +221,9 @@ TEST_F(PlayerHits, AHitShakesVibratesAndStartsTheFight) {
 
 TEST_F(PlayerHits, TheHurtActorsReact) {
     const auto source = std::make_shared<HurtListener>();
+    // A listed actor that is not the source hears of the hit only through the manager.
+    const auto listed = std::make_shared<HurtListener>();
+    ASSERT_TRUE(ManagerS2::Instance().AddActor(listed, nullptr, 0));
     struct Case {
         const char* name;
         std::uint64_t flags;
@@ -236,12 +239,12 @@ TEST_F(PlayerHits, TheHurtActorsReact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         player->invulnerabilityTimer = 0.0f;
-        ManagerS2::Instance().playerHitNotices = 0;
+        listed->hurtNotices = 0;
         source->hurtNotices = 0;
         profile.RunFlags = c.flags;
         profile.UnlockedOptions = profile.EnabledOptions = c.option14 ? 1u << 14 : 0u;
         player->TakeHit(FromActor(source));
-        EXPECT_EQ(ManagerS2::Instance().playerHitNotices, c.registryNotices);
+        EXPECT_EQ(listed->hurtNotices, c.registryNotices);
         EXPECT_EQ(source->hurtNotices, c.sourceNotices);
     }
 

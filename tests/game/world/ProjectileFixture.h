@@ -145,7 +145,7 @@ protected:
         ProjectileManager::Instance().ClearAll();
         EffectsManager::Instance().ClearAll();
         PickupPool::Instance().CollectAll();
-        ManagerS2::Instance().listedActors.clear();
+        ManagerS2::Instance().ClearActors();
         Floor::Instance().SetPlayer(nullptr);
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.Level = 1;
