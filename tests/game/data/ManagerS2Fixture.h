@@ -12,7 +12,7 @@
 #include "game/floors/Room.h"
 #include "game/menus/GuidePresenter.h"
 #include "game/services/PlayerProfile.h"
-#include "tests/support/game/TestRoomActor.h"
+#include "tools/harness/TestRoomActor.h"
 
 namespace game::managertest {
 

@@ -12,6 +12,7 @@
 #include "game/data/DataFileError.h"
 #include "game/data/TemplateA.h"
 #include "game/data/TemplateADatabase.h"
+#include "tests/support/game/ItemWeapons.h"
 #include "tests/game/data/FeaturedActorRecords.h"
 #include "tools/writers/TemplateAWriter.h"
 
@@ -102,6 +103,7 @@ std::unique_ptr<TemplateA> FullRecord() {
 }
 
 TEST(TemplateA, ARecordRoundTripsThroughItsWriterWithEveryField) {
+    const testsupport::ItemWeaponsScope weaponTable;
     const auto prototype = FullRecord();
     const Bytes bytes = records::Bytes(*prototype);
     const auto read = records::Read(bytes, 4);
@@ -146,6 +148,7 @@ TEST(TemplateA, ARecordRoundTripsThroughItsWriterWithEveryField) {
 }
 
 TEST(TemplateA, DerivedListsGatherTheBodyThenThePartsInPreOrder) {
+    const testsupport::ItemWeaponsScope weaponTable;
     const auto read = records::ReadBack(*FullRecord());
     ASSERT_EQ(read->AllWeapons.size(), 3u);
     EXPECT_EQ(read->AllWeapons[0], read->Weapons[0].Live.get());
@@ -173,6 +176,7 @@ TEST(TemplateA, DerivedListsGatherTheBodyThenThePartsInPreOrder) {
 }
 
 TEST(TemplateA, RegularClipsLeaveOutSpecialAndUnlinkedClips) {
+    const testsupport::ItemWeaponsScope weaponTable;
     auto record = std::make_unique<TemplateA>();
     for (const std::int32_t link : {0, 0, -1, 2, 0, 0, 0, 0}) {
         record->Clips.push_back(records::Clip(10, link));
@@ -189,6 +193,7 @@ TEST(TemplateA, RegularClipsLeaveOutSpecialAndUnlinkedClips) {
 }
 
 TEST(TemplateA, AnEmptyRecordReadsAndClonesWithEmptyLists) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA empty;
     const auto read = records::ReadBack(empty, 0);
     EXPECT_TRUE(read->Parts.empty());
@@ -204,6 +209,7 @@ TEST(TemplateA, AnEmptyRecordReadsAndClonesWithEmptyLists) {
 }
 
 TEST(TemplateA, TheSecondExtentIsStoredYFirst) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA record;
     Bytes bytes = records::Bytes(record);
     // Counted back from the end: five int32 after the cue count, then the cue count, then x, then y.
@@ -218,6 +224,7 @@ TEST(TemplateA, TheSecondExtentIsStoredYFirst) {
 }
 
 TEST(TemplateA, AClonesHealthWeaponsAndElementsAreItsOwn) {
+    const testsupport::ItemWeaponsScope weaponTable;
     const auto prototype = records::ReadBack(*FullRecord(), 2);
     prototype->Health = 3.0f;
     prototype->Dead = true;
@@ -252,6 +259,7 @@ TEST(TemplateA, AClonesHealthWeaponsAndElementsAreItsOwn) {
 }
 
 TEST(TemplateA, AnOwnerReferenceWithoutARecordIdNamesNoOwner) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA record;
     EXPECT_EQ(record.OwnerRef(), (OwnerRef{OwnerRef::KindNone, -1}));
     record.RecordId = 5;
@@ -260,6 +268,7 @@ TEST(TemplateA, AnOwnerReferenceWithoutARecordIdNamesNoOwner) {
 
 // Each case spoils one field of an otherwise good record and names the error it must give.
 TEST(TemplateA, BadRecordsAreRefusedWithAClearError) {
+    const testsupport::ItemWeaponsScope weaponTable;
     struct Case {
         const char* what;
         void (*spoil)(TemplateA&);
@@ -291,6 +300,7 @@ TEST(TemplateA, BadRecordsAreRefusedWithAClearError) {
 }
 
 TEST(TemplateADatabase, ReadsRecordsWithTheirIndexAndKeepsTheOldListOnABadFile) {
+    const testsupport::ItemWeaponsScope weaponTable;
     const auto first = FullRecord();
     TemplateA second;
     second.Name = "second";

@@ -16,6 +16,7 @@
 #include "game/data/DataFileError.h"
 #include "game/data/TemplateA.h"
 #include "game/data/TemplateTreeNode.h"
+#include "tests/support/game/ItemWeapons.h"
 #include "tests/game/data/FeaturedActorRecords.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/QueuedQuads.h"
@@ -36,6 +37,7 @@ struct SmallTree {
 };
 
 TEST(TemplateTreeNode, FlattenStoresTheSubtreeInPreOrderWithDepths) {
+    const testsupport::ItemWeaponsScope weaponTable;
     SmallTree tree;
     std::vector<TemplateTreeNode*> all(3, nullptr);
     EXPECT_EQ(tree.root->CountDescendants(), 3);
@@ -49,6 +51,7 @@ TEST(TemplateTreeNode, FlattenStoresTheSubtreeInPreOrderWithDepths) {
 }
 
 TEST(TemplateTreeNode, PlayClipSelectsTheClipWhereverAPartHasIt) {
+    const testsupport::ItemWeaponsScope weaponTable;
     SmallTree tree;
     for (int n = 0; n < 3; ++n) {
         tree.root->Clips.push_back(records::Clip(20));
@@ -73,6 +76,7 @@ TEST(TemplateTreeNode, PlayClipSelectsTheClipWhereverAPartHasIt) {
 }
 
 TEST(TemplateTreeNode, UpdateClipsReportsAnEndAnywhereInTheSubtree) {
+    const testsupport::ItemWeaponsScope weaponTable;
     SmallTree tree;
     tree.root->Clips.push_back(records::Clip(40));
     tree.b.Clips.push_back(records::Clip(40));
@@ -86,6 +90,7 @@ TEST(TemplateTreeNode, UpdateClipsReportsAnEndAnywhereInTheSubtree) {
 }
 
 TEST(TemplateTreeNode, TransformsFollowTheParentsTurn) {
+    const testsupport::ItemWeaponsScope weaponTable;
     SmallTree tree;
     tree.b.LocalOffset = {10.0f, 0.0f};
     tree.c.LocalOffset = {0.0f, 5.0f};
@@ -114,6 +119,7 @@ TEST(TemplateTreeNode, TransformsFollowTheParentsTurn) {
 }
 
 TEST(TemplateTreeNode, FramesRunAlongTheSheetWithTwoVariantRowsAfterEachRow) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateTreeNode part;
     part.SourceRect = {16, 32, 8, 8};
     struct Case {
@@ -136,6 +142,7 @@ TEST(TemplateTreeNode, FramesRunAlongTheSheetWithTwoVariantRowsAfterEachRow) {
 }
 
 TEST(TemplateTreeNode, CountsAndCollectsItsMountedElementsInPreOrder) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA owner;
     SmallTree tree;
     tree.b.Weapons.push_back(records::Weapon(0, "b-gun"));
@@ -163,6 +170,7 @@ TEST(TemplateTreeNode, CountsAndCollectsItsMountedElementsInPreOrder) {
 }
 
 TEST(TemplateTreeNode, ReadsEveryFieldAndRefusesBadParts) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA owner;
     owner.RecordId = 3;
     auto part = Part("arm", 7, {3.0f, -2.0f});
@@ -213,6 +221,7 @@ TEST(TemplateTreeNode, ReadsEveryFieldAndRefusesBadParts) {
 }
 
 TEST(TemplateTreeNode, ATreeDeeperThanSixteenLevelsIsRefused) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA owner;
     const auto chain = [](std::int32_t levels) {
         auto root = Part("level 0");
@@ -227,6 +236,7 @@ TEST(TemplateTreeNode, ATreeDeeperThanSixteenLevelsIsRefused) {
 }
 
 TEST(TemplateTreeNode, ACloneSharesNoPartWeaponEmitterOrClipState) {
+    const testsupport::ItemWeaponsScope weaponTable;
     TemplateA owner;
     TemplateA other;
     other.RecordId = 9;

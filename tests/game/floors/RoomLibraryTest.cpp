@@ -17,6 +17,7 @@
 #include "game/services/RandomSource.h"
 #include "game/world/SpriteInstance.h"
 #include "tests/support/AssetBundleFolder.h"
+#include "tests/support/game/ItemWeapons.h"
 #include "tools/writers/RoomFileWriter.h"
 
 namespace game {
@@ -128,6 +129,8 @@ TEST(RoomRecordBuilder, WritesTheRecordInFileOrder) {
 
 class RoomLibraryTest : public ::testing::Test {
 protected:
+    // The room objects under test name weapon template 3.
+    testsupport::ItemWeaponsScope weaponTable;
     void Read(const Bytes& payload) {
         fw::BinaryReader reader(payload);
         library.Read(reader);

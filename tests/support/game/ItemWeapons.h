@@ -18,4 +18,12 @@ struct ItemValues {
 void LoadItemWeapons(const ItemValues& values);
 void ClearItemWeapons();
 
+// Weapon records for the length of a scope, for tests that read or clone records naming weapons.
+struct ItemWeaponsScope {
+    ItemWeaponsScope() { LoadItemWeapons({}); }
+    ~ItemWeaponsScope() { ClearItemWeapons(); }
+    ItemWeaponsScope(const ItemWeaponsScope&) = delete;
+    ItemWeaponsScope& operator=(const ItemWeaponsScope&) = delete;
+};
+
 }  // namespace testsupport

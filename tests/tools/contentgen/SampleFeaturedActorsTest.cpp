@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
+#include "framework/base/Errors.h"
 #include "game/data/TemplateADatabase.h"
 #include "tools/contentgen/DataValidator.h"
 #include "tools/contentgen/SampleFeaturedActors.h"
@@ -66,13 +67,6 @@ TEST(SampleFeaturedActors, TheCheckRefusesWhatTheBehaviourCannotPlay) {
         {"featured actor template 0 cue track table has 3 rows for 4 clips", [](game::TemplateA& r) { r.CueTracks.pop_back(); }},
         {"featured actor template 0 has 5 telegraph tracks for 4 clips",
          [](game::TemplateA& r) { r.TelegraphTracks.emplace_back(); }},
-        {"featured actor template 0 mounts weapon template 0 of 0",
-         [](game::TemplateA& r) {
-             r.Weapons.push_back(game::WeaponMount{0, "gun", {}, 0.0f, nullptr});
-             for (auto& row : r.WeaponTracks) {
-                 row.emplace_back();
-             }
-         }},
     };
     for (const Case& c : cases) {
         Records records = SampleFeaturedActors::Build();
@@ -80,6 +74,16 @@ TEST(SampleFeaturedActors, TheCheckRefusesWhatTheBehaviourCannotPlay) {
         c.spoil(*records[0]);
         EXPECT_EQ(Problems(records), std::vector<std::string>{c.problem});
     }
+}
+
+TEST(SampleFeaturedActors, ARecordMountingAWeaponTheTableLacksDoesNotRead) {
+    Records records = SampleFeaturedActors::Build();
+    records.resize(1);
+    records[0]->Weapons.push_back(game::WeaponMount{0, "gun", {}, 0.0f, nullptr});
+    for (auto& row : records[0]->WeaponTracks) {
+        row.emplace_back();
+    }
+    EXPECT_THROW(Problems(records), fw::IndexOutOfRangeError) << "the weapon table is empty";
 }
 
 TEST(SampleFeaturedActors, ThePainterOutlinesEachPartOnItsSheet) {
