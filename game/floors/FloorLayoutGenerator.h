@@ -129,8 +129,9 @@ public:
     // as level 7 (negative levels as level 0).
     LayoutGrid BuildGrid(std::int32_t level, std::int32_t roomCount, std::int32_t targetCount, bool addKind8,
                          bool addKind5Variant);
-    // The saved map of a run as layout codes, or nothing when a room of it names no template of the
-    // level's bucket (or the snapshot holds no map). Takes no random draws.
+    // The saved map of a run as layout codes, or nothing when the snapshot holds no map, its size is
+    // 0 or above the work grid's, or a room of it names no template of the level's bucket. Takes no
+    // random draws.
     static std::optional<LayoutGrid> BuildResumedGrid(std::int32_t level, const PlayerProfile& profile,
                                                       const RoomLibrary& library);
     // Grows a new grid with the given source and profile flags (BuildGrid's path for a new floor).

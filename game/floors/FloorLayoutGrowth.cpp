@@ -91,6 +91,10 @@ std::optional<FloorLayoutGenerator::LayoutGrid> FloorLayoutGenerator::BuildResum
         return std::nullopt;
     }
     const CellGrid<std::int32_t>& map = *snapshot.CellLayerA;
+    // No floor is wider or taller than the work grid; an empty map has no room to enter.
+    if (map.Width() < 1 || map.Height() < 1 || map.Width() > GridSize || map.Height() > GridSize) {
+        return std::nullopt;
+    }
     LayoutGrid grid(map.Width() + 2, map.Height() + 2);
     for (std::int32_t y = 0; y < grid.Height(); ++y) {
         for (std::int32_t x = 0; x < grid.Width(); ++x) {

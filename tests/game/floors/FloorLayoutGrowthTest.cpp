@@ -385,5 +385,76 @@ TEST(FloorLayoutGrowthGolden, OneGridPerLevelFromAFixedState) {
     }
 }
 
+// Buckets 2 and 7 of a library whose templates carry the given kinds; everything else plain.
+RoomLibrary KindLibrary() {
+    RoomFileWriter::Buckets buckets;
+    for (const std::int32_t kind : {5, 0, 1, 4, 5}) {
+        buckets[2].push_back(RoomRecordBuilder(2, 0).Kind(kind));
+    }
+    for (std::int32_t i = 0; i < 30; ++i) {
+        buckets[7].push_back(RoomRecordBuilder(7, 0).Kind(i == 29 ? 2 : i == 1 ? 1 : i == 2 ? 5 : 0));
+    }
+    const std::vector<std::uint8_t> payload = RoomFileWriter::Payload(buckets);
+    fw::BinaryReader reader(payload);
+    RoomLibrary library;
+    library.Read(reader);
+    return library;
+}
+
+TEST(FloorLayoutResume, SavedMapIsRebuiltWithItsBorderAndObjectsRoomVariants) {
+    const RoomLibrary library = KindLibrary();
+    PlayerProfile profile;
+    RunSnapshot& snapshot = profile.Snapshot;
+    // Map x first: (0,0)=kind 5 at the sub-kind-2 spot, (2,0)=kind 5 at the sub-kind-1 spot,
+    // (1,1)=start, (2,1)=kind 4, (3,1)=kind 5 elsewhere; -1 is no room.
+    snapshot.CellLayerA = CellGrid<std::int32_t>(4, 2, {0, -1, 4, -1, -1, 2, 3, 0});
+    snapshot.FloorValue0 = 0;
+    snapshot.FloorValue1 = 0;
+    snapshot.FloorValue2 = 2;
+    snapshot.FloorValue3 = 0;
+    const std::optional<Grid> grid = Generator::BuildResumedGrid(2, profile, library);
+    ASSERT_TRUE(grid.has_value());
+    EXPECT_EQ(Picture(*grid),
+              "......\n"
+              ".d.c..\n"
+              "..145.\n"
+              "......\n");
+
+    // On the last level template 29 is the objects room whatever its kind; levels above it read
+    // the last level's bucket.
+    snapshot.CellLayerA = CellGrid<std::int32_t>(3, 1, {1, 29, 2});
+    snapshot.FloorValue0 = 2;
+    for (const std::int32_t level : {7, 9}) {
+        const std::optional<Grid> last = Generator::BuildResumedGrid(level, profile, library);
+        ASSERT_TRUE(last.has_value()) << level;
+        EXPECT_EQ(Picture(*last),
+                  ".....\n"
+                  ".15d.\n"
+                  ".....\n")
+            << level;
+    }
+}
+
+TEST(FloorLayoutResume, MapsThatDoNotFitTheLibraryAreNotResumed) {
+    const RoomLibrary library = KindLibrary();
+    struct Case {
+        const char* name;
+        std::optional<CellGrid<std::int32_t>> map;
+    };
+    const Case cases[] = {
+        {"no map", std::nullopt},
+        {"empty map", CellGrid<std::int32_t>(0, 0)},
+        {"template past the bucket", CellGrid<std::int32_t>(2, 1, {2, 5})},
+        {"too wide", CellGrid<std::int32_t>(81, 1, std::vector<std::int32_t>(81, -1))},
+    };
+    for (const Case& c : cases) {
+        PlayerProfile profile;
+        profile.Snapshot.CellLayerA = c.map;
+        const RunSnapshot before = profile.Snapshot;
+        EXPECT_FALSE(Generator::BuildResumedGrid(2, profile, library).has_value()) << c.name;
+        EXPECT_EQ(profile.Snapshot, before) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace game
