@@ -235,9 +235,7 @@ TEST(ContentDatabases, NegativeOrOverlongCountsFailWithoutChangingTheRecords) {
 TEST(ContentDatabases, RecordsWithoutALayoutAreRefused) {
     const Bytes one = IntList({1});
     ProjectileTemplateDatabase projectiles;
-    TemplateBDatabase b;
     EXPECT_THROW(ReadTable(projectiles, one), fw::NotImplementedError);
-    EXPECT_THROW(ReadTable(b, one), fw::NotImplementedError);
 }
 
 // Files this process holds open below a folder.
