@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/SpriteAtlasCatalog.h"
 #include "game/services/PlayerProfile.h"
 
 namespace game {
@@ -117,6 +118,8 @@ OwnerRef TemplateB::GetOwnerRef() const noexcept {
     }
     return {GetOwnerKind(), RecordId, this};
 }
+
+void TemplateB::EnsureSprites() const { SpriteAtlasCatalog::Instance().EnsureTexture(SpriteSheet, SpriteSet); }
 
 float TemplateB::GetHealthFraction() const {
     const PlayerProfile& profile = PlayerProfile::Instance();

@@ -328,6 +328,8 @@ public:
     std::int32_t GetMaterial() const noexcept { return Material; }
     fw::Vec2f GetPosition() const noexcept { return Position; }
     void SetPosition(fw::Vec2f position) noexcept { Position = position; }
+    // Loads the actor's sheet of the actors' atlas set.
+    void EnsureSprites() const;
     fw::Vec2f GetPreviousPosition() const noexcept { return PreviousPosition; }
     // Health over max health, max health raised x1.5 or x2 by the profile's health mode 1 or 2.
     float GetHealthFraction() const;

@@ -422,16 +422,22 @@ TEST(TemplateB, UpdateAnimationStepsTheDisplaySlot) {
     EXPECT_TRUE(r->GetDisplayFrames().empty());
 }
 
+// Weapons 0 (one shot group), 1 (three) and 2 (one), over one plain projectile.
 class TemplateBClone : public ::testing::Test {
 protected:
     void SetUp() override {
         using weapontest::Group;
-        const std::vector<WeaponTemplate> weapons = {weapontest::Weapon({Group({})}),
-                                                     weapontest::Weapon({Group({}), Group({}), Group({})}),
-                                                     weapontest::Weapon({Group({})})};
+        weapontest::FillProjectiles(ProjectileTemplateDatabase::Instance(), {{}});
+        weapontest::FillEffects(EffectDatabase::Instance(), 0);
+        const std::vector<WeaponTemplate> weapons = {weapontest::Weapon({Group({0})}),
+                                                     weapontest::Weapon({Group({0}), Group({0}), Group({0})}),
+                                                     weapontest::Weapon({Group({0})})};
         weapontest::ReadWeapons(WeaponTemplateDatabase::Instance(), weapontest::WeaponPayload(weapons));
     }
-    void TearDown() override { weapontest::ReadWeapons(WeaponTemplateDatabase::Instance(), weapontest::WeaponPayload({})); }
+    void TearDown() override {
+        weapontest::ReadWeapons(WeaponTemplateDatabase::Instance(), weapontest::WeaponPayload({}));
+        weapontest::FillProjectiles(ProjectileTemplateDatabase::Instance(), {});
+    }
 };
 
 TEST_F(TemplateBClone, CloneIsALiveActorSharingTheFrames) {
@@ -463,7 +469,7 @@ TEST_F(TemplateBClone, CloneIsALiveActorSharingTheFrames) {
     EXPECT_EQ(a->WeaponA->Shooter(), (OwnerRef{2, 3, a.get()}));
     EXPECT_EQ(a->WeaponB, nullptr);
     EXPECT_NE(a->WeaponA, b->WeaponA);
-    EXPECT_EQ(a->AimDirections.size(), 1u) << "a weapon read without groups fires one";
+    EXPECT_EQ(a->AimDirections.size(), 1u);
 }
 
 TEST_F(TemplateBClone, AimListsFollowTheLargerWeapon) {
