@@ -1,27 +1,358 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
 
 #include "framework/base/BinaryReader.h"
-#include "framework/base/Errors.h"
+#include "framework/math/IntPoint2.h"
+#include "framework/math/IntRect.h"
+#include "framework/math/Vec2f.h"
+#include "game/services/FmodEventInstanceHandle.h"
+#include "game/world/CollisionBox.h"
+#include "game/world/OwnerRef.h"
+#include "game/world/Weapon.h"
 
 namespace game {
 
-// The regular actor's template record. Only what the profile and the database read of it stands so
-// far; its record layout is not readable yet, so a file that holds records of it is refused.
+class Effect;
+
+// The frames of a regular actor's animation slots and the time each frame shows. Read once with the
+// prototype and shared by every clone of it.
+struct TemplateBAnimations {
+    static constexpr std::int32_t SlotCount = 28;
+
+    // A slot without frames is absent.
+    std::array<std::vector<fw::IntRect>, SlotCount> Frames;
+    std::array<float, SlotCount> FrameTimes{};
+};
+
+// One of the actor's two eased impulses (a push that fades over its duration).
+struct TemplateBImpulse {
+    float Timer = 0.0f;
+    fw::Vec2f Direction;
+    float Speed = 100.0f;
+    float Duration = 0.8f;
+    float CutSpeed = 0.0f;
+    float MinimumTime = 0.0f;
+    // Scales the speed when the pushed actor hits a wall.
+    float WallFactor = 0.5f;
+};
+
+// A regular actor (a room's enemy): at once a record of the regular actors' database, read into one of
+// its three groups, and the live actor that Clone makes of such a prototype. The fields below are the
+// record's definition (read from the file, copied by Clone) and the live actor's state.
 class TemplateB {
 public:
+    static constexpr std::int32_t SlotCount = TemplateBAnimations::SlotCount;
+    static constexpr std::int32_t SoundCount = 21;
+    static constexpr std::int32_t HitKindCount = 6;
+    static constexpr std::int32_t WrapImageCount = 8;
+    // The atlas set of the actors' sheets.
+    static constexpr std::int32_t SpriteSet = 3;
+    // The intro slot that means "no intro".
+    static constexpr std::int32_t NoIntro = 29;
+    // Attack slots 10..25 come in groups of four: the slot, its phase B variant, its vertical-wall
+    // variant and that one's phase B variant.
+    static constexpr std::int32_t FirstAttackSlot = 10;
+    static constexpr std::int32_t LastAttackSlot = 25;
+
+    // Shared with every clone of the prototype.
+    std::shared_ptr<TemplateBAnimations> Animations;
+    std::shared_ptr<Weapon> WeaponA;
+    std::shared_ptr<Weapon> WeaponB;
+    // The attached wind-up effect while it shows; owned by the effect ring.
+    Effect* TelegraphEffect = nullptr;
+    // One per shot group of the larger of the two weapons, for the telegraph lines.
+    std::vector<fw::Vec2f> AimDirections;
+    std::vector<float> AimLengths;
+
+    std::int32_t RecordId = -1;
+    bool InterfaceFlag = false;
+    fw::Vec2f Position;
+    fw::Vec2f PreviousPosition;
+    fw::Vec2f DrawOffset;
+    CollisionBox BodyBox;
+    CollisionBox HurtBox;
+    std::int32_t SpriteSheet = 0;
+    // Width of slot 0's first frame: selects the size class.
+    std::int32_t FrameWidth = 0;
     // Orders the profile's discovery array of the record's group.
     std::int32_t CategoryValue = 0;
-
+    float MoveSpeed = 50.0f;
+    float WanderSpeed = 10.0f;
+    float MaxHealth = 9.0f;
+    float Health = 9.0f;
+    float HiddenClock = 0.0f;
+    float StunDamageFactor = 1.0f;
+    float MarkTimer = 0.0f;
+    float ChillTimer = 0.0f;
+    std::int32_t StatusFrame = 0;
+    float StatusFrameClock = 0.0f;
+    bool StatusFrameReverse = false;
+    float SparkClock = 0.0f;
+    float ChillFrameClock = 0.0f;
+    std::int32_t ChillFrame = 0;
+    std::int32_t BehaviourType = 7;
+    std::int32_t State = 0;
+    float StateTimer = 1.0f;
+    float PathQueryClock = 0.0f;
+    fw::Vec2f PathDirection;
+    fw::Vec2f PathAxisDirection;
+    float FirstTimerMin = 1.0f;
+    float FirstTimerMax = 1.0f;
+    bool Engaged = false;
+    float StateTimeMin = 0.5f;
+    float StateTimeMax = 1.5f;
+    float IdleChance = 0.5f;
+    float AttackSpeedFactor = 0.0f;
+    float AttackSpeedFactorA = 0.0f;
+    float AttackSpeedFactorB = 0.0f;
+    bool MovesInAttackA = false;
+    bool MovesInAttackB = false;
+    bool Immovable = false;
+    std::int32_t Material = 0;
+    bool FleesAtHalfHealth = false;
+    float HideTimeFactor = 1.0f;
+    std::int32_t SpawnAnimation = 0;
+    std::int32_t IntroAnimation = NoIntro;
+    std::int32_t DisplayAnimation = 0;
+    std::int16_t NearDistance = 5;
+    std::int16_t FarDistance = 10;
+    float WanderChance = 0.0f;
+    float SeparationRadius = 0.0f;
+    float CohesionRadius = 0.0f;
+    float FlockClock = 0.0f;
+    std::int32_t WallSide = 0;
+    bool ChargesPlayer = false;
+    std::int32_t WanderMargin = 0;
+    bool BouncesAtEdges = false;
+    std::int32_t AttackMargin = 0;
+    fw::Vec2f Heading;
+    std::int32_t Frame = 0;
+    std::int32_t Orientation = 0;
+    std::int32_t FacingMode = 0;
+    float FrameClock = 0.0f;
+    std::int32_t Animation = 0;
+    std::int32_t AttackMode = 0;
     // Weapon template ids of the actor's two phases; negative for none.
     std::int32_t WeaponIdA = 0;
     std::int32_t WeaponIdB = 0;
+    float AttackTimer = 0.0f;
+    float WindUpA = 0.3f;
+    float WindUpB = 0.3f;
+    float WindUp = 0.3f;
+    float FiringTimeA = 0.0f;
+    float FiringTimeB = 0.0f;
+    float FiringTime = 0.0f;
+    float FiringTimer = 0.0f;
+    std::int32_t PhasePattern = 0;
+    std::int32_t FirstPhase = 0;
+    float PhaseSwitchChance = 1.0f;
+    bool SecondLife = false;
+    float ReviveHoldTime = 0.0f;
+    bool Reviving = false;
+    bool ReviveFast = false;
+    bool PhaseB = false;
+    bool DashStarted = false;
+    fw::Vec2f DashStart;
+    float DashTime = 0.0f;
+    std::int32_t TelegraphEffectA = -1;
+    std::int32_t TelegraphEffectB = -1;
+    float AimLockTime = 0.0f;
+    fw::Vec2f LockedAim = fw::Vec2f::UnitX;
+    bool FixedBurstAim = false;
+    fw::Vec2f BurstAim = fw::Vec2f::UnitX;
+    fw::Vec2f AimTargetPoint;
+    std::int32_t MaxUsesB = 2;
+    std::int32_t MaxUsesA = 2;
+    std::int32_t UsesA = 0;
+    std::int32_t UsesB = 0;
+    float TelegraphClock = 0.0f;
+    float BlinkClock = 0.0f;
+    bool BlinkOn = true;
+    float SummonIntervalMin = 0.0f;
+    float SummonIntervalMax = 0.0f;
+    std::int32_t SummonKindMin = 0;
+    std::int32_t SummonKindMax = 0;
+    bool SummonsWhileAttacking = false;
+    float SummonInterval = 0.0f;
+    float DamageSummonFraction = 0.0f;
+    std::int32_t DamageSummonKindMin = 0;
+    std::int32_t DamageSummonKindMax = 0;
+    float DamageTaken = 0.0f;
+    float SummonTimer = 0.0f;
+    std::int32_t DisplayOffsetX = 0;
+    std::int32_t DisplayOffsetY = 0;
+    fw::Vec2f DefaultAim = fw::Vec2f::UnitX;
+    bool CanAct = false;
+    bool InSight = false;
+    float SightClock = 0.0f;
+    // The player's image shifted by (0,-240), (+336,-240), (+336,0), (+336,+240), (0,+240),
+    // (-336,+240), (-336,0), (-336,-240) is in sight (wrapping floors).
+    std::array<bool, WrapImageCount> WrapSight{};
+    bool WrapAware = false;
+    float AttackIntervalMin = 1.0f;
+    float AttackIntervalMax = 4.0f;
+    fw::Vec2f MuzzleOffset;
+    bool NeedsSight = true;
+    // A hit of this source (4: any) cuts the attack timer to the wind-up; 5 never.
+    std::int32_t HurrySource = 5;
+    std::int32_t SmallDeathEffect = 3;
+    std::int32_t AreaEffect = 33;
+    float TriggerRadius = 16.0f;
+    float DamageRadius = 16.0f;
+    float KnockbackTimer = 0.0f;
+    float KnockbackStagger = 0.0f;
+    fw::Vec2f KnockbackDirection;
+    float KnockbackSpeed = 100.0f;
+    bool EasedKnockback = false;
+    bool KnockbackBounced = false;
+    float KnockbackDuration = 0.25f;
+    float StrongKnockbackSpeed = 1000.0f;
+    std::int32_t KnockbackEasingFamily = 0;
+    std::int32_t KnockbackEasingDirection = 0;
+    float BounceFactor = 0.5f;
+    float DeferredDamage = 0.0f;
+    std::int32_t DeferredSource = 8;
+    float StunTime = 1.5f;
+    float ImpulseFactor = 1.0f;
+    bool BumpFlag = false;
+    bool HitAnotherActor = false;
+    TemplateBImpulse ImpulseA;
+    TemplateBImpulse ImpulseB;
+    float InterfaceValue = 0.0f;
+    float StunFrameClock = 0.0f;
+    std::int32_t StunFrame = 0;
+    float StunTimer = 0.0f;
+    bool StunExtended = false;
+    fw::Vec2f StunMarkOffset;
+    float VulnerableTimer = 0.0f;
+    std::int32_t VulnerableFrame = 0;
+    float VulnerableFrameClock = 0.0f;
+    bool ArmouredInPhaseA = false;
+    bool ArmouredInPhaseB = false;
+    bool AlwaysArmoured = false;
+    float ShakeTimer = 0.0f;
+    fw::Vec2f ShakeOffset;
+    float FlashTimer = 0.0f;
+    std::int32_t FlashFrame = 0;
+    float FlashFrameClock = 0.0f;
+    float FlashCooldown = 0.0f;
+    float PushCooldown = 0.0f;
+    // Id of the last attack of each hit kind, so that one attack hits once.
+    std::array<std::int32_t, HitKindCount> LastHitIds{-1, -1, -1, -1, -1, -1};
+    float HitStun = 0.0f;
+    fw::Vec2f VulnerableMarkOffset;
+    bool InterruptibleA = false;
+    bool InterruptibleB = false;
+    bool Interruptible = false;
+    // -1 off.
+    std::int32_t ChargeGlowFrame = -1;
+    float ChargeGlowClock = 0.0f;
+    float SlowRadius = 0.0f;
+    float PlayerDistance = std::numeric_limits<float>::max();
+    float FrozenIdleClock = 0.0f;
+    std::int32_t FrozenIdleFrame = 0;
+    float FreezeDamage = 0.0f;
+    float FreezeTimer = 0.0f;
+    float GaugeReward = 0.0f;
+    std::int32_t Reward = 0;
+    float DeathTimer = 0.0f;
+    float DeathEffectClock = 0.0f;
+    fw::IntPoint2 Jitter;
+    float RepeatHitFactor = 0.0f;
+    float ComboCount = 0.0f;
+    float ComboMultiplier = 0.0f;
+    float ComboValue = 0.0f;
+    float SmokeClock = 0.0f;
+    std::int32_t AmbientEffect = -1;
+    float AmbientInterval = 0.1f;
+    float AmbientClock = 0.0f;
+    // Sound numbers 1..21 at indexes 0..20; read them with Sound(number).
+    std::array<std::int32_t, SoundCount> Sounds{};
+    std::int32_t LoopSoundAnimation = 2;
+    float LoopSoundInterval = 0.15f;
+    float LoopSoundClock = 0.0f;
+    FmodEventInstanceHandle FiringSound;
+    FmodEventInstanceHandle WindUpSound;
+    bool RelocatePending = false;
 
-    // Reads the record at position index of its group.
-    void Read(fw::BinaryReader& /*reader*/, std::int32_t /*index*/) {
-        throw fw::NotImplementedError("regular actor template records cannot be read yet");
+    // Defaults, 28 absent slots, slot 0 selected.
+    TemplateB();
+    TemplateB(const TemplateB&) = delete;
+    TemplateB& operator=(const TemplateB&) = delete;
+
+    // Reads the record at position index of its group; index becomes the record id. Bad data is a
+    // DataFileError naming the record (or the reader's end-of-data error).
+    void Read(fw::BinaryReader& reader, std::int32_t index);
+    // A live actor at (x, y) sharing the prototype's animation slots, with its own weapons. Its reward
+    // is the prototype's when keepReward is set (actors a room places), 0 otherwise (summons).
+    static std::shared_ptr<TemplateB> Clone(const TemplateB& prototype, bool keepReward, float x, float y);
+
+    // Animation slots.
+    // The slot exists and holds frames.
+    bool HasAnimation(std::int32_t slot) const noexcept;
+    // Frame time x (frame count - 1): the last frame does not count. 0 for an absent slot.
+    float AnimationLength(std::int32_t slot) const noexcept;
+    // Starts slot from its first frame, unless the slot is absent or the actor is in its death sequence;
+    // slot 10 lights the charge glow, every slot but 14 and 18 puts it out.
+    void SetAnimation(std::int32_t slot) noexcept;
+    // The slot drawn for the current animation: the wall variant for actors on a side wall, then the
+    // phase B variant of an attack slot where it exists.
+    std::int32_t ResolveAnimationVariant() const noexcept;
+    // Steps the display animation of the interface's entry list.
+    void UpdateAnimation(float dt) noexcept;
+    // The frames of the display slot (empty when it is absent).
+    const std::vector<fw::IntRect>& GetDisplayFrames() const noexcept;
+    const std::vector<fw::IntRect>& FramesOf(std::int32_t slot) const noexcept;
+    float FrameTimeOf(std::int32_t slot) const noexcept;
+
+    // Sound number 1..21; 0 for any other number.
+    std::int32_t Sound(std::int32_t number) const noexcept;
+
+    // Queries.
+    // 0 for frame width 32, 1 for 48, 2 otherwise.
+    std::int32_t GetSizeClass() const noexcept;
+    // Owner kind of the actor's weapons and shots: 3 for frame width 64 and above, 2 for 48, 1 otherwise.
+    std::int32_t GetOwnerKind() const noexcept;
+    // {owner kind, record id, this}; a negative record id gives no owner kind and id -1.
+    OwnerRef GetOwnerRef() const noexcept;
+    CollisionBox GetHurtBox() const noexcept { return HurtBox; }
+    std::int32_t GetRecordId() const noexcept { return RecordId; }
+    std::int32_t GetCategoryValue() const noexcept { return CategoryValue; }
+    std::int32_t GetInterfaceFlag() const noexcept { return InterfaceFlag ? 1 : 0; }
+    std::int32_t GetReward() const noexcept { return Reward; }
+    std::int32_t GetMaterial() const noexcept { return Material; }
+    fw::Vec2f GetPosition() const noexcept { return Position; }
+    void SetPosition(fw::Vec2f position) noexcept { Position = position; }
+    // Loads the actor's sheet of the actors' atlas set.
+    void EnsureSprites() const;
+    fw::Vec2f GetPreviousPosition() const noexcept { return PreviousPosition; }
+    // Health over max health, max health raised x1.5 or x2 by the profile's health mode 1 or 2.
+    float GetHealthFraction() const;
+    float GetComboLevel() const noexcept;
+    float GetComboPitch() const noexcept;
+    bool IsAlive() const noexcept;
+    bool IsDead() const noexcept { return !IsAlive(); }
+    bool IsOutOfHealth() const noexcept;
+    bool IsTargetable() const noexcept;
+    bool IsHidden() const noexcept;
+    bool CanBeInterrupted() const noexcept;
+    bool IsAttackingPose() const noexcept;
+    bool IsAttackAnimation() const noexcept { return Animation > 9; }
+    bool IsWindUpOrAttackSlot() const noexcept {
+        return Animation >= FirstAttackSlot && Animation <= LastAttackSlot;
     }
+    bool IsBeingKnockedBack() const noexcept { return KnockbackTimer > 0.0f && EasedKnockback; }
+    void MarkHitAnotherActor() noexcept { HitAnotherActor = true; }
+    bool HasHitAnotherActor() const noexcept { return HitAnotherActor; }
+
+private:
+    // The one place live weapons are made, for the clone's owner value.
+    std::shared_ptr<Weapon> MakeWeapon(std::int32_t templateId) const;
 };
 
 }  // namespace game

@@ -231,13 +231,6 @@ TEST(ContentDatabases, NegativeOrOverlongCountsFailWithoutChangingTheRecords) {
     EXPECT_EQ(b.Count(0), 0);
 }
 
-// Until their record layouts exist, a file holding records of them is refused by name.
-TEST(ContentDatabases, RecordsWithoutALayoutAreRefused) {
-    const Bytes one = IntList({1});
-    TemplateBDatabase b;
-    EXPECT_THROW(ReadTable(b, one), fw::NotImplementedError);
-}
-
 // Files this process holds open below a folder.
 std::int32_t OpenFilesBelow(const std::string& folder) {
     std::int32_t open = 0;

@@ -19,6 +19,8 @@ namespace game {
 namespace {
 
 using namespace weapontest;
+// The table helper, not the live weapon that actor records hold.
+using weapontest::Weapon;
 using ActorList = WeaponTemplate::ActorList;
 
 // A regular actor made ahead of time. Like a real clone, it makes its weapons, and they collect their

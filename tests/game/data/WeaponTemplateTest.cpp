@@ -25,6 +25,8 @@ namespace game {
 namespace {
 
 using namespace weapontest;
+// The table helper, not the live weapon that actor records hold.
+using weapontest::Weapon;
 
 // Weapon records read against databases of their own: four projectiles (1 and 3 with a non-zero
 // mode) and three effects.
