@@ -112,11 +112,12 @@ std::int32_t TemplateB::GetOwnerKind() const noexcept {
     return FrameWidth == 48 ? 2 : 1;
 }
 
+// The reference to the actor itself joins once the actor is driven as a room actor.
 OwnerRef TemplateB::GetOwnerRef() const noexcept {
     if (RecordId < 0) {
-        return {OwnerRef::KindNone, -1, this};
+        return {OwnerRef::KindNone, -1};
     }
-    return {GetOwnerKind(), RecordId, this};
+    return {GetOwnerKind(), RecordId};
 }
 
 void TemplateB::EnsureSprites() const { SpriteAtlasCatalog::Instance().EnsureTexture(SpriteSheet, SpriteSet); }

@@ -353,10 +353,10 @@ TEST(TemplateB, SizeClassAndOwnerKindFollowTheFirstFrameWidth) {
         const Bytes bytes = Written(*prototype);
         const auto r = ReadBack(bytes, 2);
         EXPECT_EQ(r->GetSizeClass(), c.sizeClass) << c.width;
-        EXPECT_EQ(r->GetOwnerRef(), (OwnerRef{c.ownerKind, 2, r.get()})) << c.width;
+        EXPECT_EQ(r->GetOwnerRef(), (OwnerRef{c.ownerKind, 2})) << c.width;
     }
     const TemplateB unread;
-    EXPECT_EQ(unread.GetOwnerRef(), (OwnerRef{OwnerRef::KindNone, -1, &unread}));
+    EXPECT_EQ(unread.GetOwnerRef(), (OwnerRef{OwnerRef::KindNone, -1}));
 }
 
 TEST(TemplateB, SetAnimationSkipsAbsentSlotsAndTheDeathSequence) {
@@ -466,7 +466,7 @@ TEST_F(TemplateBClone, CloneIsALiveActorSharingTheFrames) {
 
     ASSERT_NE(a->WeaponA, nullptr);
     EXPECT_EQ(a->WeaponA->TemplateId(), 2);
-    EXPECT_EQ(a->WeaponA->Shooter(), (OwnerRef{2, 3, a.get()}));
+    EXPECT_EQ(a->WeaponA->Shooter(), (OwnerRef{2, 3}));
     EXPECT_EQ(a->WeaponB, nullptr);
     EXPECT_NE(a->WeaponA, b->WeaponA);
     EXPECT_EQ(a->AimDirections.size(), 1u);
