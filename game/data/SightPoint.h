@@ -21,7 +21,7 @@ public:
     static constexpr float PlayfieldHeight = 240.0f;
 
     std::string Name;
-    // Relative to its part (or actor), in the part's rotated frame.
+    // Relative to the node it hangs on (or the actor), in that node's rotated frame.
     fw::Vec2f LocalPosition;
     float Radius = 0.0f;
     // 0 or 1: the list that holds it.

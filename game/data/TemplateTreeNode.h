@@ -68,7 +68,7 @@ public:
     TemplateTreeNode(const TemplateTreeNode&) = delete;
     TemplateTreeNode& operator=(const TemplateTreeNode&) = delete;
 
-    // Fills the part and its subtree; weapons get the owner's reference. Bad data (a negative count,
+    // Fills the node and its subtree; weapons get the owner's reference. Bad data (a negative count,
     // a sheet outside set 4, a tree deeper than MaxDepth) is a DataFileError.
     void Read(fw::BinaryReader& reader, const TemplateA& owner);
     // A deep copy of the subtree for the new owner.

@@ -71,7 +71,7 @@ public:
     // The length of one firing cycle and the time into it (reload displays).
     float CyclePeriod() const noexcept { return cyclePeriod_; }
     float CycleTimer() const noexcept { return cycleTimer_; }
-    // The part of the cycle spent firing: the period less the cooldown, or less the first group's
+    // The share of the cycle spent firing: the period less the cooldown, or less the first group's
     // delay without a cooldown.
     float FiringTime() const noexcept;
     // No groups, or the first group fires without delay.

@@ -22,7 +22,7 @@ public:
     static std::vector<std::unique_ptr<game::TemplateA>> Build();
     // The featured actor file's table: the records' count, then the records.
     static std::vector<std::uint8_t> Payload(const std::vector<std::unique_ptr<game::TemplateA>>& records);
-    // The part rectangles that the records cut from sheet (4, index), for the sheet painter.
+    // The body and arm rectangles that the records cut from sheet (4, index), for the sheet painter.
     static std::vector<fw::IntRect> PartRects(std::int32_t index);
 };
 
