@@ -27,6 +27,7 @@
 #include "tools/contentgen/SampleProjectiles.h"
 #include "tools/contentgen/SampleRooms.h"
 #include "tools/contentgen/SampleWeapons.h"
+#include "tools/contentgen/WeaponTablesScope.h"
 #include "tools/contentgen/SheetPainter.h"
 
 namespace contentgen {
@@ -164,6 +165,7 @@ void BundleGenerator::WriteRooms(const std::string& bundleDir) {
     WriteFile(bundleDir + "/" + names::RoomLibraryFile, testsupport::RoomFileWriter::Build(SampleRooms::Build()));
     // Read back as the game loads it, into a library of its own.
     const BundleRootScope root(bundleDir);
+    const WeaponTablesScope tables;
     game::RoomLibrary library;
     library.Load();
 }

@@ -41,6 +41,27 @@ game::SpriteAnimationDefinition Crate() {
     return d;
 }
 
+// A one-cell turret firing sample weapon 0: idle, wind-up, charge, fire and recovery frames.
+game::SpriteAnimationDefinition Turret() {
+    game::SpriteAnimationDefinition d;
+    d.id = 3;
+    d.frameCount = 10;
+    d.width = 1;
+    d.height = 1;
+    d.frameTime = 0.1f;
+    d.weaponTemplateId = 0;
+    d.warningTime = 0.4f;
+    d.reloadTime = 1.5f;
+    d.firstDelay = 1.0f;
+    d.burstTime = 0.3f;
+    d.idleFrames = 2;
+    d.windupFrames = 2;
+    d.chargeFrames = 2;
+    d.fireFrames = 2;
+    d.recoverFrames = 2;
+    return d;
+}
+
 // Walls, the doors of the mask, platform ledges just under the side doors and a step between them.
 RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t doorMask) {
     constexpr std::uint8_t platform = RoomRecordBuilder::PlatformTile;
@@ -70,8 +91,12 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
         ++index;
     }
     for (const std::int32_t level : OrdinaryLevels) {
-        buckets[static_cast<std::size_t>(level)].push_back(
-            Room(level, 0, AllDoors).Object(Torch(), {3, 4}, 0).Object(Crate(), {14, 13}, 16));
+        RoomRecordBuilder room = Room(level, 0, AllDoors);
+        room.Object(Torch(), {3, 4}, 0).Object(Crate(), {14, 13}, 16);
+        if (level == 2) {
+            room.Object(Turret(), {10, 2}, 0);
+        }
+        buckets[static_cast<std::size_t>(level)].push_back(room);
     }
     return buckets;
 }

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/data/WeaponTemplateDatabase.h"
 #include "game/floors/RoomLibrary.h"
 #include "game/world/SpriteInstance.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tools/contentgen/BundleGenerator.h"
+#include "tools/contentgen/BundleRootScope.h"
 #include "tools/contentgen/SampleRooms.h"
+#include "tools/contentgen/WeaponTablesScope.h"
 
 namespace contentgen {
 namespace {
@@ -17,10 +20,14 @@ class SampleRoomsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BundleGenerator::WriteData(bundle.Path());
+        const BundleRootScope root(bundle.Path());
+        tables = std::make_unique<WeaponTablesScope>();
         library.Load();
     }
 
     testsupport::AssetBundleFolder bundle;
+    // The weapon tables stay loaded while the rooms' turrets live.
+    std::unique_ptr<WeaponTablesScope> tables;
     game::RoomLibrary library;
 };
 
@@ -39,9 +46,11 @@ TEST_F(SampleRoomsTest, EachLevelHasTheTemplatesFloorGenerationAsksFor) {
 }
 
 // Every door span lies on the wall (wall blocks over solid tiles), backdrops are in range, nothing
-// names an actor, effect or weapon the sample tables lack, and some rooms carry room objects.
+// names an actor, effect or weapon the sample tables lack, and some rooms carry room objects, one a
+// turret with a weapon.
 TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
     std::int32_t objectCells = 0;
+    std::int32_t turretCells = 0;
     for (std::int32_t b = 0; b < game::RoomLibrary::BucketCount; ++b) {
         for (const std::shared_ptr<game::Room>& room : library.GetBucket(b)) {
             SCOPED_TRACE(std::to_string(b) + "/" + std::to_string(room->TemplateIndex()));
@@ -69,7 +78,11 @@ TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
                 }
                 ++objectCells;
                 const game::SpriteAnimationDefinition& d = cell->Animation()->Definition();
-                EXPECT_LT(d.weaponTemplateId, 0);
+                EXPECT_LT(d.weaponTemplateId, game::WeaponTemplateDatabase::Instance().Count());
+                if (d.weaponTemplateId >= 0) {
+                    ++turretCells;
+                    EXPECT_NE(cell->Animation()->GetWeapon(), nullptr);
+                }
                 EXPECT_LT(d.destroyEffect, 0);
                 EXPECT_LT(d.ambientEffect, 0);
                 EXPECT_LT(d.workEffect, 0);
@@ -78,6 +91,7 @@ TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
         }
     }
     EXPECT_GT(objectCells, 0);
+    EXPECT_EQ(turretCells, 1);
 }
 
 }  // namespace
