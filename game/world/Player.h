@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "framework/math/Vec2f.h"
 #include "game/world/CollisionBox.h"
@@ -66,6 +67,18 @@ public:
     // position; the feet are at position.y + 8).
     CollisionBox GetHitbox() const noexcept { return hitbox; }
     CollisionBox hitbox{-5.0f, -4.0f, 10.0f, 12.0f};
+
+    // What taking an interactive object does to the player; the placeholder records the calls.
+    void PushStatusIcon(std::int32_t kind) { statusIconsPushed.push_back(kind); }
+    void RefillCharges() noexcept { ++refillCount; }
+    void RefreshItemHud(bool announce) noexcept {
+        ++itemHudRefreshCount;
+        itemHudAnnounced = announce;
+    }
+    std::vector<std::int32_t> statusIconsPushed;
+    std::int32_t refillCount = 0;
+    std::int32_t itemHudRefreshCount = 0;
+    bool itemHudAnnounced = false;
 };
 
 }  // namespace game
