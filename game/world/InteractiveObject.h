@@ -94,6 +94,14 @@ public:
     // Takes the object: finishes it and applies its kind to the run.
     void Grant();
 
+    // What the object costs in its price mode (more for each restock); what the player can spend in
+    // that mode (a health price must leave one health point); and the number of decimal digits of a
+    // price on its tag (at least 1, also for 0).
+    std::int32_t Price() const;
+    std::int32_t Funds() const;
+    bool CanAfford(std::int32_t price) const { return Funds() >= price; }
+    static std::int32_t PriceDigits(std::int32_t price) noexcept;
+
     // Event 0 uses the object, 1 strikes it, any other only plays its reaction; true when a strike or
     // use was consumed. Until interaction lands this remembers the last event and answers
     // consumesInteraction.

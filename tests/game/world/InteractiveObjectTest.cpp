@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/base/Errors.h"
@@ -435,6 +437,58 @@ TEST_F(InteractiveObjectTest, RestoringCopiesTheSavedValuesAndRedrawsMissingEqui
     EXPECT_FALSE(shortList.Alternatives().has_value());
     EXPECT_EQ(shortList.AlternativeIndex(), 0);
     EXPECT_EQ(shortList.Option1(), option1);
+}
+
+TEST_F(InteractiveObjectTest, APriceIsPaidFromBothCurrenciesOrFromHealthAboveItsLastPoint) {
+    struct Case {
+        std::string name;
+        std::int32_t priceMode;
+        std::int32_t carried;
+        std::int32_t banked;
+        std::int32_t health;
+        std::int32_t price;
+        bool affordable;
+    };
+    const std::vector<Case> cases = {
+        {"30 carried and 50 banked pay 70", 0, 30, 50, 3, 70, true},
+        {"80 in all do not pay 81", 0, 30, 50, 3, 81, false},
+        {"a carried debt counts against the bank", 0, -40, 50, 3, 10, true},
+        {"health 3 cannot pay 3", 1, 0, 0, 3, 3, false},
+        {"health 4 pays 3", 1, 0, 0, 4, 3, true},
+        {"health price ignores currency", 1, 500, 500, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        PlayerProfile& profile = PlayerProfile::Instance();
+        profile.Currency = c.carried;
+        profile.BonusCurrency = c.banked;
+        profile.Health = c.health;
+        const InteractiveObject object(10, 3, c.priceMode, false, 0.0f, 0.0f);
+        EXPECT_EQ(object.CanAfford(c.price), c.affordable) << c.name;
+    }
+    // Each restock raises the price: by half the base per restock in currency, by one health point.
+    for (const std::int32_t priceMode : {0, 1}) {
+        InteractiveObject object(10, 3, priceMode, false, 0.0f, 0.0f);
+        const std::int32_t fresh = object.Price();
+        object.rerollCount = 2;
+        EXPECT_GT(fresh, 0) << priceMode;
+        EXPECT_EQ(object.Price(), priceMode == 1 ? fresh + 2 : ConstantTables::Instance().LookupItemValue(10, false, 2))
+            << priceMode;
+        EXPECT_GT(object.Price(), fresh) << priceMode;
+    }
+    // Sums past the currency limits neither wrap nor overflow.
+    PlayerProfile::Instance().Currency = std::numeric_limits<std::int32_t>::max();
+    PlayerProfile::Instance().BonusCurrency = std::numeric_limits<std::int32_t>::max();
+    EXPECT_TRUE(InteractiveObject(10, 3, 0, false, 0.0f, 0.0f).CanAfford(std::numeric_limits<std::int32_t>::max()));
+}
+
+TEST_F(InteractiveObjectTest, APriceTagShowsEveryDigitOfThePriceAndAtLeastOne) {
+    const std::vector<std::pair<std::int32_t, std::int32_t>> cases = {
+        {0, 1}, {1, 1}, {9, 1}, {10, 2}, {99, 2}, {100, 3}, {999, 3}, {1000, 4}, {99999, 5},
+        {std::numeric_limits<std::int32_t>::max(), 10}, {-7, 1}, {std::numeric_limits<std::int32_t>::min(), 10},
+    };
+    for (const auto& [price, digits] : cases) {
+        EXPECT_EQ(InteractiveObject::PriceDigits(price), digits) << price;
+    }
 }
 
 }  // namespace
