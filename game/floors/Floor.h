@@ -199,6 +199,12 @@ public:
     std::int32_t currentRoomX = 0;
     std::int32_t currentRoomY = 0;
     fw::Vec2f lastSafePosition;
+
+    // Map reveals that interactive objects grant; the placeholder counts each kind of reveal.
+    void RevealRoomsA() noexcept { ++revealCounts[0]; }
+    void RevealRoomsB() noexcept { ++revealCounts[1]; }
+    void RevealRandomRooms() noexcept { ++revealCounts[2]; }
+    std::array<std::int32_t, 3> revealCounts{};
 };
 
 }  // namespace game

@@ -17,6 +17,11 @@ public:
 
     // The line on show, or -1 (read by the touch controls).
     std::int32_t CurrentLineIndex = -1;
+
+    // Lines that interactive objects start; the placeholder remembers the last line asked for.
+    void ShowLine(std::int32_t line) noexcept { lastLineShown = line; }
+    std::int32_t presentation = 0;
+    std::int32_t lastLineShown = -1;
 };
 
 }  // namespace game

@@ -1,75 +1,110 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "framework/math/Vec2f.h"
 
 namespace game {
 
-// Placeholder until interactive objects land: an object of a room keeps its kind, state and position
-// and the values a stored run saves of it; it neither moves, draws nor grants anything.
+class Room;
+
+// A collectable or purchasable thing lying in a room: a free object dropped on the floor, or one on
+// display in an objects room, paid for with currency or health points. Kinds 0-51 are one-shot
+// effects on the run; kinds 52 and above are equipment (equipment kind = kind - 52) with up to three
+// option values (0 no slot, 1 open slot, 2-9 an option).
+//
+// Fields are plain data in the order the stored run lists them; the operations below are those with
+// a rule.
 class InteractiveObject {
 public:
     using IntList = std::optional<std::vector<std::int32_t>>;
 
-    // Taken, bought or broken: the object is gone from its room.
+    // States: invisible until its countdown runs out; a free object in the room; on display but not
+    // yet shown; on display; taken, bought or broken.
+    static constexpr std::int32_t WaitingState = 0;
+    static constexpr std::int32_t PresentState = 1;
+    static constexpr std::int32_t PendingState = 2;
+    static constexpr std::int32_t DisplayedState = 3;
     static constexpr std::int32_t FinishedState = 4;
+    // Price modes: currency, or health points (objects of a health-price objects room).
+    static constexpr std::int32_t CurrencyPrice = 0;
+    static constexpr std::int32_t HealthPrice = 1;
+    // Kinds from here on are equipment.
+    static constexpr std::int32_t FirstEquipmentKind = 52;
 
-    // The price mode and the arrival sound matter only to the object's own update.
-    InteractiveObject(std::int32_t kind, std::int32_t state, std::int32_t /*priceMode*/, bool /*altArrivalSound*/,
-                      float x, float y)
-        : kind_(kind), position_(x, y), state_(state) {}
+    // Names an equipment kind (its index among the equipment) where a constructor takes a kind.
+    struct EquipmentKind {
+        std::int32_t index = 0;
+    };
 
-    // Copies the saved values in; an absent list leaves the object's own list as it is.
+    InteractiveObject(std::int32_t kind, std::int32_t state, std::int32_t priceMode, bool altArrivalSound, float x,
+                      float y);
+    InteractiveObject(EquipmentKind equipment, std::int32_t state, std::int32_t priceMode, bool altArrivalSound,
+                      float x, float y);
+
+    // Resets every field, then stores the values given; equipment kinds draw their options.
+    void Setup(std::int32_t kind, std::int32_t state, std::int32_t priceMode, bool altArrivalSound, float x, float y);
+
+    // Copies the saved values in; an absent list leaves the object's own list as it is. An equipment
+    // object with alternatives but without all three option lists draws its options and those of its
+    // alternatives again; it then needs at least three alternatives (ArgumentError otherwise, and
+    // nothing is changed).
     void RestoreSaved(std::int32_t alternativeIndex, const IntList& alternatives, std::int32_t rerollCount,
                       std::int32_t option1, std::int32_t option2, std::int32_t option3, const IntList& altOptions1,
-                      const IntList& altOptions2, const IntList& altOptions3) {
-        alternativeIndex_ = alternativeIndex;
-        rerollCount_ = rerollCount;
-        option1_ = option1;
-        option2_ = option2;
-        option3_ = option3;
-        for (auto [from, to] : {std::pair{&alternatives, &alternatives_}, std::pair{&altOptions1, &altOptions1_},
-                                std::pair{&altOptions2, &altOptions2_}, std::pair{&altOptions3, &altOptions3_}}) {
-            if (from->has_value()) {
-                *to = *from;
-            }
-        }
-    }
+                      const IntList& altOptions2, const IntList& altOptions3);
 
-    std::int32_t Kind() const noexcept { return kind_; }
-    std::int32_t AlternativeIndex() const noexcept { return alternativeIndex_; }
-    const IntList& Alternatives() const noexcept { return alternatives_; }
-    std::int32_t RerollCount() const noexcept { return rerollCount_; }
-    std::int32_t Option1() const noexcept { return option1_; }
-    std::int32_t Option2() const noexcept { return option2_; }
-    std::int32_t Option3() const noexcept { return option3_; }
-    const IntList& AltOptions1() const noexcept { return altOptions1_; }
-    const IntList& AltOptions2() const noexcept { return altOptions2_; }
-    const IntList& AltOptions3() const noexcept { return altOptions3_; }
-    fw::Vec2f Position() const noexcept { return position_; }
-    bool IsFinished() const noexcept { return state_ == FinishedState; }
-    // Shown, or waiting with its appearance still counting down.
-    bool IsPresentOrPending() const noexcept { return state_ == 1 || (state_ == 0 && countdown > 0.0f); }
-    float countdown = 0.0f;
+    std::int32_t Kind() const noexcept { return kind; }
+    std::int32_t AlternativeIndex() const noexcept { return alternativeIndex; }
+    const IntList& Alternatives() const noexcept { return alternatives; }
+    std::int32_t RerollCount() const noexcept { return rerollCount; }
+    std::int32_t Option1() const noexcept { return option1; }
+    std::int32_t Option2() const noexcept { return option2; }
+    std::int32_t Option3() const noexcept { return option3; }
+    const IntList& AltOptions1() const noexcept { return altOptions1; }
+    const IntList& AltOptions2() const noexcept { return altOptions2; }
+    const IntList& AltOptions3() const noexcept { return altOptions3; }
+    fw::Vec2f Position() const noexcept { return position; }
+    bool IsSelected() const noexcept { return selected; }
+    void SetSelected(bool value) noexcept { selected = value; }
+    bool IsOnlyCandidate() const noexcept { return onlyCandidate; }
+    void SetOnlyCandidate(bool value) noexcept { onlyCandidate = value; }
+    bool IsEquipment() const noexcept { return kind >= FirstEquipmentKind; }
 
-    // Room and collision calls, by their final names; the placeholder keeps only what they touch.
-    // Waiting, present, pending or displayed (not finished).
-    bool IsActiveState() const noexcept { return state_ >= 0 && state_ <= 3; }
-    // Pending or displayed; the profile's unlock of an objects room comes with the objects themselves.
-    bool IsAvailableIn(const class Room* /*room*/) const noexcept { return state_ == 2 || state_ == 3; }
-    bool IsSelected() const noexcept { return selected_; }
-    void SetSelected(bool value) noexcept { selected_ = value; }
-    // Onto display after delay seconds (pending), or at once (displayed).
-    void Activate(float delay) noexcept {
-        countdown = delay;
-        state_ = delay > 0.0f ? 2 : 3;
+    bool IsWaiting() const noexcept { return state == WaitingState; }
+    // Waiting, present, pending or displayed: the room updates and draws only these.
+    bool IsActiveState() const noexcept { return state >= WaitingState && state <= DisplayedState; }
+    bool IsFinished() const noexcept { return state == FinishedState; }
+    // Present, or waiting with its appearance still counting down.
+    bool IsPresentOrPending() const noexcept {
+        return state == PresentState || (state == WaitingState && countdown > 0.0f);
     }
+    // On display (pending or displayed), and in an objects room only once the profile has unlocked
+    // that room's sub-kind. Only available objects react to use.
+    bool IsAvailableIn(const Room* room) const;
+
+    // Brings the object onto display after delay seconds (pending), or at once (displayed).
+    void Activate(float delay);
+    // Places a free object at (x, y), kept inside the room's walls, launched along direction x 100
+    // units per second (a zero direction: upward within 67.5 degrees of vertical). It comes into view
+    // after delay seconds, or at once.
+    void DropAt(float x, float y, fw::Vec2f direction, float delay);
+    // Takes the object: finishes it and applies its kind to the run.
+    void Grant();
+
+    // What the object costs in its price mode (more for each restock); what the player can spend in
+    // that mode (a health price must leave one health point); and the number of decimal digits of a
+    // price on its tag (at least 1, also for 0).
+    std::int32_t Price() const;
+    std::int32_t Funds() const;
+    bool CanAfford(std::int32_t price) const { return Funds() >= price; }
+    static std::int32_t PriceDigits(std::int32_t price) noexcept;
+
     // Event 0 uses the object, 1 strikes it, any other only plays its reaction; true when a strike or
-    // use was consumed. The placeholder remembers the last event and answers consumesInteraction.
+    // use was consumed. Until interaction lands this remembers the last event and answers
+    // consumesInteraction.
     bool HandleInteraction(std::int32_t event, fw::Vec2f /*direction*/) noexcept {
         lastEvent = event;
         ++interactionCount;
@@ -79,20 +114,51 @@ public:
     std::int32_t interactionCount = 0;
     bool consumesInteraction = false;
 
+    // How the object plays its sounds; SoundManager::Play unless replaced (null restores it).
+    using SoundPlayer = std::function<void(std::int32_t sound)>;
+    static void SetSoundPlayer(SoundPlayer player);
+
+    IntList alternatives;
+    IntList altOptions1;
+    IntList altOptions2;
+    IntList altOptions3;
+    std::int32_t kind = 0;
+    std::int32_t priceMode = CurrencyPrice;
+    std::int32_t alternativeIndex = 0;
+    // The kind's item level; chooses the pedestal's sprite rows.
+    std::int32_t tier = 0;
+    fw::Vec2f position;
+    std::int32_t state = WaitingState;
+    std::int32_t option1 = 0;
+    std::int32_t option2 = 0;
+    std::int32_t option3 = 0;
+    bool altArrivalSound = false;
+    std::int32_t animRow = 0;
+    std::int32_t animFrame = 0;
+    std::int32_t itemFrame = 0;
+    float animTimer = 0.0f;
+    bool selected = false;
+    bool onlyCandidate = false;
+    fw::Vec2f velocity;
+    fw::Vec2f acceleration;
+    bool airborne = false;
+    float contactCooldown = 0.0f;
+    float countdown = 0.0f;
+    std::int32_t priceIntroStep = 0;
+    std::int32_t flashStep = 0;
+    float flashTimer = 0.0f;
+    float bumpSoundCooldown = 0.0f;
+    std::int32_t idleDelay = 0;
+    std::int32_t overlayRow = 0;
+    std::int32_t overlayFrame = 0;
+    std::int32_t rerollCount = 0;
+
 private:
-    bool selected_ = false;
-    IntList alternatives_;
-    IntList altOptions1_;
-    IntList altOptions2_;
-    IntList altOptions3_;
-    std::int32_t kind_ = 0;
-    std::int32_t alternativeIndex_ = 0;
-    fw::Vec2f position_;
-    std::int32_t state_ = 0;
-    std::int32_t option1_ = 0;
-    std::int32_t option2_ = 0;
-    std::int32_t option3_ = 0;
-    std::int32_t rerollCount_ = 0;
+    // Draws the three options of the equipment kind in turn, each seeing those drawn before it.
+    void DrawOptions();
+    void ResetAnimation() noexcept;
+    void GrantKind();
+    static void PlaySound(std::int32_t sound);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "framework/math/IntRect.h"
 #include "framework/math/PackedColor.h"

@@ -87,6 +87,7 @@ TEST(RoomObjects, AnObjectsRoomActivatesItsAvailableObjectsOneAfterAnother) {
     for (const std::uint8_t kind : {std::uint8_t{5}, std::uint8_t{0}}) {
         Room room(0, 0, 0);
         room.kind = kind;
+        room.subKind = 3;  // a sub-kind that needs no unlock in the profile
         room.objects.emplace();
         for (const std::int32_t state : {2, -1, 3, 0, 4}) {
             if (state < 0) {

@@ -36,15 +36,16 @@ std::unique_ptr<Room> MakeRoom(std::uint8_t kind, std::int32_t templateIndex) {
     return room;
 }
 
-// One object of kind 60 at (10, 20): a room that keeps its contents stores exactly it.
+// One object of kind 12 at (10, 20): a room that keeps its contents stores exactly it (an effect
+// kind, so that it has no options of its own).
 void GiveOneObject(Room& room) {
     room.objects.emplace();
-    room.objects->push_back(MakeObject(60, 10.0f, 20.0f));
+    room.objects->push_back(MakeObject(12, 10.0f, 20.0f));
 }
 
 RoomContentsRecord OneObjectRecord() {
     RoomContentsRecord record(1);
-    record.EntryKinds[0] = 60;
+    record.EntryKinds[0] = 12;
     record.EntryPositions[0] = fw::Vec2f(10.0f, 20.0f);
     return record;
 }
@@ -222,7 +223,7 @@ TEST_F(PlayerProfileCapture, AnObjectsRoomKeepsEachOfferAndOtherRoomsOnlyKindAnd
         room.objects->push_back(std::move(offer));
         // Option lists that do not make triples are not kept; the alternatives are.
         auto uneven = MakeObject(56, 6.0f, 7.0f);
-        uneven->RestoreSaved(0, List({56}), 0, 1, 0, 0, List({1}), List({2}), std::nullopt);
+        uneven->RestoreSaved(0, List({56}), 0, 1, 0, 0, List({1}), List({2}), List({3, 4}));
         room.objects->push_back(std::move(uneven));
         auto plain = MakeObject(12, 8.0f, 9.0f, 0);
         room.objects->push_back(std::move(plain));
