@@ -316,13 +316,13 @@ TEST_F(InteractiveObjectTest, GrantingAppliesTheKindsRowAndAlwaysFinishesWithIts
          },
          {5, 6}, taken, takenSound},
         {"refill then heal", 7, 0, true, nothing,
-         [](const PlayerProfile& p, const Player& player) {
+         [](const PlayerProfile& p, const Player&) {
              EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "the refill shows the item afresh";
              EXPECT_EQ(p.Health, 4);
          },
          {5}, taken, takenSound},
         {"extra shots stop at 5 and refresh the item", 9, 0, true, [](PlayerProfile& p) { p.StatLevel1 = 4; },
-         [](const PlayerProfile& p, const Player& player) {
+         [](const PlayerProfile& p, const Player&) {
              EXPECT_EQ(p.StatLevel1, 5);
              EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "refreshed and announced";
          },
