@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "framework/content/BundleStreamOpener.h"
 #include "game/services/ConstantTables.h"
 #include "game/services/SoundManager.h"
+#include "tools/contentgen/BundleRootScope.h"
 
 namespace contentgen {
 
@@ -64,12 +64,7 @@ std::vector<std::string> DataValidator::Check(const game::TemplateADatabase& tem
 }
 
 std::unique_ptr<DataValidator::Tables> DataValidator::LoadBundle(const std::string& bundleDir) {
-    const std::string previousRoot = fw::BundleStreamOpener::RootPath();
-    struct RestoreRoot {
-        const std::string& root;
-        ~RestoreRoot() { fw::BundleStreamOpener::SetRootPath(root); }
-    } restore{previousRoot};
-    fw::BundleStreamOpener::SetRootPath(bundleDir);
+    const BundleRootScope root(bundleDir);
     auto tables = std::make_unique<Tables>();
     tables->effects.Load();
     tables->projectiles.Load();
