@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -21,7 +22,7 @@ class SightPoint;
 // The one interface of every room actor (both template kinds). Rooms keep actors in their actor arrays,
 // the actor manager lists the live ones, and the player, projectiles, weapons and rooms reach them only
 // through these operations.
-class RoomActor {
+class RoomActor : public std::enable_shared_from_this<RoomActor> {
 public:
     virtual ~RoomActor() = default;
 
@@ -121,6 +122,9 @@ public:
     virtual void LimitIntroWait(float seconds) = 0;
     virtual void MarkHitAnotherActor() = 0;
     virtual bool HasHitAnotherActor() const = 0;
+    // The stun extension a wall or actor impact gives, and the short white flash of a hit.
+    virtual void ExtendStunOnImpact() = 0;
+    virtual void StartHitFlash() = 0;
 
     // Notifications from the player.
     virtual void OnPlayerHit() = 0;

@@ -10,6 +10,7 @@
 #include "framework/math/IntRect.h"
 #include "framework/math/Vec2f.h"
 #include "game/data/EventTrack.h"
+#include "game/data/RoomActor.h"
 #include "game/data/SightPoint.h"
 #include "game/data/SoundCue.h"
 #include "game/data/SubRecordA.h"
@@ -25,7 +26,7 @@ namespace game {
 // sight points and sound cues, all driven by clips and per-clip event tracks. Its database holds the
 // prototypes read from the data file; rooms keep clones, which are the live actors. Elements point
 // at their actor and parts by address, so an actor is never copied or moved.
-class TemplateA {
+class TemplateA final : public RoomActor {
 public:
     // Owner kind of the actor's weapons and shots.
     static constexpr std::int32_t OwnerKind = 4;
@@ -119,12 +120,94 @@ public:
     // A live actor that shares nothing mutable with this one, at full first-form health.
     std::shared_ptr<TemplateA> Clone() const;
     // Loads the actor's sheet and its parts' sheets.
-    void EnsureTextures() const;
-    // {OwnerKind, record id, this}; a negative id gives no owner kind and id -1.
-    game::OwnerRef OwnerRef() const noexcept;
+    void EnsureSprites() override;
+    // {OwnerKind, record id, this}; a negative id gives no owner kind and id -1, and a prototype (not
+    // held by a shared pointer) names no actor.
+    OwnerRef GetOwnerRef() const override;
 
-    const std::string& GetName() const noexcept { return Name; }
-    const std::vector<SightPoint*>& GetSightPoints() const noexcept { return AllSightPoints; }
+    std::string GetName() const override { return Name; }
+    std::span<SightPoint* const> GetSightPoints() const override { return AllSightPoints; }
+
+    // Room actor operations.
+    void Reset(bool live, Room* room, std::int32_t keep) override;
+    bool IsAlive() const override;
+    bool IsDefeated() const override;
+    bool IsFinished() const override;
+    bool IsDying() const override;
+    bool IsDead() const override;
+    void Update(Player& player, Room& room, float dt) override;
+    bool IsLastStandingCandidate() const override;
+    void BecomeLastStanding() override;
+    void StopSounds() override;
+    void ValidateSounds() override;
+    std::int32_t GetCategory() const override;
+    std::int32_t GetRecordId() const override;
+    std::int32_t GetCategoryValue() const override;
+    std::int32_t GetKind() const override;
+    bool IsFeatured() const override;
+    float GetFeaturedGauge() const override;
+    float GetComboValueA() const override;
+    float GetComboValueB() const override;
+    std::int32_t GetFeaturedNumber() const override;
+    std::int32_t GetInterfaceFlag() const override;
+    std::int32_t GetTextIndex() const override;
+    bool HasAlternateName() const override;
+    bool IsVariant() const override;
+    bool IsSecondForm() const override;
+    std::int32_t GetReward() const override;
+    std::int32_t GetDropAmount() const override;
+    std::int32_t GetDeathDropFrames() const override;
+    float GetHealthFraction() const override;
+    fw::Vec2f GetPosition() const override;
+    void SetPosition(fw::Vec2f position) override;
+    fw::Vec2f GetPreviousPosition() const override;
+    float GetAngle() const override;
+    float GetExtentX() const override;
+    float GetExtentY() const override;
+    bool IsSightActive() const override;
+    CollisionBox GetHurtBox() const override;
+    bool TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) override;
+    bool StrikeHit(std::int32_t attackId, fw::Vec2f origin) override;
+    bool LightHit(std::int32_t attackId, fw::Vec2f origin) override;
+    bool LungeHit(std::int32_t attackId, fw::Vec2f origin, fw::Vec2f direction, float distance, float time) override;
+    std::int32_t HeavyHit(std::int32_t attackId, fw::Vec2f direction, fw::Vec2f point, float strength) override;
+    void BlastHit(bool dedupe, bool knocks, std::int32_t attackId, float damage, float strength, float duration, fw::Vec2f direction, float speedFactor) override;
+    bool PushHit(float damage, float strength, float duration, fw::Vec2f direction) override;
+    bool CanBeStruck() const override;
+    std::int32_t GetMaterial() const override;
+    float GetImpactWeight() const override;
+    float GetSizeFactor() const override;
+    bool IsShotImmune() const override;
+    bool IgnoresProjectiles() const override;
+    float DeflectChance() const override;
+    void NotifySmashStart(std::int32_t attackId, float windUp) override;
+    bool IsAutoTargetExempt() const override;
+    void OnSuperStart() override;
+    void TakeSuperHit() override;
+    void QueueSuperFinish(float delay) override;
+    bool HurtsOnTouch() const override;
+    bool IsStunned() const override;
+    void CancelAttack() override;
+    void Freeze(float duration) override;
+    void FreezeHit() override;
+    void MakeVulnerable() override;
+    void Shake() override;
+    void DelayAttack(std::int32_t attackId) override;
+    void LimitIntroWait(float seconds) override;
+    void MarkHitAnotherActor() override;
+    bool HasHitAnotherActor() const override;
+    void ExtendStunOnImpact() override;
+    void StartHitFlash() override;
+    void OnPlayerHit() override;
+    void OnPlayerNotice() override;
+    void Draw(fw::QuadBatch& batch, fw::Vec2f offset) override;
+    void DrawOverlay(fw::QuadBatch& batch, fw::Vec2f offset) override;
+    void DrawExtra(fw::QuadBatch& batch, float a, float b, float c, float d, float e, float f) override;
+    void DrawIcon(fw::QuadBatch& batch, fw::Vec2f position) override;
+    float GetEffortCount() const override;
+    std::int32_t GetEffortValue() const override;
+    float GetEffortTime() const override;
+    OwnerRef GetHitSource() const override;
 
 private:
     void ReadTracksAndTables(fw::BinaryReader& reader, const std::string& what);

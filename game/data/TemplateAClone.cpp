@@ -56,7 +56,7 @@ std::shared_ptr<TemplateA> TemplateA::Clone() const {
     c.Health = static_cast<float>(MaxHealth1);
     c.Dead = false;
 
-    c.Weapons = TemplateElements::CloneWeapons(Weapons, c.OwnerRef(), nullptr);
+    c.Weapons = TemplateElements::CloneWeapons(Weapons, c.GetOwnerRef(), nullptr);
     c.Bursts = TemplateElements::CloneBursts(Bursts, &c, nullptr);
     c.SightPointsA = TemplateElements::CloneSightPoints(SightPointsA);
     c.SightPointsB = TemplateElements::CloneSightPoints(SightPointsB);

@@ -35,12 +35,11 @@ fw::Vec2f ReadVec2(fw::BinaryReader& reader) {
 
 }  // namespace
 
-// The reference to the actor itself joins once the actor is driven as a room actor.
-game::OwnerRef TemplateA::OwnerRef() const noexcept {
+OwnerRef TemplateA::GetOwnerRef() const {
     if (RecordId < 0) {
-        return {game::OwnerRef::KindNone, -1};
+        return {OwnerRef::KindNone, -1};
     }
-    return {OwnerKind, RecordId};
+    return {OwnerKind, RecordId, std::const_pointer_cast<RoomActor>(weak_from_this().lock())};
 }
 
 void TemplateA::Read(fw::BinaryReader& reader, std::int32_t index) {
@@ -75,7 +74,7 @@ void TemplateA::Read(fw::BinaryReader& reader, std::int32_t index) {
     StunTime2 = reader.ReadSingle();
     GlowOffset = ReadVec2(reader);
 
-    Weapons = TemplateElements::ReadWeapons(reader, what, OwnerRef(), nullptr);
+    Weapons = TemplateElements::ReadWeapons(reader, what, GetOwnerRef(), nullptr);
     Bursts = TemplateElements::ReadBursts(reader, what, this, nullptr);
     SightPointsA = TemplateElements::ReadSightPoints(reader, what, 0);
     SightPointsB = TemplateElements::ReadSightPoints(reader, what, 1);
@@ -216,7 +215,7 @@ void TemplateA::BuildDerivedLists() {
     }
 }
 
-void TemplateA::EnsureTextures() const {
+void TemplateA::EnsureSprites() {
     SpriteAtlasCatalog::Instance().EnsureTexture(SpriteSheet, SpriteSet);
     for (const auto& part : Parts) {
         if (part) {

@@ -112,15 +112,15 @@ std::int32_t TemplateB::GetOwnerKind() const noexcept {
     return FrameWidth == 48 ? 2 : 1;
 }
 
-// The reference to the actor itself joins once the actor is driven as a room actor.
+// A prototype (not held by a shared pointer) names no actor; a live clone names itself.
 OwnerRef TemplateB::GetOwnerRef() const noexcept {
     if (RecordId < 0) {
         return {OwnerRef::KindNone, -1};
     }
-    return {GetOwnerKind(), RecordId};
+    return {GetOwnerKind(), RecordId, std::const_pointer_cast<RoomActor>(weak_from_this().lock())};
 }
 
-void TemplateB::EnsureSprites() const { SpriteAtlasCatalog::Instance().EnsureTexture(SpriteSheet, SpriteSet); }
+void TemplateB::EnsureSprites() { SpriteAtlasCatalog::Instance().EnsureTexture(SpriteSheet, SpriteSet); }
 
 float TemplateB::GetHealthFraction() const {
     const PlayerProfile& profile = PlayerProfile::Instance();

@@ -10,6 +10,7 @@
 #include "framework/math/IntPoint2.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/Vec2f.h"
+#include "game/data/RoomActor.h"
 #include "game/services/FmodEventInstanceHandle.h"
 #include "game/world/CollisionBox.h"
 #include "game/world/OwnerRef.h"
@@ -44,7 +45,7 @@ struct TemplateBImpulse {
 // A regular actor (a room's enemy): at once a record of the regular actors' database, read into one of
 // its three groups, and the live actor that Clone makes of such a prototype. The fields below are the
 // record's definition (read from the file, copied by Clone) and the live actor's state.
-class TemplateB {
+class TemplateB final : public RoomActor {
 public:
     static constexpr std::int32_t SlotCount = TemplateBAnimations::SlotCount;
     static constexpr std::int32_t SoundCount = 21;
@@ -319,24 +320,24 @@ public:
     // Owner kind of the actor's weapons and shots: 3 for frame width 64 and above, 2 for 48, 1 otherwise.
     std::int32_t GetOwnerKind() const noexcept;
     // {owner kind, record id, this}; a negative record id gives no owner kind and id -1.
-    OwnerRef GetOwnerRef() const noexcept;
-    CollisionBox GetHurtBox() const noexcept { return HurtBox; }
-    std::int32_t GetRecordId() const noexcept { return RecordId; }
-    std::int32_t GetCategoryValue() const noexcept { return CategoryValue; }
-    std::int32_t GetInterfaceFlag() const noexcept { return InterfaceFlag ? 1 : 0; }
-    std::int32_t GetReward() const noexcept { return Reward; }
-    std::int32_t GetMaterial() const noexcept { return Material; }
-    fw::Vec2f GetPosition() const noexcept { return Position; }
-    void SetPosition(fw::Vec2f position) noexcept { Position = position; }
+    OwnerRef GetOwnerRef() const noexcept override;
+    CollisionBox GetHurtBox() const noexcept override { return HurtBox; }
+    std::int32_t GetRecordId() const noexcept override { return RecordId; }
+    std::int32_t GetCategoryValue() const noexcept override { return CategoryValue; }
+    std::int32_t GetInterfaceFlag() const noexcept override { return InterfaceFlag ? 1 : 0; }
+    std::int32_t GetReward() const noexcept override { return Reward; }
+    std::int32_t GetMaterial() const noexcept override { return Material; }
+    fw::Vec2f GetPosition() const noexcept override { return Position; }
+    void SetPosition(fw::Vec2f position) noexcept override { Position = position; }
     // Loads the actor's sheet of the actors' atlas set.
-    void EnsureSprites() const;
-    fw::Vec2f GetPreviousPosition() const noexcept { return PreviousPosition; }
+    void EnsureSprites() override;
+    fw::Vec2f GetPreviousPosition() const noexcept override { return PreviousPosition; }
     // Health over max health, max health raised x1.5 or x2 by the profile's health mode 1 or 2.
-    float GetHealthFraction() const;
+    float GetHealthFraction() const override;
     float GetComboLevel() const noexcept;
     float GetComboPitch() const noexcept;
-    bool IsAlive() const noexcept;
-    bool IsDead() const noexcept { return !IsAlive(); }
+    bool IsAlive() const noexcept override;
+    bool IsDead() const noexcept override { return !IsAlive(); }
     bool IsOutOfHealth() const noexcept;
     bool IsTargetable() const noexcept;
     bool IsHidden() const noexcept;
@@ -347,8 +348,78 @@ public:
         return Animation >= FirstAttackSlot && Animation <= LastAttackSlot;
     }
     bool IsBeingKnockedBack() const noexcept { return KnockbackTimer > 0.0f && EasedKnockback; }
-    void MarkHitAnotherActor() noexcept { HitAnotherActor = true; }
-    bool HasHitAnotherActor() const noexcept { return HitAnotherActor; }
+    void MarkHitAnotherActor() noexcept override { HitAnotherActor = true; }
+    bool HasHitAnotherActor() const noexcept override { return HitAnotherActor; }
+
+    // Room actor operations.
+    void Reset(bool live, Room* room, std::int32_t keep) override;
+    bool IsDefeated() const override;
+    bool IsFinished() const override;
+    bool IsDying() const override;
+    void Update(Player& player, Room& room, float dt) override;
+    bool IsLastStandingCandidate() const override;
+    void BecomeLastStanding() override;
+    void StopSounds() override;
+    void ValidateSounds() override;
+    std::int32_t GetCategory() const override;
+    std::int32_t GetKind() const override;
+    bool IsFeatured() const override;
+    float GetFeaturedGauge() const override;
+    float GetComboValueA() const override;
+    float GetComboValueB() const override;
+    std::string GetName() const override;
+    std::int32_t GetFeaturedNumber() const override;
+    std::int32_t GetTextIndex() const override;
+    bool IsVariant() const override;
+    bool IsSecondForm() const override;
+    std::int32_t GetDropAmount() const override;
+    std::int32_t GetDeathDropFrames() const override;
+    float GetAngle() const override;
+    float GetExtentX() const override;
+    float GetExtentY() const override;
+    bool IsSightActive() const override;
+    bool TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) override;
+    bool StrikeHit(std::int32_t attackId, fw::Vec2f origin) override;
+    bool LightHit(std::int32_t attackId, fw::Vec2f origin) override;
+    bool LungeHit(std::int32_t attackId, fw::Vec2f origin, fw::Vec2f direction, float distance, float time) override;
+    std::int32_t HeavyHit(std::int32_t attackId, fw::Vec2f direction, fw::Vec2f point, float strength) override;
+    void BlastHit(bool dedupe, bool knocks, std::int32_t attackId, float damage, float strength, float duration, fw::Vec2f direction, float speedFactor) override;
+    bool PushHit(float damage, float strength, float duration, fw::Vec2f direction) override;
+    bool CanBeStruck() const override;
+    float GetImpactWeight() const override;
+    float GetSizeFactor() const override;
+    bool IsShotImmune() const override;
+    bool IgnoresProjectiles() const override;
+    float DeflectChance() const override;
+    void NotifySmashStart(std::int32_t attackId, float windUp) override;
+    bool IsAutoTargetExempt() const override;
+    void OnSuperStart() override;
+    void TakeSuperHit() override;
+    void QueueSuperFinish(float delay) override;
+    bool HurtsOnTouch() const override;
+    bool IsStunned() const override;
+    void CancelAttack() override;
+    void Freeze(float duration) override;
+    void FreezeHit() override;
+    void MakeVulnerable() override;
+    void Shake() override;
+    void DelayAttack(std::int32_t attackId) override;
+    void LimitIntroWait(float seconds) override;
+    void ExtendStunOnImpact() override;
+    void StartHitFlash() override;
+    void OnPlayerHit() override;
+    void OnPlayerNotice() override;
+    void Draw(fw::QuadBatch& batch, fw::Vec2f offset) override;
+    void DrawOverlay(fw::QuadBatch& batch, fw::Vec2f offset) override;
+    void DrawExtra(fw::QuadBatch& batch, float a, float b, float c, float d, float e, float f) override;
+    void DrawIcon(fw::QuadBatch& batch, fw::Vec2f position) override;
+    OwnerRef GetHitSource() const override;
+    std::span<SightPoint* const> GetSightPoints() const override;
+    // Room effort measures: one actor, no time of its own, its reward.
+    float GetEffortCount() const override { return 1.0f; }
+    float GetEffortTime() const override { return 0.0f; }
+    std::int32_t GetEffortValue() const override { return Reward; }
+    bool HasAlternateName() const override { return false; }
 
 private:
     // The one place live weapons are made, for the clone's owner value.

@@ -49,7 +49,7 @@ void TemplateTreeNode::Read(fw::BinaryReader& reader, const TemplateA& owner, st
     BaseRotation = reader.ReadSingle();
     DrawOrder = reader.ReadInt32();
     Fixed = reader.ReadBoolean();
-    Weapons = TemplateElements::ReadWeapons(reader, what, owner.OwnerRef(), this);
+    Weapons = TemplateElements::ReadWeapons(reader, what, owner.GetOwnerRef(), this);
     Bursts = TemplateElements::ReadBursts(reader, what, nullptr, this);
     SightPointsA = TemplateElements::ReadSightPoints(reader, what, 0);
     SightPointsB = TemplateElements::ReadSightPoints(reader, what, 1);
@@ -73,7 +73,7 @@ std::unique_ptr<TemplateTreeNode> TemplateTreeNode::Clone(const TemplateA& newOw
     copy->BaseRotation = BaseRotation;
     copy->DrawOrder = DrawOrder;
     copy->Fixed = Fixed;
-    copy->Weapons = TemplateElements::CloneWeapons(Weapons, newOwner.OwnerRef(), copy.get());
+    copy->Weapons = TemplateElements::CloneWeapons(Weapons, newOwner.GetOwnerRef(), copy.get());
     copy->Bursts = TemplateElements::CloneBursts(Bursts, nullptr, copy.get());
     copy->SightPointsA = TemplateElements::CloneSightPoints(SightPointsA);
     copy->SightPointsB = TemplateElements::CloneSightPoints(SightPointsB);

@@ -92,6 +92,8 @@ public:
     void LimitIntroWait(float) override {}
     void MarkHitAnotherActor() override {}
     bool HasHitAnotherActor() const override { return false; }
+    void ExtendStunOnImpact() override {}
+    void StartHitFlash() override {}
 
     void OnPlayerHit() override {}
     void OnPlayerNotice() override {}

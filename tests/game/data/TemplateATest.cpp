@@ -160,7 +160,7 @@ TEST(TemplateA, DerivedListsGatherTheBodyThenThePartsInPreOrder) {
     EXPECT_EQ(read->AllSightPoints[0]->Name, "core");
     EXPECT_EQ(read->AllSightPoints[1]->Name, "back");
     EXPECT_EQ(read->AllSightPoints[2]->Name, "palm");
-    EXPECT_EQ(&read->GetSightPoints(), &read->AllSightPoints);
+    EXPECT_EQ(read->GetSightPoints().data(), read->AllSightPoints.data());
     ASSERT_EQ(read->AllParts.size(), 3u);
     EXPECT_EQ(read->AllParts[0]->Name, "left");
     EXPECT_EQ(read->AllParts[1]->Name, "hand");
@@ -240,7 +240,8 @@ TEST(TemplateA, AClonesHealthWeaponsAndElementsAreItsOwn) {
     ASSERT_EQ(clone->AllWeapons.size(), 3u);
     for (std::size_t w = 0; w < 3; ++w) {
         EXPECT_NE(clone->AllWeapons[w], prototype->AllWeapons[w]);
-        EXPECT_EQ(clone->AllWeapons[w]->Shooter(), (OwnerRef{TemplateA::OwnerKind, 2})) << w;
+        EXPECT_EQ(clone->AllWeapons[w]->Shooter(), (OwnerRef{TemplateA::OwnerKind, 2, clone})) << w;
+        EXPECT_EQ(clone->AllWeapons[w]->Shooter().Reference(), clone) << "the live actor fires its own weapons";
     }
     for (std::size_t p = 0; p < clone->AllParts.size(); ++p) {
         EXPECT_NE(clone->AllParts[p], prototype->AllParts[p]);
@@ -261,9 +262,9 @@ TEST(TemplateA, AClonesHealthWeaponsAndElementsAreItsOwn) {
 TEST(TemplateA, AnOwnerReferenceWithoutARecordIdNamesNoOwner) {
     const testsupport::ItemWeaponsScope weaponTable;
     TemplateA record;
-    EXPECT_EQ(record.OwnerRef(), (OwnerRef{OwnerRef::KindNone, -1}));
+    EXPECT_EQ(record.GetOwnerRef(), (OwnerRef{OwnerRef::KindNone, -1}));
     record.RecordId = 5;
-    EXPECT_EQ(record.OwnerRef(), (OwnerRef{TemplateA::OwnerKind, 5}));
+    EXPECT_EQ(record.GetOwnerRef(), (OwnerRef{TemplateA::OwnerKind, 5}));
 }
 
 // Each case spoils one field of an otherwise good record and names the error it must give.
@@ -311,7 +312,7 @@ TEST(TemplateADatabase, ReadsRecordsWithTheirIndexAndKeepsTheOldListOnABadFile) 
     ASSERT_EQ(database.Count(), 2);
     EXPECT_EQ(database.Get(0).Name, "warden");
     EXPECT_EQ(database.Get(1).RecordId, 1);
-    EXPECT_EQ(database.Get(1).OwnerRef().Id(), 1);
+    EXPECT_EQ(database.Get(1).GetOwnerRef().Id(), 1);
 
     Bytes bad = testsupport::TemplateAWriter::Table({&second, first.get()});
     bad.resize(bad.size() - 2);

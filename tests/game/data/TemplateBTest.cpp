@@ -466,7 +466,8 @@ TEST_F(TemplateBClone, CloneIsALiveActorSharingTheFrames) {
 
     ASSERT_NE(a->WeaponA, nullptr);
     EXPECT_EQ(a->WeaponA->TemplateId(), 2);
-    EXPECT_EQ(a->WeaponA->Shooter(), (OwnerRef{2, 3}));
+    EXPECT_EQ(a->WeaponA->Shooter(), (OwnerRef{2, 3, a}));
+    EXPECT_EQ(a->WeaponA->Shooter().Reference(), a) << "the live actor fires its own weapons";
     EXPECT_EQ(a->WeaponB, nullptr);
     EXPECT_NE(a->WeaponA, b->WeaponA);
     EXPECT_EQ(a->AimDirections.size(), 1u);

@@ -341,7 +341,7 @@ TEST_F(TemplateTreeNodeDrawTest, AnActorLoadsItsOwnSheetAndEveryPartsSheet) {
     Add(arm, Part("hand")).SheetIndex = Sheet;
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
     EXPECT_EQ(catalog.GetTexture(Sheet, TemplateTreeNode::SpriteSet), nullptr);
-    actor.EnsureTextures();
+    actor.EnsureSprites();
     EXPECT_NE(catalog.GetTexture(Sheet, TemplateTreeNode::SpriteSet), nullptr) << "the grandchild's sheet";
     EXPECT_NE(catalog.GetTexture(OtherSheet, TemplateTreeNode::SpriteSet), nullptr) << "the actor's own sheet";
 }
