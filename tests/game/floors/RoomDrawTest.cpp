@@ -237,5 +237,82 @@ TEST_F(RoomDrawTest, OnTheLastLevelTheUpperHalfOfThePictureShowsOnlyDuringPhaseZ
     }
 }
 
+
+TEST_F(RoomDrawTest, BaseLevelRoomsHangTheirForegroundAlongTheBottomOrUpsideDownFromTheTop) {
+    LoadSheets(1, 700);
+    PlayerProfile::Instance().Level = 1;
+    const fw::IntRect f = SpriteAtlasCatalog::Instance().GetRoomFramesD()[3];  // 368 x 24
+    const fw::IntRect e = SpriteAtlasCatalog::Instance().GetRoomFramesD()[2];  // 92 x 224
+    const fw::IntRect body{f.X, f.Y + 6, f.Width, f.Height - 6};
+    struct Piece {
+        fw::IntRect destination;
+        fw::IntRect source;
+        bool mirrorX;
+        bool mirrorY;
+    };
+    struct Case {
+        std::int32_t templateIndex;
+        std::vector<Piece> pieces;
+    };
+    const std::vector<Case> cases = {
+        {0,
+         {{{0, 237, 480, 33}, body, false, false},
+          {{40, 231, 368, 24}, f, false, false},
+          {{0, 15, 92, 224}, e, false, false},
+          {{388, 15, 92, 224}, e, true, false}}},
+        {1,
+         {{{0, 0, 480, 33}, body, false, true},
+          {{40, 15, 368, 24}, f, false, true},
+          {{0, 31, 92, 224}, e, false, true},
+          {{388, 31, 92, 224}, e, true, true},
+          {{0, 255, 92, 15}, {e.X, e.Y, 92, 1}, false, true},
+          {{388, 255, 92, 15}, {e.X, e.Y, 92, 1}, true, true}}},
+    };
+    for (const Case& c : cases) {
+        Room room(1, 0, 0);
+        room.templateIndex = c.templateIndex;
+        const std::vector<QueuedQuad> quads = Queued([&] { room.DrawFeatures(*batch_, RoomOffset); });
+        ASSERT_EQ(quads.size(), c.pieces.size()) << c.templateIndex;
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(quads[i].Destination(), c.pieces[i].destination) << c.templateIndex << " piece " << i;
+            EXPECT_EQ(quads[i].Source(), c.pieces[i].source) << c.templateIndex << " piece " << i;
+            EXPECT_EQ(quads[i].MirroredX(), c.pieces[i].mirrorX) << c.templateIndex << " piece " << i;
+            EXPECT_EQ(quads[i].MirroredY(), c.pieces[i].mirrorY) << c.templateIndex << " piece " << i;
+        }
+    }
+    // The first room also shows the two end pieces beside the room, and never its doors.
+    Room first(1, 0, 0);
+    first.SetTopDoorCell({9, 0});
+    const std::vector<QueuedQuad> quads = Drawn(first, true);
+    ASSERT_EQ(quads.size(), 4u);
+    const fw::IntRect left = SpriteAtlasCatalog::Instance().GetRoomFramesD()[0];
+    const fw::IntRect right = SpriteAtlasCatalog::Instance().GetRoomFramesD()[1];
+    EXPECT_EQ(quads[2].Destination(), At(-left.Width, left.Y, left));
+    EXPECT_EQ(quads[3].Destination(), At(336, right.Y, right));
+}
+
+TEST_F(RoomDrawTest, TheExitAndTheKindTenForegroundStandOnTheRoom) {
+    LoadSheets(Level, 700);
+    const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
+    Room room(Level, 0, 0);
+    room.exitState = 2;
+    room.exitFrame = 1;
+    const fw::IntRect exit = atlas.GetRoomFramesG()[2][1];
+    std::vector<QueuedQuad> quads = Drawn(room, false);
+    ASSERT_EQ(quads.size(), 3u) << "the exit shows also during the super attack";
+    EXPECT_EQ(quads[2].Destination(), At(120, 56, exit));
+    EXPECT_EQ(quads[2].Source(), exit);
+    PlayerProfile::Instance().SetExtraModeFlag();
+    EXPECT_EQ(Drawn(room, true)[2].Source(), (fw::IntRect{exit.X, exit.Y + 432, exit.Width, exit.Height}));
+
+    Room tenth(Level, 0, 0);
+    tenth.kind = 10;
+    tenth.kindTenFrameA = 5;
+    quads = Queued([&] { tenth.DrawFeatures(*batch_, RoomOffset); });
+    ASSERT_EQ(quads.size(), 1u);
+    const fw::IntRect front = atlas.GetRoomFramesF()[5];
+    EXPECT_EQ(quads[0].Destination(), At((336 - front.Width) / 2, 240 - front.Height, front));
+}
+
 }  // namespace
 }  // namespace game
