@@ -163,6 +163,11 @@ TEST_F(RoomDrawTest, ContentsDrawBlocksObjectTilesFeaturesAndDoorsButNotDuringTh
     EXPECT_EQ(quads[8].Source(), atlas.GetDoorFrames(4, RoomDoor::Opened)[0]) << "the open top door";
     EXPECT_EQ(quads[9].Source(), atlas.GetDoorSmallFrames(4)[0]) << "and its glow";
 
+    // Above the actors: the open door's dark doorway (the object panels are the objects' own).
+    const std::vector<QueuedQuad> front = Queued([&] { room.DrawObjectDetails(*batch_, RoomOffset); });
+    ASSERT_EQ(front.size(), 1u);
+    EXPECT_EQ(front[0].Source(), *atlas.GetDoorwayRect());
+
     // The revealed spot twinkles with its empty frames.
     Room revealed = FurnishedRoom();
     revealed.featureBKind = 0;

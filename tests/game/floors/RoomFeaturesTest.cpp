@@ -289,6 +289,13 @@ TEST_F(RoomFeaturesTest, OpeningTheChestDropsItsWaitingObjectsOneByOneAndStartsT
     EXPECT_EQ(room.rewardRemaining, amount);
     EXPECT_FLOAT_EQ(room.rewardCountdown, amount > 0 ? 0.75f : 0.01f);
 
+    // A chest without objects still pours its currency: the countdown has to run for the drops.
+    Room bare(0, 0, 0);
+    bare.featureCCell = {9, 5};
+    bare.OpenChest();
+    EXPECT_EQ(bare.rewardRemaining, amount);
+    EXPECT_FLOAT_EQ(bare.rewardCountdown, 0.01f);
+
     // Nothing to pay out: a short countdown that still drops the small change.
     PlayerProfile::Instance().SelectionsActive = true;
     PlayerProfile::Instance().OptionSelection2 = 2;
