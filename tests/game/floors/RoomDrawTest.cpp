@@ -9,7 +9,9 @@
 #include "framework/graphics/QuadBatch.h"
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/menus/DialogueBox.h"
 #include "game/services/PlayerProfile.h"
 #include "tests/support/BackBufferFixture.h"
 #include "tests/support/QueuedQuads.h"
@@ -317,6 +319,48 @@ TEST_F(RoomDrawTest, TheExitAndTheKindTenForegroundStandOnTheRoom) {
     ASSERT_EQ(quads.size(), 1u);
     const fw::IntRect front = atlas.GetRoomFramesF()[5];
     EXPECT_EQ(quads[0].Destination(), At((336 - front.Width) / 2, 240 - front.Height, front));
+}
+
+
+TEST_F(RoomDrawTest, DecorationsShowTheirTableFramesAndTheLitPieceOnlyWhileNoLineShows) {
+    LoadSheets(7, 700);
+    PlayerProfile::Instance().Level = 7;
+    const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
+    Room room(7, 0, 0);
+    room.kind = 3;
+    room.templateIndex = 29;
+    room.decorFrameA = 2;
+    room.decorFrameC = 1;
+    room.phase = 0;  // one backdrop quad on this level
+    EXPECT_EQ(Drawn(room, true).size(), 2u) << "no decoration while the encounter does not hold the room";
+
+    Floor::Instance().encounterHold = true;
+    const fw::IntRect a = (*atlas.GetRoomStrip(0, 0))[2];
+    const fw::IntRect c = atlas.GetRoomFramesE()[1];
+    std::vector<QueuedQuad> quads = Drawn(room, true);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[2].Destination(), At(144, 128, a));
+    EXPECT_EQ(quads[3].Destination(), At(168 - c.Width / 2, 128 - c.Height / 2, c)) << "centred on its point";
+    DialogueBox::Instance().CurrentLineIndex = 3;
+    EXPECT_EQ(Drawn(room, true).size(), 3u) << "a dialogue line hides the lit piece";
+    DialogueBox::Instance().CurrentLineIndex = -1;
+    Floor::Instance().encounterHold = false;
+    EXPECT_EQ(Drawn(room, false).size(), 2u);
+
+    // Kind 7 takes its first frame from column 2 until something is unlocked; it has no second frame.
+    Room seventh(7, 0, 0);
+    seventh.kind = 7;
+    seventh.phase = 0;
+    DialogueBox::Instance().CurrentLineIndex = 0;
+    for (const std::int32_t unlocks : {0, 1}) {
+        PlayerProfile::Instance().UnlockCounter = unlocks;
+        quads = Drawn(seventh, true);
+        ASSERT_EQ(quads.size(), 3u) << unlocks;
+        const fw::IntRect first = (*atlas.GetRoomStrip(1, unlocks == 0 ? 2 : 0))[0];
+        EXPECT_EQ(quads[2].Destination(), At(250, 152, first)) << unlocks;
+        EXPECT_EQ(quads[2].Source(), first) << unlocks;
+    }
+    DialogueBox::Instance().CurrentLineIndex = -1;
 }
 
 }  // namespace
