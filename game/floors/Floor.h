@@ -205,6 +205,11 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // Read by the room drawing: the final encounter holds its room until a dialogue line releases
+    // it; the sub-kind of the floor's kind-5 room with a non-zero sub-kind (0 when none).
+    bool encounterHold = false;
+    std::int32_t specialRoomValue = 0;
 };
 
 }  // namespace game

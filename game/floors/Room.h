@@ -13,6 +13,10 @@
 #include "game/floors/RoomSpawnEntry.h"
 #include "game/world/InteractiveObject.h"
 
+namespace fw {
+class QuadBatch;
+}
+
 namespace game {
 
 class Player;
@@ -249,6 +253,33 @@ public:
     std::int32_t SpawnNextWaveB(std::int32_t, bool, fw::Vec2f) { return -1; }
     std::int32_t SpawnGroupD(std::int32_t cursor, float, fw::Vec2f) { return cursor; }
 
+    // Features (landmark, secret spot, chest) and drawing.
+    // Decides the room's secret spot (6x4 tiles) or its landmark (6x6 tiles); true when it has one.
+    bool PlaceFeatureB();
+    bool PlaceFeatureA();
+    void ClearFeatureBKind() noexcept;
+    // Releases what the secret spot holds, launched along (launchX, launchY).
+    void RevealFeatureB(float launchX, float launchY);
+    // Wakes the dormant chest: the fight starts behind locked doors.
+    void ActivateChest();
+    // Opens the chest: its objects drop out and its currency starts to pour.
+    void OpenChest();
+    // Drops up to n currency units of the reward (all that is left when n < 1), then 2 or 3 small pickups.
+    void DropReward(std::int32_t n);
+    // The point of a start room where granted objects are dropped, and the y of its structure.
+    static std::int32_t LevelAnchorX();
+    static std::int32_t LevelAnchorY();
+    static std::int32_t LevelMetricA();
+    // The room layer under the actors; contents (blocks, objects, features, doors, markers) only when
+    // drawContents is set.
+    void Draw(fw::QuadBatch& batch, bool drawContents, bool drawDoors, fw::Vec2f offset) const;
+    // Above the actors: the doors' front layer and the objects' detail panels.
+    void DrawObjectDetails(fw::QuadBatch& batch, fw::Vec2f offset) const;
+    // Foreground pieces of the level-1 rooms and of kind-10 rooms, in layer coordinates.
+    void DrawFeatures(fw::QuadBatch& batch, fw::Vec2f offset) const;
+    // The second animation of the room device.
+    void DrawOverlay(fw::QuadBatch& batch, fw::Vec2f offset) const;
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.
@@ -256,6 +287,12 @@ private:
     std::array<const RoomDoor*, 4> Doors() const noexcept { return {&doorTop, &doorBottom, &doorRight, &doorLeft}; }
 
     std::array<std::uint8_t, TileCount> tiles_{};
+
+    // Features and drawing: the first free area of the given height (tiles) above ground, searched
+    // from a random start; hazardCellRows is the height in cells of the area kept clear of hazards.
+    std::optional<fw::IntPoint2> FindFeatureArea(std::int32_t height, std::int32_t hazardCellRows) const;
+    void DrawContents(fw::QuadBatch& batch, fw::IntPoint2 offset) const;
+    void DrawDecoration(fw::QuadBatch& batch, fw::IntPoint2 offset) const;
 };
 
 }  // namespace game

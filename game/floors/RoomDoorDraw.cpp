@@ -6,9 +6,13 @@
 #include "framework/graphics/QuadSortMode.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/RoomDoor.h"
+#include "game/floors/RoomDrawPieces.h"
 
 namespace game {
 namespace {
+
+using roomdraw::DrawPiece;
+using roomdraw::WholePixels;
 
 constexpr std::int32_t CellSize = 16;
 // Doors are drawn from sheet 2 of the level's world set.
@@ -48,19 +52,6 @@ std::optional<fw::IntRect> FrameOf(const FrameStrip* frames, std::int32_t frame)
         return std::nullopt;
     }
     return (*frames)[static_cast<std::size_t>(frame) % frames->size()];
-}
-
-// One piece at (x, y), white, at its source size.
-void DrawPiece(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
-               const std::optional<fw::IntRect>& source, std::int32_t x, std::int32_t y) {
-    if (source) {
-        batch.DrawToRectangle(texture, fw::IntRect(x, y, source->Width, source->Height), source,
-                              fw::PackedColor::White);
-    }
-}
-
-fw::IntPoint2 WholePixels(fw::Vec2f offset) noexcept {
-    return {static_cast<std::int32_t>(std::trunc(offset.X)), static_cast<std::int32_t>(std::trunc(offset.Y))};
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "framework/math/Vec2f.h"
 
+namespace fw {
+class QuadBatch;
+}
+
 namespace game {
 
 class Room;
@@ -117,6 +121,11 @@ public:
     // How the object plays its sounds; SoundManager::Play unless replaced (null restores it).
     using SoundPlayer = std::function<void(std::int32_t sound)>;
     static void SetSoundPlayer(SoundPlayer player);
+
+    // Drawing, called by the room's draw passes: the object itself (with its price tag), and its
+    // details panel above the actors.
+    void DrawMarker(fw::QuadBatch& batch, fw::Vec2f offset);
+    void DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset);
 
     IntList alternatives;
     IntList altOptions1;
