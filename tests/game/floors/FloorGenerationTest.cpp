@@ -50,7 +50,10 @@ void FillRegularActors(const std::array<std::vector<bool>, 3>& flags) {
     }
     TemplateBDatabase& database = TemplateBDatabase::Instance();
     database.SetRecordReader(
-        [](TemplateB& record, fw::BinaryReader& reader, std::int32_t) { record.InterfaceFlag = reader.ReadBoolean(); });
+        [](TemplateB& record, fw::BinaryReader& reader, std::int32_t index) {
+            record.RecordId = index;
+            record.InterfaceFlag = reader.ReadBoolean();
+        });
     fw::BinaryReader reader(writer.Payload());
     database.Read(reader);
     database.SetRecordReader(nullptr);
