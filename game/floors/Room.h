@@ -256,8 +256,8 @@ public:
     // Rooms made from templates: the factory, encounters, the generator's template queries, level
     // values, room features and interactive-object population.
     // Makes the live actors of the spawn lists: a regular actor from its record at (x, y) (reward kept),
-    // and a featured actor from its record. Until registered, a record's clone takes part only once its
-    // class is a room actor; before that the element stays empty.
+    // and a featured actor from its record. The defaults clone the record once its class is a room
+    // actor; until then they make none and the element stays empty.
     using RegularActorMaker = std::function<std::shared_ptr<RoomActor>(const TemplateB& record, float x, float y)>;
     using FeaturedActorMaker = std::function<std::shared_ptr<RoomActor>(const TemplateA& record)>;
     // Null makers restore the defaults.
@@ -296,9 +296,9 @@ public:
     bool PlaceFeatureB();
     bool PlaceFeatureA();
     // Interactive objects; each replaces the room's objects with a new array.
-    // A saved room fits when its arrays agree in length and each entry's option lists are all absent
-    // or all present with one length; an equipment entry with alternatives but without option lists
-    // needs three alternatives or more.
+    // A saved room fits when its arrays agree in length, each entry's option lists are all absent or
+    // all present with one length, every kind is empty (negative) or one of the balance tables', and
+    // an equipment entry with alternatives but without option lists has three alternatives or more.
     static bool FitsSavedObjects(const RoomContentsRecord& saved);
     // A saved room that does not fit is refused (fw::ArgumentError) and the room keeps its objects.
     static void RestoreObjects(Room& room, const RoomContentsRecord& saved);

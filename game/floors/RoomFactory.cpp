@@ -25,12 +25,24 @@ constexpr std::int32_t DoorSpan = 3;
 constexpr std::int32_t ChestWidth = 3;
 constexpr std::int32_t ChestHeight = 2;
 
-// A clone takes part in a room once its class is a room actor; until then the element stays empty.
-template <typename Actor>
-std::shared_ptr<RoomActor> AsRoomActor(std::shared_ptr<Actor> actor) {
-    if constexpr (std::is_convertible_v<std::shared_ptr<Actor>, std::shared_ptr<RoomActor>>) {
-        return actor;
+// A record's clone takes part in a room once its class is a room actor; until then no clone is made
+// and the element stays empty.
+template <typename Regular>
+std::shared_ptr<RoomActor> CloneRegular(const Regular& record, float x, float y) {
+    if constexpr (std::is_base_of_v<RoomActor, Regular>) {
+        return Regular::Clone(record, true, x, y);
     } else {
+        (void)record, (void)x, (void)y;
+        return nullptr;
+    }
+}
+
+template <typename Featured>
+std::shared_ptr<RoomActor> CloneFeatured(const Featured& record) {
+    if constexpr (std::is_base_of_v<RoomActor, Featured>) {
+        return record.Clone();
+    } else {
+        (void)record;
         return nullptr;
     }
 }
@@ -41,8 +53,8 @@ struct ActorMakers {
 };
 
 ActorMakers DefaultMakers() {
-    return {[](const TemplateB& record, float x, float y) { return AsRoomActor(TemplateB::Clone(record, true, x, y)); },
-            [](const TemplateA& record) { return AsRoomActor(record.Clone()); }};
+    return {[](const TemplateB& record, float x, float y) { return CloneRegular(record, x, y); },
+            [](const TemplateA& record) { return CloneFeatured(record); }};
 }
 
 ActorMakers& Makers() {

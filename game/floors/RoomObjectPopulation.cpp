@@ -78,6 +78,12 @@ bool Room::FitsSavedObjects(const RoomContentsRecord& saved) {
     }
     for (std::int32_t k = 0; k < saved.Count(); ++k) {
         const auto i = static_cast<std::size_t>(k);
+        // A negative kind is an empty entry; any other must be a kind of the balance tables.
+        const auto kinds = static_cast<std::int32_t>(InteractiveObject::FirstEquipmentKind +
+                                                     ConstantTables::Instance().WeaponLevelTable.size());
+        if (saved.EntryKinds[i] >= kinds) {
+            return false;
+        }
         const auto& alternatives = saved.EntryLists[i];
         const bool allOptions = saved.EntryTriplesA[i] && saved.EntryTriplesB[i] && saved.EntryTriplesC[i];
         if (saved.EntryKinds[i] >= InteractiveObject::FirstEquipmentKind && alternatives && !allOptions &&

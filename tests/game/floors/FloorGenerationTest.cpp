@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
+#include "framework/base/BinaryWriter.h"
 #include "framework/base/Errors.h"
 #include "game/data/DataFileError.h"
 #include "game/data/TemplateBDatabase.h"
@@ -414,6 +415,65 @@ TEST_F(FloorGenerationTest, LibraryCheckNamesTheLevelAndMaskGenerationWouldMiss)
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.name << ": " << error.what();
         }
     }
+}
+
+// Stored runs with damaged bytes: each that still reads is resumed or, not fitting the library, a new
+// floor is generated; nothing fails and the stored snapshot never changes.
+TEST_F(FloorGenerationTest, DamagedStoredRunsResumeOrStartAFreshFloor) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    GameSettings::Instance().SetTutorialMode(PlayerProfile::IntroductionCompleted);
+    Seed(3);
+    const Generator::RoomGrid floor = Generator::Instance().GenerateFloor(2, 12, 1);
+    RunSnapshot saved;
+    SaveFloor(floor, saved);
+    RoomContentsRecord objects(2);
+    objects.EntryKinds = {4, 53};
+    saved.CellContents->At(saved.RoomX, saved.RoomY) = objects;
+    std::vector<std::uint8_t> bytes;
+    fw::BinaryWriter writer(bytes);
+    saved.Write(writer);
+
+    std::int32_t resumed = 0;
+    std::int32_t fresh = 0;
+    for (std::int32_t trial = 0; trial < 300; ++trial) {
+        std::vector<std::uint8_t> damaged = bytes;
+        Seed(1000 + trial);
+        RandomSource& random = RandomSource::Instance();
+        const std::int32_t changes = trial == 0 ? 0 : 1 + random.NextBelow(3);
+        for (std::int32_t k = 0; k < changes; ++k) {
+            damaged[static_cast<std::size_t>(random.NextBelow(static_cast<std::int32_t>(damaged.size())))] =
+                static_cast<std::uint8_t>(random.NextBelow(256));
+        }
+        RunSnapshot snapshot;
+        try {
+            fw::BinaryReader reader(damaged);
+            snapshot.Read(reader, RoomContentsRecord::FirstVersionWithParams);
+        } catch (const fw::Error&) {
+            continue;
+        }
+        profile.ResetToDefaults();
+        profile.RunMarkers.assign(4, false);
+        profile.Snapshot = snapshot;
+        profile.HasSavedRun = true;
+        Generator& generator = Generator::Instance();
+        ASSERT_NO_THROW({
+            generator.BuildGrid(snapshot.GameMode, 12, 1, false, false);
+            const Generator::RoomGrid rooms = generator.GenerateFloor(snapshot.GameMode, 12, 1);
+            if (generator.LastFloorResumed()) {
+                for (std::int32_t x = 0; x < rooms.Width(); ++x) {
+                    for (std::int32_t y = 0; y < rooms.Height(); ++y) {
+                        if (rooms.At(x, y) && snapshot.CellContents->At(x, y)) {
+                            Room::RestoreObjects(*rooms.At(x, y), *snapshot.CellContents->At(x, y));
+                        }
+                    }
+                }
+            }
+        }) << "trial " << trial;
+        (generator.LastFloorResumed() ? resumed : fresh) += 1;
+        ASSERT_EQ(profile.Snapshot, snapshot) << "trial " << trial;
+    }
+    EXPECT_GT(resumed, 0);
+    EXPECT_GT(fresh, 0);
 }
 
 }  // namespace

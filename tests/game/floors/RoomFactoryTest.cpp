@@ -271,7 +271,9 @@ TEST_F(RoomFactoryTest, SavedObjectsThatDoNotFitAreRefused) {
     RoomContentsRecord fewAlternatives(1);
     fewAlternatives.EntryKinds[0] = InteractiveObject::FirstEquipmentKind;
     fewAlternatives.EntryLists[0] = std::vector<std::int32_t>{52, 53};
-    for (const RoomContentsRecord* saved : {&unequal, &fewAlternatives}) {
+    RoomContentsRecord unknownKind(1);
+    unknownKind.EntryKinds[0] = 500;
+    for (const RoomContentsRecord* saved : {&unequal, &fewAlternatives, &unknownKind}) {
         EXPECT_FALSE(Room::FitsSavedObjects(*saved));
         EXPECT_THROW(Room::RestoreObjects(room, *saved), fw::ArgumentError);
         ASSERT_TRUE(room.Objects().has_value());
@@ -334,6 +336,60 @@ TEST_F(RoomFactoryTest, LevelValuesAndStartVariant) {
     EXPECT_EQ(room.DeviceStateA(), 0);
     room.SetKind(5);
     EXPECT_EQ(room.DeviceStateA(), 6);
+}
+
+TEST_F(RoomFactoryTest, ObjectPopulationPlacesItsCountsStatesAndPlaces) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    const auto objects = [](const Room& room) -> const Room::ObjectList& { return *room.Objects(); };
+    for (std::int32_t k = 0; k < 20; ++k) {
+        profile.GameMode = 2;
+        Room shop(2, 0, 0);
+        shop.SetSubKind(2);
+        Room::PlaceShopObjects(shop);
+        ASSERT_EQ(objects(shop).size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const InteractiveObject& object = *objects(shop)[i];
+            EXPECT_EQ(object.Position(), fw::Vec2f(128.0f + 40.0f * static_cast<float>(i), 150.0f));
+            EXPECT_EQ(object.state, InteractiveObject::PendingState);
+            EXPECT_EQ(object.priceMode, InteractiveObject::HealthPrice);
+        }
+
+        Room kind3(2, 0, 0);
+        Room::PlaceKind3Objects(kind3);
+        const std::size_t count = objects(kind3).size();
+        EXPECT_GE(count, 2u);
+        EXPECT_LE(count, 4u);
+        EXPECT_EQ(objects(kind3).back()->Kind(), 18);
+
+        Room chest(2, 0, 0);
+        Room::PlaceChestRoomObjects(chest);
+        ASSERT_EQ(objects(chest).size(), 6u);
+        EXPECT_EQ(objects(chest)[1]->Kind(), 18);
+        for (const auto& object : objects(chest)) {
+            EXPECT_TRUE(object->altArrivalSound);
+            EXPECT_EQ(object->state, InteractiveObject::WaitingState);
+        }
+
+        profile.GameMode = 7;
+        Room centre(7, 0, 0);
+        Room::PlaceCentreObject(centre, false);
+        ASSERT_EQ(objects(centre).size(), 1u);
+        EXPECT_EQ(objects(centre)[0]->Position(), fw::Vec2f(168.0f, 112.0f));
+        EXPECT_EQ(objects(centre)[0]->state, InteractiveObject::PresentState);
+    }
+    // On the last level only template 29 places its objects.
+    Room last(7, 0, 0);
+    Room::PlaceKind3Objects(last);
+    EXPECT_FALSE(last.Objects().has_value());
+
+    profile.GameMode = 0;
+    Room anchor(0, 0, 0);
+    Room::PlaceAnchorObjects(anchor);
+    std::vector<std::int32_t> kinds;
+    for (const auto& object : objects(anchor)) {
+        kinds.push_back(object->Kind());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::int32_t>{4, 21, 23, 25, 56}));
 }
 
 }  // namespace
