@@ -48,9 +48,8 @@ RoomRecordBuilder Template(std::int32_t level, std::int32_t index, std::int32_t 
         room.Chest({9, 12});
     }
     for (std::int32_t wave = 0; wave <= 8; ++wave) {
-        room.Spawn(RoomRecordBuilder::Group::SlotsA,
-                   {kind == 2 && wave == 0 ? 2 : wave % 2, wave % 4, 40.0f + 24.0f * static_cast<float>(wave), 200.0f,
-                    wave, 0.0f});
+        room.Spawn(RoomRecordBuilder::Group::SlotsA, {kind == 2 && wave == 0 ? 2 : wave % 2, wave % 4,
+                                                      40.0f + 24.0f * static_cast<float>(wave), 200.0f, wave, 0.0f});
     }
     room.Spawn(RoomRecordBuilder::Group::C, {0, 1, 100.0f, 60.0f, 0, 0.0f});
     room.Spawn(RoomRecordBuilder::Group::C, {1, 2, 220.0f, 60.0f, 1, 0.0f});

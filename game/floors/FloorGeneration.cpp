@@ -38,15 +38,8 @@ struct FixedRoom {
     std::int32_t y;
     std::int32_t doors;
 };
-constexpr std::array<FixedRoom, 9> GuidedMap{{{0, 3, 2},
-                                              {1, 3, 3},
-                                              {2, 3, 5},
-                                              {2, 2, 10},
-                                              {3, 2, 5},
-                                              {3, 1, 12},
-                                              {3, 0, 9},
-                                              {2, 0, 3},
-                                              {1, 0, 2}}};
+constexpr std::array<FixedRoom, 9> GuidedMap{
+    {{0, 3, 2}, {1, 3, 3}, {2, 3, 5}, {2, 2, 10}, {3, 2, 5}, {3, 1, 12}, {3, 0, 9}, {2, 0, 3}, {1, 0, 2}}};
 constexpr std::int32_t GuidedMapSize = 4;
 constexpr std::int32_t BaseLevelRooms = 2;
 
@@ -110,8 +103,8 @@ FloorLayoutGenerator::RoomGrid FloorLayoutGenerator::GenerateFloor(std::int32_t 
         RoomGrid rooms(GuidedMapSize, GuidedMapSize);
         for (std::size_t i = 0; i < GuidedMap.size(); ++i) {
             const FixedRoom& cell = GuidedMap[i];
-            rooms.At(cell.x, cell.y) = Room::CreateFromTemplate(
-                FixedTemplate(library, level, static_cast<std::int32_t>(i)), cell.doors, 0, 0);
+            rooms.At(cell.x, cell.y) =
+                Room::CreateFromTemplate(FixedTemplate(library, level, static_cast<std::int32_t>(i)), cell.doors, 0, 0);
         }
         return rooms;
     }
@@ -127,8 +120,9 @@ FloorLayoutGenerator::RoomGrid FloorLayoutGenerator::GenerateFloor(std::int32_t 
         addKind5Variant = random.NextFloat() <= 0.8f;
     }
     const bool resumed = SnapshotFits(level, profile, library);
-    const LayoutGrid grid = resumed ? *BuildResumedGrid(level, profile, library)
-                                    : GrowGrid(level, roomCount, targetCount, addKind8, addKind5Variant, random, profile);
+    const LayoutGrid grid = resumed
+                                ? *BuildResumedGrid(level, profile, library)
+                                : GrowGrid(level, roomCount, targetCount, addKind8, addKind5Variant, random, profile);
     lastFloorResumed_ = resumed;
     const RunSnapshot& snapshot = profile.Snapshot;
 
@@ -327,22 +321,25 @@ void FloorLayoutGenerator::PlaceFloorFeatures(std::int32_t level, std::int32_t r
     const PlayerProfile& profile = PlayerProfile::Instance();
     ConstantTables& tables = ConstantTables::Instance();
     const std::uint32_t collectibles = CollectibleMask(level);
-    if (HasFeatureLevel(level) && profile.CollectiblesFlag() && (profile.CollectibleBits & collectibles) != collectibles &&
-        random.NextFloat() <= tables.GetModeFactorA()) {
-        TakeOrdinaryRoom(false, [](Room& room) { return room.PlaceFeatureB(); }, random);
+    if (HasFeatureLevel(level) && profile.CollectiblesFlag() &&
+        (profile.CollectibleBits & collectibles) != collectibles && random.NextFloat() <= tables.GetModeFactorA()) {
+        TakeOrdinaryRoom(
+            false, [](Room& room) { return room.PlaceFeatureB(); }, random);
     }
     if (HasFeatureLevel(level) && random.NextFloat() <= tables.GetModeFactorB()) {
         TakeOrdinaryRoom(
             false,
             [](Room& room) {
-                const bool completeSpot = room.FeatureBCellX() >= 0 && room.FeatureBCellY() >= 0 && room.featureBKind != 0;
+                const bool completeSpot =
+                    room.FeatureBCellX() >= 0 && room.FeatureBCellY() >= 0 && room.featureBKind != 0;
                 return !completeSpot && room.PlaceFeatureA();
             },
             random);
     }
     const std::int32_t upgrades = tables.ComputeModeScaledAmount(roomCount);
     for (std::int32_t i = 0; i < upgrades; ++i) {
-        if (Room* room = TakeOrdinaryRoom(true, [](Room& r) { return r.HasWaveSlot3to5(); }, random)) {
+        if (Room* room = TakeOrdinaryRoom(
+                true, [](Room& r) { return r.HasWaveSlot3to5(); }, random)) {
             Room::PopulateEncounter(*room, 1);
         }
     }

@@ -220,11 +220,13 @@ std::unique_ptr<Room> Room::CreateFromTemplate(const Room& source, std::int32_t 
 }
 
 bool Room::HasWaveSlot3to5() const noexcept {
-    return std::any_of(spawnSlotsA.begin(), spawnSlotsA.end(), [](const RoomSpawnEntry& e) { return e.wave >= 3 && e.wave <= 5; });
+    return std::any_of(spawnSlotsA.begin(), spawnSlotsA.end(),
+                       [](const RoomSpawnEntry& e) { return e.wave >= 3 && e.wave <= 5; });
 }
 
 bool Room::HasWaveSlot6to8() const noexcept {
-    return std::any_of(spawnSlotsA.begin(), spawnSlotsA.end(), [](const RoomSpawnEntry& e) { return e.wave >= 6 && e.wave <= 8; });
+    return std::any_of(spawnSlotsA.begin(), spawnSlotsA.end(),
+                       [](const RoomSpawnEntry& e) { return e.wave >= 6 && e.wave <= 8; });
 }
 
 bool Room::HasLiveWaveSlot3to5() const noexcept {

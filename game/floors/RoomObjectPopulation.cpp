@@ -107,8 +107,9 @@ void Room::RestoreObjects(Room& room, const RoomContentsRecord& saved) {
             continue;
         }
         const std::int32_t state = objectsRoom ? InteractiveObject::DisplayedState : InteractiveObject::PresentState;
-        const std::int32_t priceMode = objectsRoom && room.subKind == HealthPriceSubKind ? InteractiveObject::HealthPrice
-                                                                                        : InteractiveObject::CurrencyPrice;
+        const std::int32_t priceMode = objectsRoom && room.subKind == HealthPriceSubKind
+                                           ? InteractiveObject::HealthPrice
+                                           : InteractiveObject::CurrencyPrice;
         const fw::Vec2f at = saved.EntryPositions[i];
         auto object = std::make_unique<InteractiveObject>(saved.EntryKinds[i], state, priceMode,
                                                           room.kind == ChestRoomKind, at.X, at.Y);

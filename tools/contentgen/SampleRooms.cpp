@@ -88,9 +88,8 @@ RoomRecordBuilder& Encounter(RoomRecordBuilder& room, std::int32_t seed) {
     for (std::int32_t wave = 0; wave <= 8; ++wave) {
         const std::int32_t group = (wave + seed) % 4 == 3 ? 1 : 0;
         const std::int32_t index = (wave + seed) % SampleRegularActors::GroupCounts[static_cast<std::size_t>(group)];
-        room.Spawn(RoomRecordBuilder::Group::SlotsA,
-                   Entry(group, index, 64.0f + 24.0f * static_cast<float>(wave), 112.0f + 8.0f * static_cast<float>(wave % 3),
-                         wave));
+        room.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(group, index, 64.0f + 24.0f * static_cast<float>(wave),
+                                                           112.0f + 8.0f * static_cast<float>(wave % 3), wave));
     }
     return room;
 }
@@ -108,8 +107,7 @@ void AddSpecialRooms(std::vector<RoomRecordBuilder>& bucket, std::int32_t level,
         bucket.push_back(target);
     }
     RoomRecordBuilder behindSeal = Room(level, index(), AllDoors).Kind(3);
-    behindSeal.Spawn(RoomRecordBuilder::Group::B,
-                     Entry(0, level % SampleFeaturedActors::Count, 168.0f, 96.0f, 0));
+    behindSeal.Spawn(RoomRecordBuilder::Group::B, Entry(0, level % SampleFeaturedActors::Count, 168.0f, 96.0f, 0));
     bucket.push_back(behindSeal);
     // The sealed room keeps its doorways clear: a sealed door's gate stands inside them.
     RoomRecordBuilder sealed(level, Backdrop(level, index()));

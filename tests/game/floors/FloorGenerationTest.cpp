@@ -20,8 +20,8 @@
 #include "game/menus/GameSettings.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
+#include "tests/support/game/RegularActorFlags.h"
 #include "tools/harness/TestRoomActor.h"
-#include "tools/writers/DataFileWriter.h"
 #include "tools/writers/RoomFileWriter.h"
 
 namespace game {
@@ -38,26 +38,6 @@ void Seed(std::int32_t seed) {
     TinyMt32Generator& generator = RandomSource::Instance().Generator();
     generator = TinyMt32Generator(seed);
     generator.Init(0);
-}
-
-// The regular actor groups by the leading flag of each record.
-void FillRegularActors(const std::array<std::vector<bool>, 3>& flags) {
-    testsupport::DataFileWriter writer;
-    for (const std::vector<bool>& group : flags) {
-        writer.List(static_cast<std::int32_t>(group.size()));
-        for (const bool flag : group) {
-            writer.Fields().WriteBoolean(flag);
-        }
-    }
-    TemplateBDatabase& database = TemplateBDatabase::Instance();
-    database.SetRecordReader(
-        [](TemplateB& record, fw::BinaryReader& reader, std::int32_t index) {
-            record.RecordId = index;
-            record.InterfaceFlag = reader.ReadBoolean();
-        });
-    fw::BinaryReader reader(writer.Payload());
-    database.Read(reader);
-    database.SetRecordReader(nullptr);
 }
 
 void ReadLibrary(const RoomFileWriter::Buckets& buckets) {
@@ -114,19 +94,12 @@ RoomFileWriter::Buckets GeneratedLibrary() {
     return buckets;
 }
 
-// A regular actor standing in for a record until regular actors are room actors.
-std::shared_ptr<RoomActor> MadeActor(const TemplateB& record, float x, float y) {
-    auto actor = std::make_shared<TestRoomActor>();
-    actor->recordId = record.RecordId;
-    actor->position = fw::Vec2f(x, y);
-    return actor;
-}
-
 class FloorGenerationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillRegularActors({std::vector<bool>{false, false, false}, {false, true}, {false, false, false, false}});
-        Room::SetActorMakers(MadeActor, nullptr);
+        testsupport::FillRegularActorFlags(
+            {std::vector<bool>{false, false, false}, {false, true}, {false, false, false, false}});
+        Room::SetActorMakers(testsupport::StandInRegularActor, nullptr);
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.ResetToDefaults();
         profile.RunMarkers.assign(4, false);
@@ -138,7 +111,7 @@ protected:
     }
     void TearDown() override {
         Room::SetActorMakers(nullptr, nullptr);
-        FillRegularActors({});
+        testsupport::FillRegularActorFlags({});
         ReadLibrary({});
         PlayerProfile::Instance().ResetToDefaults();
         PlayerProfile::Instance().HasSavedRun = false;
@@ -186,8 +159,8 @@ TEST_F(FloorGenerationTest, GeneratedFloorsHaveMatchingDoorsOnEveryLevelOverMany
                         const Room* next = At(rooms, x + Step(side).X, y + Step(side).Y);
                         const bool door = (room->OpenDoorMask() & side) != 0;
                         const bool back = next != nullptr && (next->OpenDoorMask() & Opposite(side)) != 0;
-                        ASSERT_EQ(door, back) << "level " << level << " seed " << seed << " " << DoorText(*room)
-                                              << " side " << side;
+                        ASSERT_EQ(door, back)
+                            << "level " << level << " seed " << seed << " " << DoorText(*room) << " side " << side;
                         // On the last level a target cell may hold a room behind the seal.
                         if (door && room->Kind() == 3 && level != 7) {
                             EXPECT_EQ(next->Kind(), 4);
@@ -387,21 +360,16 @@ TEST_F(FloorGenerationTest, LibraryCheckNamesTheLevelAndMaskGenerationWouldMiss)
          },
          "level 5: no ordinary room template offers the doors of mask 8"},
         {"an ordinary room placing an unavailable actor",
-         [](RoomFileWriter::Buckets& b) {
-             b[6] = {Template(6, 0).Spawn(Group::SlotsA, Slot(4, 0, 0))};
-         },
+         [](RoomFileWriter::Buckets& b) { b[6] = {Template(6, 0).Spawn(Group::SlotsA, Slot(4, 0, 0))}; },
          "level 6: no ordinary room template offers the doors of mask 1"},
-        {"guided corridor short of a room",
-         [](RoomFileWriter::Buckets& b) { b[4].pop_back(); },
+        {"guided corridor short of a room", [](RoomFileWriter::Buckets& b) { b[4].pop_back(); },
          "level 4: its fixed map needs 9 room templates"},
-        {"guided room without its doors",
-         [](RoomFileWriter::Buckets& b) { b[4][3] = Template(4, 0, 2); },
+        {"guided room without its doors", [](RoomFileWriter::Buckets& b) { b[4][3] = Template(4, 0, 2); },
          "level 4: template 3 lacks the doors of mask 10"},
         {"base room placing a flagged actor",
          [](RoomFileWriter::Buckets& b) { b[1][1].Spawn(Group::C, Slot(1, 1, 0)); },
          "level 1: template 1 of its fixed map places an unavailable actor"},
-        {"last level with one room behind the seal",
-         [](RoomFileWriter::Buckets& b) { b[7].erase(b[7].begin() + 10); },
+        {"last level with one room behind the seal", [](RoomFileWriter::Buckets& b) { b[7].erase(b[7].begin() + 10); },
          "level 7: target room templates need two"},
     };
     for (const Case& c : cases) {
@@ -468,7 +436,8 @@ TEST_F(FloorGenerationTest, DamagedStoredRunsResumeOrStartAFreshFloor) {
                     }
                 }
             }
-        }) << "trial " << trial;
+        }) << "trial "
+           << trial;
         (generator.LastFloorResumed() ? resumed : fresh) += 1;
         ASSERT_EQ(profile.Snapshot, snapshot) << "trial " << trial;
     }

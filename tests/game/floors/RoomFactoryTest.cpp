@@ -15,8 +15,8 @@
 #include "game/services/RandomSource.h"
 #include "game/services/RoomContentsRecord.h"
 #include "game/world/SpriteInstance.h"
+#include "tests/support/game/RegularActorFlags.h"
 #include "tools/harness/TestRoomActor.h"
-#include "tools/writers/DataFileWriter.h"
 #include "tools/writers/RoomRecordBuilder.h"
 
 namespace game {
@@ -24,25 +24,6 @@ namespace {
 
 using testsupport::RoomRecordBuilder;
 using Group = RoomRecordBuilder::Group;
-
-void FillRegularActors(const std::array<std::vector<bool>, 3>& flags) {
-    testsupport::DataFileWriter writer;
-    for (const std::vector<bool>& group : flags) {
-        writer.List(static_cast<std::int32_t>(group.size()));
-        for (const bool flag : group) {
-            writer.Fields().WriteBoolean(flag);
-        }
-    }
-    TemplateBDatabase& database = TemplateBDatabase::Instance();
-    database.SetRecordReader(
-        [](TemplateB& record, fw::BinaryReader& reader, std::int32_t index) {
-            record.RecordId = index;
-            record.InterfaceFlag = reader.ReadBoolean();
-        });
-    fw::BinaryReader reader(writer.Payload());
-    database.Read(reader);
-    database.SetRecordReader(nullptr);
-}
 
 Room ReadTemplate(const RoomRecordBuilder& builder, std::int32_t index = 0) {
     const std::vector<std::uint8_t> bytes = builder.Bytes();
@@ -56,25 +37,18 @@ RoomSpawnEntry Slot(std::int32_t group, std::int32_t index, std::int32_t wave) {
     return RoomSpawnEntry{group, index, 10.0f + static_cast<float>(wave), 20.0f, wave, 0.0f};
 }
 
-// A regular actor standing in for a record: it keeps the record id and where it was placed.
-std::shared_ptr<RoomActor> MadeActor(const TemplateB& record, float x, float y) {
-    auto actor = std::make_shared<TestRoomActor>();
-    actor->recordId = record.RecordId;
-    actor->position = fw::Vec2f(x, y);
-    return actor;
-}
-
 class RoomFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillRegularActors({std::vector<bool>{false, false, false}, {false, true}, {false, false, false}});
-        Room::SetActorMakers(MadeActor, nullptr);
+        testsupport::FillRegularActorFlags(
+            {std::vector<bool>{false, false, false}, {false, true}, {false, false, false}});
+        Room::SetActorMakers(testsupport::StandInRegularActor, nullptr);
         PlayerProfile::Instance().ResetToDefaults();
         PlayerProfile::Instance().GameMode = 2;
     }
     void TearDown() override {
         Room::SetActorMakers(nullptr, nullptr);
-        FillRegularActors({});
+        testsupport::FillRegularActorFlags({});
         PlayerProfile::Instance().ResetToDefaults();
     }
 };
@@ -125,8 +99,7 @@ TEST_F(RoomFactoryTest, ObjectCellsShareANewAnimation) {
     torch.frameCount = 1;
     torch.width = 1;
     torch.height = 1;
-    const Room source =
-        ReadTemplate(RoomRecordBuilder(2, 0).Walls().Object(crate, {4, 4}, 0).Object(torch, {6, 4}, 0));
+    const Room source = ReadTemplate(RoomRecordBuilder(2, 0).Walls().Object(crate, {4, 4}, 0).Object(torch, {6, 4}, 0));
     const std::unique_ptr<Room> room = Room::CreateFromTemplate(source, 0, 0, 0);
     const auto sprite = [&room](std::int32_t x, std::int32_t y) { return room->CellSprites()[x + y * 21]; };
     ASSERT_TRUE(sprite(4, 4) && sprite(5, 5) && sprite(6, 4));
@@ -250,7 +223,8 @@ TEST_F(RoomFactoryTest, UnavailableSlotsAndTemplateQueries) {
 }
 
 TEST_F(RoomFactoryTest, GroupCActorsWaitInactiveAndKeepTheirPlaces) {
-    const Room source = ReadTemplate(RoomRecordBuilder(2, 0).Spawn(Group::C, Slot(0, 2, 1)).Spawn(Group::D, Slot(1, 0, 0)));
+    const Room source =
+        ReadTemplate(RoomRecordBuilder(2, 0).Spawn(Group::C, Slot(0, 2, 1)).Spawn(Group::D, Slot(1, 0, 0)));
     const std::unique_ptr<Room> room = Room::CreateFromTemplate(source, 0, 0, 0);
     ASSERT_EQ(room->actorsC.size(), 1u);
     const auto* waiting = dynamic_cast<TestRoomActor*>(room->actorsC[0].get());
@@ -319,8 +293,8 @@ TEST_F(RoomFactoryTest, LevelValuesAndStartVariant) {
         std::int32_t y;
         std::int32_t metric;
     };
-    for (const Case& c : {Case{0, 224, 192, 192}, Case{2, 112, 112, 192}, Case{3, 192, 80, 192},
-                          Case{5, 112, 80, 144}, Case{6, 200, 128, 160}, Case{7, 120, 80, 192}, Case{1, 120, 80, 192}}) {
+    for (const Case& c : {Case{0, 224, 192, 192}, Case{2, 112, 112, 192}, Case{3, 192, 80, 192}, Case{5, 112, 80, 144},
+                          Case{6, 200, 128, 160}, Case{7, 120, 80, 192}, Case{1, 120, 80, 192}}) {
         PlayerProfile::Instance().GameMode = c.level;
         EXPECT_EQ(Room::LevelAnchorX(), c.x) << c.level;
         EXPECT_EQ(Room::LevelAnchorY(), c.y) << c.level;

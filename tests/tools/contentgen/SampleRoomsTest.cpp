@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <memory>
 
-#include "game/data/WeaponTemplateDatabase.h"
 #include "game/data/TemplateADatabase.h"
 #include "game/data/TemplateBDatabase.h"
+#include "game/data/WeaponTemplateDatabase.h"
 #include "game/floors/Floor.h"
 #include "game/floors/FloorLayoutGenerator.h"
 #include "game/floors/RoomLibrary.h"
@@ -159,7 +159,8 @@ TEST_F(SampleRoomsTest, FloorsGenerateOnEveryLevelWithMatchingDoors) {
                              std::to_string(seed));
                 profile.ResetToDefaults();
                 profile.GameMode = level;
-                profile.RunMarkers.assign(static_cast<std::size_t>(game::TemplateBDatabase::Instance().Count(2)), false);
+                profile.RunMarkers.assign(static_cast<std::size_t>(game::TemplateBDatabase::Instance().Count(2)),
+                                          false);
                 profile.DiscoveryTemplates.assign(7, (flags & 1) != 0 ? 2 : 0);
                 if ((flags & 2) != 0) {
                     profile.SetWorldFlagAndRefresh();
