@@ -23,8 +23,9 @@ namespace {
 using testsupport::RoomFileWriter;
 using testsupport::RoomRecordBuilder;
 
-// Goal: at least four floors per frame.
-constexpr double FloorsPerFrameGoal = 4.0;
+// Goal: at least ten floors per frame (the Debug build with sanitizers makes four to five; the largest
+// floors, levels 3, 6 and 7, are the slowest).
+constexpr double FloorsPerFrameGoal = 10.0;
 constexpr std::int32_t RoomCount = 14;
 constexpr std::int32_t OrdinaryTemplates = 24;
 constexpr std::int32_t TargetCounts[] = {1, 1, 1, 2, 1, 2, 3, 1};
