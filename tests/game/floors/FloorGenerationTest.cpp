@@ -209,6 +209,24 @@ TEST_F(FloorGenerationTest, GuidedLevelIsItsFixedCorridor) {
     EXPECT_EQ(base.At(0, 1)->TemplateIndex(), 1);
 }
 
+// Levels above the last generate as the last level, from its bucket; below the first as the first.
+TEST_F(FloorGenerationTest, LevelsOutsideTheBucketsGenerateFromTheNearestOne) {
+    for (const auto& [asked, bucket] : {std::pair{9, 7}, std::pair{-3, 0}}) {
+        Seed(11);
+        const Generator::RoomGrid rooms = Generator::Instance().GenerateFloor(asked, 10, 1);
+        std::int32_t count = 0;
+        for (std::int32_t x = 0; x < rooms.Width(); ++x) {
+            for (std::int32_t y = 0; y < rooms.Height(); ++y) {
+                if (rooms.At(x, y)) {
+                    EXPECT_EQ(rooms.At(x, y)->Level(), bucket) << asked;
+                    ++count;
+                }
+            }
+        }
+        EXPECT_GE(count, 5) << asked;
+    }
+}
+
 // Kind-2 templates are taken once per run: their marker is set and later floors no longer offer them.
 TEST_F(FloorGenerationTest, TargetTemplateIsNotOfferedAgainInTheRun) {
     PlayerProfile& profile = PlayerProfile::Instance();
