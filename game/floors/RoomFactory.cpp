@@ -25,7 +25,7 @@ constexpr std::int32_t DoorSpan = 3;
 constexpr std::int32_t ChestWidth = 3;
 constexpr std::int32_t ChestHeight = 2;
 
-// A record's clone takes part in a room once its class is a room actor; until then no clone is made
+// A record's clone joins a room once its class is a room actor; until then no clone is made
 // and the element stays empty.
 template <typename Regular>
 std::shared_ptr<RoomActor> CloneRegular(const Regular& record, float x, float y) {
