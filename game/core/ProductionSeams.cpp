@@ -154,7 +154,10 @@ public:
     Room* CurrentRoom() override { return Floor::Instance().CurrentRoom(); }
     void NotifyCurrentRoomObjects() override { Floor::Instance().NotifyCurrentRoomObjects(); }
     Player* GetPlayer() override { return Floor::Instance().GetPlayer(); }
-    void LoadRoomLibrary() override { RoomLibrary::Instance().Load(); }
+    void LoadRoomLibrary() override {
+        RoomLibrary::Instance().Load();
+        FloorLayoutGenerator::CheckLibrary(RoomLibrary::Instance());
+    }
     void LoadLayoutParameters() override { FloorLayoutGenerator::Instance().LoadParameters(); }
 };
 

@@ -210,6 +210,12 @@ public:
     // it; the sub-kind of the floor's kind-5 room with a non-zero sub-kind (0 when none).
     bool encounterHold = false;
     std::int32_t specialRoomValue = 0;
+    // Floor generation: the rooms of a new floor on a level (or the saved run's floor), and the number
+    // of target rooms a level asks for ({1, 1, 1, 2, 1, 2, 3, 1} for levels 0-7, 1 above).
+    static std::int32_t TargetRoomCount(std::int32_t level) noexcept;
+    void GenerateRooms(std::int32_t level, std::int32_t roomCount);
+    // Whether the rooms were rebuilt from the saved run.
+    bool resumedFloor = false;
 };
 
 }  // namespace game

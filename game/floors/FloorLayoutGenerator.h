@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace game {
 
 class PlayerProfile;
 class RandomSource;
+class Room;
 class RoomLibrary;
 
 // One cell of the generator's lists: a work-grid position and a value (0 in the growth lists, the
@@ -143,6 +145,26 @@ public:
     // The frontier's history during the last growth, in work coordinates (tests).
     const std::vector<FrontierEvent>& FrontierLog() const noexcept { return frontierLog_; }
 
+    // Generating a floor: the rooms of the grid, each a copy of a library template of the level whose
+    // doors fit its neighbours (fixed maps on levels 1 and 4), or the saved run's floor rebuilt.
+    using RoomGrid = CellGrid<std::unique_ptr<Room>>;
+    static constexpr std::int32_t OfferListCount = 26;
+    // Levels above 7 generate as level 7. Errors: fw::InvalidOperationError when the library lacks a
+    // template generation needs (CheckLibrary refuses such a library at load).
+    RoomGrid GenerateFloor(std::int32_t level, std::int32_t roomCount, std::int32_t targetCount);
+    // Whether the last GenerateFloor rebuilt the saved run.
+    bool LastFloorResumed() const noexcept { return lastFloorResumed_; }
+    // The saved run can be resumed and fits the library: its map names templates of the level's
+    // bucket that place no unavailable actor, its grids agree in size and every saved room's objects
+    // fit together. A snapshot that does not fit is left as it is; the floor is generated anew.
+    static bool SnapshotFits(std::int32_t level, const PlayerProfile& profile, const RoomLibrary& library);
+    // Refuses a library generation could not draw from (DataFileError naming the level and the door
+    // mask or the template): on levels 0, 2, 3, 5, 6 and 7 every door mask 1-15 has an ordinary
+    // template offering those doors; bucket 1 holds the base level's two rooms and bucket 4 the guided
+    // level's nine with the doors of its map, none of them placing an unavailable actor; a bucket 7
+    // with target templates holds two encounter templates behind the seal. Reads the actor databases.
+    static void CheckLibrary(const RoomLibrary& library);
+
 private:
     using Frontier = LayoutCellList<ListCapacity>;
     using DeadEnds = LayoutCellList<DeadEndCapacity>;
@@ -204,6 +226,19 @@ private:
     std::int32_t resultOriginX_ = -GridSize;
     std::int32_t resultOriginY_ = -GridSize;
     std::vector<FrontierEvent> frontierLog_;
+
+    // Generating a floor: offer lists A and used lists B (door masks 0-15, then kinds 1-10 at 15 + kind),
+    // refilled for every floor, and the created ordinary rooms.
+    using TemplateList = std::vector<const Room*>;
+    void FillOfferLists(std::int32_t level, const RoomLibrary& library);
+    const Room* TakeOrdinaryTemplate(std::int32_t level, std::int32_t mask, RandomSource& random);
+    template <typename Qualifies>
+    Room* TakeOrdinaryRoom(bool drawWhenEmpty, Qualifies qualifies, RandomSource& random);
+    void PlaceFloorFeatures(std::int32_t level, std::int32_t roomCount, RandomSource& random);
+    std::array<TemplateList, OfferListCount> offers_;
+    std::array<TemplateList, OfferListCount> used_;
+    std::vector<Room*> ordinaryRooms_;
+    bool lastFloorResumed_ = false;
 };
 
 }  // namespace game

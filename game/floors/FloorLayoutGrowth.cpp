@@ -72,12 +72,10 @@ FloorLayoutGenerator::LayoutGrid FloorLayoutGenerator::BuildGrid(std::int32_t le
                                                                  std::int32_t targetCount, bool addKind8,
                                                                  bool addKind5Variant) {
     const PlayerProfile& profile = PlayerProfile::Instance();
-    if (profile.CanResumeRun()) {
-        // A saved map that names templates the library lacks cannot be rebuilt; the floor is grown
-        // anew and the saved run is left as it is.
-        if (auto resumed = BuildResumedGrid(level, profile, RoomLibrary::Instance())) {
-            return std::move(*resumed);
-        }
+    // A saved run that does not fit the library cannot be rebuilt; the floor is grown anew and the
+    // saved run is left as it is.
+    if (SnapshotFits(level, profile, RoomLibrary::Instance())) {
+        return std::move(*BuildResumedGrid(level, profile, RoomLibrary::Instance()));
     }
     return GrowGrid(level, roomCount, targetCount, addKind8, addKind5Variant, RandomSource::Instance(), profile);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +22,9 @@ namespace game {
 
 class Player;
 class RoomActor;
+class RoomContentsRecord;
+class TemplateA;
+class TemplateB;
 class SpriteInstance;
 
 // One screen of a floor: a 336x240 playfield with a 42x30 grid of 8-pixel tiles, a 21x15 grid of
@@ -266,10 +270,6 @@ public:
     void OpenChest();
     // Drops up to n currency units of the reward (all that is left when n < 1), then 2 or 3 small pickups.
     void DropReward(std::int32_t n);
-    // The point of a start room where granted objects are dropped, and the y of its structure.
-    static std::int32_t LevelAnchorX();
-    static std::int32_t LevelAnchorY();
-    static std::int32_t LevelMetricA();
     // The room layer under the actors; contents (blocks, objects, features, doors, markers) only when
     // drawContents is set.
     void Draw(fw::QuadBatch& batch, bool drawContents, bool drawDoors, fw::Vec2f offset) const;
@@ -279,6 +279,61 @@ public:
     void DrawFeatures(fw::QuadBatch& batch, fw::Vec2f offset) const;
     // The second animation of the room device.
     void DrawOverlay(fw::QuadBatch& batch, fw::Vec2f offset) const;
+    // Rooms made from templates: the factory, encounters, the generator's template queries, level
+    // values, room features and interactive-object population.
+    // Makes the live actors of the spawn lists: a regular actor from its record at (x, y) (reward kept),
+    // and a featured actor from its record. The defaults clone the record.
+    using RegularActorMaker = std::function<std::shared_ptr<RoomActor>(const TemplateB& record, float x, float y)>;
+    using FeaturedActorMaker = std::function<std::shared_ptr<RoomActor>(const TemplateA& record)>;
+    // Null makers restore the defaults.
+    static void SetActorMakers(RegularActorMaker regular, FeaturedActorMaker featured);
+    // The live regular actor of a spawn entry (keeping its reward); none when the entry names no record.
+    static std::shared_ptr<RoomActor> MakeRegularActor(const RoomSpawnEntry& entry);
+    // A deep copy of the template with its doors fitted to the floor: doors outside the door mask are
+    // blocked, the sealed side's door is sealed, doors in the hidden mask become hidden walls, and the
+    // other doors of the mask free their cells. Takes one draw per door and those of the encounter.
+    static std::unique_ptr<Room> CreateFromTemplate(const Room& source, std::int32_t doorMask,
+                                                    std::int32_t hiddenDoorMask, std::int32_t sealedSide);
+    // Rebuilds group A for an encounter value: 0-2 take the slots of waves 3v-3v+2, any other value
+    // waves 0-7; a chest room always gets its six waves.
+    static void PopulateEncounter(Room& room, std::int32_t value);
+    static std::int32_t PickAvailableGroup(bool allowed0, bool allowed1, bool allowed2);
+    bool HasWaveSlot3to5() const noexcept;
+    bool HasLiveWaveSlot3to5() const noexcept;
+    bool HasWaveSlot6to8() const noexcept;
+    // The run marker of a target room: the index of its first group-2 slot; -1 otherwise.
+    std::int32_t TargetMarkerId() const noexcept;
+    bool IsExcludedTemplate() const;
+    // Some spawn entry names no regular actor record (a group outside 0-2 or an index past its group)
+    // or one whose record sets its leading flag.
+    bool HasUnavailableSlot() const;
+    void ApplyStartVariant();
+    // The point of a start room where granted objects are dropped, and the y of its structure.
+    static std::int32_t LevelAnchorX() noexcept;
+    static std::int32_t LevelAnchorY() noexcept;
+    static std::int32_t LevelMetricA() noexcept;
+    static std::int32_t LevelMetricB() noexcept { return 144; }
+    void SetKind(std::int32_t value) noexcept;
+    void SetSubKind(std::int32_t value) noexcept { subKind = value; }
+    void SetTemplateFlag(bool value) noexcept { templateFlag = value; }
+    std::int32_t BackdropRow() const noexcept { return backdropRow; }
+    std::int32_t ExitDrawOffset() const noexcept { return exitDrawOffset; }
+    // Interactive objects; each replaces the room's objects with a new array.
+    // A saved room fits when its arrays agree in length, each entry's option lists are all absent or
+    // all present with one length, every kind is empty (negative) or one of the balance tables', and
+    // an equipment entry with alternatives but without option lists has three alternatives or more.
+    static bool FitsSavedObjects(const RoomContentsRecord& saved);
+    // A saved room that does not fit is refused (fw::ArgumentError) and the room keeps its objects.
+    static void RestoreObjects(Room& room, const RoomContentsRecord& saved);
+    static void PlaceCentreObject(Room& room, bool delayed);
+    static void PlaceShopObjects(Room& room);
+    static void PlaceAnchorObjects(Room& room);
+    static void PlaceAlternateObjects(Room& room);
+    static void PlaceKindZeroObject(Room& room);
+    static void PlaceChestRoomObjects(Room& room);
+    static void PlaceRewardObjects(Room& room);
+    static void PlaceKind2Objects(Room& room);
+    static void PlaceKind3Objects(Room& room);
 
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;

@@ -12,12 +12,14 @@
 #include "game/core/GzipInputStream.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextTables.h"
+#include "game/floors/FloorLayoutGenerator.h"
 #include "game/floors/RoomLibrary.h"
 #include "game/interface/UiManager.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/FloorLayoutWriter.h"
 #include "tools/writers/RoomFileWriter.h"
+#include "tools/contentgen/ActorTablesScope.h"
 #include "tools/contentgen/DataValidator.h"
 #include "tools/contentgen/BankGenerator.h"
 #include "tools/contentgen/BundleRootScope.h"
@@ -25,6 +27,7 @@
 #include "tools/contentgen/LanguageTexts.h"
 #include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/contentgen/SampleProjectiles.h"
+#include "tools/contentgen/SampleRegularActors.h"
 #include "tools/contentgen/SampleRooms.h"
 #include "tools/contentgen/SampleWeapons.h"
 #include "tools/contentgen/WeaponTablesScope.h"
@@ -152,7 +155,8 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
               game::GzipInputStream::Compress(SampleProjectiles::Payload(projectiles)));
     WriteFile(bundleDir + "/" + names::WeaponDataFile,
               game::GzipInputStream::Compress(SampleWeapons::Payload(SampleWeapons::Build(projectileCount, effectCount))));
-    WriteFile(bundleDir + "/" + names::TemplateBDataFile, DataFileWriter::EmptyThreeGroups());
+    WriteFile(bundleDir + "/" + names::TemplateBDataFile,
+              game::GzipInputStream::Compress(SampleRegularActors::Payload(SampleRegularActors::Build())));
     WriteFile(bundleDir + "/" + names::TemplateADataFile,
               game::GzipInputStream::Compress(SampleFeaturedActors::Payload(SampleFeaturedActors::Build())));
     // The built-in floor-layout parameters, so that a shipped file changes nothing.
@@ -166,8 +170,10 @@ void BundleGenerator::WriteRooms(const std::string& bundleDir) {
     // Read back as the game loads it, into a library of its own.
     const BundleRootScope root(bundleDir);
     const WeaponTablesScope tables;
+    const ActorTablesScope actors;
     game::RoomLibrary library;
     library.Load();
+    game::FloorLayoutGenerator::CheckLibrary(library);
 }
 
 void BundleGenerator::Generate(const std::string& bundleDir, const std::string& ttfPath) {

@@ -24,7 +24,8 @@ public:
     // The five content databases' files, each written through its record writers (a database whose
     // records have no writer yet holds none), then read back and checked by DataValidator.
     static void WriteData(const std::string& bundleDir);
-    // The room file (SampleRooms), read back through the game's load of it.
+    // The room file (SampleRooms), read back through the game's load of it and checked for floor
+    // generation against the actor tables of the bundle (written by WriteData).
     static void WriteRooms(const std::string& bundleDir);
 
     // Every character the fonts must cover: every generated text, the roll's texts, printable ASCII

@@ -1,6 +1,10 @@
 #include "tools/contentgen/SampleRooms.h"
 
 #include <array>
+#include <vector>
+
+#include "tools/contentgen/SampleFeaturedActors.h"
+#include "tools/contentgen/SampleRegularActors.h"
 
 namespace contentgen {
 
@@ -74,6 +78,51 @@ RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t door
     return room;
 }
 
+game::RoomSpawnEntry Entry(std::int32_t group, std::int32_t index, float x, float y, std::int32_t wave) {
+    return game::RoomSpawnEntry{group, index, x, y, wave, 0.0f};
+}
+
+// Encounter slots over the three encounter codes: waves 0-2 for a first visit, 3-5 and 6-8 for the
+// upgraded encounters, one regular actor of group 0 or 1 each.
+RoomRecordBuilder& Encounter(RoomRecordBuilder& room, std::int32_t seed) {
+    for (std::int32_t wave = 0; wave <= 8; ++wave) {
+        const std::int32_t group = (wave + seed) % 4 == 3 ? 1 : 0;
+        const std::int32_t index = (wave + seed) % SampleRegularActors::GroupCounts[static_cast<std::size_t>(group)];
+        room.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(group, index, 64.0f + 24.0f * static_cast<float>(wave),
+                                                           112.0f + 8.0f * static_cast<float>(wave % 3), wave));
+    }
+    return room;
+}
+
+// The special rooms of a generated level in bucket order, after its ordinary rooms.
+void AddSpecialRooms(std::vector<RoomRecordBuilder>& bucket, std::int32_t level, std::int32_t& nextMarker) {
+    const auto index = [&bucket] { return static_cast<std::int32_t>(bucket.size()); };
+    bucket.push_back(Room(level, index(), AllDoors).Kind(1));
+    const std::int32_t targets = SampleRooms::TargetCounts[static_cast<std::size_t>(level)];
+    for (std::int32_t t = 0; t < targets; ++t) {
+        RoomRecordBuilder target = Room(level, index(), AllDoors).Kind(2);
+        Encounter(target, t);
+        // The guardian whose record number is the room's run marker.
+        target.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(2, nextMarker++, 168.0f, 96.0f, 0));
+        bucket.push_back(target);
+    }
+    RoomRecordBuilder behindSeal = Room(level, index(), AllDoors).Kind(3);
+    behindSeal.Spawn(RoomRecordBuilder::Group::B, Entry(0, level % SampleFeaturedActors::Count, 168.0f, 96.0f, 0));
+    bucket.push_back(behindSeal);
+    // The sealed room keeps its doorways clear: a sealed door's gate stands inside them.
+    RoomRecordBuilder sealed(level, Backdrop(level, index()));
+    sealed.Walls().Doors(AllDoors).TileRow(23, 15, 26, RoomRecordBuilder::PlatformTile).Kind(4);
+    bucket.push_back(sealed);
+    for (std::int32_t subKind = 0; subKind <= 2; ++subKind) {
+        bucket.push_back(Room(level, index(), AllDoors).Kind(5, subKind));
+    }
+    bucket.push_back(Room(level, index(), AllDoors).Kind(6));
+    RoomRecordBuilder chest = Room(level, index(), AllDoors).Kind(8).Chest(SampleRooms::ChestCell);
+    Encounter(chest, 1);
+    bucket.push_back(chest);
+    bucket.push_back(Room(level, index(), AllDoors).Kind(10));
+}
+
 }  // namespace
 
 testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
@@ -90,13 +139,29 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
         buckets[4].push_back(room);
         ++index;
     }
+    std::int32_t nextMarker = 0;
     for (const std::int32_t level : OrdinaryLevels) {
+        std::vector<RoomRecordBuilder>& bucket = buckets[static_cast<std::size_t>(level)];
         RoomRecordBuilder room = Room(level, 0, AllDoors);
         room.Object(Torch(), {3, 4}, 0).Object(Crate(), {14, 13}, 16);
         if (level == 2) {
             room.Object(Turret(), {10, 2}, 0);
         }
-        buckets[static_cast<std::size_t>(level)].push_back(room);
+        bucket.push_back(Encounter(room, 0));
+        // Corridors across and along, so that the offers take turns.
+        RoomRecordBuilder across = Room(level, 1, 3);
+        bucket.push_back(Encounter(across, 2));
+        RoomRecordBuilder along = Room(level, 2, 12);
+        bucket.push_back(Encounter(along, 3));
+        AddSpecialRooms(bucket, level, nextMarker);
+        if (level == LastLevel) {
+            // The last level's second room behind the seal stands at its fixed place.
+            while (static_cast<std::int32_t>(bucket.size()) < LastLevelSecondBehindSeal) {
+                RoomRecordBuilder filler = Room(level, static_cast<std::int32_t>(bucket.size()), AllDoors);
+                bucket.push_back(Encounter(filler, static_cast<std::int32_t>(bucket.size())));
+            }
+            bucket.push_back(Room(level, LastLevelSecondBehindSeal, AllDoors).Kind(3));
+        }
     }
     return buckets;
 }

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "tools/writers/RoomFileWriter.h"
 
 namespace contentgen {
 
-// The sample bundle's room templates: what floor generation asks of each level bucket and no more.
-// Bucket 1 holds the base level's two rooms, bucket 4 the guided level's nine corridor rooms with
-// their doors, and each other level (0, 2, 3, 5, 6, 7) one ordinary room with all four doors, which
-// fits every door mask a layout can produce. Every room is walled with its door spans on the wall;
-// a few carry animated room objects. Rooms place no actors (the sample actor tables are empty) and
-// their objects spawn no effects (so is the effect table).
+// The sample bundle's room templates: what floor generation asks of each level bucket. Bucket 1 holds
+// the base level's two rooms, bucket 4 the guided level's nine corridor rooms with their doors. Each
+// other level (0, 2, 3, 5, 6, 7) has three ordinary rooms (one with all four doors, which fits every
+// door mask a layout can produce, and two corridors), a start room, its target rooms (each guarded by a
+// group-2 actor whose record number is the room's run marker), a room behind the seal with a featured
+// actor, the sealed room, objects rooms of sub-kinds 0-2, a device room, a chest room and a kind-10
+// room; the last level's second room behind the seal is template 29. Every room is walled with its door
+// spans on the wall; a few carry animated room objects. Encounter slots name the sample regular actors
+// over waves 0-8; room objects spawn no effects (the effect table is empty).
 class SampleRooms {
 public:
     SampleRooms() = delete;
@@ -21,6 +25,10 @@ public:
     // Backdrop pictures per level: 48, and 24 on the last level.
     static constexpr std::int32_t BackdropCount = 48;
     static constexpr std::int32_t LastLevelBackdropCount = 24;
+    // Target rooms per level, as many as a floor of the level asks for.
+    static constexpr std::array<std::int32_t, 8> TargetCounts = {1, 1, 1, 2, 1, 2, 3, 1};
+    static constexpr std::int32_t LastLevelSecondBehindSeal = 29;
+    static constexpr fw::IntPoint2 ChestCell{9, 12};
 
     static testsupport::RoomFileWriter::Buckets Build();
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
@@ -56,20 +58,51 @@ protected:
     }
 
     testsupport::AssetBundleFolder bundle;
+
+    // The least library floor generation accepts: an ordinary room with every door on each generated
+    // level, the base level's two rooms and the guided level's corridor.
+    static RoomFileWriter::Buckets GenerationLibrary() {
+        RoomFileWriter::Buckets buckets;
+        for (const std::int32_t level : {0, 2, 3, 5, 6, 7}) {
+            buckets[static_cast<std::size_t>(level)].push_back(RoomRecordBuilder(level, 0).Walls().Doors(15));
+        }
+        buckets[1] = {RoomRecordBuilder(1, 0).Walls(), RoomRecordBuilder(1, 1).Walls()};
+        std::int32_t variant = 9;
+        for (const std::int32_t doors : {2, 3, 5, 10, 5, 12, 9, 3, 2}) {
+            buckets[4].push_back(RoomRecordBuilder(4, variant++).Walls().Doors(doors));
+        }
+        return buckets;
+    }
 };
 
 TEST_F(RoomLibraryStartUp, TheStartUpTaskLoadsTheRoomFileOfTheBundle) {
-    RoomFileWriter::Buckets buckets;
-    buckets[4].push_back(RoomRecordBuilder(4, 9).Walls().Doors(2));
-    buckets[4].push_back(RoomRecordBuilder(4, 10).Walls().Doors(3));
-    bundle.Write(names::RoomLibraryFile, RoomFileWriter::Build(buckets));
+    bundle.Write(names::RoomLibraryFile, RoomFileWriter::Build(GenerationLibrary()));
     Steps(2);
     FinishTask();
     ASSERT_EQ(root->TaskError(), nullptr);
     EXPECT_FALSE(root->LoadingData());
-    ASSERT_EQ(RoomLibrary::Instance().Count(4), 2);
+    ASSERT_EQ(RoomLibrary::Instance().Count(4), 9);
     EXPECT_EQ(RoomLibrary::Instance().GetTemplate(4, 1)->Variant(), 10);
     EXPECT_EQ(RoomLibrary::Instance().GetTemplate(4, 1)->OpenDoorMask(), 3);
+}
+
+// A library that leaves a door mask without an ordinary room stops the load with an error naming the
+// level and the mask.
+TEST_F(RoomLibraryStartUp, ALibraryGenerationCannotDrawFromEndsTheLoad) {
+    RoomFileWriter::Buckets buckets = GenerationLibrary();
+    buckets[3] = {RoomRecordBuilder(3, 0).Walls().Doors(11)};
+    bundle.Write(names::RoomLibraryFile, RoomFileWriter::Build(buckets));
+    Steps(2);
+    FinishTask();
+    ASSERT_NE(root->TaskError(), nullptr);
+    try {
+        std::rethrow_exception(root->TaskError());
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("level 3: no ordinary room template offers the doors of mask 4"),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(root->LoadingData());
 }
 
 // A bad room file stops the load there and is kept for the game object; the library stays empty.

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
+#include "game/data/TemplateADatabase.h"
+#include "game/data/TemplateBDatabase.h"
 #include "game/data/WeaponTemplateDatabase.h"
+#include "game/floors/Floor.h"
+#include "game/floors/FloorLayoutGenerator.h"
 #include "game/floors/RoomLibrary.h"
+#include "game/services/PlayerProfile.h"
+#include "game/services/RandomSource.h"
 #include "game/world/SpriteInstance.h"
 #include "tests/support/AssetBundleFolder.h"
+#include "tools/contentgen/ActorTablesScope.h"
 #include "tools/contentgen/BundleGenerator.h"
 #include "tools/contentgen/BundleRootScope.h"
 #include "tools/contentgen/SampleRooms.h"
@@ -22,27 +33,55 @@ protected:
         BundleGenerator::WriteData(bundle.Path());
         const BundleRootScope root(bundle.Path());
         tables = std::make_unique<WeaponTablesScope>();
+        actors = std::make_unique<ActorTablesScope>();
         library.Load();
     }
 
     testsupport::AssetBundleFolder bundle;
-    // The weapon tables stay loaded while the rooms' turrets live.
+    // The weapon tables stay loaded while the rooms' turrets live; the actor tables while rooms are
+    // checked and made.
     std::unique_ptr<WeaponTablesScope> tables;
+    std::unique_ptr<ActorTablesScope> actors;
     game::RoomLibrary library;
 };
 
 TEST_F(SampleRoomsTest, EachLevelHasTheTemplatesFloorGenerationAsksFor) {
+    EXPECT_NO_THROW(game::FloorLayoutGenerator::CheckLibrary(library));
     EXPECT_EQ(library.Count(1), 2);
     ASSERT_EQ(library.Count(4), 9);
     for (std::int32_t i = 0; i < 9; ++i) {
         EXPECT_EQ(library.GetTemplate(4, i)->OpenDoorMask(), SampleRooms::GuidedDoorMasks[i]) << i;
     }
+    std::set<std::int32_t> markers;
     for (const std::int32_t level : {0, 2, 3, 5, 6, 7}) {
-        ASSERT_EQ(library.Count(level), 1) << level;
-        const game::Room& room = *library.GetTemplate(level, 0);
-        EXPECT_EQ(room.Kind(), 0);
-        EXPECT_EQ(room.OpenDoorMask(), 15);
+        std::map<std::int32_t, std::int32_t> kinds;
+        std::set<std::int32_t> subKinds;
+        for (const std::shared_ptr<game::Room>& room : library.GetBucket(level)) {
+            EXPECT_FALSE(room->IsExcludedTemplate()) << level << "/" << room->TemplateIndex();
+            ++kinds[room->Kind()];
+            if (room->Kind() == 5) {
+                subKinds.insert(room->SubKind());
+            }
+            if (room->Kind() == 2) {
+                ASSERT_GE(room->TargetMarkerId(), 0);
+                EXPECT_TRUE(markers.insert(room->TargetMarkerId()).second) << "marker " << room->TargetMarkerId();
+                EXPECT_LT(room->TargetMarkerId(), game::TemplateBDatabase::Instance().Count(2));
+            }
+            if (room->Kind() == 8) {
+                EXPECT_EQ(room->FeatureCCellX(), SampleRooms::ChestCell.X);
+                EXPECT_EQ(room->FeatureCCellY(), SampleRooms::ChestCell.Y);
+            }
+        }
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(kinds[2], SampleRooms::TargetCounts[static_cast<std::size_t>(level)]);
+        EXPECT_EQ(kinds[3], level == 7 ? 2 : 1);
+        for (const std::int32_t kind : {1, 4, 6, 8, 10}) {
+            EXPECT_EQ(kinds[kind], 1) << "kind " << kind;
+        }
+        EXPECT_EQ(subKinds, (std::set<std::int32_t>{0, 1, 2}));
+        EXPECT_EQ(library.GetTemplate(level, 0)->OpenDoorMask(), 15);
     }
+    EXPECT_EQ(library.GetTemplate(7, SampleRooms::LastLevelSecondBehindSeal)->Kind(), 3);
 }
 
 // Every door span lies on the wall (wall blocks over solid tiles), backdrops are in range, nothing
@@ -70,8 +109,10 @@ TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
                     EXPECT_EQ(room->TileAt(2 * cx + 1, 2 * cy + 1), 32) << side;
                 }
             }
-            EXPECT_TRUE(room->spawnSlotsA.empty() && room->spawnListB.empty() && room->spawnListC.empty() &&
-                        room->spawnListD.empty());
+            EXPECT_FALSE(room->HasUnavailableSlot());
+            for (const game::RoomSpawnEntry& entry : room->spawnListB) {
+                EXPECT_LT(entry.index, game::TemplateADatabase::Instance().Count());
+            }
             for (const std::shared_ptr<game::SpriteInstance>& cell : room->CellSprites()) {
                 if (!cell) {
                     continue;
@@ -92,6 +133,72 @@ TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
     }
     EXPECT_GT(objectCells, 0);
     EXPECT_EQ(turretCells, 1);
+}
+
+// The game's own grid growth and floor generation over the sample library, on every generated level,
+// over many seeds and flag combinations: every special room finds its template, each floor has its
+// start, sealed room and room behind the seal, and every door leads to a door back.
+TEST_F(SampleRoomsTest, FloorsGenerateOnEveryLevelWithMatchingDoors) {
+    game::RoomLibrary& shared = game::RoomLibrary::Instance();
+    {
+        const BundleRootScope root(bundle.Path());
+        shared.Load();
+    }
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
+    game::FloorLayoutGenerator& generator = game::FloorLayoutGenerator::Instance();
+    generator.ResetParameters();
+    const auto at = [](const game::FloorLayoutGenerator::RoomGrid& rooms, std::int32_t x, std::int32_t y) {
+        return x < 0 || y < 0 || x >= rooms.Width() || y >= rooms.Height() ? nullptr : rooms.At(x, y).get();
+    };
+    constexpr std::array<std::array<std::int32_t, 3>, 4> steps{{{-1, 0, 1}, {1, 0, 2}, {0, -1, 4}, {0, 1, 8}}};
+    const auto opposite = [](std::int32_t side) { return side == 1 ? 2 : side == 2 ? 1 : side == 4 ? 8 : 4; };
+    for (const std::int32_t level : {0, 2, 3, 5, 6, 7}) {
+        for (std::int32_t flags = 0; flags < 4; ++flags) {
+            for (std::int32_t seed = 0; seed < 25; ++seed) {
+                SCOPED_TRACE("level " + std::to_string(level) + " flags " + std::to_string(flags) + " seed " +
+                             std::to_string(seed));
+                profile.ResetToDefaults();
+                profile.GameMode = level;
+                profile.RunMarkers.assign(static_cast<std::size_t>(game::TemplateBDatabase::Instance().Count(2)),
+                                          false);
+                profile.DiscoveryTemplates.assign(7, (flags & 1) != 0 ? 2 : 0);
+                if ((flags & 2) != 0) {
+                    profile.SetWorldFlagAndRefresh();
+                }
+                game::TinyMt32Generator& random = game::RandomSource::Instance().Generator();
+                random = game::TinyMt32Generator(seed * 131 + level * 17 + flags);
+                random.Init(0);
+                const std::int32_t targets = game::Floor::TargetRoomCount(level);
+                const game::FloorLayoutGenerator::LayoutGrid grid =
+                    generator.BuildGrid(level, 12, targets, (flags & 1) != 0, (flags & 2) != 0);
+                EXPECT_GE(grid.Width(), 3);
+                const game::FloorLayoutGenerator::RoomGrid rooms = generator.GenerateFloor(level, 12, targets);
+                std::map<std::int32_t, std::int32_t> kinds;
+                for (std::int32_t x = 0; x < rooms.Width(); ++x) {
+                    for (std::int32_t y = 0; y < rooms.Height(); ++y) {
+                        const game::Room* room = at(rooms, x, y);
+                        if (room == nullptr) {
+                            continue;
+                        }
+                        ++kinds[room->Kind()];
+                        for (const auto& [dx, dy, side] : steps) {
+                            const game::Room* next = at(rooms, x + dx, y + dy);
+                            const bool door = (room->OpenDoorMask() & side) != 0;
+                            ASSERT_EQ(door, next != nullptr && (next->OpenDoorMask() & opposite(side)) != 0)
+                                << "room (" << x << ", " << y << ") side " << side;
+                        }
+                    }
+                }
+                EXPECT_EQ(kinds[1], 1);
+                EXPECT_EQ(kinds[4], 1);
+                EXPECT_GE(kinds[3], 1);
+                // Every target cell took a target template (on the last level, or the room behind the seal).
+                EXPECT_EQ(kinds[2] + (level == 7 ? kinds[3] - 1 : 0), targets);
+            }
+        }
+    }
+    shared = game::RoomLibrary();
+    profile.ResetToDefaults();
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The resume path of a floor from a stored run: the bytes are a run snapshot as a profile file of the
+// newest version carries it. A snapshot that reads is resumed over a small room library (the layout
+// grid, the floor's rooms, each saved room's objects) or, when it does not fit the library, a fresh
+// floor is generated. Nothing may fail, and the stored snapshot must come out unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "framework/base/BinaryReader.h"
+#include "framework/base/Errors.h"
+#include "game/data/TemplateBDatabase.h"
+#include "game/floors/FloorLayoutGenerator.h"
+#include "game/floors/Room.h"
+#include "game/floors/RoomLibrary.h"
+#include "game/menus/GameSettings.h"
+#include "game/services/PlayerProfile.h"
+#include "game/services/RoomContentsRecord.h"
+#include "tools/writers/DataFileWriter.h"
+#include "tools/writers/RoomFileWriter.h"
+
+namespace {
+
+using testsupport::RoomFileWriter;
+using testsupport::RoomRecordBuilder;
+
+constexpr std::int32_t StoredVersion = game::RoomContentsRecord::FirstVersionWithParams;
+
+RoomRecordBuilder Template(std::int32_t level, std::int32_t kind, std::int32_t doors = 15) {
+    RoomRecordBuilder room(level, 0);
+    room.Walls().Doors(doors).Kind(kind);
+    if (kind == 8) {
+        room.Chest({9, 12});
+    }
+    room.Spawn(RoomRecordBuilder::Group::SlotsA, game::RoomSpawnEntry{0, 0, 40.0f, 40.0f, 1, 0.0f});
+    room.Spawn(RoomRecordBuilder::Group::SlotsA, game::RoomSpawnEntry{kind == 2 ? 2 : 0, 1, 80.0f, 40.0f, 4, 0.0f});
+    return room;
+}
+
+// Every level's bucket holds an ordinary room with all doors and one room of each special kind; the
+// regular actor groups hold two records each.
+void SetUpTables() {
+    RoomFileWriter::Buckets buckets;
+    for (std::size_t level = 0; level < buckets.size(); ++level) {
+        const auto l = static_cast<std::int32_t>(level);
+        for (const std::int32_t kind : {0, 1, 2, 3, 4, 5, 6, 8, 10, 3, 0}) {
+            buckets[level].push_back(Template(l, kind));
+        }
+    }
+    const std::vector<std::uint8_t> payload = RoomFileWriter::Payload(buckets);
+    fw::BinaryReader rooms(payload);
+    game::RoomLibrary::Instance().Read(rooms);
+
+    testsupport::DataFileWriter actors;
+    for (std::int32_t group = 0; group < 3; ++group) {
+        actors.List(2);
+        actors.Fields().WriteBoolean(false);
+        actors.Fields().WriteBoolean(false);
+    }
+    game::TemplateBDatabase& database = game::TemplateBDatabase::Instance();
+    database.SetRecordReader([](game::TemplateB& record, fw::BinaryReader& reader, std::int32_t index) {
+        record.RecordId = index;
+        record.InterfaceFlag = reader.ReadBoolean();
+    });
+    fw::BinaryReader reader(actors.Payload());
+    database.Read(reader);
+    game::GameSettings::Instance().SetTutorialMode(game::PlayerProfile::IntroductionCompleted);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = (SetUpTables(), true);
+    (void)ready;
+    game::RunSnapshot snapshot;
+    fw::BinaryReader reader(std::span<const std::uint8_t>(data, size));
+    try {
+        snapshot.Read(reader, StoredVersion);
+    } catch (const fw::Error&) {
+        return 0;
+    }
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
+    profile.ResetToDefaults();
+    profile.RunMarkers.assign(2, false);
+    profile.Snapshot = snapshot;
+    profile.HasSavedRun = true;
+    const std::int32_t level = snapshot.GameMode;
+
+    game::FloorLayoutGenerator& generator = game::FloorLayoutGenerator::Instance();
+    generator.BuildGrid(level, 12, 1, false, false);
+    const game::FloorLayoutGenerator::RoomGrid rooms = generator.GenerateFloor(level, 12, 1);
+    if (generator.LastFloorResumed()) {
+        const auto& contents = *snapshot.CellContents;
+        for (std::int32_t x = 0; x < rooms.Width(); ++x) {
+            for (std::int32_t y = 0; y < rooms.Height(); ++y) {
+                if (rooms.At(x, y) && contents.At(x, y)) {
+                    game::Room::RestoreObjects(*rooms.At(x, y), *contents.At(x, y));
+                }
+            }
+        }
+    }
+    if (!(profile.Snapshot == snapshot)) {
+        std::abort();
+    }
+    return 0;
+}
