@@ -205,6 +205,18 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // What interactive objects ask of the floor when they are bought and broken: the exit indicator
+    // of the room starts again, the burst animation starts at a point, and whether the current
+    // objects room of sub-kind 0 has nothing left on display.
+    void ClearExitIndicator() noexcept;
+    void StartBurst(fw::Vec2f position, bool flag) noexcept;
+    bool CurrentRoomObjectsDone() const;
+    bool exitIndicatorShown = false;
+    float burstTimer = 0.0f;
+    std::int32_t burstFrame = -1;
+    fw::Vec2f burstPosition;
+    bool burstFlag = false;
 };
 
 }  // namespace game

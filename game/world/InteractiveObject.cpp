@@ -177,11 +177,15 @@ void InteractiveObject::RestoreSaved(std::int32_t savedIndex, const IntList& sav
     if (!redraw) {
         return;
     }
+    option1 = option2 = option3 = 0;
+    DrawOptions();
+    DrawAlternativeOptions();
+}
+
+void InteractiveObject::DrawAlternativeOptions() {
     std::vector<std::int32_t> first(3, 0);
     std::vector<std::int32_t> second(3, 0);
     std::vector<std::int32_t> third(3, 0);
-    option1 = option2 = option3 = 0;
-    DrawOptions();
     first[0] = option1;
     second[0] = option2;
     third[0] = option3;
