@@ -309,8 +309,10 @@ void InteractiveObject::DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset) cons
         x += 1;
         if (const fw::IntRect* bar = FrameAt(ui.objectDetailGlyphs, BarIcon)) {
             DrawIcon(batch, sheet, bar, x, iconY, palette[BarColour]);
-            const fw::IntRect filled(bar->X, bar->Y, 2 * weapon->band, bar->Height);
-            DrawIcon(batch, sheet, &filled, x, iconY, palette[NumberBColour]);
+            if (weapon->band > 0) {
+                const fw::IntRect filled(bar->X, bar->Y, 2 * weapon->band, bar->Height);
+                DrawIcon(batch, sheet, &filled, x, iconY, palette[NumberBColour]);
+            }
         }
     }
 

@@ -10,6 +10,7 @@
 #include "game/services/SmallSingletonD.h"
 #include "game/world/InteractiveObject.h"
 #include "tests/game/interface/InterfaceDrawFixture.h"
+#include "tests/support/game/ItemWeapons.h"
 
 namespace game {
 namespace {
@@ -232,6 +233,60 @@ TEST_F(InteractiveObjectDrawTest, ThePanelFlashesInAsAnOutlineWithItsHeaderAndTh
     EXPECT_FALSE(Details(free).empty());
     free.selected = false;
     EXPECT_TRUE(Details(free).empty());
+}
+
+TEST_F(InteractiveObjectDrawTest, AnEquipmentPanelShowsItsWeaponNumbersAndListsItsOptionsWithTheirIcons) {
+    // One set of weapon values for every equipment: 12 shots of 3, all at the same interval (so the
+    // rating band is 0 for lack of a range).
+    testsupport::LoadItemWeapons({12, 3, 0.5f, 0});
+    InteractiveObject object(InteractiveObject::EquipmentKind{3}, 3, 0, false, 168.0f, 150.0f);
+    object.selected = true;
+    object.flashStep = 3;
+    object.option1 = 2;
+    object.option2 = 5;
+    object.option3 = 1;
+    const std::vector<QueuedQuad> quads = Details(object);
+    const std::vector<TextRun> runs = Glyphs();
+    testsupport::ClearItemWeapons();
+
+    ASSERT_FALSE(quads.empty());
+    const IntRect frame = quads[0].Destination();
+    const std::int32_t right = frame.X + frame.Width;
+    // Header, from the frame's right edge less its width (two numbers 8 and 5 wide, icons 25 wide
+    // and 18 of spacing): icons 3-7 in white, the bar in palette colour 2.
+    const std::vector<std::int32_t> iconX = {right - 56, right - 38, right - 27, right - 18, right - 12};
+    for (std::int32_t i = 0; i < 5; ++i) {
+        const IntRect& icon = Ui().objectDetailGlyphs[static_cast<std::size_t>(3 + i)];
+        const QueuedQuad& quad = quads[static_cast<std::size_t>(1 + i)];
+        EXPECT_EQ(quad.Source(), icon) << i;
+        EXPECT_EQ(quad.Destination(), At(iconX[static_cast<std::size_t>(i)], frame.Y + 2, icon)) << i;
+        EXPECT_EQ(quad.Colour, i == 4 ? Ui().objectColours[2] : PackedColor::White) << i;
+    }
+    EXPECT_NE(quads[6].Source().X, Ui().objectDetailGlyphs[7].X) << "band 0 lays nothing over the bar";
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text + runs[1].text, "12");
+    EXPECT_FLOAT_EQ(runs[0].x, static_cast<float>(right - 50));
+    EXPECT_EQ(runs[0].colour, Ui().objectColours[0]);
+    EXPECT_EQ(runs[2].text, "3");
+    EXPECT_FLOAT_EQ(runs[2].x, static_cast<float>(right - 32));
+    EXPECT_EQ(runs[2].colour, Ui().objectColours[1]);
+
+    // The option icons come last, drawn from the third option up, each under its option frame.
+    ASSERT_GE(quads.size(), 6u);
+    const std::vector<QueuedQuad> icons(quads.end() - 6, quads.end());
+    const std::vector<std::int32_t> order = {1, 5, 2};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const IntRect& icon = Ui().mapIconRows[static_cast<std::size_t>(order[i])][2];
+        EXPECT_EQ(icons[2 * i].Source(), icon) << i;
+        EXPECT_EQ(icons[2 * i].Colour, PackedColor::White) << i;
+        EXPECT_EQ(icons[2 * i + 1].Source(), Ui().mapIcons[2]) << i;
+        EXPECT_EQ(icons[2 * i + 1].Colour, Ui().objectColours[5]) << i;
+        EXPECT_EQ(icons[2 * i].Destination().X, frame.X + 2) << i;
+        EXPECT_EQ(icons[2 * i + 1].Destination(), icons[2 * i].Destination()) << i;
+    }
+    // One label line (10 units) apart, the first option's the highest.
+    EXPECT_EQ(icons[0].Destination().Y - icons[2].Destination().Y, 10);
+    EXPECT_EQ(icons[2].Destination().Y - icons[4].Destination().Y, 10);
 }
 
 }  // namespace
