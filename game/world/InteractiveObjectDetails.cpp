@@ -18,12 +18,11 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
 #include "game/world/InteractiveObject.h"
+#include "game/world/InteractiveObjectArt.h"
 
 namespace game {
+using namespace objectart;
 namespace {
-
-constexpr std::int32_t WorldSet = 3;
-constexpr std::int32_t ObjectSheet = 3;
 
 constexpr float PanelWidth = 150.0f;
 constexpr float HeaderGap = 4.0f;
@@ -56,7 +55,6 @@ constexpr std::int32_t FirstCategoryIcon = 8;
 // The text shown for equipment without options: entry 52 of the second section.
 constexpr std::int32_t NoOptionsText = 52;
 constexpr std::int32_t UseAction = 25;
-constexpr std::int32_t RerollOption = 8;
 // Squared speed (48) below which a free object counts as at rest for its panel.
 constexpr float RestingSpeedSquared = 2304.0f;
 
@@ -93,10 +91,6 @@ HeaderCounters CountersOf(std::int32_t kind) {
         }
     }
     return {};
-}
-
-const fw::IntRect* FrameAt(const FrameStrip& strip, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < strip.size() ? &strip[static_cast<std::size_t>(i)] : nullptr;
 }
 
 float WidthOf(const fw::IntRect* frame) { return frame ? static_cast<float>(frame->Width) : 0.0f; }

@@ -8,19 +8,12 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/services/SmallSingletonD.h"
 #include "game/world/InteractiveObject.h"
+#include "game/world/InteractiveObjectArt.h"
 
 namespace game {
+using namespace objectart;
 namespace {
 
-// The interactive objects' sheet and the sheet of the price tag, both of the world set.
-constexpr std::int32_t WorldSet = 3;
-constexpr std::int32_t ObjectSheet = 3;
-constexpr std::int32_t PriceSheet = 0;
-
-constexpr std::int32_t IntroRow = 0;
-constexpr std::int32_t IdleRow = 1;
-constexpr std::int32_t SelectedRow = 3;
-constexpr std::int32_t RefusedRow = 4;
 // An equipment object sits 8 units in from its 48-unit pedestal's corner.
 constexpr float EquipmentInset = 8.0f;
 
@@ -34,25 +27,6 @@ constexpr std::size_t IconIntroStrip = 1;
 constexpr std::int32_t BuiltTagStep = 3;
 constexpr std::int32_t IconDrop = 17;
 constexpr std::int32_t DigitDrop = 18;
-
-constexpr std::int32_t HealthPriceChannel = 2;
-constexpr std::int32_t CurrencyPriceChannel = 3;
-constexpr std::int32_t FeedbackChannel = 5;
-
-// Frame i of a strip, or none when the strip or the frame does not exist.
-template <typename Strip>
-const fw::IntRect* FrameAt(const Strip& strip, std::int32_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < strip.size() ? &strip[static_cast<std::size_t>(i)] : nullptr;
-}
-
-template <typename Table>
-const FrameStrip* RowAt(const Table& table, std::int32_t row, std::int32_t column) {
-    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= table.size() ||
-        static_cast<std::size_t>(column) >= table[static_cast<std::size_t>(row)].size()) {
-        return nullptr;
-    }
-    return &table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-}
 
 void DrawFrame(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, const fw::IntRect* frame,
                std::int32_t x, std::int32_t y) {

@@ -15,10 +15,12 @@
 #include "game/services/RandomSource.h"
 #include "game/services/SmallSingletonD.h"
 #include "game/world/InteractiveObject.h"
+#include "game/world/InteractiveObjectArt.h"
 #include "game/world/PickupPool.h"
 #include "game/world/Player.h"
 
 namespace game {
+using namespace objectart;
 namespace {
 
 constexpr std::int32_t ReactionSound = 153;
@@ -28,9 +30,6 @@ constexpr std::int32_t BreakSound = 154;
 constexpr std::int32_t HealthPaidSound = 173;
 constexpr std::int32_t ShopClearedAchievement = 8;
 
-// Profile options: striking rerolls a free object; striking restocks a displayed one.
-constexpr std::int32_t RerollOption = 8;
-constexpr std::int32_t RestockOption = 21;
 // While this run flag is held, restocking does not raise the price.
 constexpr std::int32_t FreeRestockRunFlag = 31;
 constexpr std::int32_t MaxRerollCount = 2;
@@ -42,16 +41,8 @@ constexpr std::int32_t UnbreakableKindB = 35;
 // The reward context the alternatives of a restock are drawn in.
 constexpr std::uint8_t RoomRewardContext = 5;
 
-constexpr std::int32_t FirstSlotItemKind = 43;
-constexpr std::int32_t OpenSlotKind = 51;
-constexpr std::int32_t SlotIdOffset = 41;
 constexpr std::int32_t OpenSlotId = 1;
 
-// Shake channels and levels of the feedback.
-constexpr std::int32_t WorldChannel = 0;
-constexpr std::int32_t HealthPriceChannel = 2;
-constexpr std::int32_t CurrencyPriceChannel = 3;
-constexpr std::int32_t FeedbackChannel = 5;
 
 // A quarter of the currency price spills out of a broken object.
 constexpr float SpillShare = 0.25f;
@@ -107,13 +98,13 @@ bool InteractiveObject::HandleInteraction(std::int32_t event, fw::Vec2f directio
 }
 
 void InteractiveObject::PlayReaction() {
-    if (animRow != 1 || state == WaitingState || state == PendingState) {
+    if (animRow != IdleRow || state == WaitingState || state == PendingState) {
         return;
     }
-    animRow = 2;
+    animRow = HitRow;
     animFrame = 0;
     idleDelay = 0;
-    overlayRow = 2;
+    overlayRow = OverlaySelected;
     itemFrame = 0;
     animTimer = 0.0f;
     overlayFrame = 0;
@@ -227,7 +218,7 @@ void InteractiveObject::Buy() {
     const bool slotOk = !(affordable && IsSlotItem(kind)) || SlotRuleTakes();
     const bool inCurrency = priceMode != HealthPrice;
     if (!affordable || !slotOk) {
-        animRow = 4;
+        animRow = RefusedRow;
         animFrame = 0;
         idleDelay = 0;
         itemFrame = 0;

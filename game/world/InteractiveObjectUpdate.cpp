@@ -9,8 +9,10 @@
 #include "game/world/CollisionBox.h"
 #include "game/world/EffectPool.h"
 #include "game/world/InteractiveObject.h"
+#include "game/world/InteractiveObjectArt.h"
 
 namespace game {
+using namespace objectart;
 namespace {
 
 constexpr float FrameStep = 0.08f;
@@ -41,35 +43,18 @@ constexpr float PlayfieldHeight = 240.0f;
 // Levels whose playfield wraps around at its edges.
 constexpr std::int32_t FirstWrappingLevel = 6;
 
-// Animation rows.
-constexpr std::int32_t IntroRow = 0;
-constexpr std::int32_t IdleRow = 1;
-constexpr std::int32_t HitRow = 2;
-constexpr std::int32_t SelectedRow = 3;
-constexpr std::int32_t RefusedRow = 4;
-// Equipment overlay rows: resting, playing once, selected.
-constexpr std::int32_t OverlayRest = 0;
-constexpr std::int32_t OverlayOnce = 1;
-constexpr std::int32_t OverlaySelected = 2;
 // Frames an equipment object idles between plays of its row: [5, 45).
 constexpr std::int32_t IdleDelayLow = 5;
 constexpr std::int32_t IdleDelayHigh = 45;
 
-constexpr std::int32_t FirstSlotItemKind = 43;
-constexpr std::int32_t LastNumberedSlotKind = 50;
-// Slot item kinds 43-50 mark secondary flags 2-9 while selected.
-constexpr std::int32_t SlotFlagOffset = 41;
 
+
+// The frame count of strip (row, column) of a table; 0 outside it.
 template <typename Table>
-std::size_t FrameCountAt(const Table& table, std::int32_t row, std::int32_t column) {
-    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= table.size() ||
-        static_cast<std::size_t>(column) >= table[static_cast<std::size_t>(row)].size()) {
-        return 0;
-    }
-    return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].size();
+std::int32_t FrameCountAt(const Table& table, std::int32_t row, std::int32_t column) {
+    const FrameStrip* strip = RowAt(table, row, column);
+    return strip ? static_cast<std::int32_t>(strip->size()) : 0;
 }
-
-std::int32_t Count(std::size_t n) { return static_cast<std::int32_t>(n); }
 
 bool IsFinite(fw::Vec2f v) noexcept { return std::isfinite(v.X) && std::isfinite(v.Y); }
 
@@ -115,7 +100,7 @@ void InteractiveObject::Update(float dt, std::span<const std::uint8_t> tiles,
         contactCooldown -= dt;
     }
     if (selected && kind >= FirstSlotItemKind && kind <= LastNumberedSlotKind) {
-        PlayerProfile::Instance().MarkSecondaryFlag(kind - SlotFlagOffset);
+        PlayerProfile::Instance().MarkSecondaryFlag(kind - SlotIdOffset);
     }
 }
 
@@ -127,7 +112,7 @@ void InteractiveObject::StepFrameClock() {
     if (priceIntroStep >= 0 && priceIntroStep <= 2) {
         ++priceIntroStep;
     }
-    if (animFrame >= Count(FrameCountAt(frames.objectFramesA, tier, animRow))) {
+    if (animFrame >= FrameCountAt(frames.objectFramesA, tier, animRow)) {
         animFrame = 0;
         switch (animRow) {
             case IntroRow:
@@ -164,7 +149,8 @@ void InteractiveObject::StepFrameClock() {
     }
     if (IsEquipment()) {
         const bool knownRow = overlayRow >= 0 && static_cast<std::size_t>(overlayRow) < frames.objectFramesC.size();
-        const std::int32_t length = knownRow ? Count(frames.objectFramesC[static_cast<std::size_t>(overlayRow)].size()) : 0;
+        const std::int32_t length =
+            knownRow ? static_cast<std::int32_t>(frames.objectFramesC[static_cast<std::size_t>(overlayRow)].size()) : 0;
         if (length > 0) {
             overlayFrame = (overlayFrame + 1) % length;
             if (overlayRow == OverlayOnce && overlayFrame == 0) {
@@ -175,7 +161,7 @@ void InteractiveObject::StepFrameClock() {
     if (idleDelay > 0) {
         --idleDelay;
         itemFrame = 0;
-    } else if (itemFrame >= Count(FrameCountAt(frames.objectFramesB, kind, animRow))) {
+    } else if (itemFrame >= FrameCountAt(frames.objectFramesB, kind, animRow)) {
         itemFrame = 0;
         if (IsEquipment() && (animRow == IdleRow || animRow == SelectedRow)) {
             idleDelay = RandomSource::Instance().NextInRange(IdleDelayLow, IdleDelayHigh);
