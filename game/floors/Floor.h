@@ -216,6 +216,17 @@ public:
     void GenerateRooms(std::int32_t level, std::int32_t roomCount);
     // Whether the rooms were rebuilt from the saved run.
     bool resumedFloor = false;
+    // What interactive objects ask of the floor when they are bought and broken: the exit indicator
+    // of the room starts again, the burst animation starts at a point, and whether the current
+    // objects room of sub-kind 0 has nothing left on display.
+    void ClearExitIndicator() noexcept;
+    void StartBurst(fw::Vec2f position, bool flag) noexcept;
+    bool CurrentRoomObjectsDone() const;
+    bool exitIndicatorShown = false;
+    float burstTimer = 0.0f;
+    std::int32_t burstFrame = -1;
+    fw::Vec2f burstPosition;
+    bool burstFlag = false;
 };
 
 }  // namespace game

@@ -173,6 +173,14 @@ public:
     // The featured actor's damage gauge: damage as a fraction of its health (0 ends a freeze).
     void AddBossDamage(float amount) noexcept { bossDamage += amount; }
     float bossDamage = 0.0f;
+
+    // HUD operations the world calls before the HUD draws them (UiManagerHudStubs.cpp): the short
+    // banking popup of a purchase the player cannot pay plays only while no popup runs; counted here.
+    void StartShortBanking() noexcept;
+    std::int32_t ShortBankingStarts() const noexcept { return shortBankingStarts_; }
+
+private:
+    std::int32_t shortBankingStarts_ = 0;
 };
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
 #include "game/services/SoundManager.h"
-#include "game/world/EffectPool.h"
 
 namespace game {
 namespace {
@@ -28,7 +27,6 @@ constexpr float WallLeft = 16.0f;
 constexpr float WallRight = 320.0f;
 constexpr float WallTop = 16.0f;
 constexpr float WallBottom = 224.0f;
-constexpr std::int32_t ArrivalEffect = 35;
 constexpr std::int32_t ArrivalSound = 147;
 constexpr std::int32_t AltArrivalSound = 156;
 constexpr std::int32_t ObjectsRoomKind = 5;
@@ -39,10 +37,6 @@ constexpr std::int32_t ProgressCompleted = 2;
 InteractiveObject::SoundPlayer& CurrentSoundPlayer() {
     static InteractiveObject::SoundPlayer player;
     return player;
-}
-
-void ShowArrival(fw::Vec2f position) {
-    EffectsManager::Instance().Layer(1).Spawn(ArrivalEffect, position, 0.0f, 0.0f, 0, false, 0);
 }
 
 float ClampIntoRoom(float value, float low, float high) noexcept {
@@ -177,11 +171,15 @@ void InteractiveObject::RestoreSaved(std::int32_t savedIndex, const IntList& sav
     if (!redraw) {
         return;
     }
+    option1 = option2 = option3 = 0;
+    DrawOptions();
+    DrawAlternativeOptions();
+}
+
+void InteractiveObject::DrawAlternativeOptions() {
     std::vector<std::int32_t> first(3, 0);
     std::vector<std::int32_t> second(3, 0);
     std::vector<std::int32_t> third(3, 0);
-    option1 = option2 = option3 = 0;
-    DrawOptions();
     first[0] = option1;
     second[0] = option2;
     third[0] = option3;
@@ -213,7 +211,7 @@ void InteractiveObject::Activate(float delay) {
         state = PendingState;
         return;
     }
-    ShowArrival(position);
+    ShowArrivalAt(position);
     state = DisplayedState;
     PlaySound(ArrivalSound);
 }
@@ -234,7 +232,7 @@ void InteractiveObject::DropAt(float x, float y, fw::Vec2f direction, float dela
         state = WaitingState;
         return;
     }
-    ShowArrival(position);
+    ShowArrivalAt(position);
     state = PresentState;
     PlaySound(altArrivalSound ? AltArrivalSound : ArrivalSound);
 }

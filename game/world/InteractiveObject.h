@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "framework/math/IntPoint2.h"
 #include "framework/math/Vec2f.h"
 
 namespace fw {
@@ -72,7 +75,6 @@ public:
     const IntList& AltOptions3() const noexcept { return altOptions3; }
     fw::Vec2f Position() const noexcept { return position; }
     bool IsSelected() const noexcept { return selected; }
-    void SetSelected(bool value) noexcept { selected = value; }
     bool IsOnlyCandidate() const noexcept { return onlyCandidate; }
     void SetOnlyCandidate(bool value) noexcept { onlyCandidate = value; }
     bool IsEquipment() const noexcept { return kind >= FirstEquipmentKind; }
@@ -106,26 +108,9 @@ public:
     bool CanAfford(std::int32_t price) const { return Funds() >= price; }
     static std::int32_t PriceDigits(std::int32_t price) noexcept;
 
-    // Event 0 uses the object, 1 strikes it, any other only plays its reaction; true when a strike or
-    // use was consumed. Until interaction lands this remembers the last event and answers
-    // consumesInteraction.
-    bool HandleInteraction(std::int32_t event, fw::Vec2f /*direction*/) noexcept {
-        lastEvent = event;
-        ++interactionCount;
-        return consumesInteraction;
-    }
-    std::int32_t lastEvent = -1;
-    std::int32_t interactionCount = 0;
-    bool consumesInteraction = false;
-
     // How the object plays its sounds; SoundManager::Play unless replaced (null restores it).
     using SoundPlayer = std::function<void(std::int32_t sound)>;
     static void SetSoundPlayer(SoundPlayer player);
-
-    // Drawing, called by the room's draw passes: the object itself (with its price tag), and its
-    // details panel above the actors.
-    void DrawMarker(fw::QuadBatch& batch, fw::Vec2f offset);
-    void DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset);
 
     IntList alternatives;
     IntList altOptions1;
@@ -162,12 +147,64 @@ public:
     std::int32_t overlayFrame = 0;
     std::int32_t rerollCount = 0;
 
+    // Behaviour over time: countdowns, animation, the free object's motion, use and strikes, and drawing.
+    static constexpr std::int32_t UseEvent = 0;
+    static constexpr std::int32_t StrikeEvent = 1;
+    // One fixed step; tiles is the room's tile grid, objects the room's list (this object among them,
+    // entries may be empty).
+    void Update(float dt, std::span<const std::uint8_t> tiles,
+                std::span<const std::unique_ptr<InteractiveObject>> objects);
+    // Event 0 uses (takes or buys), 1 strikes, any other only plays the reaction. True when a free
+    // object was taken or refused, or when a strike was consumed (it rerolled or broke the object).
+    bool HandleInteraction(std::int32_t event, fw::Vec2f direction);
+    // Selecting a displayed object plays its reaction and restarts the details panel's flash.
+    void SetSelected(bool value);
+    // Knocks a free object along direction x 300 units per second.
+    void Push(fw::Vec2f direction);
+    // Finishes the object and spills a quarter of its currency price (at least 1) as pickups.
+    void Break(fw::Vec2f direction);
+    // Launches pickups worth amount in the largest denominations, then 4-7 pieces of small change.
+    void SpillCurrency(std::int32_t amount, fw::Vec2f direction);
+    // The pedestal, object, equipment overlay and price tag; nothing while waiting or pending.
+    void DrawMarker(fw::QuadBatch& batch, fw::Vec2f offset) const;
+    // The details panel while the object is selected and on display or at rest.
+    void DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset) const;
+
+    // Where a details panel of size (width, height) for an object at position settles inside the
+    // room, lifted by lift while it flashes in: its text origin (x0, y0) before the draw offset.
+    static fw::IntPoint2 PlaceDetails(fw::Vec2f position, float width, float height, std::int32_t lift) noexcept;
+    // The most sweeps one step's motion is cut into (more than the room's diagonal in units): only a
+    // move longer than that is swept in steps above one unit.
+    static constexpr std::int32_t MaxSweepSteps = 512;
+
 private:
     // Draws the three options of the equipment kind in turn, each seeing those drawn before it.
     void DrawOptions();
     void ResetAnimation() noexcept;
     void GrantKind();
     static void PlaySound(std::int32_t sound);
+
+    // Behaviour over time: helpers of the update, the interactions and the draws.
+    static void ShowArrivalAt(fw::Vec2f at);
+    // Lists of three options per alternative: entry 0 the current options, entries 1 and 2 drawn
+    // for alternatives 1 and 2 (which must exist).
+    void DrawAlternativeOptions();
+    void StepFrameClock();
+    void StepMotion(float dt, std::span<const std::uint8_t> tiles,
+                    std::span<const std::unique_ptr<InteractiveObject>> objects);
+    void BounceOff(InteractiveObject& other);
+    void PlayBumpSound();
+    void PlayReaction();
+    bool TakeFree();
+    void StrikeFree(fw::Vec2f direction);
+    void ChangeKindAndRelaunch(std::int32_t newKind, fw::Vec2f direction);
+    void Restock();
+    void Buy();
+    // Slot items (kinds 43-51): the profile has room for the id, or the player chose a slot to replace.
+    bool SlotRuleTakes() const;
+    // A strike can still turn the object into another kind (asked without using up random draws).
+    bool CanStillChange() const;
+    static void RestartSlotPulses();
 };
 
 }  // namespace game

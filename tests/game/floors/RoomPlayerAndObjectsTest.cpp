@@ -130,8 +130,9 @@ TEST(RoomObjects, NotifyingTouchesEachRoomObjectAtItsCentreAndSignalsTheObjectsI
     d.height = 1;
     testsupport::PlaceRoomObject(room, 20, 14, d);
     room.objects.emplace();
-    for (const std::int32_t state : {3, 4, 0}) {
+    for (const std::int32_t state : {3, 4, 1}) {
         room.objects->push_back(std::make_unique<InteractiveObject>(10, state, 0, false, 0.0f, 0.0f));
+        room.objects->back()->animRow = 1;  // idle: a signal plays the hit reaction (row 2)
     }
     room.objects->push_back(nullptr);
 
@@ -141,9 +142,9 @@ TEST(RoomObjects, NotifyingTouchesEachRoomObjectAtItsCentreAndSignalsTheObjectsI
     ASSERT_EQ(world.Count(), 2);
     EXPECT_EQ(world.At(0).position, (fw::Vec2f{8.0f * 16.0f, 4.0f * 16.0f}));
     EXPECT_EQ(world.At(1).position, (fw::Vec2f{20.5f * 16.0f, 14.5f * 16.0f}));
-    EXPECT_EQ((*room.objects)[0]->lastEvent, 5);
-    EXPECT_EQ((*room.objects)[1]->interactionCount, 0) << "finished objects are out of play";
-    EXPECT_EQ((*room.objects)[2]->lastEvent, 5);
+    EXPECT_EQ((*room.objects)[0]->animRow, 2);
+    EXPECT_EQ((*room.objects)[1]->animRow, 1) << "finished objects are out of play";
+    EXPECT_EQ((*room.objects)[2]->animRow, 2);
 
     room.StopObjectSounds();  // objects without a looping sound stop nothing
     testsupport::LoadPlainEffects(0);

@@ -137,63 +137,84 @@ TEST_F(CircleHitsRoomObjects, MeleeKindsStrikeHalfSizeSparksOffALivePieceOnly) {
 }
 
 TEST_F(CircleHitsRoomObjects, InteractiveObjectsMetByTheCircleHandleItAndAConsumedStrikeOrUseEndsTheWalk) {
+    // Kind 30 grants nothing beyond finishing; a strike can reroll it into kind 31.
     auto object = [](std::int32_t state, float x, float y) {
-        return std::make_unique<InteractiveObject>(10, state, 0, false, x, y);
+        auto o = std::make_unique<InteractiveObject>(30, state, 0, false, x, y);
+        o->animRow = 1;  // idle, so that handling any event shows as the hit reaction
+        return o;
     };
-    auto events = [&](const Room& r) {
+    // Per object: whether it handled the event (left its idle row), -1 for none.
+    auto handled = [&](const Room& r) {
         std::vector<std::int32_t> seen;
         for (const auto& o : *r.objects) {
             if (o) {
-                seen.push_back(o->interactionCount > 0 ? o->lastEvent : -1);
+                seen.push_back(o->animRow != 1 ? 1 : -1);
             }
         }
         return seen;
     };
+    PlayerProfile& profile = PlayerProfile::Instance();
+    const std::uint32_t unlocked = profile.UnlockedOptions;
+    const std::uint32_t enabled = profile.EnabledOptions;
+    const std::int32_t carried = profile.Currency;
+    const std::int32_t banked = profile.BonusCurrency;
+    profile.Currency = profile.BonusCurrency = 0;
+    // Option 8: striking a selected free object rerolls or breaks it, which consumes the strike.
+    profile.UnlockedOptions |= 1u << 8;
+    profile.EnabledOptions |= 1u << 8;
     struct Case {
         std::string name;
         std::int32_t kind;
         fw::Vec2f at;
         bool firstConsumes;
-        std::vector<std::int32_t> events;  // per object: the event it handled, -1 none
+        std::vector<std::int32_t> handled;
     };
-    // Objects: displayed at (100, 100), displayed at (105, 100), finished at (100, 100), an empty slot,
-    // displayed far away at (300, 200).
+    // Objects: at (100, 100), at (105, 100), finished at (100, 100), an empty slot, far away at (300, 200);
+    // all displayed, except the first that is free and selected where it consumes the strike.
     const std::vector<Case> cases = {
         {"a strike overlapping two", 1, {100.0f, 112.0f}, false, {1, 1, -1, -1}},
         {"a consumed strike stops", 1, {100.0f, 112.0f}, true, {1, -1, -1, -1}},
-        {"a shot is never stopped", 3, {100.0f, 112.0f}, true, {3, 3, -1, -1}},
-        {"touching at 15 still overlaps", 4, {85.0f, 100.0f}, false, {4, -1, -1, -1}},
+        {"a shot is never stopped", 3, {100.0f, 112.0f}, true, {1, 1, -1, -1}},
+        {"touching at 15 still overlaps", 4, {85.0f, 100.0f}, false, {1, -1, -1, -1}},
         {"out of reach", 1, {100.0f, 120.0f}, false, {-1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         Room r(2, 0, 0);
         r.objects.emplace();
-        r.objects->push_back(object(3, 100.0f, 100.0f));
+        r.objects->push_back(object(c.firstConsumes ? 1 : 3, 100.0f, 100.0f));
         r.objects->push_back(object(3, 105.0f, 100.0f));
         r.objects->push_back(object(4, 100.0f, 100.0f));
         r.objects->push_back(nullptr);
         r.objects->push_back(object(3, 300.0f, 200.0f));
-        (*r.objects)[0]->consumesInteraction = c.firstConsumes;
+        (*r.objects)[0]->selected = c.firstConsumes;
         EXPECT_EQ(CollisionBox::CircleHitsRoom(r, c.kind, 0, c.at, {}, 2.0f, {}, 0.0f), 0) << c.name;
-        EXPECT_EQ(events(r), c.events) << c.name;
+        EXPECT_EQ(handled(r), c.handled) << c.name;
     }
 
     // A use (kind 0) reaches the selected objects wherever they are, when they are available or
-    // present; a consumed use ends the walk.
+    // present; taking a free object consumes the use and ends the walk, a purchase does not.
     for (const bool consumed : {false, true}) {
         Room r(2, 0, 0);
         r.objects.emplace();
-        r.objects->push_back(object(0, 10.0f, 10.0f));   // waiting, nothing counting down
-        r.objects->push_back(object(3, 10.0f, 10.0f));   // displayed but not selected
-        r.objects->push_back(object(3, 300.0f, 10.0f));  // displayed and selected
-        r.objects->push_back(object(1, 10.0f, 200.0f));  // present and selected
+        r.objects->push_back(object(0, 10.0f, 10.0f));                  // waiting, nothing counting down
+        r.objects->push_back(object(3, 10.0f, 10.0f));                  // displayed but not selected
+        r.objects->push_back(object(consumed ? 1 : 3, 300.0f, 10.0f));  // selected: free, or for sale
+        r.objects->push_back(object(1, 10.0f, 200.0f));                 // free and selected
         for (const std::size_t i : {std::size_t{0}, std::size_t{2}, std::size_t{3}}) {
-            (*r.objects)[i]->SetSelected(true);
+            (*r.objects)[i]->selected = true;
         }
-        (*r.objects)[2]->consumesInteraction = consumed;
         CollisionBox::CircleHitsRoom(r, 0, 0, {168.0f, 120.0f}, {}, 4.0f, {}, 0.0f);
-        EXPECT_EQ(events(r), (std::vector<std::int32_t>{-1, -1, 0, consumed ? -1 : 0})) << consumed;
+        const auto& objects = *r.objects;
+        EXPECT_EQ(objects[0]->state, 0) << consumed;
+        EXPECT_EQ(objects[1]->animRow, 1) << consumed;
+        // Nobody can pay, so the purchase is refused (row 4); a free object is taken (finished).
+        EXPECT_EQ(consumed ? objects[2]->state : objects[2]->animRow, 4) << consumed;
+        EXPECT_EQ(objects[3]->state, consumed ? 1 : 4) << consumed;
     }
+    profile.UnlockedOptions = unlocked;
+    profile.EnabledOptions = enabled;
+    profile.Currency = carried;
+    profile.BonusCurrency = banked;
 }
 
 }  // namespace

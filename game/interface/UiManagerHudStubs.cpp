@@ -1,0 +1,11 @@
+#include "game/interface/UiManager.h"
+
+namespace game {
+
+void UiManager::StartShortBanking() noexcept {
+    // The popup's frames come with the HUD; until then a running popup cannot be told apart, so
+    // every request is counted.
+    ++shortBankingStarts_;
+}
+
+}  // namespace game
