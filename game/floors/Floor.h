@@ -205,6 +205,10 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // Floor queries the featured actor's update asks.
+    // The point is clear of the current room's solid tiles (a circle of radius 13 stays where it is).
+    bool IsFreeInCurrentRoom(fw::Vec2f point) const;
 };
 
 }  // namespace game

@@ -249,6 +249,10 @@ public:
     std::int32_t SpawnNextWaveB(std::int32_t, bool, fw::Vec2f) { return -1; }
     std::int32_t SpawnGroupD(std::int32_t cursor, float, fw::Vec2f) { return cursor; }
 
+    // Summons of the featured actor: group C's members whose entries carry number come in with spawn
+    // markers at the reference point, unless a member of group C is still active.
+    void SpawnGroupC(std::int32_t number, fw::Vec2f referencePoint);
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.
