@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/base/BinaryReader.h"
-#include "framework/base/BinaryWriter.h"
 #include "game/data/EffectDatabase.h"
 #include "game/data/TemplateA.h"
 #include "game/floors/Room.h"
@@ -20,7 +18,6 @@
 #include "tests/game/data/FeaturedActorRecords.h"
 #include "tests/game/data/WeaponTestTables.h"
 #include "tests/support/game/EffectWorldScope.h"
-#include "tools/writers/TemplateAWriter.h"
 
 namespace game {
 namespace {
@@ -37,13 +34,7 @@ SubRecordA PositionClip(std::int32_t lengthFrames, fw::Vec2f start, std::int32_t
     SubRecordD& key = clip.PositionKeys.emplace_back();
     key.Position = start;
     key.EaseFamily = 1;
-    std::vector<std::uint8_t> bytes;
-    fw::BinaryWriter writer(bytes);
-    testsupport::TemplateAWriter::WriteClip(writer, clip);
-    fw::BinaryReader reader(bytes);
-    SubRecordA read;
-    read.Read(reader);
-    return read;
+    return records::Linked(clip);
 }
 
 TemplateValueTable Entry(float threshold, std::vector<std::int32_t> clips, std::vector<float> weights) {
@@ -363,6 +354,46 @@ TEST_F(FeaturedActorUpdate, APulseAfterTheClipsEndFiresOnTheStepTheClipEnds) {
     }
     ReadWeapons(WeaponTemplateDatabase::Instance(), WeaponPayload({}));
     FillProjectiles(ProjectileTemplateDatabase::Instance(), {});
+}
+
+TEST_F(FeaturedActorUpdate, TheTelegraphTrackLightsTheGlowWhichLoopsItsLastFrames) {
+    auto record = ChoiceRecord();
+    record->Clips[0] = PositionClip(200, {}, 0);
+    record->TelegraphTracks.resize(record->Clips.size());
+    record->TelegraphTracks[0] = records::Track({0, 20}, {EventTrack::On, EventTrack::Off});
+    const auto actor = Live(*record);
+    EXPECT_EQ(actor->TelegraphFrame, -1);
+    Run(*actor, 0.08f);
+    EXPECT_TRUE(actor->TelegraphOn);
+    EXPECT_EQ(actor->TelegraphFrame, 0);
+    std::vector<std::int32_t> frames;
+    for (int i = 0; i < 9; ++i) {
+        Run(*actor, 0.08f);
+        frames.push_back(actor->TelegraphFrame);
+    }
+    EXPECT_EQ(frames, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 3, 4, 5}));
+    Run(*actor, 0.08f, 3);
+    EXPECT_FALSE(actor->TelegraphOn) << "the track is off from frame 20 (1 s)";
+    EXPECT_EQ(actor->TelegraphFrame, -1);
+}
+
+TEST_F(FeaturedActorUpdate, SightTracksSwitchTheSightPointsWhichThenLookForThePlayer) {
+    auto record = ChoiceRecord();
+    record->Clips[0] = PositionClip(200, {100.0f, 100.0f}, 0);
+    record->SightPointsA.emplace_back("eye", 4.0f, 0.0f, 6.0f, 0, true);
+    record->SightPointsB.emplace_back("tail", -4.0f, 0.0f, 3.0f, 1, false);
+    for (std::size_t c = 0; c < record->Clips.size(); ++c) {
+        record->SightTracks.push_back({records::Track({0}, {EventTrack::On}), records::Track({0}, {EventTrack::Off})});
+    }
+    const auto actor = Live(*record);
+    Run(*actor, Step);
+    const SightPoint& eye = *actor->AllSightPoints[0];
+    const SightPoint& tail = *actor->AllSightPoints[1];
+    EXPECT_EQ(eye.WorldPosition, (fw::Vec2f{104.0f, 100.0f}));
+    EXPECT_TRUE(eye.Active);
+    EXPECT_TRUE(eye.ClearLines[0]) << "nothing stands between the eye and the player";
+    EXPECT_FALSE(tail.Active);
+    EXPECT_FALSE(tail.ClearLines[0]);
 }
 
 TEST_F(FeaturedActorUpdate, TheDyingClipMarksTheActorDeadAtItsDropFrameAndStopsPlaybackAtItsEnd) {
