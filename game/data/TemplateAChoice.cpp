@@ -35,8 +35,10 @@ bool UsesOwnPosition(std::int32_t approachMode) { return approachMode == 1 || ap
 
 bool TemplateA::DecideClip(fw::Vec2f playerPosition, float dt, bool ended) {
     const std::int32_t c = CurrentClip;
-    // Without a dying clip a defeated actor has stopped playback, which stands for the dying clip.
-    if (c == DyingClip && (c >= 0 || Health <= 0.0f)) {
+    // Without a dying clip (or with one the record does not have) a defeated actor has stopped
+    // playback, which stands for the dying clip.
+    const bool dying = IsValidClip(DyingClip) ? c == DyingClip : c < 0 && Health <= 0.0f;
+    if (dying) {
         const std::int32_t frame = IsValidClip(c) ? Clips[static_cast<std::size_t>(c)].CurrentFrame() : 0;
         if (frame < DeathDropFrames) {
             DeathDropClock += dt;
@@ -210,7 +212,9 @@ void TemplateA::ChooseNextClip(fw::Vec2f playerPosition) {
             }
         }
     }
-    if (choice < 0) {
+    // A clip number the record does not have counts as none, so the actor never waits for a clip
+    // that cannot play.
+    if (!IsValidClip(choice)) {
         QueueRandomRegularClip(playerPosition, true);
         return;
     }

@@ -193,6 +193,18 @@ TEST_F(FeaturedActorUpdate, TheLastChosenClipsShareIsSpreadOverTheOtherSlots) {
     EXPECT_EQ(seen, (std::set<std::int32_t>{2, 3}));
 }
 
+TEST_F(FeaturedActorUpdate, ATableNamingClipsTheRecordLacksFallsBackToARegularClip) {
+    auto record = ChoiceRecord();
+    // Clip numbers past the clip list and fewer weights than slots.
+    record->ThresholdTable1 = {Entry(100.0f, {7, 9}, {100.0f})};
+    const auto actor = Live(*record);
+    Run(*actor, 0.2f);
+    EXPECT_GE(actor->QueuedClip, 1);
+    EXPECT_LE(actor->QueuedClip, 3);
+    Run(*actor, 0.2f, 10);
+    EXPECT_GE(actor->CurrentClip, 1) << "the actor plays on";
+}
+
 TEST_F(FeaturedActorUpdate, WithoutRegularClipsTheStartClipRestartsWithoutADraw) {
     auto record = std::make_unique<TemplateA>();
     record->Name = "lone";
