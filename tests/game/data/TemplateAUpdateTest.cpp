@@ -408,6 +408,56 @@ TEST_F(FeaturedActorUpdate, SightTracksSwitchTheSightPointsWhichThenLookForThePl
     EXPECT_FALSE(tail.ClearLines[0]);
 }
 
+TEST_F(FeaturedActorUpdate, APlayersSuperAttackAndTheActorsFreezeHoldItsClip) {
+    auto record = ChoiceRecord();
+    record->Clips[0] = PositionClip(200, {}, 0);
+    {
+        const auto actor = Live(*record);
+        player->superDelay = 1.0f;
+        Run(*actor, 0.05f, 7);
+        EXPECT_EQ(actor->Clips[0].PositionTime, 0.0f) << "only the aim mark's idle loop runs";
+        EXPECT_EQ(actor->FrozenIdleFrame, 1) << "seven frames of the six-frame loop";
+        player->superDelay = 0.0f;
+    }
+    const auto actor = Live(*record);
+    actor->FreezeTime = 0.1f;
+    Run(*actor, 0.05f, 2);
+    EXPECT_LE(actor->FreezeTime, 0.0f);
+    EXPECT_EQ(actor->Clips[0].PositionTime, 0.0f) << "the step that ends the freeze deals its damage and stops";
+    Run(*actor, 0.05f);
+    EXPECT_FLOAT_EQ(actor->Clips[0].PositionTime, 0.05f);
+}
+
+TEST_F(FeaturedActorUpdate, AWoundedActorThrowsSparksFasterTheLessHealthItHas) {
+    testsupport::EffectWorldScope effects(testsupport::EffectWorldScope::NumberedTypes(164));
+    struct Case {
+        std::int32_t material;
+        float health;
+        int steps;
+        std::int32_t effect;
+    };
+    // Intervals 0.38 s at 40 % health and 0.17 s at a tenth; none above three quarters.
+    for (const Case& c : {Case{0, 40.0f, 23, 118}, Case{1, 10.0f, 11, 117}, Case{0, 80.0f, 120, -1}}) {
+        SCOPED_TRACE(c.health);
+        EffectsManager::Instance().ClearAll();
+        auto record = ChoiceRecord();
+        record->Clips[0] = PositionClip(600, {}, 0);
+        record->Material = c.material;
+        const auto actor = Live(*record);
+        actor->Health = c.health;
+        EffectPool& world = EffectsManager::Instance().Layer(1);
+        Run(*actor, Step, c.steps - 1);
+        EXPECT_EQ(world.Count(), 0);
+        Run(*actor, Step);
+        if (c.effect < 0) {
+            EXPECT_EQ(world.Count(), 0);
+        } else {
+            ASSERT_EQ(world.Count(), 1);
+            EXPECT_EQ(world.At(0).definition->textureIndex, c.effect);
+        }
+    }
+}
+
 TEST_F(FeaturedActorUpdate, TheDyingClipMarksTheActorDeadAtItsDropFrameAndStopsPlaybackAtItsEnd) {
     // The dying actor's damage sparks need their effects.
     testsupport::EffectWorldScope effects(testsupport::EffectWorldScope::NumberedTypes(164));
