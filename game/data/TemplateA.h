@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -209,9 +210,121 @@ public:
     float GetEffortTime() const override;
     OwnerRef GetHitSource() const override;
 
+    // Clip playing and the fixed-step update: the run-time state and the clip machinery.
+    // The position is the offset (the clip's origin in room units) plus the clip's position.
+    fw::Vec2f Offset;
+    fw::Vec2f ClipPosition;
+    fw::Vec2f Position;
+    fw::Vec2f PreviousPosition;
+    float ClipAngle = 0.0f;
+    float Angle = 0.0f;
+    // The clip playing, -1 when none; the clip chosen to play next, -1 when none.
+    std::int32_t CurrentClip = -1;
+    std::int32_t QueuedClip = -1;
+    // A chained or weighted choice is in force.
+    bool ChainActive = false;
+    // The player's blast and push hits mark (double damage) and chill the actor.
+    float MarkTime = 0.0f;
+    float ChillTime = 0.0f;
+    std::int32_t MarkFrame = 0;
+    float MarkClock = 0.0f;
+    bool MarkFlip = false;
+    float SmokeClock = 0.0f;
+    float ChillClock = 0.0f;
+    std::int32_t ChillFrame = 0;
+    float FlashTime = 0.0f;
+    std::int32_t FlashFrame = 0;
+    float FlashClock = 0.0f;
+    float FlashCooldown = 0.0f;
+    // Strike, light, lunge, heavy and blast hits.
+    std::array<std::int32_t, 5> LastHitIds{-1, -1, -1, -1, -1};
+    float HitLockTime = 0.0f;
+    float KnockbackTime = 0.0f;
+    fw::Vec2f KnockbackDirection;
+    // The knockback's initial speed (the record's KnockbackSpeed scaled by the hit).
+    float KnockbackStartSpeed = 0.0f;
+    // The first step of a knockback moves nothing.
+    bool KnockbackStarting = false;
+    float StunClock = 0.0f;
+    std::int32_t StunFrame = 0;
+    float StunTime = 0.0f;
+    bool TelegraphOn = false;
+    bool WallStunGiven = false;
+    bool StunExtended = false;
+    bool HitAnotherActor = false;
+    float VulnerableTime = 0.0f;
+    std::int32_t VulnerableFrame = 0;
+    float VulnerableClock = 0.0f;
+    // -1 while the telegraph track is off.
+    std::int32_t TelegraphFrame = -1;
+    float TelegraphClock = 0.0f;
+    float FrozenIdleClock = 0.0f;
+    std::int32_t FrozenIdleFrame = 0;
+    float FreezeDamage = 0.0f;
+    float FreezeTime = 0.0f;
+    float DeathDropClock = 0.0f;
+    float ComboValue = 0.0f;
+    float ComboPitch = 1.0f;
+    float ComboPrevious = 0.0f;
+    float Recovery = 1.0f;
+    float ShakeTime = 0.0f;
+    fw::Vec2f ShakeOffset;
+    bool SecondForm = false;
+    // The target-area choice of approach mode 6.
+    std::int32_t LastAreaRow = -1;
+    std::int32_t LastAreaIndex = -1;
+    // Weighted choice bookkeeping: the previous choice, choices in a row without a telegraph, the
+    // clip a running chain repeats and how often, and the repeats of the current clip.
+    std::int32_t LastChosenClip = -1;
+    std::int32_t ChoicesWithoutTelegraph = 0;
+    std::int32_t ChainClip = -1;
+    std::int32_t ChainRemaining = 0;
+    std::int32_t RepeatRemaining = 0;
+    std::int32_t RepeatValue = 0;
+    // The approach to the queued clip's start.
+    fw::Vec2f MoveTarget;
+    fw::Vec2f MoveStart;
+    float MoveDuration = 0.0f;
+    float MoveClock = 0.0f;
+    float FollowClock = 0.0f;
+    float SparkClock = 0.0f;
+    // Seconds to the next summon in the hardest health mode.
+    float SummonTime = 0.0f;
+
+    // Starts clip c on the body and every part (its tracks from frame 0); an invalid c stops playback.
+    void PlayClip(std::int32_t c);
+    // Advances the current clip and the parts' clips and poses the actor; true when a clip ended.
+    bool AdvanceClip(float dt);
+    // Position, angle, the parts' poses and the body's sight points from the offset and the clip.
+    void UpdatePose();
+    // Where clip c wants the actor to start (useMode: by the clip's approach mode, otherwise its
+    // start position); the zero vector for an invalid c.
+    fw::Vec2f ComputeClipTarget(std::int32_t c, fw::Vec2f playerPosition, bool useMode);
+    // The max health of the current form scaled by the profile's difficulty selections.
+    float ScaledMaxHealth() const;
+    void ResetAllWeapons();
+    // Operations of the hits and the death that the update calls.
+    void CollideWithActors();
+    void DropPickups(std::int32_t amount, fw::Vec2f launch);
+
 private:
     void ReadTracksAndTables(fw::BinaryReader& reader, const std::string& what);
     void BuildDerivedLists();
+
+    // Steps of the update.
+    void RunEventTracks(Player& player, Room& room, float dt, bool ended);
+    // Answers true when the update ends with the decision (the dying clip ended).
+    bool DecideClip(fw::Vec2f playerPosition, float dt, bool ended);
+    void ChooseNextClip(fw::Vec2f playerPosition);
+    void QueueClip(std::int32_t clip, fw::Vec2f playerPosition);
+    void QueueRandomRegularClip(fw::Vec2f playerPosition, bool bookkeeping);
+    void RunApproach(fw::Vec2f playerPosition, float dt, bool ended);
+    void FollowPlayer(fw::Vec2f playerPosition, float dt);
+    void MoveByKnockback(Room& room, float dt);
+    void WrapAroundPlayfield();
+    void SpawnInBodyBox(std::int32_t effect);
+    bool IsTelegraphed(std::int32_t clip) const;
+    bool IsValidClip(std::int32_t clip) const noexcept;
 };
 
 }  // namespace game

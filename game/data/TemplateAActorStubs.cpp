@@ -7,17 +7,13 @@
 
 namespace game {
 
-void TemplateA::Reset(bool, Room*, std::int32_t) {}
 bool TemplateA::IsAlive() const { return false; }
 bool TemplateA::IsDefeated() const { return false; }
 bool TemplateA::IsFinished() const { return false; }
 bool TemplateA::IsDying() const { return false; }
 bool TemplateA::IsDead() const { return false; }
-void TemplateA::Update(Player&, Room&, float) {}
 bool TemplateA::IsLastStandingCandidate() const { return false; }
 void TemplateA::BecomeLastStanding() {}
-void TemplateA::StopSounds() {}
-void TemplateA::ValidateSounds() {}
 std::int32_t TemplateA::GetCategory() const { return 0; }
 std::int32_t TemplateA::GetRecordId() const { return 0; }
 std::int32_t TemplateA::GetCategoryValue() const { return 0; }

@@ -58,6 +58,10 @@ std::shared_ptr<TemplateA> TemplateA::Clone() const {
 
     c.Weapons = TemplateElements::CloneWeapons(Weapons, c.GetOwnerRef(), nullptr);
     c.Bursts = TemplateElements::CloneBursts(Bursts, &c, nullptr);
+    // The body's emitters follow the live actor.
+    for (BurstMount& burst : c.Bursts) {
+        burst.Emitter.SetAnchorActor(copy);
+    }
     c.SightPointsA = TemplateElements::CloneSightPoints(SightPointsA);
     c.SightPointsB = TemplateElements::CloneSightPoints(SightPointsB);
     c.Parts.reserve(Parts.size());

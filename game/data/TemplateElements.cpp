@@ -4,11 +4,17 @@
 
 namespace game {
 
-std::unique_ptr<Weapon> TemplateElements::MakeWeapon(const WeaponMount& mount, OwnerRef owner,
-                                                     const TemplateTreeNode* /*node*/) {
-    // The weapon keeps its template and shooter; the mount point and node stay with the mount until
-    // the live weapon takes them.
-    return std::make_unique<Weapon>(mount.TemplateId, owner);
+std::shared_ptr<Weapon> TemplateElements::MakeWeapon(const WeaponMount& mount, OwnerRef owner,
+                                                     const TemplateTreeNode* node) {
+    auto weapon = std::make_shared<Weapon>(mount.TemplateId, mount.Name, owner, mount.Offset, mount.Angle);
+    // A part's weapon follows its part; the body's follows the actor (a prototype, which no shared
+    // pointer names, has no actor to follow and never fires).
+    if (node != nullptr) {
+        weapon->SetMountNode(node);
+    } else {
+        weapon->SetMountActor(owner.Reference());
+    }
+    return weapon;
 }
 
 BurstMount TemplateElements::MakeBurst(const BurstMount& definition, const void* owner, const TemplateTreeNode* node) {

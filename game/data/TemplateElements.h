@@ -18,13 +18,14 @@ class TemplateTreeNode;
 
 // A weapon as a featured actor's record places it on the body or on a part: the weapon template it
 // fires, its name, its mount point and its starting aim, and the live weapon made from them for the
-// record's owner. Clones make their live weapons again from these values.
+// record's owner. Clones make their live weapons again from these values. A weapon fires only while a
+// shared pointer holds it, so the live weapon is shared.
 struct WeaponMount {
     std::int32_t TemplateId = -1;
     std::string Name;
     fw::Vec2f Offset;
     float Angle = 0.0f;
-    std::unique_ptr<Weapon> Live;
+    std::shared_ptr<Weapon> Live;
 };
 
 // An effect emitter of a featured actor with the name its record gives it.
@@ -40,7 +41,7 @@ public:
     TemplateElements() = delete;
 
     // A count, then per weapon: int32 template id, name, mount x and y, starting angle. The live
-    // weapons belong to owner and are mounted on node (null for the body).
+    // weapons belong to owner and are mounted on node, or on the owner's actor for the body (null node).
     static std::vector<WeaponMount> ReadWeapons(fw::BinaryReader& reader, const std::string& what, OwnerRef owner,
                                                 const TemplateTreeNode* node);
     // A count, then per emitter: int32 effect type, interval, int32 count, name, offset x and y,
@@ -60,7 +61,7 @@ public:
     static std::vector<SightPoint> CloneSightPoints(const std::vector<SightPoint>& points);
 
 private:
-    static std::unique_ptr<Weapon> MakeWeapon(const WeaponMount& mount, OwnerRef owner, const TemplateTreeNode* node);
+    static std::shared_ptr<Weapon> MakeWeapon(const WeaponMount& mount, OwnerRef owner, const TemplateTreeNode* node);
     static BurstMount MakeBurst(const BurstMount& definition, const void* owner, const TemplateTreeNode* node);
 };
 

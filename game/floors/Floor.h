@@ -227,6 +227,9 @@ public:
     std::int32_t burstFrame = -1;
     fw::Vec2f burstPosition;
     bool burstFlag = false;
+    // Floor queries the featured actor's update asks.
+    // The point is clear of the current room's solid tiles (a circle of radius 13 stays where it is).
+    bool IsFreeInCurrentRoom(fw::Vec2f point) const;
 };
 
 }  // namespace game

@@ -334,6 +334,9 @@ public:
     static void PlaceRewardObjects(Room& room);
     static void PlaceKind2Objects(Room& room);
     static void PlaceKind3Objects(Room& room);
+    // Summons of the featured actor: group C's members whose entries carry number come in with spawn
+    // markers at the reference point, unless a member of group C is still active.
+    void SpawnGroupC(std::int32_t number, fw::Vec2f referencePoint);
 
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;

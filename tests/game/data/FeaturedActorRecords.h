@@ -29,6 +29,17 @@ inline TemplateTreeNode& Add(TemplateTreeNode& parent, std::unique_ptr<TemplateT
     return *parent.Children.back();
 }
 
+// The clip written and read back, so that its rings are linked.
+inline SubRecordA Linked(const SubRecordA& clip) {
+    std::vector<std::uint8_t> bytes;
+    fw::BinaryWriter writer(bytes);
+    testsupport::TemplateAWriter::WriteClip(writer, clip);
+    fw::BinaryReader reader(bytes);
+    SubRecordA read;
+    read.Read(reader);
+    return read;
+}
+
 // Angle keys at frame 0 and halfway, eased linearly from 0 to 1 and back; read back, so its ring is
 // linked.
 inline SubRecordA Clip(std::int32_t lengthFrames, std::int32_t linkValue = 0, std::string name = "clip") {
@@ -42,13 +53,7 @@ inline SubRecordA Clip(std::int32_t lengthFrames, std::int32_t linkValue = 0, st
         key.Value = value;
         key.EaseFamily = 1;
     }
-    std::vector<std::uint8_t> bytes;
-    fw::BinaryWriter writer(bytes);
-    testsupport::TemplateAWriter::WriteClip(writer, clip);
-    fw::BinaryReader reader(bytes);
-    SubRecordA read;
-    read.Read(reader);
-    return read;
+    return Linked(clip);
 }
 
 inline EventTrack Track(std::vector<std::int32_t> frames, std::vector<std::int32_t> values) {
