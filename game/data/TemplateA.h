@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -209,9 +211,95 @@ public:
     float GetEffortTime() const override;
     OwnerRef GetHitSource() const override;
 
+    // Hit, damage and drawing state and operations (hits, the second form, death and its drops, the
+    // push into other actors, the four draws).
+    // Run-time state that the hits read and write; the update advances the timers.
+    fw::Vec2f Offset;
+    fw::Vec2f ClipPosition;
+    fw::Vec2f Position;
+    fw::Vec2f PreviousPosition;
+    float Angle = 0.0f;
+    std::int32_t CurrentClip = -1;
+    std::int32_t QueuedClip = -1;
+    bool ChainActive = false;
+    // The mark (double damage for materials 0-2) and the chill, set by push and blast hits.
+    float MarkTime = 0.0f;
+    float ChillTime = 0.0f;
+    std::int32_t MarkFrame = 0;
+    std::int32_t ChillFrame = 0;
+    float FlashTime = 0.0f;
+    std::int32_t FlashFrame = 0;
+    float FlashClock = 0.0f;
+    float FlashCooldown = 0.0f;
+    // The last attack id taken by the strike, light, lunge, heavy and blast hits.
+    std::array<std::int32_t, 5> LastHitIds{-1, -1, -1, -1, -1};
+    float HitLockTime = 0.0f;
+    float KnockbackTime = 0.0f;
+    fw::Vec2f KnockbackDirection;
+    // The speed a knockback starts with (the record's KnockbackSpeed times the hit's factor).
+    float KnockbackStartSpeed = 0.0f;
+    bool KnockbackStarting = false;
+    float StunClock = 0.0f;
+    std::int32_t StunFrame = 0;
+    float StunTime = 0.0f;
+    bool TelegraphOn = false;
+    bool WallStunGiven = false;
+    bool StunExtended = false;
+    bool HitAnotherActor = false;
+    float VulnerableTime = 0.0f;
+    std::int32_t VulnerableFrame = 0;
+    float VulnerableClock = 0.0f;
+    std::int32_t TelegraphFrame = -1;
+    float TelegraphClock = 0.0f;
+    float FrozenIdleClock = 0.0f;
+    std::int32_t FrozenIdleFrame = 0;
+    float FreezeDamage = 0.0f;
+    float FreezeTime = 0.0f;
+    float DeathDropClock = 0.0f;
+    float ComboValue = 0.0f;
+    float ComboPitch = 1.0f;
+    float ComboPrevious = 0.0f;
+    // Scales push and blast damage; each such hit takes an eighth off, the update restores it.
+    float Recovery = 1.0f;
+    float ShakeTime = 0.0f;
+    fw::Vec2f ShakeOffset;
+    bool SecondForm = false;
+
+    // Health of the current form after the profile's difficulty settings.
+    float ScaledMaxHealth() const;
+    // Starts clip c, or stops clip playback when c is not a clip number.
+    void PlayClip(std::int32_t clip);
+    void ResetAllWeapons();
+    // Pushes the knocked-back actor's flagged sight points into the other listed actors.
+    void CollideWithActors();
+    // Two moving circles (this actor's and another's); on contact both bounce off each other and the
+    // other actor takes a heavy hit. True when they touched.
+    bool ResolveActorContact(RoomActor& other, fw::Vec2f ownPoint, fw::Vec2f ownPrevious, float ownRadius,
+                             fw::Vec2f otherPoint, fw::Vec2f otherPrevious, float otherRadius);
+    // Drops pickups worth up to amount (0 or less: the rest of the drop amount) at the offset, then a
+    // handful of small change. values: worth by pickup kind.
+    void DropPickups(std::int32_t amount, fw::Vec2f launch);
+    void DropPickups(std::int32_t amount, fw::Vec2f launch, std::span<const std::int32_t> values);
+
 private:
     void ReadTracksAndTables(fw::BinaryReader& reader, const std::string& what);
     void BuildDerivedLists();
+
+    // Hit helpers.
+    bool IsOptionActive(std::int32_t n) const;
+    bool IsRunFlagSet(std::int32_t n) const;
+    // The form's value of a per-form record field.
+    float FormStunTime() const;
+    // Doubles a hit's damage while the mark runs on materials 0-2.
+    float MarkedBonus(float damage) const;
+    // The strike and heavy hits' combo: sets the pitch and answers the knockback speed factor.
+    float StepCombo(bool heavy);
+    // Mark and chill from the player's slot items.
+    void ApplyStatuses();
+    // The push and blast hits' damage: stun bonus, statuses, recovery.
+    float PushDamage(float damage);
+    void StartStun(bool grantAchievement);
+    void LaunchPickup(std::int32_t kind, fw::Vec2f launch, float length);
 };
 
 }  // namespace game

@@ -205,6 +205,14 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // What a featured actor's defeat and second form ask of the floor: a full-screen flash, whether a
+    // point of the current room is clear of solid tiles, the room objects scattered from the drop
+    // point, and the next encounter music.
+    void StartScreenFlash(std::int32_t colour);
+    bool IsFreeInCurrentRoom(fw::Vec2f point) const;
+    void ScatterObjects(fw::Vec2f launch);
+    void MusicStepForEncounter(bool advance);
 };
 
 }  // namespace game
