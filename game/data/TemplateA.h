@@ -300,6 +300,8 @@ private:
     float PushDamage(float damage);
     void StartStun(bool grantAchievement);
     void LaunchPickup(std::int32_t kind, fw::Vec2f launch, float length);
+    // The unit vector along v; zero stays zero.
+    static fw::Vec2f NormalizedOrZero(fw::Vec2f v);
 };
 
 }  // namespace game

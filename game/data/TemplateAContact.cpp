@@ -29,13 +29,6 @@ constexpr std::int32_t SpecialAmount = 2147483647;
 constexpr float LaunchSpread = 2.7925269f;
 constexpr float LaunchHalfSpread = 1.3962635f;
 
-fw::Vec2f NormalizedOrZero(fw::Vec2f v) {
-    if (v != fw::Vec2f::Zero) {
-        v.Normalize();
-    }
-    return v;
-}
-
 // The components of v along n = (cos phi, sin phi) and t = (-sin phi, cos phi).
 void SplitAlong(fw::Vec2f v, float phi, float& along, float& across) {
     const float length = v.Length();

@@ -61,14 +61,33 @@ void HitStop(std::int32_t freeze, std::int32_t slow) { SmallSingletonC::Instance
 
 void Gain(std::int32_t kind, bool doubled) { ModifierRegistry::Instance().RegisterGain(kind, doubled); }
 
-fw::Vec2f NormalizedOrZero(fw::Vec2f v) {
+// The light and lunge hits' feedback.
+void EndQuickHit(bool killed) {
+    if (killed) {
+        HitStop(2, 2);
+    } else {
+        HitStop(3, 3);
+    }
+    Gain(1, killed);
+}
+
+// Records the attack id; false when it is the one already recorded.
+bool TakeNewId(std::int32_t& last, std::int32_t id) {
+    if (last == id) {
+        return false;
+    }
+    last = id;
+    return true;
+}
+
+}  // namespace
+
+fw::Vec2f TemplateA::NormalizedOrZero(fw::Vec2f v) {
     if (v != fw::Vec2f::Zero) {
         v.Normalize();
     }
     return v;
 }
-
-}  // namespace
 
 bool TemplateA::IsOptionActive(std::int32_t n) const { return PlayerProfile::Instance().IsOptionActive(n); }
 
@@ -217,10 +236,9 @@ bool TemplateA::TakeDamage(float amount, std::int32_t kind, fw::Vec2f) {
 }
 
 bool TemplateA::StrikeHit(std::int32_t attackId, fw::Vec2f) {
-    if (LastHitIds[StrikeSlot] == attackId) {
+    if (!TakeNewId(LastHitIds[StrikeSlot], attackId)) {
         return false;
     }
-    LastHitIds[StrikeSlot] = attackId;
     StepCombo(false);
     const float damage = MarkedBonus(PlayerProfile::Instance().ComputeAttackFactor() * 3.75f);
     if (TakeDamage(damage, StrikeKind, {})) {
@@ -233,48 +251,31 @@ bool TemplateA::StrikeHit(std::int32_t attackId, fw::Vec2f) {
 }
 
 bool TemplateA::LightHit(std::int32_t attackId, fw::Vec2f) {
-    if (LastHitIds[LightSlot] == attackId) {
+    if (!TakeNewId(LastHitIds[LightSlot], attackId)) {
         return false;
     }
-    LastHitIds[LightSlot] = attackId;
     const float damage = MarkedBonus(PlayerProfile::Instance().ComputeAttackFactor() * 1.25f);
-    if (TakeDamage(damage, LightKind, {})) {
-        HitStop(2, 2);
-        Gain(1, true);
-    } else {
-        HitStop(3, 3);
-        Gain(1, false);
-    }
+    EndQuickHit(TakeDamage(damage, LightKind, {}));
     return true;
 }
 
 bool TemplateA::LungeHit(std::int32_t attackId, fw::Vec2f, fw::Vec2f, float, float) {
-    if (LastHitIds[LungeSlot] == attackId) {
+    if (!TakeNewId(LastHitIds[LungeSlot], attackId)) {
         return false;
     }
-    LastHitIds[LungeSlot] = attackId;
     if (IsOptionActive(LungeStunOption) && IsStunned() && !StunExtended) {
         StunExtended = true;
         SoundManager::Instance().Play(StunSound);
         StunTime += FormStunTime() * 0.5f;
     }
     const float damage = MarkedBonus(PlayerProfile::Instance().ComputeAttackFactor() * 3.75f);
-    if (TakeDamage(damage, LungeKind, {})) {
-        HitStop(2, 2);
-        Gain(1, true);
-    } else {
-        HitStop(3, 3);
-        Gain(1, false);
-    }
+    EndQuickHit(TakeDamage(damage, LungeKind, {}));
     return true;
 }
 
 std::int32_t TemplateA::HeavyHit(std::int32_t attackId, fw::Vec2f direction, fw::Vec2f point, float strength) {
-    if (strength == FloatMax) {
-        if (LastHitIds[HeavySlot] == attackId) {
-            return 0;
-        }
-        LastHitIds[HeavySlot] = attackId;
+    if (strength == FloatMax && !TakeNewId(LastHitIds[HeavySlot], attackId)) {
+        return 0;
     }
     const float speedFactor = StepCombo(true);
     // Only a telegraphing or stunned actor gives way.

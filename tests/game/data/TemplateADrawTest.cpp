@@ -69,11 +69,7 @@ protected:
 
     template <typename DrawFn>
     std::vector<QueuedQuad> QueuedBy(DrawFn&& draw) {
-        batch->Begin();
-        draw(*batch);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return testsupport::QueueAndRead(*batch, draw);
     }
 
     // Where a frame drawn at the point lands: the truncated point less the frame's origin.
