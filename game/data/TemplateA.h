@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -236,7 +237,7 @@ public:
     std::int32_t FlashFrame = 0;
     float FlashClock = 0.0f;
     float FlashCooldown = 0.0f;
-    // Strike, light, lunge, heavy and blast hits.
+    // The last attack id taken by the strike, light, lunge, heavy and blast hits.
     std::array<std::int32_t, 5> LastHitIds{-1, -1, -1, -1, -1};
     float HitLockTime = 0.0f;
     float KnockbackTime = 0.0f;
@@ -266,6 +267,7 @@ public:
     float ComboValue = 0.0f;
     float ComboPitch = 1.0f;
     float ComboPrevious = 0.0f;
+    // Scales push and blast damage; each such hit takes an eighth off, the update restores it.
     float Recovery = 1.0f;
     float ShakeTime = 0.0f;
     fw::Vec2f ShakeOffset;
@@ -305,7 +307,14 @@ public:
     void ResetAllWeapons();
     // Operations of the hits and the death that the update calls.
     void CollideWithActors();
+    // Two moving circles (this actor's and another's); on contact both bounce off each other and the
+    // other actor takes a heavy hit. True when they touched.
+    bool ResolveActorContact(RoomActor& other, fw::Vec2f ownPoint, fw::Vec2f ownPrevious, float ownRadius,
+                             fw::Vec2f otherPoint, fw::Vec2f otherPrevious, float otherRadius);
+    // Drops pickups worth up to amount (0 or less: the rest of the drop amount) at the offset, then a
+    // handful of small change. values: worth by pickup kind.
     void DropPickups(std::int32_t amount, fw::Vec2f launch);
+    void DropPickups(std::int32_t amount, fw::Vec2f launch, std::span<const std::int32_t> values);
 
 private:
     void ReadTracksAndTables(fw::BinaryReader& reader, const std::string& what);
@@ -325,6 +334,23 @@ private:
     void SpawnInBodyBox(std::int32_t effect);
     bool IsTelegraphed(std::int32_t clip) const;
     bool IsValidClip(std::int32_t clip) const noexcept;
+    // Hit helpers.
+    bool IsOptionActive(std::int32_t n) const;
+    bool IsRunFlagSet(std::int32_t n) const;
+    // The form's value of a per-form record field.
+    float FormStunTime() const;
+    // Doubles a hit's damage while the mark runs on materials 0-2.
+    float MarkedBonus(float damage) const;
+    // The strike and heavy hits' combo: sets the pitch and answers the knockback speed factor.
+    float StepCombo(bool heavy);
+    // Mark and chill from the player's slot items.
+    void ApplyStatuses();
+    // The push and blast hits' damage: stun bonus, statuses, recovery.
+    float PushDamage(float damage);
+    void StartStun(bool grantAchievement);
+    void LaunchPickup(std::int32_t kind, fw::Vec2f launch, float length);
+    // The unit vector along v; zero stays zero.
+    static fw::Vec2f NormalizedOrZero(fw::Vec2f v);
 };
 
 }  // namespace game

@@ -227,9 +227,13 @@ public:
     std::int32_t burstFrame = -1;
     fw::Vec2f burstPosition;
     bool burstFlag = false;
-    // Floor queries the featured actor's update asks.
-    // The point is clear of the current room's solid tiles (a circle of radius 13 stays where it is).
+    // What a featured actor's defeat and second form ask of the floor: a full-screen flash, whether a
+    // point of the current room is clear of solid tiles, the room objects scattered from the drop
+    // point, and the next encounter music.
+    void StartScreenFlash(std::int32_t colour);
     bool IsFreeInCurrentRoom(fw::Vec2f point) const;
+    void ScatterObjects(fw::Vec2f launch);
+    void MusicStepForEncounter(bool advance);
 };
 
 }  // namespace game

@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
+#include "framework/graphics/QuadBatch.h"
 #include "framework/math/IntRect.h"
 #include "framework/math/PackedColor.h"
 #include "framework/math/Vec2f.h"
 
 namespace fw {
-class QuadBatch;
 class Texture2DObject;
 }
 
@@ -33,5 +33,15 @@ struct QueuedQuad {
 // The quads queued in the batch since the test's own Begin, read before its End. The batch's draws
 // are not virtual, so this is how draw tests see what a draw operation queued.
 std::vector<QueuedQuad> ReadQueuedQuads(const fw::QuadBatch& batch);
+
+// Begins the batch, lets draw queue into it, reads the quads and ends the batch.
+template <typename DrawFn>
+std::vector<QueuedQuad> QueueAndRead(fw::QuadBatch& batch, DrawFn&& draw) {
+    batch.Begin();
+    draw(batch);
+    std::vector<QueuedQuad> quads = ReadQueuedQuads(batch);
+    batch.End();
+    return quads;
+}
 
 }  // namespace testsupport
