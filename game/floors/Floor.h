@@ -205,6 +205,11 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // Regular actors' deaths.
+    // Drops the room's interactive objects that are still to drop at the tracked point, launched along
+    // launch turned by a random angle.
+    void ScatterObjects(fw::Vec2f launch);
 };
 
 }  // namespace game

@@ -249,6 +249,11 @@ public:
     std::int32_t SpawnNextWaveB(std::int32_t, bool, fw::Vec2f) { return -1; }
     std::int32_t SpawnGroupD(std::int32_t cursor, float, fw::Vec2f) { return cursor; }
 
+    // Summons of the regular actors.
+    // Brings in the members of actor group C whose spawn entry carries number, each at its own point and
+    // announced by a spawn marker at the reference point; nothing while any member of the group is active.
+    void SpawnGroupC(std::int32_t number, fw::Vec2f referencePoint);
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.
