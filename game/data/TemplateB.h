@@ -450,11 +450,10 @@ public:
     // Registers the weapons' spawned-actor function: clones kept without reward at the zero point,
     // reset as not yet live.
     static void RegisterSpawnedActorFunction();
-    // Pushes a coming attack back by seconds (once per source id, near the player, during the wind-up).
-    void DelayAttack(std::int32_t sourceId, float seconds);
-    // Stretches the wind-up effect by seconds; lets it finish and forgets it.
-    void StretchTelegraph(float seconds);
+    // Lets the wind-up effect finish and forgets it.
     void ReleaseTelegraph();
+    // Stretches the wind-up effect by seconds (declared for the attack; defined with the hit handling).
+    void StretchTelegraph(float seconds);
 
     // Movement (declared for the update; defined with the movement states).
     void DecideNextState(std::int32_t cellDistance);

@@ -36,6 +36,7 @@ float TemplateB::GetSizeFactor() const { return 0.0f; }
 bool TemplateB::IsShotImmune() const { return false; }
 bool TemplateB::IgnoresProjectiles() const { return false; }
 float TemplateB::DeflectChance() const { return 0.0f; }
+void TemplateB::NotifySmashStart(std::int32_t, float) {}
 bool TemplateB::IsAutoTargetExempt() const { return false; }
 void TemplateB::OnSuperStart() {}
 void TemplateB::TakeSuperHit() {}

@@ -408,40 +408,8 @@ void TemplateB::MakeVulnerable() {
 
 void TemplateB::Shake() { ShakeTimer = 0.65f; }
 
-// A smash's wind-up and the delay request of the interface push the attack back by the smash's length.
-void TemplateB::DelayAttack(std::int32_t attackId) { DelayAttack(attackId, 0.2f); }
-
-void TemplateB::NotifySmashStart(std::int32_t attackId, float windUp) { DelayAttack(attackId, windUp); }
-
-void TemplateB::DelayAttack(std::int32_t sourceId, float seconds) {
-    // The delay hit kind keeps its own last id.
-    std::int32_t& lastId = LastHitIds[3];
-    if (sourceId == lastId) {
-        return;
-    }
-    lastId = sourceId;
-    if (PlayerDistance > SlowRadius || !(AttackTimer > 0.0f && AttackTimer <= WindUp)) {
-        return;
-    }
-    AttackTimer += seconds;
-    StretchTelegraph(seconds);
-}
-
-void TemplateB::StretchTelegraph(float seconds) {
-    if (TelegraphEffect == nullptr) {
-        return;
-    }
-    Effect& effect = *TelegraphEffect;
-    const std::int32_t remaining = effect.frameCount - effect.frame;
-    if (remaining > 0) {
-        const auto n = static_cast<float>(remaining);
-        effect.frameTime = (seconds + effect.frameTime * n) / n;
-    }
-    if (effect.lifetime > 0.0f) {
-        effect.lifetime += seconds;
-    }
-    effect.lifeLeft += seconds;
-}
+// The interface's delay request pushes a coming attack back by the length of a smash's wind-up.
+void TemplateB::DelayAttack(std::int32_t attackId) { NotifySmashStart(attackId, 0.2f); }
 
 void TemplateB::ReleaseTelegraph() {
     if (TelegraphEffect != nullptr) {

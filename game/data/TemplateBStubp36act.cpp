@@ -20,5 +20,6 @@ void TemplateB::Move(Room&, fw::Vec2f mainDirection, fw::Vec2f, float speed, flo
 bool TemplateB::IsAxisMover() const noexcept { return BehaviourType == 2 || BehaviourType == 5 || BehaviourType == 7; }
 void TemplateB::DropPickups(std::int32_t, fw::Vec2f) {}
 void TemplateB::FinishRevive() {}
+void TemplateB::StretchTelegraph(float) {}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "game/data/EffectDatabase.h"
 #include "game/data/ProjectileTemplateDatabase.h"
+#include "game/data/TemplateBDatabase.h"
 #include "game/data/TemplateB.h"
 #include "game/data/WeaponTemplateDatabase.h"
 #include "game/floors/Room.h"
@@ -21,6 +22,7 @@
 #include "tests/game/data/WeaponTestTables.h"
 #include "tests/support/game/EffectWorldScope.h"
 #include "tools/harness/TestRoomActor.h"
+#include "tools/writers/DataFileWriter.h"
 
 namespace game {
 namespace {
@@ -438,6 +440,81 @@ TEST_F(TemplateBBehaviour, InterruptionsPushBackOrCancelTheWindUp) {
     EXPECT_TRUE(actor->InterruptAttack(7, 0.0f));
     actor->SetAnimation(0);
     EXPECT_FALSE(actor->InterruptAttack(7, 1.0f)) << "nothing to interrupt";
+}
+
+TEST_F(TemplateBBehaviour, WrappedImagesOfThePlayerCountAsSightInWrappingRooms) {
+    // A wall between the actor and the player; the player's image one room to the left is in view.
+    for (std::int32_t y = 0; y < Room::TileRows; ++y) {
+        room.SetTile(20, y, 32);
+    }
+    player = std::make_unique<Player>(300.0f, 100.0f);
+    Prototype(prototype);
+    for (const std::int32_t mode : {2, 6}) {
+        PlayerProfile::Instance().GameMode = mode;
+        const auto actor = Live(prototype, 10.0f, 100.0f);
+        Run(*actor, 0.6f);
+        EXPECT_FALSE(actor->InSight) << mode;
+        EXPECT_EQ(actor->WrapSight[6], mode == 6);
+        EXPECT_FALSE(actor->WrapSight[2]) << "the image to the right lies behind the wall";
+        EXPECT_EQ(actor->CanAct, mode == 6);
+    }
+}
+
+TEST_F(TemplateBBehaviour, ModeThreeWindsUpOnlyWhenThePlayerLinesUp) {
+    Prototype(prototype);
+    prototype.AttackMode = 3;
+    prototype.WindUpA = 0.3f;
+    prototype.WeaponIdA = 0;
+    prototype.FiringTimeA = 1.0f;
+    const auto actor = Live(prototype, 100.0f, 130.0f);
+    actor->Engaged = true;
+    actor->AttackTimer = 0.5f;
+    Run(*actor, 1.0f);
+    EXPECT_EQ(actor->AttackTimer, 0.3f) << "30 units below the player's line it waits";
+    EXPECT_NE(actor->Animation, 10);
+    actor->Position.Y = 110.0f;
+    Run(*actor, 0.35f);
+    EXPECT_EQ(actor->Animation, 18) << "lined up it winds up and strikes";
+    EXPECT_EQ(actor->BurstAim, actor->DefaultAim) << "along its default aim";
+}
+
+TEST_F(TemplateBBehaviour, WeaponsMakeTheActorsTheyReleaseWithoutRewardAndNotYetLive) {
+    // Regular actor 0/0 carries a reward of 7; projectile 2 releases two of it.
+    testsupport::DataFileWriter actors;
+    actors.List(1).Fields().WriteInt32(7);
+    actors.List(0);
+    actors.List(0);
+    TemplateBDatabase& database = TemplateBDatabase::Instance();
+    database.SetRecordReader([](TemplateB& record, fw::BinaryReader& reader, std::int32_t) {
+        record.Reward = reader.ReadInt32();
+        record.WeaponIdA = -1;
+        record.WeaponIdB = -1;
+        record.Animations->Frames[0] = {{0, 0, 32, 32}};
+    });
+    fw::BinaryReader reader(actors.Payload());
+    database.Read(reader);
+    database.SetRecordReader(nullptr);
+    ProjectileStats releasing;
+    releasing.spawnActorKind = 0;
+    releasing.spawnActorId = 0;
+    releasing.spawnActorCount = 2;
+    weapontest::FillProjectiles(ProjectileTemplateDatabase::Instance(), {{}, {}, releasing});
+
+    TemplateB::RegisterSpawnedActorFunction();
+    const WeaponTemplate::ActorList made = WeaponTemplate::AddSpawnedTemplates({}, 0, 0, 2, 2);
+    WeaponTemplate::SetSpawnedActorFunction(nullptr);
+    weapontest::FillTemplatesB(database, {});
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& actor : made) {
+        const auto* live = dynamic_cast<const TemplateB*>(actor.get());
+        ASSERT_NE(live, nullptr);
+        EXPECT_EQ(live->Reward, 0);
+        EXPECT_EQ(live->Position, fw::Vec2f::Zero);
+        EXPECT_EQ(live->Health, 0.0f) << "reset as not yet live";
+        EXPECT_FALSE(live->IsAlive());
+        EXPECT_EQ(live->GetCategory(), 0) << "the group of its 32-wide frames";
+    }
+    EXPECT_NE(made[0], made[1]);
 }
 
 }  // namespace
