@@ -401,10 +401,7 @@ void TemplateB::UpdateTelegraphLines(Player* player, Room* room, fw::Vec2f aim, 
 
 void TemplateB::FireWeapon(Room* room, const std::shared_ptr<Weapon>& weapon, fw::Vec2f target, fw::Vec2f aimPoint,
                      fw::Vec2f origin, bool strike, bool toPlayerPool, bool pushedReflex, float dt) {
-    if (weapon == nullptr) {
-        return;
-    }
-    const WeaponTemplate* weaponTemplate = weapon->Template();
+    const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->Template() : nullptr;
     const bool busy = IsWeaponBusy(weapon.get());
     const bool lockHolds = AimLockTime > 0.0f && (busy || AttackTimer <= AimLockTime);
     const fw::Vec2f aim = lockHolds ? LockedAim : target;
@@ -419,8 +416,11 @@ void TemplateB::FireWeapon(Room* room, const std::shared_ptr<Weapon>& weapon, fw
     const std::int32_t launchMode = pushedReflex ? 1 : (Reviving && ReviveFast ? 2 : 0);
     ProjectileManager& projectiles = ProjectileManager::Instance();
     ProjectilePool& pool = toPlayerPool ? projectiles.playerPool : projectiles.enemyPool;
-    const FireResult result = weapon->Fire(trigger, &pool, room, carries ? Reward : 0, launchMode, ChillTimer > 0.0f,
-                                           origin, origin, BurstAim, AimTargetPoint, dt);
+    // Without a weapon the firing time still runs out and ends the attack.
+    const FireResult result =
+        weapon == nullptr ? FireResult::None
+                          : weapon->Fire(trigger, &pool, room, carries ? Reward : 0, launchMode, ChillTimer > 0.0f,
+                                         origin, origin, BurstAim, AimTargetPoint, dt);
     const bool fired = result.state != 0;
     if (carries && fired) {
         Reward = 0;

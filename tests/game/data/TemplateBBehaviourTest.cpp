@@ -359,6 +359,27 @@ TEST_F(TemplateBBehaviour, MarginKeepsAModeOneActorFromWindingUpNearAnEdge) {
     EXPECT_GT(ProjectileManager::Instance().enemyPool.Count(), 0) << "weapon A fires into the actors' pool";
 }
 
+TEST_F(TemplateBBehaviour, FiringTimeEndsTheAttackWithOrWithoutAWeapon) {
+    for (const std::int32_t weapon : {0, -1}) {
+        Prototype(prototype);
+        prototype.AttackMode = 1;
+        prototype.WindUpA = 0.2f;
+        prototype.NeedsSight = false;
+        prototype.FiringTimeA = 0.5f;
+        prototype.WeaponIdA = weapon;
+        const auto actor = Live(prototype, 100.0f, 100.0f);
+        actor->Engaged = true;
+        actor->AttackTimer = 0.3f;
+        Run(*actor, 0.35f);
+        EXPECT_EQ(actor->Animation, 18) << weapon;
+        EXPECT_GT(actor->FiringTimer, 0.0f);
+        Run(*actor, 0.5f);
+        EXPECT_EQ(actor->FiringTimer, 0.0f) << weapon;
+        EXPECT_EQ(actor->Animation, 22) << "the recovery follows the firing";
+        EXPECT_EQ(actor->UsesA, 2) << "and the next phase is chosen: A again without weapon B";
+    }
+}
+
 TEST_F(TemplateBBehaviour, ModeTwoExplodesOnceAndGoesOnInPhaseB) {
     Prototype(prototype);
     prototype.AttackMode = 2;
