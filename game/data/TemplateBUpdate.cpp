@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "framework/base/FloatConvert.h"
 #include "game/core/EasingCurves.h"
 #include "game/core/EasingDispatcher.h"
 #include "game/core/SpriteAtlasCatalog.h"
@@ -440,10 +441,9 @@ void TemplateB::TouchRoomDecorations(Room& room) {
     if (Position == PreviousPosition) {
         return;
     }
-    const auto cellX = static_cast<std::int64_t>(std::floor(Position.X / 16.0f));
-    const auto cellY = static_cast<std::int64_t>(std::floor(Position.Y / 16.0f));
-    if (!(Position.X == Position.X) || cellX < 0 || cellY < 0 || cellX >= Room::CellColumns ||
-        cellY >= Room::CellRows) {
+    const auto cellX = fw::TruncateTo<std::int64_t>(std::floor(Position.X / 16.0f));
+    const auto cellY = fw::TruncateTo<std::int64_t>(std::floor(Position.Y / 16.0f));
+    if (cellX < 0 || cellY < 0 || cellX >= Room::CellColumns || cellY >= Room::CellRows) {
         return;
     }
     const auto sprites = room.CellSprites();
@@ -458,11 +458,13 @@ void TemplateB::TouchRoomDecorations(Room& room) {
     const std::int32_t kind =
         KnockbackTimer > 0.0f && EasedKnockback ? SpriteAnimation::ReactArmTrigger : SpriteAnimation::ReactAirborne;
     const std::shared_ptr<SpriteAnimation> animation = under->Animation();
-    for (std::int64_t y = bounds.Y; y < static_cast<std::int64_t>(bounds.Y) + bounds.Height; ++y) {
-        for (std::int64_t x = bounds.X; x < static_cast<std::int64_t>(bounds.X) + bounds.Width; ++x) {
-            if (x < 0 || y < 0 || x >= Room::CellColumns || y >= Room::CellRows) {
-                continue;
-            }
+    // The instance's cells, cut to the grid.
+    const std::int64_t top = std::max<std::int64_t>(bounds.Y, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{bounds.Y} + bounds.Height, Room::CellRows);
+    const std::int64_t left = std::max<std::int64_t>(bounds.X, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{bounds.X} + bounds.Width, Room::CellColumns);
+    for (std::int64_t y = top; y < bottom; ++y) {
+        for (std::int64_t x = left; x < right; ++x) {
             const std::shared_ptr<SpriteInstance>& cell = sprites[static_cast<std::size_t>(x + Room::CellColumns * y)];
             if (cell != nullptr && cell->Animation() == animation) {
                 animation->React(kind, centreX, centreY);
