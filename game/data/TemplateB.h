@@ -497,6 +497,9 @@ private:
     void FireWeapon(Room* room, const std::shared_ptr<Weapon>& weapon, fw::Vec2f target, fw::Vec2f aimPoint,
                     fw::Vec2f origin, bool strike, bool toPlayerPool, bool pushedReflex, float dt);
     void ApplyRecoil(const std::shared_ptr<Weapon>& weapon, const FireResult& result);
+    // Ends a firing burst: the weapons reset (when asked), the firing sound stopped after its stop sound,
+    // the firing timer and both impulses cleared.
+    void StopFiring(bool resetWeapons);
 };
 
 }  // namespace game

@@ -517,21 +517,7 @@ bool TemplateB::InterruptAttack(std::int32_t reason, float extra) {
         return true;
     }
     if (Animation == 18 && Interruptible && (reason == 7 || reason == 2)) {
-        if (WeaponA != nullptr) {
-            WeaponA->Reset();
-        }
-        if (WeaponB != nullptr) {
-            WeaponB->Reset();
-        }
-        SoundManager& sounds = SoundManager::Instance();
-        if (FiringSound.IsValid()) {
-            sounds.Play(Sound(PhaseB ? 10 : 9));
-        }
-        sounds.StopInstance(FiringSound, true);
-        FiringSound = FmodEventInstanceHandle::Empty;
-        FiringTimer = 0.0f;
-        ImpulseA.Timer = 0.0f;
-        ImpulseB.Timer = 0.0f;
+        StopFiring(true);
         AttackTimer += reason == 2 ? StunTime : extra;
         if (BehaviourType == 3 && !Reviving) {
             AttackTimer = Never;

@@ -381,7 +381,11 @@ void TemplateB::CancelAttack() {
     FlashCooldown = 0.0f;
     FreezeDamage = 0.0f;
     FreezeTimer = 0.0f;
-    if (FiringTimer > 0.0f) {
+    StopFiring(FiringTimer > 0.0f);
+}
+
+void TemplateB::StopFiring(bool resetWeapons) {
+    if (resetWeapons) {
         if (WeaponA != nullptr) {
             WeaponA->Reset();
         }
