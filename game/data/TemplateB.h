@@ -421,9 +421,85 @@ public:
     std::int32_t GetEffortValue() const override { return Reward; }
     bool HasAlternateName() const override { return false; }
 
+    // Spawn, phases, relocation, the per-frame update and the attack.
+    // Chooses and enters phase A or B (force: the other phase).
+    void ChoosePhase(bool force);
+    void EnterPhaseA();
+    void EnterPhaseB();
+    // Moves a resurfacing actor next to the player (or to its phase's place).
+    void Relocate(Room& room, float playerX, float playerY);
+    // The animation step that ends every update.
+    void AdvanceAnimation(float dt);
+    // Which of the eight wrapped images of the player are in sight.
+    void UpdateWrapSight(float playerX, float playerY, std::span<const std::uint8_t> tiles);
+    // Counts the attack down, winds up, strikes and fires; hits pass a push (player and room may be
+    // absent then).
+    void UpdateAttack(Player* player, Room* room, float dt, fw::Vec2f push);
+    // Pushes the attack back or cancels it; true when an attack was cancelled.
+    bool InterruptAttack(std::int32_t reason, float extra);
+    // Weapon B in phase B, else weapon A (either may be null).
+    const std::shared_ptr<Weapon>& CurrentWeapon() const noexcept { return PhaseB ? WeaponB : WeaponA; }
+    // Firing, or holding every actor it summons in play.
+    static bool IsWeaponBusy(const Weapon* weapon) noexcept;
+    // Selections active with health mode 2: faster moves and shorter attack intervals.
+    static bool IsHealthModeTwo();
+    // Max health raised x1.5 or x2 by the profile's health mode.
+    float ScaledMaxHealth() const;
+    // The time to the next attack: min + k x r x (max - min), k 0.65 in health mode 2.
+    float NextAttackInterval() const;
+    // Registers the weapons' spawned-actor function: clones kept without reward at the zero point,
+    // reset as not yet live.
+    static void RegisterSpawnedActorFunction();
+    // Lets the wind-up effect finish and forgets it.
+    void ReleaseTelegraph();
+    // Stretches the wind-up effect by seconds (declared for the attack; defined with the hit handling).
+    void StretchTelegraph(float seconds);
+
+    // Movement (declared for the update; defined with the movement states).
+    void DecideNextState(std::int32_t cellDistance);
+    void ChooseSteering(std::int32_t cellDistance, float playerX, float playerY, float dt, fw::Vec2f& mainDirection,
+                        fw::Vec2f& secondDirection, float& speed);
+    void Move(Room& room, fw::Vec2f mainDirection, fw::Vec2f secondDirection, float speed, float dt);
+    bool IsAxisMover() const noexcept;
+    // Hits (declared for the update and the attack; defined with the hit handling).
+    void DropPickups(std::int32_t count, fw::Vec2f direction);
+    void FinishRevive();
+    // Deals and clears damage held back during a knockback (its source and the knockback direction).
+    void ApplyDeferredDamage();
+
 private:
     // The one place live weapons are made, for the clone's owner value.
     std::shared_ptr<Weapon> MakeWeapon(std::int32_t templateId) const;
+
+    // Steps of the update and the attack.
+    void StepStateTimer(std::int32_t cellDistance, float dt);
+    // The velocity of the impulses and the knockback for this step (zero when none runs).
+    fw::Vec2f StepPushes(float dt);
+    void StepStatusTimers(float dt);
+    void StepDeathSequence(float dt);
+    void StepSummons(Room& room, fw::Vec2f playerPosition, float dt);
+    void TouchRoomDecorations(Room& room);
+    void UpdateSight(fw::Vec2f playerPosition, std::span<const std::uint8_t> tiles, float dt);
+    // The nearest image of the player in sight (the player itself when none is).
+    fw::Vec2f NearestVisiblePlayerImage(fw::Vec2f playerPosition) const;
+    void UpdateFacingAndAmbience(fw::Vec2f playerPosition, float dt);
+    void StartWindUp();
+    void RestartWindUpSound();
+    // The slam sound and effect at origin; harms the player within the damage radius.
+    void Slam(Player* player, fw::Vec2f origin);
+    // The body box keeps the attack margin from every playfield edge.
+    bool IsClearOfEdges() const;
+    bool IsLinedUp(fw::Vec2f playerPosition, fw::Vec2f origin) const;
+    void UpdateChargeAttack(Player* player, fw::Vec2f origin, float dt);
+    // True on the frame of the slam.
+    bool UpdateSlamAttack(Player* player, fw::Vec2f origin, float dt);
+    void UpdateTelegraphLines(Player* player, Room* room, fw::Vec2f aim, fw::Vec2f origin, float dt);
+    void FireWeapon(Room* room, const std::shared_ptr<Weapon>& weapon, fw::Vec2f target, fw::Vec2f aimPoint,
+                    fw::Vec2f origin, bool strike, bool toPlayerPool, bool pushedReflex, float dt);
+    void ApplyRecoil(const std::shared_ptr<Weapon>& weapon, const FireResult& result);
+    // Ends a firing burst: the weapons reset (when asked), the firing sound stopped after its stop sound,
+    // the firing timer and both impulses cleared.
+    void StopFiring(bool resetWeapons);
 };
 
 }  // namespace game

@@ -7,16 +7,6 @@
 
 namespace game {
 
-void TemplateB::Reset(bool, Room*, std::int32_t) {}
-bool TemplateB::IsDefeated() const { return false; }
-bool TemplateB::IsFinished() const { return false; }
-bool TemplateB::IsDying() const { return false; }
-void TemplateB::Update(Player&, Room&, float) {}
-bool TemplateB::IsLastStandingCandidate() const { return false; }
-void TemplateB::BecomeLastStanding() {}
-void TemplateB::StopSounds() {}
-void TemplateB::ValidateSounds() {}
-std::int32_t TemplateB::GetCategory() const { return 0; }
 std::int32_t TemplateB::GetKind() const { return 0; }
 bool TemplateB::IsFeatured() const { return false; }
 float TemplateB::GetFeaturedGauge() const { return 0.0f; }
@@ -52,14 +42,8 @@ void TemplateB::OnSuperStart() {}
 void TemplateB::TakeSuperHit() {}
 void TemplateB::QueueSuperFinish(float) {}
 bool TemplateB::HurtsOnTouch() const { return false; }
-bool TemplateB::IsStunned() const { return false; }
-void TemplateB::CancelAttack() {}
 void TemplateB::Freeze(float) {}
 void TemplateB::FreezeHit() {}
-void TemplateB::MakeVulnerable() {}
-void TemplateB::Shake() {}
-void TemplateB::DelayAttack(std::int32_t) {}
-void TemplateB::LimitIntroWait(float) {}
 void TemplateB::ExtendStunOnImpact() {}
 void TemplateB::StartHitFlash() {}
 void TemplateB::OnPlayerHit() {}

@@ -27,6 +27,8 @@ void TemplateBDatabase::Load() {
     TemplateBDatabase loaded(readRecord_);
     DataFileLoader::Load(ContentNames::TemplateBDataFile, [&loaded](fw::BinaryReader& reader) { loaded.Read(reader); });
     groups_ = std::move(loaded.groups_);
+    // Weapons whose shots release regular actors make them from these records.
+    TemplateB::RegisterSpawnedActorFunction();
 }
 
 void TemplateBDatabase::Read(fw::BinaryReader& reader) {

@@ -336,6 +336,9 @@ public:
     static void PlaceKind3Objects(Room& room);
     // Summons of the featured actor: group C's members whose entries carry number come in with spawn
     // markers at the reference point, unless a member of group C is still active.
+    // Summons of the regular actors.
+    // Brings in the members of actor group C whose spawn entry carries number, each at its own point and
+    // announced by a spawn marker at the reference point; nothing while any member of the group is active.
     void SpawnGroupC(std::int32_t number, fw::Vec2f referencePoint);
 
 private:

@@ -26,6 +26,11 @@ public:
     }
     std::int32_t finalTriggers = 0;
     bool finalTriggerSuppressed = false;
+
+    // What the regular actors ask of the guide.
+    std::int32_t GetState() const noexcept;
+    // False in the states in which the guide holds the actors still.
+    bool AllowsActorActions() const noexcept;
 };
 
 }  // namespace game
