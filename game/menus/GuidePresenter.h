@@ -26,6 +26,17 @@ public:
     }
     std::int32_t finalTriggers = 0;
     bool finalTriggerSuppressed = false;
+
+    // Actor decisions and attacks during the guided introduction.
+    // False in the states where the guide holds the room's actors still (its lines about them run).
+    bool AllowsActorActions() const noexcept {
+        switch (State) {
+        case 10: case 11: case 13: case 15: case 19: case 20: case 22: case 23: case 25:
+            return false;
+        default:
+            return true;
+        }
+    }
 };
 
 }  // namespace game
