@@ -23,6 +23,7 @@
 #include "tools/contentgen/DataValidator.h"
 #include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/contentgen/SampleProjectiles.h"
+#include "tools/contentgen/SampleRegularActors.h"
 #include "tools/contentgen/SampleWeapons.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/EffectRecordWriter.h"
@@ -44,7 +45,7 @@ TEST(ContentGenData, TheFiveTablesLoadBack) {
     EXPECT_EQ(tables->weapons.Count(), *std::max_element(weaponTable.begin(), weaponTable.end()) + 1);
     EXPECT_EQ(tables->templatesA.Count(), SampleFeaturedActors::Count);
     for (std::int32_t g = 0; g < 3; ++g) {
-        EXPECT_EQ(tables->templatesB.Count(g), 0);
+        EXPECT_EQ(tables->templatesB.Count(g), SampleRegularActors::CountPerGroup);
     }
 }
 
