@@ -33,7 +33,7 @@ bool IsWrappingMode(std::int32_t mode) { return mode == 6 || mode == 7; }
 
 SweepResult TemplateB::SweepMove(std::span<const std::uint8_t> tiles, fw::Vec2f start, fw::Vec2f direction,
                                  float speed, float dt) {
-    const fw::Vec2f target = start + direction * (speed * dt);
+    const fw::Vec2f target = start + direction * speed * dt;
     const fw::Vec2f delta = target - start;
     const float length = delta.Length();
     SweepResult result;
@@ -51,7 +51,7 @@ SweepResult TemplateB::SweepMove(std::span<const std::uint8_t> tiles, fw::Vec2f 
     const std::int32_t steps = std::clamp(fw::TruncateToInt32(std::ceil(length)), 1, MaxSubSteps);
     for (std::int32_t i = 1; i <= steps; ++i) {
         const fw::Vec2f candidate =
-            i == steps ? target : start + delta * (static_cast<float>(i) / static_cast<float>(steps));
+            i == steps ? target : start + delta * static_cast<float>(i) / static_cast<float>(steps);
         result = CollisionBox::SweepAgainstRoom(BodyBox, candidate, start, tiles, SweepPlatformsSolid);
         if (result.position != candidate) {
             Position = result.position;

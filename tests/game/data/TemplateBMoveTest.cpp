@@ -371,9 +371,11 @@ TEST_F(TemplateBMove, ShortMovesSweepOnceLongOnesInSubSteps) {
         float length;
         float advance;
     };
-    // Along (0.6, 0.8): sub-steps of one unit stop at the second, 1.6 units down.
+    // Along (0.6, 0.8): sub-steps of about one unit stop at the second, where the box first reaches the
+    // floor. (A move of 8 units along this direction measures just under 8 in single precision.)
     const std::vector<Case> cases = {
         {"7.9 units with radius 10: one sweep", 20.0f, 7.9f, 7.9f * 0.6f},
+        {"8.5 units with radius 10: nine sub-steps", 20.0f, 8.5f, 2.0f * 8.5f / 9.0f * 0.6f},
         {"10 units with radius 10: ten sub-steps", 20.0f, 10.0f, 2.0f * 0.6f},
         {"7.9 units with radius 3: eight sub-steps", 6.0f, 7.9f, 2.0f * 7.9f / 8.0f * 0.6f},
     };
