@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/math/ScalarMath.h"
+#include "game/data/EffectDatabase.h"
 #include "game/data/ManagerS2.h"
 #include "game/data/SightPoint.h"
 #include "game/data/TemplateB.h"
@@ -104,7 +105,9 @@ bool TemplateB::ResolveActorContact(RoomActor& other, fw::Vec2f centre, fw::Vec2
         other.ExtendStunOnImpact();
     }
 
-    EffectsManager::Instance().Layer(1).Spawn(BumpEffect, contact, phi, 0.0f, 0, false, 0);
+    if (BumpEffect < EffectDatabase::Instance().Count()) {
+        EffectsManager::Instance().Layer(1).Spawn(BumpEffect, contact, phi, 0.0f, 0, false, 0);
+    }
     KnockbackSpeed *= BounceFactor;
     StartHitFlash();
     return true;

@@ -6,6 +6,7 @@
 #include "framework/base/FloatConvert.h"
 #include "framework/math/ScalarMath.h"
 #include "game/core/EasingDispatcher.h"
+#include "game/data/EffectDatabase.h"
 #include "game/data/TemplateB.h"
 #include "game/floors/Room.h"
 #include "game/services/PlayerProfile.h"
@@ -98,7 +99,10 @@ void TemplateB::HitWallWhilePushed(Room& room, const SweepResult& contact, bool 
         at = {Position.X, Position.Y + BodyBox.y + (contact.landed ? BodyBox.height : 0.0f)};
         angle = contact.landed ? 3.0f * fw::ScalarMath::Pi / 2.0f : fw::ScalarMath::Pi / 2.0f;
     }
-    EffectsManager::Instance().Layer(1).Spawn(WallHitEffect, at, angle, 0.0f, 0, false, 0);
+    // A bundle whose effect table lacks the spark shows none.
+    if (WallHitEffect < EffectDatabase::Instance().Count()) {
+        EffectsManager::Instance().Layer(1).Spawn(WallHitEffect, at, angle, 0.0f, 0, false, 0);
+    }
     const std::int32_t sound = ImpulseA.Timer > 0.0f ? Sound(21) : WallHitSound;
     if (sound != 0) {
         SoundManager::Instance().Play(sound);

@@ -575,6 +575,15 @@ TEST_F(TemplateBMove, PushedActorBouncesOffTheWall) {
     const Effect& spark = layer.At(layer.Count() - 1);
     EXPECT_EQ(spark.definition->textureIndex, 19);
     EXPECT_EQ(spark.position, fw::Vec2f(8.0f, 100.0f));
+
+    // Without the spark in the effect table the bounce shows nothing.
+    testsupport::EffectWorldScope::Load(testsupport::EffectWorldScope::NumberedTypes(10));
+    EffectsManager::Instance().ClearAll();
+    actor->Position = {9.0f, 100.0f};
+    actor->KnockbackDirection = {-1.0f, 0.0f};
+    actor->Move(room, {-1.0f, 0.0f}, fw::Vec2f::Zero, 120.0f, Frame);
+    EXPECT_EQ(actor->KnockbackDirection, fw::Vec2f(1.0f, 0.0f));
+    EXPECT_EQ(layer.Count(), 0);
 }
 
 class TemplateBFlock : public TemplateBMove {
