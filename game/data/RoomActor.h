@@ -150,6 +150,10 @@ public:
     // The circles through which the actor is struck and harms; empty for an actor struck through its
     // hurt box.
     virtual std::span<SightPoint* const> GetSightPoints() const = 0;
+
+    // Actor-to-actor bumps.
+    // A knockback of the actor runs; a knocked-back actor is not bumped by another one.
+    virtual bool IsBeingKnockedBack() const { return false; }
 };
 
 }  // namespace game

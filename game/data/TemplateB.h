@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
@@ -347,7 +348,7 @@ public:
     bool IsWindUpOrAttackSlot() const noexcept {
         return Animation >= FirstAttackSlot && Animation <= LastAttackSlot;
     }
-    bool IsBeingKnockedBack() const noexcept { return KnockbackTimer > 0.0f && EasedKnockback; }
+    bool IsBeingKnockedBack() const noexcept override { return KnockbackTimer > 0.0f && EasedKnockback; }
     void MarkHitAnotherActor() noexcept override { HitAnotherActor = true; }
     bool HasHitAnotherActor() const noexcept override { return HitAnotherActor; }
 
@@ -455,17 +456,30 @@ public:
     // Stretches the wind-up effect by seconds (declared for the attack; defined with the hit handling).
     void StretchTelegraph(float seconds);
 
-    // Movement (declared for the update; defined with the movement states).
-    void DecideNextState(std::int32_t cellDistance);
-    void ChooseSteering(std::int32_t cellDistance, float playerX, float playerY, float dt, fw::Vec2f& mainDirection,
-                        fw::Vec2f& secondDirection, float& speed);
-    void Move(Room& room, fw::Vec2f mainDirection, fw::Vec2f secondDirection, float speed, float dt);
-    bool IsAxisMover() const noexcept;
     // Hits (declared for the update and the attack; defined with the hit handling).
     void DropPickups(std::int32_t count, fw::Vec2f direction);
     void FinishRevive();
     // Deals and clears damage held back during a knockback (its source and the knockback direction).
     void ApplyDeferredDamage();
+    // Movement and steering: the state machine of the behaviour types, the steering of each state,
+    // the tile-swept move with its wall reactions and room wrap, and the bumps of a hard-pushed actor.
+    // Behaviour types 2, 5 and 7 move along one axis of their wall.
+    bool IsAxisMover() const noexcept;
+    // The next movement state when the state timer has run out; cellDistance is the distance field's
+    // value under the actor.
+    void DecideNextState(std::int32_t cellDistance);
+    // Idle or walk a random heading for a random time.
+    void Wander();
+    void ChooseSteering(std::int32_t cellDistance, float playerX, float playerY, float dt, fw::Vec2f& mainDirection,
+                        fw::Vec2f& secondDirection, float& speed);
+    void Move(Room& room, fw::Vec2f mainDirection, fw::Vec2f secondDirection, float speed, float dt);
+    // Bumps every other listed actor met by this knocked-back actor during the step.
+    void CollideWithActors();
+    // True when the two moving circles met during the step and the bump was applied to both actors.
+    bool ResolveActorContact(RoomActor& other, fw::Vec2f centre, fw::Vec2f previousCentre, float radius,
+                             fw::Vec2f otherCentre, fw::Vec2f otherPreviousCentre, float otherRadius);
+    // After a wrap around the room edge, a knockback that has slowed down goes on as impulse A.
+    void WrapKnockbackToImpulse();
 
 private:
     // The one place live weapons are made, for the clone's owner value.
@@ -500,6 +514,20 @@ private:
     // Ends a firing burst: the weapons reset (when asked), the firing sound stopped after its stop sound,
     // the firing timer and both impulses cleared.
     void StopFiring(bool resetWeapons);
+    // Movement helpers.
+    // The unit vector along v; the zero vector stays zero.
+    static fw::Vec2f UnitOrZero(fw::Vec2f v) noexcept;
+    // State timer += a random time between the state time bounds.
+    void AddStateTime();
+    // Knockback or impulse motion is running.
+    bool IsPushed() const noexcept;
+    // Steps 2 and 3 of a move: the box swept from start along direction, in sub-steps when long.
+    SweepResult SweepMove(std::span<const std::uint8_t> tiles, fw::Vec2f start, fw::Vec2f direction, float speed,
+                          float dt);
+    // The reaction of a pushed actor to a wall on one axis.
+    void HitWallWhilePushed(Room& room, const SweepResult& contact, bool horizontal);
+    // Separation from and cohesion with live actors of the same record.
+    void Flock(fw::Vec2f& mainDirection, float dt);
 };
 
 }  // namespace game

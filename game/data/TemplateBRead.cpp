@@ -34,11 +34,12 @@ public:
         const float y = reader_.ReadSingle();
         return {x, y};
     }
-    CollisionBox Box() {
-        const float x = reader_.ReadSingle();
-        const float y = reader_.ReadSingle();
-        const float width = reader_.ReadSingle();
-        const float height = reader_.ReadSingle();
+    // The box's sides give the radius that decides how a move is swept.
+    CollisionBox Box(const char* name) {
+        const float x = Finite(name);
+        const float y = Finite(name);
+        const float width = Finite(name);
+        const float height = Finite(name);
         return {x, y, width, height};
     }
     std::int32_t SoundNumber(std::int32_t number) {
@@ -123,8 +124,8 @@ void TemplateB::Read(fw::BinaryReader& reader, std::int32_t index) {
     FarDistance = in.Short();
     MoveSpeed = in.Finite("move speed");
     WanderSpeed = in.Finite("wander speed");
-    AttackSpeedFactorA = in.Float();
-    AttackSpeedFactorB = in.Float();
+    AttackSpeedFactorA = in.Finite("attack speed factor");
+    AttackSpeedFactorB = in.Finite("attack speed factor");
     StateTimer = in.Finite("state timer");
     StateTimeMin = in.Finite("state time");
     StateTimeMax = in.Finite("state time");
@@ -143,7 +144,7 @@ void TemplateB::Read(fw::BinaryReader& reader, std::int32_t index) {
     BouncesAtEdges = in.Bool();
     Material = in.Int();
     FleesAtHalfHealth = in.Bool();
-    HideTimeFactor = in.Float();
+    HideTimeFactor = in.Finite("hide time factor");
     AttackIntervalMin = in.Finite("attack interval");
     AttackIntervalMax = in.Finite("attack interval");
     MuzzleOffset = in.Vec2();
@@ -151,8 +152,8 @@ void TemplateB::Read(fw::BinaryReader& reader, std::int32_t index) {
     StrongKnockbackSpeed = in.Finite("knockback speed");
     KnockbackEasingFamily = in.Int();
     KnockbackEasingDirection = in.Int();
-    BounceFactor = in.Float();
-    ImpulseFactor = in.Float();
+    BounceFactor = in.Finite("bounce factor");
+    ImpulseFactor = in.Finite("impulse factor");
     AmbientEffect = in.Int();
     AmbientInterval = in.Finite("ambient interval");
     DrawOffset = in.Vec2();
@@ -182,8 +183,8 @@ void TemplateB::Read(fw::BinaryReader& reader, std::int32_t index) {
     DamageSummonFraction = in.Float();
     DamageSummonKindMin = in.Int();
     DamageSummonKindMax = in.Int();
-    BodyBox = in.Box();
-    HurtBox = in.Box();
+    BodyBox = in.Box("body box");
+    HurtBox = in.Box("hurt box");
 
     // Read into a fresh set: the constructor's may already be shared.
     auto animations = std::make_shared<TemplateBAnimations>();

@@ -153,10 +153,11 @@ void BundleGenerator::WriteData(const std::string& bundleDir) {
     WriteFile(bundleDir + "/" + names::EffectDataFile, DataFileWriter::EmptyOneList());
     WriteFile(bundleDir + "/" + names::ProjectileDataFile,
               game::GzipInputStream::Compress(SampleProjectiles::Payload(projectiles)));
-    WriteFile(bundleDir + "/" + names::WeaponDataFile,
-              game::GzipInputStream::Compress(SampleWeapons::Payload(SampleWeapons::Build(projectileCount, effectCount))));
+    const std::vector<game::WeaponTemplate> weapons = SampleWeapons::Build(projectileCount, effectCount);
+    WriteFile(bundleDir + "/" + names::WeaponDataFile, game::GzipInputStream::Compress(SampleWeapons::Payload(weapons)));
     WriteFile(bundleDir + "/" + names::TemplateBDataFile,
-              game::GzipInputStream::Compress(SampleRegularActors::Payload(SampleRegularActors::Build())));
+              game::GzipInputStream::Compress(SampleRegularActors::Payload(
+                  SampleRegularActors::Build(static_cast<std::int32_t>(weapons.size()), effectCount))));
     WriteFile(bundleDir + "/" + names::TemplateADataFile,
               game::GzipInputStream::Compress(SampleFeaturedActors::Payload(SampleFeaturedActors::Build())));
     // The built-in floor-layout parameters, so that a shipped file changes nothing.

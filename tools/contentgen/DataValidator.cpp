@@ -83,6 +83,9 @@ void DataValidator::CheckBundle(const std::string& bundleDir) {
     for (std::string& problem : CheckFeatured(tables->templatesA, tables->weapons.Count(), tables->effects.Count())) {
         problems.push_back(std::move(problem));
     }
+    for (std::string& problem : CheckRegular(tables->templatesB, tables->weapons.Count(), tables->effects.Count())) {
+        problems.push_back(std::move(problem));
+    }
     if (!problems.empty()) {
         std::string message = "the data tables hold broken references:";
         for (const std::string& problem : problems) {

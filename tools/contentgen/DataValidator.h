@@ -49,6 +49,12 @@ public:
     static std::vector<std::string> CheckFeatured(const game::TemplateADatabase& templatesA, std::int32_t weaponCount,
                                                   std::int32_t effectCount);
 
+    // The regular actors' records: slot 0 has a frame, the category values of a group differ, the
+    // weapons and effects they name exist (negative for none) and the knockback easing is a curve the
+    // dispatcher knows. One line per problem.
+    static std::vector<std::string> CheckRegular(const game::TemplateBDatabase& templatesB, std::int32_t weaponCount,
+                                                 std::int32_t effectCount);
+
     // Loads the five data files of the bundle through the game's own loads and checks them. Raises the
     // first load error, or a runtime_error that lists every broken reference.
     static void CheckBundle(const std::string& bundleDir);

@@ -9,6 +9,7 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "tools/contentgen/InterfaceSheetTables.h"
 #include "tools/contentgen/SampleFeaturedActors.h"
+#include "tools/contentgen/SampleRegularActors.h"
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
 #include "tools/contentgen/TouchControlPieces.h"
@@ -243,6 +244,11 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), indicator.begin(), indicator.end());
         const std::vector<Table> interfaceTables = InterfaceSheetTables(set, index);
         tables.insert(tables.end(), interfaceTables.begin(), interfaceTables.end());
+        // The regular actors' frames and entry-list frames, outlined where their records cut them.
+        std::vector<fw::IntRect> regular = SampleRegularActors::SheetRects(index);
+        if (!regular.empty()) {
+            tables.push_back({"regular actors", std::move(regular)});
+        }
     }
     tables.push_back(FillTexels(world, ui));
     return tables;
