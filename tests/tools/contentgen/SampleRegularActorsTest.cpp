@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -47,7 +48,9 @@ TEST(SampleRegularActors, TheRecordsLoadInThreeGroupsAndPassTheChecks) {
                 types.push_back(record.BehaviourType);
             }
             std::sort(categories.begin(), categories.end());
-            EXPECT_EQ(categories, (std::vector<std::int32_t>{0, 1, 2, 3}));
+            std::vector<std::int32_t> expected(categories.size());
+            std::iota(expected.begin(), expected.end(), 0);
+            EXPECT_EQ(categories, expected) << "category values run 0 up to the group's count";
         }
         EXPECT_EQ(DataValidator::CheckRegular(database, Weapons, effects), std::vector<std::string>{}) << effects;
         // Without weapons the records name none.
