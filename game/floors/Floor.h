@@ -205,6 +205,9 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // Regular actors' deaths: the room's objects drop at the tracked point, launched along launch.
+    void ScatterObjects(fw::Vec2f launch);
 };
 
 }  // namespace game
