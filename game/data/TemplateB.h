@@ -442,6 +442,15 @@ public:
     static constexpr std::int32_t HitKindBlast = 5;
     // Frame width from which an actor is large: a death sequence, the revival's shake and the scatter.
     static constexpr std::int32_t LargeFrameWidth = 64;
+    // A hit of the largest float ends the actor outright, past every modifier; an attack timer at it
+    // never runs out.
+    static constexpr float LargestFloat = std::numeric_limits<float>::max();
+    // The combo option: combos multiply damage and the hit sound's pitch follows them.
+    static constexpr std::int32_t ComboOption = 12;
+    // The run flag under which stunned actors take more damage and stay stunned longer.
+    static constexpr std::int32_t StunRunFlag = 4;
+    // The slot of a knocked-back or stunned actor.
+    static constexpr std::int32_t KnockedSlot = 26;
 
     // The hit unless it leaves the actor alive: the lethal damage waits until the knockback ends (or a
     // wall stops it) while the actor already gives its gauge reward and, when small, its pickups. True

@@ -1,7 +1,6 @@
 // Damage, death and the second life of a regular actor, the freeze of the super attack, and the
 // answers the player's strike and touch code asks of it.
 #include <algorithm>
-#include <limits>
 
 #include "game/core/EasingDispatcher.h"
 #include "game/data/EffectDatabase.h"
@@ -23,14 +22,8 @@
 namespace game {
 namespace {
 
-constexpr float Largest = std::numeric_limits<float>::max();
-// The combo option: the hit sound's pitch follows the combo.
-constexpr std::int32_t ComboOption = 12;
 // The option that lengthens a stun once when the knocked actor hits something fast.
 constexpr std::int32_t ImpactStunOption = 22;
-// Run flags: stunned actors take more, and the score a third more.
-constexpr std::int32_t StunDamageFlag = 4;
-constexpr std::int32_t ScoreBonusFlag = 7;
 constexpr float GaugePerHit = 0.5f;
 constexpr float FlashTime = 0.2f;
 constexpr float FlashCooldownTime = 0.4f;
@@ -40,8 +33,6 @@ constexpr float MinimumImpactSpeed = 240.0f;
 constexpr std::int32_t LargeDeathEffect = 30;
 constexpr float FreezeKnockbackTime = 0.5f;
 constexpr float FreezeHitFactor = 6.875f;
-// The slot of a knocked-back or stunned actor.
-constexpr std::int32_t KnockedSlot = 26;
 constexpr std::int32_t WindUpSlot = 10;
 constexpr std::int32_t WorldEffectLayer = 1;
 
@@ -58,9 +49,7 @@ Effect* TemplateB::SpawnWorldEffect(std::int32_t type, fw::Vec2f position, float
     return &EffectsManager::Instance().Layer(WorldEffectLayer).Spawn(type, position, angle, 0.0f, 0, false, 0);
 }
 
-bool TemplateB::TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) {
-    const std::int32_t hitSource = kind;
-    const fw::Vec2f direction = source;
+bool TemplateB::TakeDamage(float amount, std::int32_t hitSource, fw::Vec2f direction) {
     PlayerProfile& profile = PlayerProfile::Instance();
 
     const FmodEventInstanceHandle hitSound = PlayRecordSound(11);
@@ -82,12 +71,12 @@ bool TemplateB::TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) {
         return false;
     }
 
-    const bool forcedAmount = amount >= Largest;
+    const bool outright = amount >= LargestFloat;
     float v = amount;
-    if (!forcedAmount) {
+    if (!outright) {
         if (StunTimer > 0.0f) {
             v = StunDamageFactor * amount * profile.ComputeStatLevel5Factor();
-            if (profile.IsRunFlagHeld(StunDamageFlag)) {
+            if (profile.IsRunFlagHeld(StunRunFlag)) {
                 v *= 1.1f;
             }
         }
@@ -101,7 +90,7 @@ bool TemplateB::TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) {
 
     const float healthBefore = Health;
     // A hit of the largest float only ends the actor: the score counts the health it actually took.
-    const float scored = forcedAmount ? std::max(healthBefore, 0.0f) : v;
+    const float scored = outright ? std::max(healthBefore, 0.0f) : v;
     Health -= v;
     DamageTaken += v;
     profile.AddRunScore(scored);
@@ -113,8 +102,8 @@ bool TemplateB::TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) {
     }
 
     if (Health > 0.0f) {
-        const bool calm = (Animation < 10 || Animation == KnockedSlot) && StunTimer <= 0.0f && AttackTimer < Largest &&
-                          AttackTimer > WindUp;
+        const bool calm = (Animation < 10 || Animation == KnockedSlot) && StunTimer <= 0.0f &&
+                          AttackTimer < LargestFloat && AttackTimer > WindUp;
         if (HurrySource != 5 && calm && (HurrySource == 4 || HurrySource == hitSource)) {
             AttackTimer = WindUp;
         }
@@ -127,7 +116,7 @@ bool TemplateB::TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) {
         return false;
     }
 
-    if (!forcedAmount) {
+    if (!outright) {
         profile.AddGauge(GaugeReward);
         profile.RunCounterA = MathUtil::WrappingAdd(profile.RunCounterA, 1);
         profile.IncrementTally5();
@@ -139,7 +128,7 @@ bool TemplateB::TakeDamage(float amount, std::int32_t kind, fw::Vec2f source) {
 void TemplateB::Die(std::int32_t source, float amount, fw::Vec2f direction) {
     PlayerProfile& profile = PlayerProfile::Instance();
     SoundManager& sounds = SoundManager::Instance();
-    const bool forcedAmount = amount >= Largest;
+    const bool outright = amount >= LargestFloat;
 
     if (WeaponA) {
         WeaponA->Reset();
@@ -178,13 +167,13 @@ void TemplateB::Die(std::int32_t source, float amount, fw::Vec2f direction) {
         StunExtended = false;
         StartWindUpPresentation();
     } else if (!IsLarge()) {
-        if (source == SourceForced || !forcedAmount) {
+        if (source == SourceForced || !outright) {
             SpawnWorldEffect(SmallDeathEffect, Position, MathUtil::Atan2(direction.Y, direction.X));
         }
         if (!(WeaponASummons() && (source == SourceHeavy || source == SourceRevivalEnd))) {
             DropPickups(0, direction);
         }
-        if (!forcedAmount) {
+        if (!outright) {
             PlayRecordSound(12);
         }
         Floor::Instance().SetDropPoint(Position, direction);
@@ -194,7 +183,7 @@ void TemplateB::Die(std::int32_t source, float amount, fw::Vec2f direction) {
         KnockbackTimer = 0.0f;
         ImpulseA.Timer = 0.0f;
         ImpulseB.Timer = 0.0f;
-        AttackTimer = Largest;
+        AttackTimer = LargestFloat;
         DeathTimer = DeathSequenceTime;
         DeathEffectClock = DeathEffectPeriod;
         ShakeForLargeDeath();
@@ -222,8 +211,9 @@ void TemplateB::StartWindUpPresentation() {
     WindUpSound = PlayRecordSound(PhaseB ? 5 : 1);
     const std::int32_t effect = PhaseB ? TelegraphEffectB : TelegraphEffectA;
     if (effect >= 0 && effect < EffectDatabase::Instance().Count()) {
-        TelegraphEffect = &EffectsManager::Instance().Layer(WorldEffectLayer).SpawnAttached(
-            effect, weak_from_this(), fw::Vec2f::Zero, 0.0f, WindUp, 0);
+        TelegraphEffect = &EffectsManager::Instance()
+                               .Layer(WorldEffectLayer)
+                               .SpawnAttached(effect, weak_from_this(), fw::Vec2f::Zero, 0.0f, WindUp, 0);
     }
 }
 
@@ -239,7 +229,7 @@ bool TemplateB::DeferLethalHit(std::int32_t source, float amount, fw::Vec2f dire
     float v = amount;
     if (StunTimer > 0.0f) {
         v *= profile.ComputeStatLevel5Factor();
-        if (profile.IsRunFlagHeld(StunDamageFlag)) {
+        if (profile.IsRunFlagHeld(StunRunFlag)) {
             v *= 1.1f;
         }
     }
@@ -270,10 +260,9 @@ void TemplateB::ExtendStunOnImpact() {
     if (StunTimer <= 0.0f || StunExtended || !PlayerProfile::Instance().IsOptionActive(ImpactStunOption)) {
         return;
     }
-    const float remaining =
-        KnockbackSpeed - EasingDispatcher::Ease(KnockbackEasingFamily, KnockbackEasingDirection,
-                                                KnockbackDuration - KnockbackTimer, 0.0f, KnockbackSpeed,
-                                                KnockbackDuration);
+    const float remaining = KnockbackSpeed - EasingDispatcher::Ease(KnockbackEasingFamily, KnockbackEasingDirection,
+                                                                    KnockbackDuration - KnockbackTimer, 0.0f,
+                                                                    KnockbackSpeed, KnockbackDuration);
     if (remaining >= MinimumImpactSpeed) {
         StunExtended = true;
         StunTimer += StunTime * 0.5f;

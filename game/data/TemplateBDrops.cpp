@@ -43,7 +43,8 @@ void TemplateB::DropPickups(std::int32_t count, fw::Vec2f direction) {
         // nothing would never end the payout and are passed over; the payout stops when none fits.
         auto kind = static_cast<std::int32_t>(values.size()) - 1;
         while (Reward >= 1 && s >= 1) {
-            while (kind >= 0 && (values[static_cast<std::size_t>(kind)] <= 0 || values[static_cast<std::size_t>(kind)] > s)) {
+            while (kind >= 0 &&
+                   (values[static_cast<std::size_t>(kind)] <= 0 || values[static_cast<std::size_t>(kind)] > s)) {
                 --kind;
             }
             if (kind < 0) {

@@ -1,7 +1,6 @@
 // The player's hits on a regular actor: each sets up a push (a knockback or an eased impulse), may
 // stun, and ends in TakeDamage; plus the attack delay a smash wind-up gives.
 #include <algorithm>
-#include <limits>
 
 #include "game/core/EasingDispatcher.h"
 #include "game/data/TemplateB.h"
@@ -16,18 +15,14 @@
 namespace game {
 namespace {
 
-constexpr float Largest = std::numeric_limits<float>::max();
-constexpr std::int32_t ComboOption = 12;
 constexpr std::int32_t PushStunOption = 18;
 constexpr std::int32_t LungeStunOption = 24;
-constexpr std::int32_t StunTimeFlag = 4;
 constexpr std::int32_t StatusTimeFlag = 43;
 constexpr std::int32_t StunSound = 193;
 constexpr std::int32_t StunAchievement = 14;
 constexpr std::int32_t BlastAchievement = 13;
 constexpr std::int32_t BlastEffectA = 105;
 constexpr std::int32_t BlastEffectB = 106;
-constexpr std::int32_t KnockedSlot = 26;
 constexpr float ShakeTime = 0.65f;
 constexpr float HitStunTime = 0.5f;
 constexpr float StrikeKnockbackTime = 0.1f;
@@ -45,6 +40,16 @@ constexpr std::int32_t ImpulseEasingDirection = 1;
 
 void HitStop(std::int32_t freeze, std::int32_t slow) { SmallSingletonC::Instance().SelectEntries(freeze, slow, false); }
 void Gain(std::int32_t kind, bool defeated) { ModifierRegistry::Instance().RegisterGain(kind, defeated); }
+
+// The feedback of a light or lunge hit: a short stop and the second gain kind.
+void LightOutcome(bool defeated) {
+    if (defeated) {
+        HitStop(2, 2);
+    } else {
+        HitStop(3, 3);
+    }
+    Gain(1, defeated);
+}
 
 fw::Vec2f NormalizedOrZero(fw::Vec2f v) {
     if (v != fw::Vec2f::Zero) {
@@ -119,8 +124,10 @@ void TemplateB::StartStrikeKnockback(fw::Vec2f origin, bool edgeRule) {
     fw::Vec2f v = NormalizedOrZero(ApplyArmour(LockToWallAxis(Position - origin)));
     const std::int32_t mode = PlayerProfile::Instance().GameMode;
     if (edgeRule && (mode == 6 || mode == 7)) {
-        v.X = EdgeAdjusted(v.X, Position.X + HurtBox.Left() < EdgeBandLeft, Position.X + HurtBox.Right() > EdgeBandRight);
-        v.Y = EdgeAdjusted(v.Y, Position.Y + HurtBox.Top() < EdgeBandTop, Position.Y + HurtBox.Bottom() > EdgeBandBottom);
+        v.X =
+            EdgeAdjusted(v.X, Position.X + HurtBox.Left() < EdgeBandLeft, Position.X + HurtBox.Right() > EdgeBandRight);
+        v.Y =
+            EdgeAdjusted(v.Y, Position.Y + HurtBox.Top() < EdgeBandTop, Position.Y + HurtBox.Bottom() > EdgeBandBottom);
     }
     KnockbackDirection = v;
     if (v != fw::Vec2f::Zero) {
@@ -168,7 +175,7 @@ void TemplateB::StartHeavyKnockback(fw::Vec2f direction, float timer, float spee
 bool TemplateB::ApplyStun(std::int32_t reason, bool heavy, float strength) {
     bool stunned = false;
     if (InterruptAttack(reason, Interruptible ? KnockbackDuration : 0.0f) && Interruptible) {
-        StunTimer = StunTime * (PlayerProfile::Instance().IsRunFlagHeld(StunTimeFlag) ? 1.5f : 1.0f);
+        StunTimer = StunTime * (PlayerProfile::Instance().IsRunFlagHeld(StunRunFlag) ? 1.5f : 1.0f);
         StunExtended = false;
         SoundManager::Instance().Play(StunSound);
         if (heavy && strength <= 1.0f) {
@@ -262,13 +269,7 @@ bool TemplateB::LightHit(std::int32_t attackId, fw::Vec2f origin) {
     StartStrikeKnockback(origin, false);
     ResetWalk();
     const float damage = WithMarkedBonus(PlayerProfile::Instance().ComputeAttackFactor() * 1.25f);
-    if (TakeDamage(damage, SourceLight, NormalizedOrZero(Position - origin))) {
-        HitStop(2, 2);
-        Gain(1, true);
-    } else {
-        HitStop(3, 3);
-        Gain(1, false);
-    }
+    LightOutcome(TakeDamage(damage, SourceLight, NormalizedOrZero(Position - origin)));
     return true;
 }
 
@@ -301,18 +302,12 @@ bool TemplateB::LungeHit(std::int32_t attackId, fw::Vec2f origin, fw::Vec2f dire
         StunTimer += StunTime * 0.5f;
     }
     const float damage = WithMarkedBonus(PlayerProfile::Instance().ComputeAttackFactor() * 3.75f);
-    if (TakeDamage(damage, SourceLunge, direction)) {
-        HitStop(2, 2);
-        Gain(1, true);
-    } else {
-        HitStop(3, 3);
-        Gain(1, false);
-    }
+    LightOutcome(TakeDamage(damage, SourceLunge, direction));
     return true;
 }
 
 std::int32_t TemplateB::HeavyHit(std::int32_t attackId, fw::Vec2f direction, fw::Vec2f point, float strength) {
-    if (strength >= Largest && RepeatsHit(HitKindHeavy, attackId)) {
+    if (strength >= LargestFloat && RepeatsHit(HitKindHeavy, attackId)) {
         return 0;
     }
     const float speedFactor = ConsumeComboForHeavyHit();

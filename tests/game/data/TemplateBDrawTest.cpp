@@ -209,9 +209,9 @@ TEST_F(TemplateBDraw, WrappingRoomsDrawAFrameOverAnEdgeAgainAcrossTheOtherOne) {
         ASSERT_EQ(quads.size(), c.copies.size());
         for (std::size_t i = 0; i < quads.size(); ++i) {
             const fw::Vec2f at = c.position + fw::Vec2f(72.0f, 15.0f) + c.copies[i];
-            EXPECT_EQ(quads[i].Destination(),
-                      fw::IntRect(static_cast<std::int32_t>(std::trunc(at.X)), static_cast<std::int32_t>(std::trunc(at.Y)), 8, 8))
-                << i;
+            const fw::IntRect expected(static_cast<std::int32_t>(std::trunc(at.X)),
+                                       static_cast<std::int32_t>(std::trunc(at.Y)), 8, 8);
+            EXPECT_EQ(quads[i].Destination(), expected) << i;
         }
     }
 }
