@@ -324,7 +324,8 @@ bool TemplateB::IsShotImmune() const { return false; }
 bool TemplateB::IgnoresProjectiles() const { return false; }
 float TemplateB::DeflectChance() const { return 0.0f; }
 bool TemplateB::IsAutoTargetExempt() const { return false; }
-bool TemplateB::HurtsOnTouch() const { return true; }
+// A body that still fights harms on touch; one in its death sequence or final attack no longer does.
+bool TemplateB::HurtsOnTouch() const { return Health > 0.0f; }
 OwnerRef TemplateB::GetHitSource() const { return GetOwnerRef(); }
 
 }  // namespace game

@@ -649,6 +649,10 @@ TEST_F(TemplateBHits, PlayerStrikesAndTouchesReachOnlyATargetableActor) {
     actor->State = 0;
     actor->Health = 0.0f;
     EXPECT_FALSE(actor->CanBeStruck());
+    EXPECT_FALSE(actor->HurtsOnTouch());
+    actor->DeathTimer = 1.0f;
+    EXPECT_TRUE(actor->CanBeStruck()) << "struck through its death sequence";
+    EXPECT_FALSE(actor->HurtsOnTouch()) << "but harmless";
 }
 
 }  // namespace
