@@ -453,12 +453,7 @@ public:
     static void RegisterSpawnedActorFunction();
     // Lets the wind-up effect finish and forgets it.
     void ReleaseTelegraph();
-    // Stretches the wind-up effect by seconds (declared for the attack; defined with the hit handling).
-    void StretchTelegraph(float seconds);
 
-    // Hits (declared for the update and the attack; defined with the hit handling).
-    void DropPickups(std::int32_t count, fw::Vec2f direction);
-    void FinishRevive();
     // Deals and clears damage held back during a knockback (its source and the knockback direction).
     void ApplyDeferredDamage();
     // Movement and steering: the state machine of the behaviour types, the steering of each state,
@@ -480,6 +475,58 @@ public:
                              fw::Vec2f otherCentre, fw::Vec2f otherPreviousCentre, float otherRadius);
     // After a wrap around the room edge, a knockback that has slowed down goes on as impulse A.
     void WrapKnockbackToImpulse();
+    // Hits, damage, death, drops and drawing.
+    // Hit sources handed to TakeDamage.
+    static constexpr std::int32_t SourceStrike = 0;
+    static constexpr std::int32_t SourceLunge = 1;
+    static constexpr std::int32_t SourceHeavy = 2;
+    static constexpr std::int32_t SourcePush = 3;
+    static constexpr std::int32_t SourceLight = 5;
+    static constexpr std::int32_t SourceFreeze = 7;
+    static constexpr std::int32_t SourceDeferredHeavy = 8;
+    static constexpr std::int32_t SourceRevivalEnd = 9;
+    static constexpr std::int32_t SourceDeferredBlast = 10;
+    static constexpr std::int32_t SourceForced = 13;
+    // Slots of LastHitIds.
+    static constexpr std::int32_t HitKindStrike = 0;
+    static constexpr std::int32_t HitKindLunge = 1;
+    static constexpr std::int32_t HitKindHeavy = 2;
+    static constexpr std::int32_t HitKindDelay = 3;
+    static constexpr std::int32_t HitKindLight = 4;
+    static constexpr std::int32_t HitKindBlast = 5;
+    // Frame width from which an actor is large: a death sequence, the revival's shake and the scatter.
+    static constexpr std::int32_t LargeFrameWidth = 64;
+    // A hit of the largest float ends the actor outright, past every modifier; an attack timer at it
+    // never runs out.
+    static constexpr float LargestFloat = std::numeric_limits<float>::max();
+    // The combo option: combos multiply damage and the hit sound's pitch follows them.
+    static constexpr std::int32_t ComboOption = 12;
+    // The run flag under which stunned actors take more damage and stay stunned longer.
+    static constexpr std::int32_t StunRunFlag = 4;
+    // The slot of a knocked-back or stunned actor.
+    static constexpr std::int32_t KnockedSlot = 26;
+
+    // The hit unless it leaves the actor alive: the lethal damage waits until the knockback ends (or a
+    // wall stops it) while the actor already gives its gauge reward and, when small, its pickups. True
+    // when the hit was held.
+    bool DeferLethalHit(std::int32_t source, float amount, fw::Vec2f direction);
+    // Ends the second-life transition: the drops, sounds and the area effect of a death.
+    void FinishRevive();
+    // Launches the carried reward as pickups (count < 1: the whole reward; count pickups' worth
+    // otherwise) and 4 to 7 of the smallest change along the direction (anywhere for a zero one).
+    void DropPickups(std::int32_t count, fw::Vec2f direction);
+    // Holds the attached wind-up effect seconds longer: its frames slow to fit and its life grows.
+    void StretchTelegraph(float seconds);
+    // One copy of the actor: status underlay, body with its hit flash, chill, stun stars and the
+    // vulnerable mark.
+    void DrawSprite(fw::QuadBatch& batch, fw::Vec2f offset);
+    // The aim lines of a wind-up whose weapon shows them.
+    void DrawTelegraphLines(fw::QuadBatch& batch, fw::Vec2f offset);
+    // The aim mark over the actor while it lies within the cone of the direction seen from point.
+    void DrawConeIndicator(fw::QuadBatch& batch, fw::Vec2f offset, fw::Vec2f direction, fw::Vec2f point);
+    // The entry list's frame of a prototype at the point.
+    void DrawDisplay(fw::QuadBatch& batch, fw::Vec2f point);
+    bool IsLarge() const noexcept { return FrameWidth >= LargeFrameWidth; }
 
 private:
     // The one place live weapons are made, for the clone's owner value.
@@ -528,6 +575,44 @@ private:
     void HitWallWhilePushed(Room& room, const SweepResult& contact, bool horizontal);
     // Separation from and cohesion with live actors of the same record.
     void Flock(fw::Vec2f& mainDirection, float dt);
+    // Hits, damage, death, drops and drawing.
+    // Records the attack id of the hit kind; true when it repeats the last one.
+    bool RepeatsHit(std::int32_t kind, std::int32_t attackId) noexcept;
+    // The push of a strike or light hit (no knockback running): a short plain knockback away from origin.
+    void StartStrikeKnockback(fw::Vec2f origin, bool edgeRule);
+    // Keeps only the wall's component of a push for an actor on a wall.
+    fw::Vec2f LockToWallAxis(fw::Vec2f v) const noexcept;
+    // Armour turns the push into a shake.
+    fw::Vec2f ApplyArmour(fw::Vec2f v) noexcept;
+    // Shows the slot from its first frame without the rules of SetAnimation (the glow goes out).
+    void ShowSlotDirectly(std::int32_t slot) noexcept;
+    // A walking actor stands (slot 0) at once.
+    void StopWalking() noexcept;
+    // The hit stun of a hit, which also stops a walk.
+    void ResetWalk() noexcept;
+    float WithMarkedBonus(float damage) const noexcept;
+    void AdvanceStrikeCombo();
+    // Sets the combo multiplier of a heavy hit and answers its knockback speed factor.
+    float ConsumeComboForHeavyHit();
+    // The eased knockback of a heavy hit or a stunning blast.
+    void StartHeavyKnockback(fw::Vec2f direction, float timer, float speedFactor);
+    // Interrupts the attack for a heavy hit (reason 2) or a stunning blast (reason 12); true when the
+    // actor was stunned.
+    bool ApplyStun(std::int32_t reason, bool heavy, float strength);
+    void ApplyPushImpulse(float strength, float duration, fw::Vec2f direction);
+    void ApplyStatuses();
+    float ScalePushDamage(float damage) noexcept;
+    // Attack mode 5 fires back along the direction of a hit.
+    void FireBack(fw::Vec2f direction);
+    bool WeaponASummons() const noexcept;
+    // The clean-up, screen shake and rumble of a large actor's death or revival.
+    void ShakeForLargeDeath();
+    // Plays sound number 1..21 of the record.
+    FmodEventInstanceHandle PlayRecordSound(std::int32_t number) const;
+    // An effect of the world layer; none for a number the effect table does not hold.
+    Effect* SpawnWorldEffect(std::int32_t type, fw::Vec2f position, float angle) const;
+    void StartWindUpPresentation();
+    void Die(std::int32_t source, float amount, fw::Vec2f direction);
 };
 
 }  // namespace game
