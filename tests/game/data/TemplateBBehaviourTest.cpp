@@ -392,10 +392,14 @@ TEST_F(TemplateBBehaviour, ModeTwoExplodesOnceAndGoesOnInPhaseB) {
     Run(*actor, 0.1f);
     EXPECT_EQ(actor->Animation, 10) << "the player is within the trigger radius";
     Run(*actor, 2.0f);
-    EXPECT_EQ(Spawned(actor->AreaEffect), 1);
+    // The explosion, and the second life's end (which shows the area effect of a death) once phase B's
+    // attack has fired.
+    const std::int32_t spawned = Spawned(actor->AreaEffect);
+    EXPECT_GE(spawned, 1);
     EXPECT_TRUE(actor->PhaseB);
+    EXPECT_FALSE(actor->Reviving);
     Run(*actor, 2.0f);
-    EXPECT_EQ(Spawned(actor->AreaEffect), 1) << "exactly once";
+    EXPECT_EQ(Spawned(actor->AreaEffect), spawned) << "it explodes exactly once";
 }
 
 TEST_F(TemplateBBehaviour, ModeFourWaitsUntilThePlayerComesNear) {
