@@ -205,6 +205,14 @@ public:
     void RevealRoomsB() noexcept { ++revealCounts[1]; }
     void RevealRandomRooms() noexcept { ++revealCounts[2]; }
     std::array<std::int32_t, 3> revealCounts{};
+
+    // What the player's update reads of the floor and asks of it.
+    bool IsEncounterHeld() const noexcept;
+    bool IsAnyPanelOpen() const noexcept;
+    bool IsExitOpen() const noexcept;
+    void ShowHudPrompt();
+    void EnterGameOver();
+    void ClearEventFlags();
 };
 
 }  // namespace game

@@ -249,6 +249,13 @@ public:
     std::int32_t SpawnNextWaveB(std::int32_t, bool, fw::Vec2f) { return -1; }
     std::int32_t SpawnGroupD(std::int32_t cursor, float, fw::Vec2f) { return cursor; }
 
+    // What the player's update reads of the room and asks of it: the level's spot values and the
+    // one-time event of the seat.
+    static std::int32_t LevelAnchorX() noexcept;
+    static std::int32_t LevelAnchorY() noexcept;
+    static std::int32_t LevelMetricA() noexcept;
+    void TriggerOnceEvent();
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.

@@ -173,6 +173,11 @@ public:
     // The featured actor's damage gauge: damage as a fraction of its health (0 ends a freeze).
     void AddBossDamage(float amount) noexcept { bossDamage += amount; }
     float bossDamage = 0.0f;
+
+    // The item comparison the player's interact target asks for: the HUD counters refreshed from the
+    // profile, or no comparison (-1).
+    void RefreshHudCounters();
+    std::int32_t itemComparisonSlot = -1;
 };
 
 }  // namespace game
