@@ -61,7 +61,9 @@ void Player::Update(float dt, float dtReal, fw::Vec2f move, fw::Vec2f aim, fw::V
     BufferActions(steered);
 
     fw::Vec2f acceleration = gravity;
-    Jump(steer, steered, gravity, acceleration, dt, room);
+    if (!locked) {
+        Jump(steer, steered, gravity, acceleration, dt, room);
+    }
     if (state == 3) {
         WallActions(steer, actions.hold, dt);
     }

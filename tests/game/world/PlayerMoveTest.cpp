@@ -370,6 +370,48 @@ TEST_F(PlayerMove, StartingToRunStepsAtOnceThenEvery0point3Seconds) {
     EXPECT_NEAR(p.footstepClock, 18.0f * Step - 0.3f, 1e-4f);
 }
 
+TEST_F(PlayerMove, InABaseLevelLiftRoomThePlayerFloatsWithTheInputAndLeavesAtTheTop) {
+    profile.GameMode = 1;
+    room.emplace(1, 0, 0);
+    room->templateIndex = 2;
+    Player& p = Make(100.0f, 100.0f);
+    Run(30);
+    EXPECT_EQ(p.position, fw::Vec2f(100.0f, 100.0f));
+    EXPECT_EQ(p.state, 20);
+    EXPECT_EQ(p.animation, 20);
+
+    // The speed blends in over a second, then the player drifts at 64 units a second.
+    Run(61, {0.0f, -1.0f});
+    EXPECT_EQ(p.liftBlend, 1.0f);
+    EXPECT_EQ(p.liftDirection, fw::Vec2f(0.0f, -1.0f));
+    EXPECT_NEAR(p.position.Y, 100.0f - 33.0f, 1.5f);
+    EXPECT_FALSE(p.verticalExit);
+    // Let go, it drifts on while the blend runs out.
+    Run(10);
+    EXPECT_LT(p.liftBlend, 1.0f);
+    std::int32_t guard = 0;
+    while (!p.verticalExit && guard++ < 120) {
+        Run(1, {0.0f, -1.0f});
+    }
+    EXPECT_TRUE(p.verticalExit);
+    EXPECT_LT(p.position.Y - 4.0f, 12.0f);
+}
+
+TEST_F(PlayerMove, TheZonesNeedTheGroundAndTheirRoom) {
+    room->kind = 7;
+    Player& p = Make(80.0f, StandY);
+    Run(2);
+    ASSERT_TRUE(p.IsOnGround());
+    EXPECT_TRUE(p.IsInZoneUpgrade());  // (72, 152, 32, 32)
+    EXPECT_FALSE(p.IsInZoneAltLine());
+    Run(1, {}, Jumping());
+    EXPECT_FALSE(p.IsInZoneUpgrade());
+    room->templateIndex = 1;
+    Run(120);
+    EXPECT_TRUE(p.IsOnGround());
+    EXPECT_FALSE(p.IsInZoneUpgrade());
+}
+
 TEST_F(PlayerMove, AZeroStepOnlyRunsTheHitFlash) {
     Player& p = Make(100.0f, 50.0f);
     p.hitFlashStep = 0;
