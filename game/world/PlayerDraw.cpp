@@ -134,7 +134,7 @@ void Player::DrawOverlay(fw::QuadBatch& batch, fw::Vec2f camera) const {
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
     const std::shared_ptr<fw::Texture2DObject> sheet = catalog.GetTexture(SheetIndex, SheetSet);
     const std::shared_ptr<fw::Texture2DObject> overlay = catalog.GetTexture(OverlayIndex, SheetSet);
-    const FrameStrip& pieces = catalog.GetPlayerOverlayFrames();
+    const FrameStrip& overlayRects = catalog.GetPlayerOverlayFrames();
     const fw::IntRect solid = catalog.GetSolidTexel1();
     const fw::PackedColor frameColour = catalog.GetDarkColour();
     const fw::PackedColor coneColour = catalog.GetLineColour();
@@ -142,7 +142,7 @@ void Player::DrawOverlay(fw::QuadBatch& batch, fw::Vec2f camera) const {
     if (PlayerProfile::Instance().IsOptionActive(AimConeOption) && superAimDirection != fw::Vec2f::Zero) {
         const fw::Vec2f centre = Pixel(camera, position);
         const float a = std::atan2(superAimDirection.Y, superAimDirection.X);
-        if (const fw::IntRect* wedge = Entry(pieces, 0); wedge != nullptr && wedge->Height > 0) {
+        if (const fw::IntRect* wedge = Entry(overlayRects, 0); wedge != nullptr && wedge->Height > 0) {
             const auto w = static_cast<float>(wedge->Width);
             const auto h = static_cast<float>(wedge->Height);
             batch.DrawAtPosition(overlay, centre, *wedge, coneColour * 0.5f, a, fw::Vec2f(0.0f, h / 2.0f),
@@ -159,13 +159,13 @@ void Player::DrawOverlay(fw::QuadBatch& batch, fw::Vec2f camera) const {
 
     const std::int32_t x = fw::TruncateToInt32(camera.X);
     const std::int32_t y = fw::TruncateToInt32(camera.Y);
-    if (const fw::IntRect* bar = Entry(pieces, 1)) {
+    if (const fw::IntRect* bar = Entry(overlayRects, 1)) {
         for (const auto& [top, flip] : {std::pair{y, fw::QuadFlip::None}, std::pair{y + 224, fw::QuadFlip::MirrorY}}) {
             batch.DrawToRectangleEx(overlay, fw::IntRect(x + 16, top, bar->Width, bar->Height), *bar, frameColour,
                                     0.0f, fw::Vec2f::Zero, flip, 0.0f);
         }
     }
-    if (const fw::IntRect* bar = Entry(pieces, 2)) {
+    if (const fw::IntRect* bar = Entry(overlayRects, 2)) {
         for (const auto& [left, flip] : {std::pair{x, fw::QuadFlip::MirrorX}, std::pair{x + 320, fw::QuadFlip::None}}) {
             batch.DrawToRectangleEx(overlay, fw::IntRect(left, y, bar->Width, bar->Height), *bar, frameColour, 0.0f,
                                     fw::Vec2f::Zero, flip, 0.0f);

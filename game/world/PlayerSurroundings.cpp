@@ -132,12 +132,12 @@ void Player::TouchRoomObjects(bool locked, Room& room) {
         return;
     }
     SpriteAnimation& roomObject = *here->Animation();
-    const fw::IntRect piece = here->Bounds();
-    const fw::Vec2f centre((static_cast<float>(cellX + piece.X) + static_cast<float>(piece.Width) * 0.5f) * CellSize,
-                           (static_cast<float>(cellY + piece.Y) + static_cast<float>(piece.Height) * 0.5f) * CellSize);
+    const fw::IntRect extent = here->Bounds();
+    const fw::Vec2f centre((static_cast<float>(cellX + extent.X) + static_cast<float>(extent.Width) * 0.5f) * CellSize,
+                           (static_cast<float>(cellY + extent.Y) + static_cast<float>(extent.Height) * 0.5f) * CellSize);
     const bool standingStill = state == 0 && moveAnimation == StandingAnimation;
-    for (std::int32_t r = cellY + piece.Y; r < cellY + piece.Y + piece.Height; ++r) {
-        for (std::int32_t c = cellX + piece.X; c < cellX + piece.X + piece.Width; ++c) {
+    for (std::int32_t r = cellY + extent.Y; r < cellY + extent.Y + extent.Height; ++r) {
+        for (std::int32_t c = cellX + extent.X; c < cellX + extent.X + extent.Width; ++c) {
             const SpriteInstance* sprite = at(c, r);
             if (sprite == nullptr || sprite->Animation().get() != &roomObject) {
                 continue;

@@ -173,11 +173,11 @@ TEST_F(PlayerDrawTest, TheOverlayFramesThePlayfieldAndShadesTheFourBands) {
         EXPECT_EQ(quads[4 + i].Destination(), bands[i]) << i;
         EXPECT_EQ(quads[4 + i].Colour, SpriteAtlasCatalog::Instance().GetDarkColour()) << i;
     }
-    const FrameStrip& pieces = SpriteAtlasCatalog::Instance().GetPlayerOverlayFrames();
+    const FrameStrip& overlayRects = SpriteAtlasCatalog::Instance().GetPlayerOverlayFrames();
     EXPECT_EQ(quads[0].Destination().X, 88);
     EXPECT_EQ(quads[1].Destination().Y, 15 + 224);
     EXPECT_TRUE(quads[1].MirroredY());
-    EXPECT_EQ(quads[2].Source(), pieces[2]);
+    EXPECT_EQ(quads[2].Source(), overlayRects[2]);
     EXPECT_TRUE(quads[2].MirroredX());
     EXPECT_EQ(quads[3].Destination().X, 72 + 320);
 }
