@@ -234,6 +234,13 @@ public:
     bool IsFreeInCurrentRoom(fw::Vec2f point) const;
     void ScatterObjects(fw::Vec2f launch);
     void MusicStepForEncounter(bool advance);
+    // What the player's update reads of the floor and asks of it.
+    bool IsEncounterHeld() const noexcept;
+    bool IsAnyPanelOpen() const noexcept;
+    bool IsExitOpen() const noexcept;
+    void ShowHudPrompt();
+    void EnterGameOver();
+    void ClearEventFlags();
 };
 
 }  // namespace game

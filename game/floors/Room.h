@@ -340,6 +340,8 @@ public:
     // Brings in the members of actor group C whose spawn entry carries number, each at its own point and
     // announced by a spawn marker at the reference point; nothing while any member of the group is active.
     void SpawnGroupC(std::int32_t number, fw::Vec2f referencePoint);
+    // The one-time event of the seat, which the player's update asks of the room.
+    void TriggerOnceEvent();
 
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;

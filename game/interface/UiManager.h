@@ -181,6 +181,10 @@ public:
 
 private:
     std::int32_t shortBankingStarts_ = 0;
+    // The item comparison the player's interact target asks for: the HUD counters refreshed from the
+    // profile, or no comparison (-1).
+    void RefreshHudCounters();
+    std::int32_t itemComparisonSlot = -1;
 };
 
 }  // namespace game

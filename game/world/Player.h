@@ -19,8 +19,13 @@
 #include "game/world/SlashEffect.h"
 #include "game/world/StatusIcon.h"
 
+namespace fw {
+class QuadBatch;
+}
+
 namespace game {
 
+class Effect;
 class InteractiveObject;
 class Room;
 class RoomActor;
@@ -371,6 +376,41 @@ public:
     float dashRecoverTimer = 0.0f;
     fw::Vec2f reachPoint;
 
+    // Per-step update and drawing.
+    // The seven gameplay actions, each true while its binding is held.
+    struct Actions {
+        bool shoot = false;
+        bool jump = false;
+        bool attack = false;
+        bool smash = false;
+        bool dash = false;
+        bool hold = false;
+        bool super = false;
+    };
+    // Advances the player by one step: dt is the world step (0 freezes everything but the hit flash),
+    // dtReal the step scaled by game speed only; move, aim and stick are the input vectors (y down).
+    void Update(float dt, float dtReal, fw::Vec2f move, fw::Vec2f aim, fw::Vec2f stick, const Actions& actions,
+                Room& room);
+    // The character, its orb, muzzle flash, aim line, status icons, shockwaves and slashes, offset by the
+    // camera (the playfield's place on the screen).
+    void Draw(fw::QuadBatch& batch, fw::Vec2f camera) const;
+    // The super attack's aim cone and the frame around the playfield.
+    void DrawOverlay(fw::QuadBatch& batch, fw::Vec2f camera) const;
+    void StartMuzzleFlash() noexcept;
+    // The puff of an empty gun; nothing while a muzzle animation runs.
+    void StartEmptyPuff();
+    // Longest move of one step, swept in samples of at most a unit; a hit circle's path is tested in at
+    // most this many samples.
+    static constexpr std::int32_t MaxSweepSamples = 512;
+    // Challenge option slot whose selection makes the floor harmful.
+    static constexpr std::int32_t HarmfulFloorSelection = 9;
+    // Close moves (melee, smash, dash) and the gun (aim, orb, shots, super attack), run inside Update.
+    void UpdateDashMotion(float dt, const Actions& actions, Room& room);
+    void BufferActions(const Actions& actions);
+    void LandingImpact(Room& room, bool fromAir);
+    void UpdateGun(float dt, float dtReal, fw::Vec2f aim, fw::Vec2f stick, const Actions& actions, Room& room);
+    void UpdateCloseMoves(float dt, const Actions& actions, Room& room);
+
 private:
     // The template of the equipped weapon; null for a weapon without one.
     const WeaponTemplate* ItemTemplate() const;
@@ -381,6 +421,44 @@ private:
     float GaugeThreshold() const;
     void ClampGauge();
     void Defeat();
+
+    // Per-step update: its slices.
+    void StepHitFlash(float dt);
+    void StepInvulnerability(float dt);
+    void StepTimers(float dt, bool jump, Room& room);
+    fw::Vec2f ChooseGravity();
+    bool DropThrough(fw::Vec2f move, const Actions& actions, Room& room);
+    void StartJump(fw::Vec2f& acceleration, fw::Vec2f gravity, float dt);
+    void WallJump(fw::Vec2f& acceleration, fw::Vec2f gravity, float dt);
+    void Jump(fw::Vec2f move, const Actions& actions, fw::Vec2f gravity, fw::Vec2f& acceleration, float dt,
+              Room& room);
+    void WallActions(fw::Vec2f move, bool hold, float dt);
+    void MoveHorizontally(fw::Vec2f move, bool hold, float dt);
+    void MoveInAir(float input, float dt);
+    void Integrate(fw::Vec2f acceleration, float dt);
+    void EndRise(bool jump, fw::Vec2f start, float dt);
+    SweepResult Sweep(fw::Vec2f start, Room& room);
+    void WrapAtEdges(Room& room);
+    // The wall, ground and ceiling the sweep met; true when the player stands on the ground.
+    bool ApplyContacts(const SweepResult& contact, Room& room);
+    void StepHarmfulFloor(bool onGround, float dt, Room& room);
+    void TouchRoomObjects(bool locked, Room& room);
+    void UpdateLift(fw::Vec2f move, float dt);
+    void ChooseInteractTarget(Room& room);
+    void UpdateZones(Room& room);
+    void UpdateExits(Room& room);
+    void UpdateSeat(float dt, Room& room);
+    void TakeTouchHarm();
+    void ChooseAnimation(fw::Vec2f move, Room& room, float dt);
+    void SpawnMovementEffects(float dt, Room& room);
+    void SpawnTrail(float dt);
+    void UpdateStatusIcons(float dt);
+    // The feet are at or below the top of the main floor (level 1 and rooms of kind 10 only).
+    bool FeetOnMainFloor(const Room& room, float& groundTop) const;
+    // The layer's effect of a type the effect table holds; none for any other type.
+    static Effect* SpawnEffect(std::int32_t layer, std::int32_t type, fw::Vec2f at, float angle, std::int32_t flip);
+    void DrawBody(fw::QuadBatch& batch, fw::Vec2f camera) const;
+    void DrawGun(fw::QuadBatch& batch, fw::Vec2f camera) const;
 };
 
 }  // namespace game

@@ -173,6 +173,14 @@ void Player::SuppressAttack() noexcept {
 }
 
 void Player::UpdateHitRecovery(float dt) {
+    StepInvulnerability(dt);
+    StepHitFlash(dt);
+    if (hitGraceTimer > 0.0f) {
+        hitGraceTimer -= dt;
+    }
+}
+
+void Player::StepInvulnerability(float dt) {
     if (invulnerabilityTimer > 0.0f) {
         invulnerabilityTimer -= dt;
         // The hurt pose holds still; the blinking starts after it.
@@ -184,6 +192,9 @@ void Player::UpdateHitRecovery(float dt) {
             }
         }
     }
+}
+
+void Player::StepHitFlash(float dt) {
     if (hitFlashStep >= 0) {
         hitFlashClock += dt;
         if (hitFlashClock >= HitFlashStepSeconds) {
@@ -194,9 +205,6 @@ void Player::UpdateHitRecovery(float dt) {
                 Floor::Instance().SetCurrentRoomPhase(0);
             }
         }
-    }
-    if (hitGraceTimer > 0.0f) {
-        hitGraceTimer -= dt;
     }
 }
 

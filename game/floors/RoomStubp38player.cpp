@@ -1,0 +1,7 @@
+#include "game/floors/Room.h"
+
+namespace game {
+
+void Room::TriggerOnceEvent() {}
+
+}  // namespace game

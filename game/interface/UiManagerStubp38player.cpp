@@ -1,0 +1,7 @@
+#include "game/interface/UiManager.h"
+
+namespace game {
+
+void UiManager::RefreshHudCounters() {}
+
+}  // namespace game
