@@ -179,12 +179,13 @@ public:
     void StartShortBanking() noexcept;
     std::int32_t ShortBankingStarts() const noexcept { return shortBankingStarts_; }
 
-private:
-    std::int32_t shortBankingStarts_ = 0;
     // The item comparison the player's interact target asks for: the HUD counters refreshed from the
     // profile, or no comparison (-1).
     void RefreshHudCounters();
     std::int32_t itemComparisonSlot = -1;
+
+private:
+    std::int32_t shortBankingStarts_ = 0;
 };
 
 }  // namespace game
