@@ -487,6 +487,8 @@ void TemplateB::ApplyRecoil(const std::shared_ptr<Weapon>& weapon, const FireRes
     }
     ImpulseA.Direction = direction;
     ImpulseA.Speed = speed;
+    // The result's third value is the recoil's wall factor.
+    ImpulseA.WallFactor = result.groupValues[2];
     if (EasedKnockback && KnockbackTimer > 0.0f) {
         KnockbackStagger = KnockbackTimer;
     }
