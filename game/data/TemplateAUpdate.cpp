@@ -271,7 +271,7 @@ void TemplateA::MoveByKnockback(Room& room, float dt) {
     }
     KnockbackTime -= dt;
     if (KnockbackTime <= 0.0f && dt > 0.0f) {
-        // Only the part of the step still inside the knockback moves.
+        // Only the share of the step still inside the knockback moves.
         speed *= 1.0f - (-KnockbackTime) / dt;
     }
     PreviousPosition = Position;

@@ -63,7 +63,7 @@ fw::Vec2f StepImpulse(TemplateBImpulse& impulse, float dt) {
     if (impulse.Timer > 0.0f) {
         return impulse.Direction * speed;
     }
-    // The frame it runs out counts only the part it was still running.
+    // The frame it runs out counts only the share it was still running.
     const float overshoot = -impulse.Timer;
     impulse.Timer = 0.0f;
     return impulse.Direction * (speed * (1.0f - overshoot / dt));
