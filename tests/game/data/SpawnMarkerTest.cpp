@@ -210,11 +210,7 @@ protected:
     }
     template <typename DrawFn>
     std::vector<QueuedQuad> QueuedBy(DrawFn&& draw) {
-        batch->Begin();
-        draw(*batch);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return testsupport::QueueAndRead(*batch, draw);
     }
 
     std::unique_ptr<fw::QuadBatch> batch;

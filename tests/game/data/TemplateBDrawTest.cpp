@@ -60,11 +60,7 @@ protected:
 
     template <typename DrawFn>
     std::vector<QueuedQuad> QueuedBy(DrawFn&& draw) {
-        batch->Begin();
-        draw(*batch);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return testsupport::QueueAndRead(*batch, draw);
     }
 
     // A live actor at (100, 80) on sheet 7: slot 0 two frames of width x height, drawn with its

@@ -55,11 +55,7 @@ protected:
     }
     template <typename DrawFunction>
     std::vector<QueuedQuad> Draw(DrawFunction&& draw) {
-        batch->Begin();
-        draw(*batch);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return testsupport::QueueAndRead(*batch, draw);
     }
     static const FrameStrip& IconRow(std::int32_t phase) {
         return SpriteAtlasCatalog::Instance().GetPlayerDigitsLarge()[static_cast<std::size_t>(phase)];

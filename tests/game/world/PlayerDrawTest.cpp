@@ -68,11 +68,7 @@ protected:
     }
     template <typename DrawFunction>
     std::vector<QueuedQuad> Draw(DrawFunction&& draw) {
-        batch->Begin();
-        draw(*batch);
-        std::vector<QueuedQuad> quads = testsupport::ReadQueuedQuads(*batch);
-        batch->End();
-        return quads;
+        return testsupport::QueueAndRead(*batch, draw);
     }
     std::vector<QueuedQuad> DrawPlayer() {
         return Draw([&](fw::QuadBatch& b) { player->Draw(b, Camera); });
