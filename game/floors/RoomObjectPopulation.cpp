@@ -151,8 +151,8 @@ void Room::PlaceShopObjects(Room& room) {
     ObjectFiller fill(3);
     // Each object is made as soon as its kind is drawn: equipment draws its options then.
     std::size_t slot = 0;
-    const auto place = [&](std::int32_t kind) {
-        fill.Make(slot, kind, InteractiveObject::PendingState, priceMode, false,
+    const auto place = [&](std::int32_t objectKind) {
+        fill.Make(slot, objectKind, InteractiveObject::PendingState, priceMode, false,
                   128.0f + 40.0f * static_cast<float>(slot), y);
         ++slot;
     };
@@ -211,8 +211,8 @@ void Room::PlaceKindZeroObject(Room& room) {
 
 void Room::PlaceChestRoomObjects(Room& room) {
     ObjectFiller fill(6);
-    const auto make = [&fill](std::size_t slot, std::int32_t kind) {
-        fill.Make(slot, kind, InteractiveObject::WaitingState, InteractiveObject::CurrencyPrice, true);
+    const auto make = [&fill](std::size_t slot, std::int32_t objectKind) {
+        fill.Make(slot, objectKind, InteractiveObject::WaitingState, InteractiveObject::CurrencyPrice, true);
     };
     make(0, fill.Draw(0, 0, false, false));
     make(1, KeyKind);
