@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
+#include "framework/base/BinaryWriter.h"
 #include "framework/base/Errors.h"
 #include "game/data/TemplateBDatabase.h"
 #include "game/floors/FloorLayoutGenerator.h"
@@ -65,7 +67,17 @@ void SetUpTables() {
     });
     fw::BinaryReader reader(actors.Payload());
     database.Read(reader);
+    // The records here are bare (no frames, weapons or effects): rooms hold no live actors.
+    game::Room::SetActorMakers([](const game::TemplateB&, float, float) { return std::shared_ptr<game::RoomActor>(); },
+                               [](const game::TemplateA&) { return std::shared_ptr<game::RoomActor>(); });
     game::GameSettings::Instance().SetTutorialMode(game::PlayerProfile::IntroductionCompleted);
+}
+
+std::vector<std::uint8_t> Bytes(const game::RunSnapshot& snapshot) {
+    std::vector<std::uint8_t> bytes;
+    fw::BinaryWriter writer(bytes);
+    snapshot.Write(writer);
+    return bytes;
 }
 
 }  // namespace
@@ -100,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    if (!(profile.Snapshot == snapshot)) {
+    // Compared as stored bytes: a mutated snapshot may hold NaNs, which never compare equal.
+    if (Bytes(profile.Snapshot) != Bytes(snapshot)) {
         std::abort();
     }
     return 0;
