@@ -1,5 +1,5 @@
-// Room actor operations of the regular actor that do nothing yet: each goes to its own source file
-// as the actor's behaviour is built.
+// Room actor queries and notices that a regular actor answers with nothing: it is never featured, has
+// no name, angle, extents or sight points of its own, and ignores the player's hit and notice.
 #include <span>
 #include <string>
 

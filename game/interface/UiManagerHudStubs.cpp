@@ -8,4 +8,7 @@ void UiManager::StartShortBanking() noexcept {
     ++shortBankingStarts_;
 }
 
+// The item comparison's counters are the HUD's; until it lands there is nothing to refresh.
+void UiManager::RefreshHudCounters() {}
+
 }  // namespace game

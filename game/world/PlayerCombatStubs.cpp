@@ -1,3 +1,5 @@
+// Player operations of the close moves, the dash and the gun, whose own behaviour comes with the
+// player's combat; until then they keep the frame flow going.
 #include "game/floors/Room.h"
 #include "game/world/Player.h"
 

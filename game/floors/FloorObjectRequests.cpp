@@ -1,3 +1,4 @@
+// What interactive objects ask of the floor when they are bought and broken.
 #include <algorithm>
 
 #include "game/floors/Floor.h"

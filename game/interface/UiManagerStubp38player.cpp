@@ -1,7 +1,0 @@
-#include "game/interface/UiManager.h"
-
-namespace game {
-
-void UiManager::RefreshHudCounters() {}
-
-}  // namespace game
