@@ -354,6 +354,9 @@ public:
     void UpdatePhase(float phaseDt);
     // The music of the room's encounter: the index of group B's first entry, 0 without one.
     std::int32_t EncounterMusicIndex() const noexcept;
+    // The player took the device's choice: both device animations play their closing run, the
+    // floor's player leaves the device, the room shakes and its objects are nudged.
+    void TriggerDeviceSecond();
 
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "game/data/ManagerS2.h"
+#include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/menus/GameSettings.h"
+#include "game/services/SmallSingletonD.h"
+#include "game/world/Player.h"
 #include "tools/harness/TestRoomActor.h"
 
 namespace game {
@@ -253,6 +256,30 @@ TEST_F(RoomWavesTest, EncounterMusicIsGroupBsFirstIndex) {
     room.spawnListB.push_back(RoomSpawnEntry{.group = 0, .index = 3});
     room.spawnListB.push_back(RoomSpawnEntry{.group = 0, .index = 5});
     EXPECT_EQ(room.EncounterMusicIndex(), 3);
+}
+
+TEST_F(RoomWavesTest, TakingTheDeviceChoiceRestartsBothAnimationsAndFreesThePlayer) {
+    Player player(0.0f, 0.0f);
+    player.HideInDevice();
+    Floor& floor = Floor::Instance();
+    Player* const previous = floor.GetPlayer();
+    floor.SetPlayer(&player);
+    SmallSingletonD::Instance().Reset();
+    room.deviceStateA = 2;
+    room.deviceStateB = 2;
+    room.deviceTimerA = room.deviceTimerB = 0.05f;
+    room.deviceFrameA = room.deviceFrameB = 7;
+
+    room.TriggerDeviceSecond();
+    floor.SetPlayer(previous);
+
+    EXPECT_EQ(room.deviceStateA, 3);
+    EXPECT_EQ(room.deviceStateB, 3);
+    EXPECT_EQ(room.deviceTimerA + room.deviceTimerB, 0.0f);
+    EXPECT_EQ(room.deviceFrameA + room.deviceFrameB, 0);
+    EXPECT_FALSE(player.IsPortalActive());
+    EXPECT_FLOAT_EQ(SmallSingletonD::Instance().GetStrength(0), 12.5f);
+    SmallSingletonD::Instance().Reset();
 }
 
 }  // namespace
