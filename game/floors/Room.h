@@ -252,10 +252,14 @@ public:
 
     // Waves handed to the actor manager (directly or through spawn markers at the reference point):
     // the wave number handed out, -1 when the group has none left; group D answers its new cursor.
-    // Nothing is handed out until rooms release their spawn groups.
-    std::int32_t SpawnNextWave(std::int32_t, bool, fw::Vec2f) { return -1; }
-    std::int32_t SpawnNextWaveB(std::int32_t, bool, fw::Vec2f) { return -1; }
-    std::int32_t SpawnGroupD(std::int32_t cursor, float, fw::Vec2f) { return cursor; }
+    // An actor the manager refuses stays with the room and goes out first on a later pass, which
+    // then answers one below the first wave asked for so that the next pass asks for it again.
+    // A pass from wave 0 starts the room's fight afresh and forgets what was held back.
+    std::int32_t SpawnNextWave(std::int32_t firstWave, bool immediate, fw::Vec2f referencePoint);
+    std::int32_t SpawnNextWaveB(std::int32_t firstWave, bool immediate, fw::Vec2f referencePoint);
+    // Releases the timed entries from the cursor on whose time has come; a refused entry stops the
+    // scan and is asked for again next time.
+    std::int32_t SpawnGroupD(std::int32_t cursor, float elapsed, fw::Vec2f referencePoint);
 
     // Features (landmark, secret spot, chest) and drawing.
     // Decides the room's secret spot (6x4 tiles) or its landmark (6x6 tiles); true when it has one.
@@ -343,6 +347,17 @@ public:
     // The one-time event of the seat, which the player's update asks of the room.
     void TriggerOnceEvent();
 
+    // The current room's waves, short effect phase and per-frame update.
+    // Sets the short effect phase (0, 2 or 4 start a two-step run); 2 is ignored while flashing is reduced.
+    void SetPhase(std::int32_t value);
+    // Advances the phase by the unscaled frame time: one step every 0.075 s, idle after the second.
+    void UpdatePhase(float phaseDt);
+    // The music of the room's encounter: the index of group B's first entry, 0 without one.
+    std::int32_t EncounterMusicIndex() const noexcept;
+    // The player took the device's choice: both device animations play their closing run, the
+    // floor's player leaves the device, the room shakes and its objects are nudged.
+    void TriggerDeviceSecond();
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.
@@ -356,6 +371,10 @@ private:
     std::optional<fw::IntPoint2> FindFeatureArea(std::int32_t height, std::int32_t hazardCellRows) const;
     void DrawContents(fw::QuadBatch& batch, fw::IntPoint2 offset) const;
     void DrawDecoration(fw::QuadBatch& batch, fw::IntPoint2 offset) const;
+
+    // Waves: actors of groups A and B that the actor manager refused, handed over on a later pass.
+    std::vector<std::shared_ptr<RoomActor>> heldWaveA_;
+    std::vector<std::shared_ptr<RoomActor>> heldWaveB_;
 };
 
 }  // namespace game
