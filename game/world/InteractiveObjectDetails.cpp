@@ -109,24 +109,25 @@ const std::string& EntryName(std::int32_t kind) {
 
 // The equipment's weapon numbers and the band of its rating, when the kind names a known weapon.
 struct WeaponFigures {
+    bool known = false;
     std::int32_t a = 0;
     std::int32_t b = 0;
     std::int32_t band = 0;
 };
 
-std::optional<WeaponFigures> WeaponOf(std::int32_t kind) {
+WeaponFigures WeaponOf(std::int32_t kind) {
     const std::span<const std::int32_t> table = ConstantTables::Instance().GetWeaponTemplateTable();
     const std::int32_t equipment = kind - InteractiveObject::FirstEquipmentKind;
     if (equipment < 0 || equipment >= static_cast<std::int32_t>(table.size())) {
-        return std::nullopt;
+        return {};
     }
     const WeaponTemplateDatabase& weapons = WeaponTemplateDatabase::Instance();
     const std::int32_t index = table[static_cast<std::size_t>(equipment)];
     if (index < 0 || index >= weapons.Count()) {
-        return std::nullopt;
+        return {};
     }
     const WeaponTemplate& weapon = weapons.Get(index);
-    return WeaponFigures{weapon.Count, weapon.Amount, weapons.ValueBand(weapon.Interval)};
+    return WeaponFigures{true, weapon.Count, weapon.Amount, weapons.ValueBand(weapon.Interval)};
 }
 
 void Fill(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet, const fw::IntRect& fill,
@@ -207,12 +208,12 @@ void InteractiveObject::DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset) cons
     const float c1 = counterWidth(counters.first);
     const float c2 = counterWidth(counters.second);
     float header = c1 + c2;
-    const std::optional<WeaponFigures> weapon = IsEquipment() ? WeaponOf(kind) : std::nullopt;
+    const WeaponFigures weapon = IsEquipment() ? WeaponOf(kind) : WeaponFigures{};
     float numberA = 0.0f;
     float numberB = 0.0f;
-    if (weapon) {
-        numberA = static_cast<float>(Trunc(font->MeasureNumber(weapon->a, 1.0f)));
-        numberB = static_cast<float>(Trunc(font->MeasureNumber(weapon->b, 1.0f)));
+    if (weapon.known) {
+        numberA = static_cast<float>(Trunc(font->MeasureNumber(weapon.a, 1.0f)));
+        numberB = static_cast<float>(Trunc(font->MeasureNumber(weapon.b, 1.0f)));
         header = numberA + numberB + EquipmentHeaderExtra;
         for (std::int32_t i = FirstHeaderIcon; i <= BarIcon; ++i) {
             header += WidthOf(FrameAt(ui.objectDetailGlyphs, i));
@@ -279,7 +280,7 @@ void InteractiveObject::DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset) cons
         manager.DrawCounterBox(batch, frameRight - Trunc(c1) - Trunc(c2), frame.Y + 2, counters.second->amount,
                                counters.second->icon, false);
     }
-    if (weapon) {
+    if (weapon.known) {
         const std::int32_t iconY = frame.Y + 2;
         std::int32_t x = frameRight - Trunc(header);
         const auto icon = [&](std::int32_t i, std::int32_t gapBefore) {
@@ -295,16 +296,16 @@ void InteractiveObject::DrawDetails(fw::QuadBatch& batch, fw::Vec2f offset) cons
             x += Trunc(measured);
         };
         icon(FirstHeaderIcon, 0);
-        number(weapon->a, numberA, NumberAColour);
+        number(weapon.a, numberA, NumberAColour);
         icon(FirstHeaderIcon + 1, 4);
-        number(weapon->b, numberB, NumberBColour);
+        number(weapon.b, numberB, NumberBColour);
         icon(FirstHeaderIcon + 2, 0);
         icon(FirstHeaderIcon + 3, 5);
         x += 1;
         if (const fw::IntRect* bar = FrameAt(ui.objectDetailGlyphs, BarIcon)) {
             DrawIcon(batch, sheet, bar, x, iconY, palette[BarColour]);
-            if (weapon->band > 0) {
-                const fw::IntRect filled(bar->X, bar->Y, 2 * weapon->band, bar->Height);
+            if (weapon.band > 0) {
+                const fw::IntRect filled(bar->X, bar->Y, 2 * weapon.band, bar->Height);
                 DrawIcon(batch, sheet, &filled, x, iconY, palette[NumberBColour]);
             }
         }
