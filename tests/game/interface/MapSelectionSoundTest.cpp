@@ -16,13 +16,10 @@ class MapSelectionSoundTest : public testsupport::SoundKitFixture {
 protected:
     void SetUp() override {
         SoundKitFixture::SetUp();
-        SoundManager& sound = SoundManager::Instance();
-        ASSERT_TRUE(sound.Initialize());
-        sound.LoadBank(0);
-        for (int step = 0; step < 10 && sound.IsLoadingBanks(); ++step) {
-            sound.Update();
+        StartSoundManager(SoundManager::Instance());
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_FALSE(sound.IsLoadingBanks());
         saved_ = std::make_unique<UiManager>(UiManager::Instance());
     }
     void TearDown() override {
