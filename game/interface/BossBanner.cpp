@@ -9,7 +9,7 @@
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/core/TextRenderer.h"
 #include "game/core/TextTables.h"
-#include "game/interface/InterfacePieces.h"
+#include "game/interface/HudPieces.h"
 #include "game/interface/UiManager.h"
 #include "game/services/SmallSingletonD.h"
 
@@ -66,8 +66,8 @@ void UiManager::ClearBossDamage() noexcept {
     Hud.BossDamageTimer = 0.0f;
 }
 
-void UiManager::DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int32_t bossIndex, float t,
-                               bool alternate, float healthFraction, bool playerFlag) {
+void UiManager::DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int32_t bossIndex, float t, bool alternate,
+                               float healthFraction, bool playerFlag) {
     if (t < 0.0f) {
         return;
     }
@@ -105,8 +105,9 @@ void UiManager::DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int3
             }
             const std::int32_t frame = LetterFrame(t, u, shown);
             if (frame >= 0) {
-                const fw::IntRect glyph = Map.LargeGlyphRects[static_cast<std::size_t>(c - U'A')][static_cast<std::size_t>(frame)];
-                pieces::DrawAt(batch, sheet, glyph, pen, top - 7, fw::PackedColor::White);
+                const fw::IntRect glyph =
+                    Map.LargeGlyphRects[static_cast<std::size_t>(c - U'A')][static_cast<std::size_t>(frame)];
+                hud::DrawPieceAt(batch, sheet, pen, top - 7, glyph, fw::PackedColor::White);
             }
             pen += LetterAdvance;
         }
@@ -133,14 +134,14 @@ void UiManager::DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int3
 
     // The bar fills up once, then follows the health; a fill or chunk never reaches past the bar.
     const float age = t - shown - 1.1f;
-    const float fill = age < BarFillUpTime ? EasingQuad::EaseOut(age, 0.0f, 1.0f, BarFillUpTime)
-                                           : std::max(healthFraction, 0.0f);
+    const float fill =
+        age < BarFillUpTime ? EasingQuad::EaseOut(age, 0.0f, 1.0f, BarFillUpTime) : std::max(healthFraction, 0.0f);
     std::int32_t fillWidth = std::min(fw::TruncateToInt32(fill * static_cast<float>(bar.Width)), bar.Width);
     if (fillWidth <= 0 && alive) {
         fillWidth = 1;
     }
     if ((age >= BarFillUpTime && alive) || playerFlag) {
-        pieces::DrawAt(batch, sheet, bar, bx, barY, Map.BossBarBackColor);
+        hud::DrawPieceAt(batch, sheet, bx, barY, bar, Map.BossBarBackColor);
     }
     const std::int32_t chunkEnd =
         std::min(fw::TruncateToInt32((fill + Hud.BossDamage) * static_cast<float>(bar.Width)), bar.Width);
@@ -148,11 +149,11 @@ void UiManager::DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int3
     if (chunkWidth > 0) {
         const fw::Vec2f shake = SmallSingletonD::Instance().GetOffset(ChunkShakeChannel);
         const fw::IntRect part(bar.X + fillWidth, bar.Y, chunkWidth, bar.Height);
-        pieces::DrawAt(batch, sheet, part, bx + fillWidth + fw::TruncateToInt32(shake.X),
-                       barY + fw::TruncateToInt32(shake.Y),
-                       Hud.BossDamageTimer > ChunkWhiteUntil ? fw::PackedColor::White : Map.BossBarTextColor);
+        hud::DrawPieceAt(batch, sheet, bx + fillWidth + fw::TruncateToInt32(shake.X),
+                         barY + fw::TruncateToInt32(shake.Y), part,
+                         Hud.BossDamageTimer > ChunkWhiteUntil ? fw::PackedColor::White : Map.BossBarTextColor);
     }
-    pieces::DrawAt(batch, sheet, fw::IntRect(bar.X, bar.Y, fillWidth, bar.Height), bx, barY, Map.BossBarFillColor);
+    hud::DrawPieceAt(batch, sheet, bx, barY, fw::IntRect(bar.X, bar.Y, fillWidth, bar.Height), Map.BossBarFillColor);
 }
 
 }  // namespace game

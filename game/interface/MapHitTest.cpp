@@ -1,5 +1,5 @@
 #include "framework/math/IntRect.h"
-#include "game/interface/InterfacePieces.h"
+#include "game/interface/ActiveInput.h"
 #include "game/interface/UiManager.h"
 
 namespace game {
@@ -22,7 +22,7 @@ std::optional<fw::IntPoint2> UiManager::HitTestMapCell(const CellGrid<std::int32
     const std::int32_t oy = py + pitch * ((MapLayoutCells - grid.Height()) / 2) + 11;
     const fw::IntRect cursor = Map.MapCursorFrames[0];
 
-    const std::optional<fw::IntPoint2> pointer = pieces::ActivePointer();
+    const std::optional<fw::IntPoint2> pointer = activeinput::Pointer();
     fw::IntPoint2& last = Shared.Panels.LastPointerPosition;
     if (!pointer) {
         return std::nullopt;

@@ -8,7 +8,8 @@
 #include "game/core/TextRenderer.h"
 #include "game/core/TextTables.h"
 #include "game/floors/Room.h"
-#include "game/interface/InterfacePieces.h"
+#include "game/interface/ActiveInput.h"
+#include "game/interface/HudPieces.h"
 #include "game/interface/UiManager.h"
 #include "game/menus/GameSettings.h"
 #include "game/services/PlayerProfile.h"
@@ -66,10 +67,10 @@ std::string_view KindName(const Room* room) {
         case 1: return texts.GetSection3Text(0);
         case 2: return texts.GetSection3Text(4);
         case 3:
-            return texts.GetSection3Text(
-                PlayerProfile::Instance().GetGameMode() == TemplateSwapMode && room->TemplateIndex() == SwappedTemplate
-                    ? 9
-                    : 5);
+            return texts.GetSection3Text(PlayerProfile::Instance().GetGameMode() == TemplateSwapMode &&
+                                                 room->TemplateIndex() == SwappedTemplate
+                                             ? 9
+                                             : 5);
         case 4: return texts.GetSection3Text(6);
         case 5:
             switch (room->SubKind()) {
@@ -149,7 +150,7 @@ void UiManager::DrawMapCell(fw::QuadBatch& batch, const std::shared_ptr<fw::Text
     const std::int32_t pitch = glyph.Width + 2;
     const std::int32_t x = originX + pitch * offsetX;
     const std::int32_t y = originY + pitch * offsetY;
-    pieces::DrawAt(batch, texture, glyph, x, y, fw::PackedColor::White);
+    hud::DrawPieceAt(batch, texture, x, y, glyph, fw::PackedColor::White);
     if (state != StateEntered) {
         return;
     }
@@ -175,11 +176,11 @@ void UiManager::DrawMapCell(fw::QuadBatch& batch, const std::shared_ptr<fw::Text
             (doors & c.bit) == 0) {
             continue;
         }
-        pieces::Draw(batch, texture, c.rect, fill, Shared.HighlightColor);
+        hud::DrawPiece(batch, texture, c.rect, fill, Shared.HighlightColor);
     }
     if (room->HasPendingObjects()) {
         const fw::IntRect mark = glyphs[PendingMarkEntry];
-        pieces::DrawAt(batch, texture, mark, x + w + 1 - mark.Width, y - 2, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, texture, x + w + 1 - mark.Width, y - 2, mark, fw::PackedColor::White);
     }
 }
 
@@ -193,13 +194,13 @@ void UiManager::DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>
     const std::int32_t px = (ScreenWidth - panel.Width) / 2;
     const std::int32_t py = (ScreenHeight - panel.Height) / 2;
 
-    pieces::Draw(batch, sheet, fw::IntRect(0, 0, ScreenWidth, ScreenHeight), catalog.GetSolidTexel1(),
-                 catalog.GetDarkColour() * 0.85f);
-    pieces::Draw(batch, sheet, fw::IntRect(px, py, panel.Width, panel.Height), panel, fw::PackedColor::White);
+    hud::DrawPiece(batch, sheet, fw::IntRect(0, 0, ScreenWidth, ScreenHeight), catalog.GetSolidTexel1(),
+                   catalog.GetDarkColour() * 0.85f);
+    hud::DrawPiece(batch, sheet, fw::IntRect(px, py, panel.Width, panel.Height), panel, fw::PackedColor::White);
     DrawCounterRow(batch, px + panel.Width + 3, py + 2);
 
-    const std::optional<fw::IntPoint2> pointer = pieces::ActivePointer();
-    const bool touch = pieces::IsTouchPlay();
+    const std::optional<fw::IntPoint2> pointer = activeinput::Pointer();
+    const bool touch = activeinput::IsTouchPlay();
     const std::int32_t xs = touch ? 20 : 0;
     const std::int32_t ys = touch ? -21 : 0;
     const TextTables& texts = TextTables::Instance();
@@ -213,8 +214,8 @@ void UiManager::DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>
     const auto language = static_cast<std::size_t>(GameSettings::Instance().Language());
     if (language < titles.size() && titles[language].size() > static_cast<std::size_t>(MapTitleEntry)) {
         const fw::IntRect title = titles[language][MapTitleEntry];
-        pieces::DrawAt(batch, catalog.GetTexture(PromptSheet, InterfaceSet), title, px, py - title.Height,
-                       Shared.HighlightColor);
+        hud::DrawPieceAt(batch, catalog.GetTexture(PromptSheet, InterfaceSet), px, py - title.Height, title,
+                         Shared.HighlightColor);
     }
 
     if (font) {
@@ -233,14 +234,14 @@ void UiManager::DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>
     const fw::IntRect upright = Map.MapPanelArrowRects[1][0];
     const std::int32_t arrowY = py + panel.Height / 2 - across.Height / 2;
     const std::int32_t arrowX = px + panel.Width / 2 - upright.Width / 2;
-    pieces::DrawAt(batch, sheet, across, px + panel.Width + 2 - across.Width, arrowY, fw::PackedColor::White);
+    hud::DrawPieceAt(batch, sheet, px + panel.Width + 2 - across.Width, arrowY, across, fw::PackedColor::White);
     if (sheet) {
         batch.DrawToRectangleEx(sheet, fw::IntRect(px - 2, arrowY, across.Width, across.Height), across,
                                 fw::PackedColor::White, 0.0f, fw::Vec2f::Zero, fw::QuadFlip::MirrorX, 0.0f);
         batch.DrawToRectangleEx(sheet, fw::IntRect(arrowX, py + 1, upright.Width, upright.Height), upright,
                                 fw::PackedColor::White, 0.0f, fw::Vec2f::Zero, fw::QuadFlip::MirrorY, 0.0f);
     }
-    pieces::DrawAt(batch, sheet, upright, arrowX, py + panel.Height - 1 - upright.Height, fw::PackedColor::White);
+    hud::DrawPieceAt(batch, sheet, arrowX, py + panel.Height - 1 - upright.Height, upright, fw::PackedColor::White);
 
     const std::int32_t pitch = Map.MapCellRects[0].Width + 2;
     const std::int32_t ox = px + pitch * ((MapLayoutCells - grid.Width()) / 2) + 9;
@@ -254,15 +255,15 @@ void UiManager::DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>
 
     // The strip replaces the cursor while it runs; the cursor's first frame stays on the cell left.
     if (Map.MapStripFrame >= 0 && Map.MapStripFrame < static_cast<std::int32_t>(Map.MapStripFrames.size())) {
-        pieces::DrawAt(batch, sheet, Map.MapStripFrames[static_cast<std::size_t>(Map.MapStripFrame)],
-                       ox + pitch * Map.SelectedMapX - 11, oy + pitch * Map.SelectedMapY - 67, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, sheet, ox + pitch * Map.SelectedMapX - 11, oy + pitch * Map.SelectedMapY - 67,
+                         Map.MapStripFrames[static_cast<std::size_t>(Map.MapStripFrame)], fw::PackedColor::White);
     } else if (Map.MapStripFrame < 0 && Hud.MapCursorFrame >= 0 &&
                Hud.MapCursorFrame < static_cast<std::int32_t>(Map.MapCursorFrames.size())) {
         const bool onLeftCell = Hud.MapCursorFrame == 1;
         const std::int32_t cellX = onLeftCell ? Map.PreviousMapX : Map.SelectedMapX;
         const std::int32_t cellY = onLeftCell ? Map.PreviousMapY : Map.SelectedMapY;
-        pieces::DrawAt(batch, sheet, Map.MapCursorFrames[static_cast<std::size_t>(Hud.MapCursorFrame)],
-                       ox + pitch * cellX - 3, oy + pitch * cellY - 3, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, sheet, ox + pitch * cellX - 3, oy + pitch * cellY - 3,
+                         Map.MapCursorFrames[static_cast<std::size_t>(Hud.MapCursorFrame)], fw::PackedColor::White);
     }
 
     DrawMapSlotList(batch, py + panel.Height, (ScreenWidth - panel.Width) / 2 - SlotListMargin);
@@ -298,14 +299,14 @@ void UiManager::DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::
         y -= TextHeight(*font, label, labelWidth);
         DrawText(*font, label, static_cast<float>(SlotListLeft + ringWidth), y, labelWidth, palette[3]);
         // An id past the icon table has no icon.
-        if (slot < 0 || static_cast<std::size_t>(slot) >= iconRows.size() || iconRows[static_cast<std::size_t>(slot)].size() < 3 ||
-            rings.size() < 3) {
+        if (slot < 0 || static_cast<std::size_t>(slot) >= iconRows.size() ||
+            iconRows[static_cast<std::size_t>(slot)].size() < 3 || rings.size() < 3) {
             continue;
         }
         const fw::IntRect icon = iconRows[static_cast<std::size_t>(slot)][2];
         const fw::IntRect place(3, fw::TruncateToInt32(y) - 3, icon.Width, icon.Height);
-        pieces::Draw(batch, icons, place, icon, fw::PackedColor::White);
-        pieces::Draw(batch, icons, place, rings[2], palette[5]);
+        hud::DrawPiece(batch, icons, place, icon, fw::PackedColor::White);
+        hud::DrawPiece(batch, icons, place, rings[2], palette[5]);
     }
 }
 

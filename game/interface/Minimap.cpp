@@ -2,7 +2,7 @@
 
 #include "framework/graphics/QuadBatch.h"
 #include "game/core/SpriteAtlasCatalog.h"
-#include "game/interface/InterfacePieces.h"
+#include "game/interface/HudPieces.h"
 #include "game/interface/UiManager.h"
 #include "game/menus/GuidePresenter.h"
 #include "game/services/PlayerProfile.h"
@@ -29,7 +29,7 @@ void UiManager::DrawMinimap(fw::QuadBatch& batch, const CellGrid<std::int32_t>& 
         return;
     }
     const std::shared_ptr<fw::Texture2DObject> sheet = SpriteAtlasCatalog::Instance().GetTexture(0, InterfaceSet);
-    pieces::DrawAt(batch, sheet, Shared.CornerButtonRect, FrameX, FrameY, fw::PackedColor::White);
+    hud::DrawPieceAt(batch, sheet, FrameX, FrameY, Shared.CornerButtonRect, fw::PackedColor::White);
     for (std::int32_t dy = -Reach; dy <= Reach; ++dy) {
         for (std::int32_t dx = -Reach; dx <= Reach; ++dx) {
             DrawMapCell(batch, sheet, Map.MinimapRoomRects, grid, rooms, CellOriginX, CellOriginY, currentX, currentY,
@@ -56,16 +56,16 @@ void UiManager::DrawMinimap(fw::QuadBatch& batch, const CellGrid<std::int32_t>& 
     }
     const auto& arrows = Map.MinimapArrowRects;
     if (right) {
-        pieces::DrawAt(batch, sheet, arrows[0], 465, 38, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, sheet, 465, 38, arrows[0], fw::PackedColor::White);
     }
     if (left) {
-        pieces::DrawAt(batch, sheet, arrows[1], 413, 38, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, sheet, 413, 38, arrows[1], fw::PackedColor::White);
     }
     if (up) {
-        pieces::DrawAt(batch, sheet, arrows[2], 437, 14, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, sheet, 437, 14, arrows[2], fw::PackedColor::White);
     }
     if (down) {
-        pieces::DrawAt(batch, sheet, arrows[3], 437, 66, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, sheet, 437, 66, arrows[3], fw::PackedColor::White);
     }
 }
 

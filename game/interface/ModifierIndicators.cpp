@@ -5,7 +5,8 @@
 #include "framework/base/FloatConvert.h"
 #include "framework/graphics/QuadBatch.h"
 #include "game/core/SpriteAtlasCatalog.h"
-#include "game/interface/InterfacePieces.h"
+#include "game/interface/ActiveInput.h"
+#include "game/interface/HudPieces.h"
 #include "game/interface/UiManager.h"
 #include "game/services/ModifierRegistry.h"
 
@@ -65,17 +66,17 @@ void UiManager::DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_
         const fw::IntRect glyph = row[static_cast<std::size_t>(glyphs[k])];
         edge -= glyph.Width;
         lefts[k] = edge;
-        pieces::DrawAt(batch, texture, glyph, edge, top, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, texture, edge, top, glyph, fw::PackedColor::White);
     }
     if (cycle >= 1) {
         const std::int32_t c = std::min(cycle, 3);
         const fw::IntRect badge(1608 + 26 * c, 665, 25, 25);
         const std::int32_t raise = c == 3 ? 2 : (c == 2 ? 1 : 0);
-        const std::int32_t badgeTop = (pieces::IsTouchPlay() ? y + 21 : y - 9) - raise;
-        pieces::DrawAt(batch, texture, badge, lefts[2], badgeTop, fw::PackedColor::White);
+        const std::int32_t badgeTop = (activeinput::IsTouchPlay() ? y + 21 : y - 9) - raise;
+        hud::DrawPieceAt(batch, texture, lefts[2], badgeTop, badge, fw::PackedColor::White);
     }
     const fw::IntRect times = row[TimesGlyph];
-    pieces::DrawAt(batch, texture, times, edge - times.Width, top, fw::PackedColor::White);
+    hud::DrawPieceAt(batch, texture, edge - times.Width, top, times, fw::PackedColor::White);
 
     if (style.Row != PlainRow) {
         return;
@@ -90,10 +91,10 @@ void UiManager::DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_
         if (fraction > 0.5f) {
             const fw::IntRect softer = Indicators.LargeDigitRects[FillEdgeRow][g];
             const fw::IntRect part(softer.X, softer.Y, softer.Width, std::min(rows + 1, softer.Height));
-            pieces::DrawAt(batch, texture, part, lefts[k], top, fw::PackedColor::White);
+            hud::DrawPieceAt(batch, texture, lefts[k], top, part, fw::PackedColor::White);
         }
         const fw::IntRect part(fill.X, fill.Y, fill.Width, std::min(rows, fill.Height));
-        pieces::DrawAt(batch, texture, part, lefts[k], top, fw::PackedColor::White);
+        hud::DrawPieceAt(batch, texture, lefts[k], top, part, fw::PackedColor::White);
     }
 }
 
@@ -102,7 +103,7 @@ void UiManager::DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shar
     const ModifierRegistry& registry = ModifierRegistry::Instance();
     const fw::IntRect pixel = SpriteAtlasCatalog::Instance().GetSolidTexel1();
     const auto rect = [&](std::int32_t rx, std::int32_t ry, std::int32_t w, std::int32_t h, fw::PackedColor colour) {
-        pieces::Draw(batch, texture, fw::IntRect(rx, ry, w, h), pixel, colour);
+        hud::DrawPiece(batch, texture, fw::IntRect(rx, ry, w, h), pixel, colour);
     };
     const fw::PackedColor white = fw::PackedColor::White;
     const auto& palette = Shared.Palette;
@@ -162,9 +163,9 @@ void UiManager::DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shar
     for (std::int32_t i = 0; i < count; ++i) {
         const GainRecord mark = k == 1 ? registry.SummarizeB(i) : registry.SummarizeA(i);
         const std::int32_t h = mark.Amount;
-        const fw::PackedColor colour =
-            mark.Kind >= 0 && mark.Kind < static_cast<std::int32_t>(palette.size()) ? palette[static_cast<std::size_t>(mark.Kind)]
-                                                                                : white;
+        const fw::PackedColor colour = mark.Kind >= 0 && mark.Kind < static_cast<std::int32_t>(palette.size())
+                                           ? palette[static_cast<std::size_t>(mark.Kind)]
+                                           : white;
         switch (mark.Frame) {
             case 1: rect(o + 1, base - 1, 10, 1, colour); break;
             case 2:
@@ -176,7 +177,7 @@ void UiManager::DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shar
                 rect(l, top - 1, 1, h, colour);
                 rect(o + 6, top, 1, h, colour);
                 if (mark.Doubled) {
-                    pieces::Draw(batch, texture, fw::IntRect(o + 10, top + (h - 4) / 2, 1, 2), flagPiece, colour);
+                    hud::DrawPiece(batch, texture, fw::IntRect(o + 10, top + (h - 4) / 2, 1, 2), flagPiece, colour);
                 }
                 base = top;
                 break;
@@ -189,7 +190,7 @@ void UiManager::DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shar
                     rect(o + 4, base - 3, 1, 1, colour);
                 }
                 if (mark.Doubled) {
-                    pieces::DrawAt(batch, texture, flagPiece, o + 8, top + (h - 4) / 2, colour);
+                    hud::DrawPieceAt(batch, texture, o + 8, top + (h - 4) / 2, flagPiece, colour);
                 }
                 base = top;
                 break;

@@ -12,7 +12,8 @@ using fw::IntRect;
 using fw::PackedColor;
 
 IntRect Letter(char c, std::int32_t frame) {
-    return UiManager::Instance().Map.LargeGlyphRects[static_cast<std::size_t>(c - 'A')][static_cast<std::size_t>(frame)];
+    return UiManager::Instance()
+        .Map.LargeGlyphRects[static_cast<std::size_t>(c - 'A')][static_cast<std::size_t>(frame)];
 }
 
 // The playfield's origin (72, 15): letters from y 8, the bar at (131, 21), 217 x 6.
@@ -20,9 +21,8 @@ class BossBannerTest : public MapAndBannerTest {
 protected:
     std::vector<testsupport::QueuedQuad> Banner(std::int32_t boss, float t, float health, bool alternate = false,
                                                 bool playerFlag = false) {
-        return Queued([&](fw::QuadBatch& b) {
-            Ui().DrawBossBanner(b, 72.0f, 15.0f, boss, t, alternate, health, playerFlag);
-        });
+        return Queued(
+            [&](fw::QuadBatch& b) { Ui().DrawBossBanner(b, 72.0f, 15.0f, boss, t, alternate, health, playerFlag); });
     }
     static std::vector<IntRect> Sources(const std::vector<testsupport::QueuedQuad>& quads) {
         std::vector<IntRect> rects;
@@ -45,10 +45,7 @@ TEST_F(BossBannerTest, TheNamesLettersFollowTheirTimeline) {
         std::size_t letters;
     };
     const Case cases[] = {
-        {0.12f, {2, 1, 0}, 3},
-        {0.52f, {7, 7, 7, 7, 6, 5, 4, 3, 2, 1}, 10},
-        {1.02f, {10}, 10},
-        {1.2f, {12}, 10},
+        {0.12f, {2, 1, 0}, 3}, {0.52f, {7, 7, 7, 7, 6, 5, 4, 3, 2, 1}, 10}, {1.02f, {10}, 10}, {1.2f, {12}, 10},
         {1.96f, {14}, 10},
     };
     const char name[] = "ABCDEFGHIJ";

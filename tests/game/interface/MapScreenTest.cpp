@@ -154,7 +154,9 @@ TEST_F(MapScreenTest, TheCursorLeavesFromTheOldCellAndTheStripReplacesIt) {
     UsePad();
     TestFloor floor(5, 5);  // cells from (213, 108)
     const auto& frames = Ui().Map.MapCursorFrames;
-    const auto cursor = [&](std::int32_t frame) { return Destinations(WithSource(Screen(floor, 0, 0), frames[frame])); };
+    const auto cursor = [&](std::int32_t frame) {
+        return Destinations(WithSource(Screen(floor, 0, 0), frames[frame]));
+    };
 
     Ui().SelectMapCell(1, 1, true);
     EXPECT_EQ(Ui().Hud.MapCursorFrame, 2);

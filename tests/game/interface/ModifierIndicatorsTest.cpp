@@ -13,7 +13,8 @@ using fw::IntRect;
 using fw::PackedColor;
 
 IntRect Glyph(std::int32_t row, std::int32_t glyph) {
-    return UiManager::Instance().Indicators.LargeDigitRects[static_cast<std::size_t>(row)][static_cast<std::size_t>(glyph)];
+    return UiManager::Instance()
+        .Indicators.LargeDigitRects[static_cast<std::size_t>(row)][static_cast<std::size_t>(glyph)];
 }
 IntRect Top(const IntRect& piece, std::int32_t rows) { return IntRect(piece.X, piece.Y, piece.Width, rows); }
 
@@ -31,9 +32,8 @@ protected:
     }
     std::vector<testsupport::QueuedQuad> Multiplier(std::int32_t whole, std::int32_t tenths, std::int32_t frame,
                                                     float factor) {
-        return Queued([&](fw::QuadBatch& b) {
-            Ui().DrawMultiplierIndicator(b, sheet, 17, 212, whole, tenths, frame, factor);
-        });
+        return Queued(
+            [&](fw::QuadBatch& b) { Ui().DrawMultiplierIndicator(b, sheet, 17, 212, whole, tenths, frame, factor); });
     }
     std::vector<testsupport::QueuedQuad> Progress(std::int32_t kind) {
         return Queued([&](fw::QuadBatch& b) { Ui().DrawFloorProgressIndicator(b, sheet, 17, 100, kind); });
@@ -48,7 +48,8 @@ TEST_F(ModifierIndicatorsTest, TheMultiplierIsLaidOutRightToLeftAndJoltsOnTheFir
         std::int32_t row;
         std::int32_t dx, dy;
     };
-    const Case cases[] = {{0, 0, 0, 0}, {1, 0, 2, 0}, {2, 0, 1, 0}, {13, 2, 0, -1}, {14, 3, 0, 0}, {20, 4, 0, 0}, {7, 0, 0, 0}};
+    const Case cases[] = {{0, 0, 0, 0},  {1, 0, 2, 0},  {2, 0, 1, 0}, {13, 2, 0, -1},
+                          {14, 3, 0, 0}, {20, 4, 0, 0}, {7, 0, 0, 0}};
     for (const Case& c : cases) {
         const auto quads = Multiplier(1, 5, c.frame, 0.0f);
         ASSERT_EQ(quads.size(), 4u) << "frame " << c.frame << ": nothing fills at factor 0";
@@ -165,13 +166,13 @@ TEST_F(ModifierIndicatorsTest, TheProgressChartStacksTheStepsGainsAboveItsRequir
     meter.Update(false, false, 0.1f);
     ASSERT_EQ(meter.SummarizeA(0).Frame, 3);
     EXPECT_EQ(marks(), (std::vector<IntRect>{IntRect(468, 117 - h0, 1, h0), IntRect(469, 118 - h0, 1, h0),
-                                            IntRect(468, 117 - h0 - h1, 1, h1), IntRect(469, 118 - h0 - h1, 1, h1)}));
+                                             IntRect(468, 117 - h0 - h1, 1, h1), IntRect(469, 118 - h0 - h1, 1, h1)}));
     // Settled: a column pair each, and a dot above the baseline for the first.
     meter.Update(false, false, 0.1f);
     ASSERT_EQ(meter.SummarizeA(0).Frame, 0);
     EXPECT_EQ(marks(), (std::vector<IntRect>{IntRect(468, 118 - h0, 1, h0 - 1), IntRect(469, 119 - h0, 1, h0 - 1),
-                                            IntRect(467, 115, 1, 1), IntRect(468, 118 - h0 - h1, 1, h1 - 1),
-                                            IntRect(469, 119 - h0 - h1, 1, h1 - 1)}));
+                                             IntRect(467, 115, 1, 1), IntRect(468, 118 - h0 - h1, 1, h1 - 1),
+                                             IntRect(469, 119 - h0 - h1, 1, h1 - 1)}));
 
     // Kind 8 marks the previous step (none yet) over this step's requirement; kind 1 that of the
     // step before, none at the first index. Kinds 2-6 draw only their figure of the stored total,
@@ -202,17 +203,28 @@ TEST_F(ModifierIndicatorsTest, FiguresOfTheStoredTotal) {
     };
     const std::int32_t o = 463, l = 468, b = 118;
     const std::map<std::int32_t, std::vector<Rect>> figures = {
-        {2, {{IntRect(o + 4, b - v - 1, 1, v - 1), white}, {IntRect(l, b - v, 1, v - 1), white},
-             {IntRect(o + 6, b - v + 1, 1, v - 1), white}, {IntRect(o + 7, b - v + 2, 1, v - 1), white},
-             {IntRect(o + 3, b + v - 4, 1, 1), white}}},
-        {3, {{IntRect(l, b - v, 1, v - 1), white}, {IntRect(o + 6, b - v + 1, 1, v - 1), white},
-             {IntRect(o + 4, b + v - 3, 1, 1), white}}},
-        {5, {{IntRect(l, b - v, 1, v - 1), white}, {IntRect(o + 6, b - v + 1, 1, v - 1), white},
-             {IntRect(l, b - v + 4, 1, v - 9), palette[5]}, {IntRect(o + 6, b - v + 5, 1, v - 9), palette[5]},
-             {IntRect(o + 4, b + v - 3, 1, 1), white}}},
-        {6, {{IntRect(l, b - v, 1, v - 1), white}, {IntRect(o + 6, b - v + 1, 1, v - 1), white},
-             {IntRect(l, b - v + 1, 1, v - 3), palette[4]}, {IntRect(o + 6, b - v + 1, 1, v - 3), palette[4]},
-             {IntRect(o + 4, b + v - 3, 1, 1), white}}},
+        {2,
+         {{IntRect(o + 4, b - v - 1, 1, v - 1), white},
+          {IntRect(l, b - v, 1, v - 1), white},
+          {IntRect(o + 6, b - v + 1, 1, v - 1), white},
+          {IntRect(o + 7, b - v + 2, 1, v - 1), white},
+          {IntRect(o + 3, b + v - 4, 1, 1), white}}},
+        {3,
+         {{IntRect(l, b - v, 1, v - 1), white},
+          {IntRect(o + 6, b - v + 1, 1, v - 1), white},
+          {IntRect(o + 4, b + v - 3, 1, 1), white}}},
+        {5,
+         {{IntRect(l, b - v, 1, v - 1), white},
+          {IntRect(o + 6, b - v + 1, 1, v - 1), white},
+          {IntRect(l, b - v + 4, 1, v - 9), palette[5]},
+          {IntRect(o + 6, b - v + 5, 1, v - 9), palette[5]},
+          {IntRect(o + 4, b + v - 3, 1, 1), white}}},
+        {6,
+         {{IntRect(l, b - v, 1, v - 1), white},
+          {IntRect(o + 6, b - v + 1, 1, v - 1), white},
+          {IntRect(l, b - v + 1, 1, v - 3), palette[4]},
+          {IntRect(o + 6, b - v + 1, 1, v - 3), palette[4]},
+          {IntRect(o + 4, b + v - 3, 1, 1), white}}},
     };
     for (const auto& [kind, rects] : figures) {
         const auto quads = Progress(kind);
