@@ -148,9 +148,9 @@ void UiManager::DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int3
     const std::int32_t chunkWidth = chunkEnd - fillWidth;
     if (chunkWidth > 0) {
         const fw::Vec2f shake = SmallSingletonD::Instance().GetOffset(ChunkShakeChannel);
-        const fw::IntRect part(bar.X + fillWidth, bar.Y, chunkWidth, bar.Height);
+        const fw::IntRect chunk(bar.X + fillWidth, bar.Y, chunkWidth, bar.Height);
         hud::DrawPieceAt(batch, sheet, bx + fillWidth + fw::TruncateToInt32(shake.X),
-                         barY + fw::TruncateToInt32(shake.Y), part,
+                         barY + fw::TruncateToInt32(shake.Y), chunk,
                          Hud.BossDamageTimer > ChunkWhiteUntil ? fw::PackedColor::White : Map.BossBarTextColor);
     }
     hud::DrawPieceAt(batch, sheet, bx, barY, fw::IntRect(bar.X, bar.Y, fillWidth, bar.Height), Map.BossBarFillColor);

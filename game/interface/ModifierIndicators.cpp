@@ -90,11 +90,11 @@ void UiManager::DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_
         const float fraction = filled - std::floor(filled);
         if (fraction > 0.5f) {
             const fw::IntRect softer = Indicators.LargeDigitRects[FillEdgeRow][g];
-            const fw::IntRect part(softer.X, softer.Y, softer.Width, std::min(rows + 1, softer.Height));
-            hud::DrawPieceAt(batch, texture, lefts[k], top, part, fw::PackedColor::White);
+            const fw::IntRect cut(softer.X, softer.Y, softer.Width, std::min(rows + 1, softer.Height));
+            hud::DrawPieceAt(batch, texture, lefts[k], top, cut, fw::PackedColor::White);
         }
-        const fw::IntRect part(fill.X, fill.Y, fill.Width, std::min(rows, fill.Height));
-        hud::DrawPieceAt(batch, texture, lefts[k], top, part, fw::PackedColor::White);
+        const fw::IntRect cut(fill.X, fill.Y, fill.Width, std::min(rows, fill.Height));
+        hud::DrawPieceAt(batch, texture, lefts[k], top, cut, fw::PackedColor::White);
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(ModifierIndicatorsTest, TheMultiplierIsLaidOutRightToLeftAndJoltsOnTheFir
         EXPECT_EQ(quads[3].Source(), Glyph(c.row, 11));
         EXPECT_EQ(quads[3].Destination(), IntRect(432 + c.dx, y, 7, 17));
     }
-    // A whole part past one digit shows its last digit's glyph, never a glyph past the row.
+    // A whole number past one digit shows its last digit's glyph, never a glyph past the row.
     EXPECT_EQ(Multiplier(12, 3, 0, 0.0f)[2].Source(), Glyph(0, 9));
 }
 
