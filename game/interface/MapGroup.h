@@ -13,10 +13,10 @@ namespace game {
 struct MapGroup {
     MapGroup();
 
-    // Minimap rooms by map cell kind; the last entry is the current-room marker.
+    // Cell glyphs, one layout on both views: entry 0 blinks on the current room, entries 1 + 2k and
+    // 2 + 2k are the entered and plain glyphs of room kind k, the last entry is the pending mark.
     std::array<fw::IntRect, 24> MinimapRoomRects{};
     std::array<fw::IntRect, 4> MinimapArrowRects{};
-    // Map screen cells by map cell kind; the last entry is the current-room marker.
     std::array<fw::IntRect, 24> MapCellRects{};
     std::array<std::array<fw::IntRect, 3>, 2> MapPanelArrowRects{};
     std::array<fw::IntRect, 5> MapCursorFrames{};
@@ -24,6 +24,13 @@ struct MapGroup {
     fw::IntRect MapPanelRect;
     // The map strip's animation frame: -1 while idle.
     std::int32_t MapStripFrame = -1;
+    // The map screen's selected cell, the one selected before it, and whether the pointer was over
+    // the travel prompt at the last draw. Kept while the map is closed.
+    std::int32_t SelectedMapX = 0;
+    std::int32_t SelectedMapY = 0;
+    std::int32_t PreviousMapX = 0;
+    std::int32_t PreviousMapY = 0;
+    bool MapPromptHovered = false;
     std::array<fw::IntRect, 7> CounterIconRects{};
     // The boss banner's large letters: 26 rows of 16 frames.
     std::array<std::array<fw::IntRect, 16>, 26> LargeGlyphRects{};

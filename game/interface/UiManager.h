@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "game/interface/CodexGroup.h"
 #include "game/interface/CurrencyGroup.h"
 #include "game/interface/HealthGroup.h"
+#include "game/interface/HudGroup.h"
 #include "game/interface/LevelGroup.h"
 #include "game/interface/MapGroup.h"
 #include "game/interface/MessagePanelGroup.h"
@@ -20,13 +22,17 @@
 #include "game/interface/ModifierIndicatorGroup.h"
 #include "game/interface/SharedGroup.h"
 #include "game/interface/UpgradeTreeGroup.h"
+#include "game/services/CellGrid.h"
 
 namespace fw {
 class QuadBatch;
-}
+class Texture2DObject;
+}  // namespace fw
 
 namespace game {
 
+class Player;
+class Room;
 class SpriteAtlasCatalog;
 class TextRenderer;
 
@@ -170,10 +176,6 @@ public:
     std::int32_t weaponItemValue = 0;
     float weaponGaugeCapacity = 0.0f;
 
-    // The featured actor's damage gauge: damage as a fraction of its health (0 ends a freeze).
-    void AddBossDamage(float amount) noexcept { bossDamage += amount; }
-    float bossDamage = 0.0f;
-
     // HUD operations the world calls before the HUD draws them (UiManagerHudStubs.cpp): the short
     // banking popup of a purchase the player cannot pay plays only while no popup runs; counted here.
     void StartShortBanking() noexcept;
@@ -184,8 +186,53 @@ public:
     void RefreshHudCounters();
     std::int32_t itemComparisonSlot = -1;
 
+    // Floor map screen, minimap, map pointer pick, floor-modifier indicators and boss banner.
+    // The program's own texts of the map screen's header and of the name of a room of kind 10.
+    static constexpr const char* MapHeaderText = "FLOOR";
+    static constexpr const char* MapKindTenName = "UNCHARTED";
+    // The cell of the floor's map grid under a pointer that moved since the last look: only cells of
+    // state 3 other than the selected one; none when nothing is picked.
+    std::optional<fw::IntPoint2> HitTestMapCell(const CellGrid<std::int32_t>& grid);
+    // Moves the selection (sound 93 when it changes) and restarts the cursor: a fresh selection
+    // skips the frame on the cell that was left. A running strip stops.
+    void SelectMapCell(std::int32_t x, std::int32_t y, bool fresh);
+    void StartMapStrip() noexcept;
+    bool IsMapStripStopped() const noexcept { return Map.MapStripFrame < 0; }
+    bool IsMapPromptHovered() const noexcept { return Map.MapPromptHovered; }
+    // The whole floor over the dimmed game, with the counter row, the travel prompt, the selected
+    // room's kind and the run's slots.
+    void DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
+                       const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX, std::int32_t currentY,
+                       bool canTravel);
+    // One cell (centre + offset) of either view, placed by offset from the origin; cells of state 2
+    // and 3 with a room of kind 0-10 only.
+    void DrawMapCell(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                     const std::array<fw::IntRect, 24>& glyphs, const CellGrid<std::int32_t>& grid,
+                     const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t originX, std::int32_t originY,
+                     std::int32_t centreX, std::int32_t centreY, std::int32_t offsetX, std::int32_t offsetY,
+                     bool current) const;
+    // The boss banner's damage chunk: a hit's share of the boss's health rests 0.8 s, then drains.
+    void AddBossDamage(float amount);
+    void ClearBossDamage() noexcept;
+    // The boss's name in large letters, then its subtitle and health bar; (x, y) is the playfield's
+    // origin and t the banner clock (nothing while negative).
+    void DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int32_t bossIndex, float t, bool alternate,
+                        float healthFraction, bool playerFlag);
+    // The HUD's state and the three draws the HUD draw calls.
+    HudGroup Hud;
+    void DrawMinimap(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
+                     const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX, std::int32_t currentY);
+    void DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                                 std::int32_t rightMargin, std::int32_t y, std::int32_t whole, std::int32_t tenths,
+                                 std::int32_t frame, float remainingFactor);
+    void DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                                    std::int32_t rightMargin, std::int32_t y, std::int32_t kind);
+
 private:
     std::int32_t shortBankingStarts_ = 0;
+
+    // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
+    void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;
 };
 
 }  // namespace game

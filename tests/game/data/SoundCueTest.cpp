@@ -14,13 +14,7 @@ class SoundCueTest : public testsupport::SoundKitFixture {
 protected:
     void SetUp() override {
         SoundKitFixture::SetUp();
-        SoundManager& sound = SoundManager::Instance();
-        ASSERT_TRUE(sound.Initialize());
-        sound.LoadBank(0);
-        for (int step = 0; step < 10 && sound.IsLoadingBanks(); ++step) {
-            sound.Update();
-        }
-        ASSERT_FALSE(sound.IsLoadingBanks());
+        StartSoundManager(SoundManager::Instance());
     }
     void TearDown() override {
         SoundManager::Instance().Shutdown();

@@ -156,13 +156,15 @@ void SoundKitFixture::TearDown() {
     settings.SetMusicLayerMode(musicLayerMode_);
 }
 
-void SoundKitFixture::StartManager() {
-    ASSERT_TRUE(Manager().Initialize());
-    Manager().LoadBank(0);
-    for (int step = 0; step < 10 && Manager().IsLoadingBanks(); ++step) {
-        Manager().Update();
+void SoundKitFixture::StartManager() { StartSoundManager(Manager()); }
+
+void SoundKitFixture::StartSoundManager(game::SoundManager& sound) {
+    ASSERT_TRUE(sound.Initialize());
+    sound.LoadBank(0);
+    for (int step = 0; step < 10 && sound.IsLoadingBanks(); ++step) {
+        sound.Update();
     }
-    ASSERT_FALSE(Manager().IsLoadingBanks()) << "the banks never became ready";
+    ASSERT_FALSE(sound.IsLoadingBanks()) << "the banks never became ready";
 }
 
 std::vector<float> SoundKitFixture::Render(std::int32_t frames) {

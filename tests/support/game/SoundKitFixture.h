@@ -46,6 +46,8 @@ protected:
     const std::string& BundlePath() const noexcept { return bundle_; }
     // Initialises the manager, loads both banks and updates until they are ready.
     void StartManager();
+    // The same for another manager (the game's own, for code that plays through it).
+    static void StartSoundManager(game::SoundManager& sound);
     // Renders SettleFrames, then answers the mean absolute sample over both channels of the next
     // frames: the library moves a source to a new gain over the first mixing block of a render,
     // up to SettleFrames long.
