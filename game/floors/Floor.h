@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,11 +18,13 @@
 
 namespace fw {
 class QuadBatch;
-}
+class Texture2DObject;
+}  // namespace fw
 
 namespace game {
 
 class Player;
+class TextRenderer;
 
 // The play screen of one level of a run: the floor's grid of rooms and the map over it, the player,
 // the current room and the room change in progress, the music that follows the fight, the in-game
@@ -392,8 +395,56 @@ public:
     float lineTimerB = 0.0f;
     float lineTimerC = 0.0f;
 
+    // In-game panels and interactions, and the pause menu (FloorPanels.cpp, FloorPauseMenu.cpp,
+    // FloorPauseMenuDraw.cpp).
+    void OpenChoicePanel(bool scattered);
+    void RefreshChoiceOptions();
+    void TakeChoice();
+    void OpenActionPanel(bool alternative);
+    // The update's panel steps: the choice and action panels while open, the base level's panels
+    // and spots (dt: world time), and the interact button's spots on the other levels.
+    void UpdateChoicePanelInput();
+    void UpdateActionPanelInput();
+    void UpdateBaseLevelPanels(float dt);
+    void UpdateInteractions();
+    // specialCount pickups of the special kind, then 8 to 11 of small change, fanned upward from the
+    // player.
+    void LaunchPickupBurst(std::int32_t specialCount);
+    // Ends the run as entry 2, 3 or 4 of the menu chose.
+    void ApplyPauseChoice(std::int32_t choice);
+    // One entry label (0-4), or the divider (5), centred at row y.
+    void DrawPauseEntry(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t y,
+                        std::int32_t entry, fw::PackedColor colour, std::optional<fw::IntPoint2> pointer);
+    // Tests hear the panels' and the menu's sounds here instead of the sound manager (none: played).
+    static void SetMenuSoundPlayer(std::function<void(std::int32_t)> player);
+    // The calm music after a choice (least bodies in FloorStubp39menu.cpp until the floor's music lands).
+    void ComputeDistanceToUnclearedRoom();
+    void UpdateCalmMusic(bool immediate);
+
 private:
     Player* lentPlayer_ = nullptr;
+
+    // In-game panels and the pause menu.
+    struct PanelInput {
+        bool up = false;
+        bool down = false;
+        bool left = false;
+        bool right = false;
+        bool pointerMode = false;
+    };
+    PanelInput ReadPanelInput() const;
+    std::int32_t ChoiceCount() const noexcept;
+    bool IsCurrentRoomKind(std::int32_t kind) const;
+    void OpenMessage(std::int32_t content);
+    // Interact pressed now, not in the last update, and not yet used; clears the use once released.
+    bool InteractFresh();
+    void AdvanceDialogue();
+    void ClosePauseMenu();
+    bool QuitLosesRoom() const;
+    bool PointerMoved(const std::optional<fw::IntPoint2>& pointer) const;
+    void DrawPauseChoices(fw::QuadBatch& batch, const TextRenderer& font, std::int32_t y, bool touch,
+                          std::optional<fw::IntPoint2> hoverPointer);
+    static FmodEventInstanceHandle PlayMenuSound(std::int32_t sound);
 };
 
 }  // namespace game

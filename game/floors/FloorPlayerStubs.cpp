@@ -3,7 +3,6 @@
 
 namespace game {
 
-void Floor::ShowHudPrompt() {}
 void Floor::EnterGameOver() {}
 
 }  // namespace game

@@ -9,8 +9,8 @@
 
 namespace testsupport {
 
-// An active input device that only answers what it is: pointer mode (touch play) or a pad, and its
-// kind. It handles no input and records the vibrations asked of it.
+// An active input device that only answers what it is: pointer mode (touch play) or a pad, its kind
+// and the pointer position a test gives it. It handles no input and records the vibrations asked of it.
 class FakeInputDevice final : public game::InputDeviceInterface {
 public:
     FakeInputDevice(bool pointerMode, std::int32_t kind) : pointerMode_(pointerMode), kind_(kind) {}
@@ -21,7 +21,7 @@ public:
     bool HasFullPadProfile() const override { return true; }
     bool IsPointerMode() const override { return pointerMode_; }
     std::int32_t GetActiveDeviceKind() const override { return kind_; }
-    std::optional<fw::IntPoint2> GetPointerPosition() const override { return std::nullopt; }
+    std::optional<fw::IntPoint2> GetPointerPosition() const override { return pointer; }
     bool HandleMenuInput(bool) override { return false; }
     bool HandleTextPanelInput(bool) override { return false; }
     bool DetectPointerMotion(bool) override { return false; }
@@ -41,6 +41,8 @@ public:
 
     // (strength, seconds) of each Vibrate, oldest first.
     std::vector<std::pair<float, float>> vibrations;
+    // Where the device's pointer is; none by default.
+    std::optional<fw::IntPoint2> pointer;
 
 private:
     bool pointerMode_;
