@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ScreenTransition.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/interface/UiManager.h"
@@ -341,13 +342,30 @@ TEST_F(FloorPanelsTest, TheBaseLevelSpotsOpenTheirPanelsAndLeavingTheBoardEndsTh
         Panels().stepCloses = !byBack;
         floor.backLatched = false;
         floor.panelBackWasDown = false;
+        ScreenTransition::Instance().Start(false);
         floor.ShowHudPrompt();
         EXPECT_TRUE(floor.infoPanelOpen);
         floor.SetBackInput(byBack);
         floor.UpdateBaseLevelPanels(0.25f);
         EXPECT_FALSE(floor.infoPanelOpen) << byBack;
         EXPECT_EQ(TakeSounds(), (Sounds{101, 102, 57})) << byBack;
+        EXPECT_EQ(ScreenTransition::Instance().FrameB(), 0) << byBack << ": the circle closes on the player";
     }
+
+    // The base level's speaker starts its line; a showing line advances instead.
+    floor.SetBackInput(false);
+    player->zoneEntryList = false;
+    player->zoneAltLine = true;
+    floor.interactConsumed = false;
+    floor.interactWasDown = false;
+    Interact(true);
+    EXPECT_EQ(DialogueBox::Instance().triggerCounts[5], 1);
+    floor.interactWasDown = false;
+    floor.interactConsumed = false;
+    DialogueBox::Instance().CurrentLineIndex = 3;
+    Interact(true);
+    EXPECT_EQ(DialogueBox::Instance().triggerCounts[5], 1);
+    EXPECT_EQ(DialogueBox::Instance().advances, 1);
 }
 
 TEST_F(FloorPanelsTest, TheSpeakersStartTheirLinesAndAShowingLineAdvancesInstead) {

@@ -209,7 +209,10 @@ TEST_F(PauseMenuDrawTest, ThePromptShowsTheEntryAndItsChoicesAndThePointerPicksO
     UsePointerPad(IntPoint2(220, 136));  // over yes
     MenuPieces();
     EXPECT_TRUE(floor.pauseConfirmYes);
+    floor.pauseConfirmYes = false;  // the keys move on; the pointer stays where it was
     MenuPieces();
+    EXPECT_FALSE(floor.pauseConfirmYes);
+    floor.pauseConfirmYes = true;
     UsePointerPad(IntPoint2(256, 134));  // over no
     MenuPieces();
     EXPECT_FALSE(floor.pauseConfirmYes);

@@ -348,6 +348,11 @@ TEST_F(PauseChoiceTest, WithoutAPlayerOnlyTheHealthDrops) {
     EXPECT_EQ(profile.Health, 1);
     EXPECT_EQ(profile.UpgradeCurrency, 120);
     EXPECT_EQ(floor.floorState, 3);
+
+    profile.MaxHealth = 0;
+    profile.Health = 0;
+    floor.ApplyPauseChoice(4);
+    EXPECT_EQ(profile.Health, 0) << "never above a maximum below 1";
 }
 
 }  // namespace
