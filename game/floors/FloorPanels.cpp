@@ -423,13 +423,18 @@ void Floor::UpdateInteractions() {
     if (!InteractFresh()) {
         return;
     }
+    DialogueBox& dialogue = DialogueBox::Instance();
+    const bool idle = dialogue.IsIdle();
     const Player* p = GetPlayer();
     Room* room = CurrentRoom();
     if (p == nullptr || room == nullptr) {
+        // No spot is stood on outside a room; a showing line still moves on.
+        if (!idle) {
+            AdvanceDialogue();
+            ClearGameplayInput(true);
+        }
         return;
     }
-    DialogueBox& dialogue = DialogueBox::Instance();
-    const bool idle = dialogue.IsIdle();
     const bool mapClosed = !mapOpen;
 
     if (mapClosed && idle && p->IsInZoneRoomLine()) {

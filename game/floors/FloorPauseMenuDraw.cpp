@@ -188,6 +188,7 @@ void Floor::DrawPauseMenu(fw::QuadBatch& batch) {
                 row += rowStep;
             }
         }
+        // Large languages draw the divider 5 units closer to the entry above it.
         if (large) {
             row -= 5;
         }
@@ -222,7 +223,7 @@ void Floor::DrawPauseChoices(fw::QuadBatch& batch, const TextRenderer& font, std
     const fw::Vec2f yesSize = Measure(font, yes, scale);
     const fw::Vec2f noSize = Measure(font, no, scale);
 
-    // The pointer picks a choice by the unscaled gap around the centre, as the prompt always has.
+    // The pointer picks a choice within 15 units either side of the centre, whatever the drawn scale.
     if (hoverPointer) {
         const fw::IntPoint2 p = *hoverPointer;
         const auto top = static_cast<float>(y);

@@ -31,7 +31,7 @@ const IntRect RestartLabel(752, 1024, 59, 11);
 const IntRect RestartAltLabel(896, 1024, 144, 11);
 const IntRect QuitLabel(0, 1792, 105, 11);
 
-struct DrawnPiece {
+struct DrawnImage {
     IntRect destination;
     IntRect source;
     PackedColor colour;
@@ -76,26 +76,26 @@ protected:
         InputBindings::Instance().SetActiveDevice(std::move(device));
     }
 
-    // The pieces drawn from the pause menu's sheet (3, 2), in order.
-    std::vector<DrawnPiece> MenuPieces() {
+    // The images drawn from the pause menu's sheet (3, 2), in order.
+    std::vector<DrawnImage> MenuImages() {
         const auto menuSheet = SpriteAtlasCatalog::Instance().GetTexture(2, 3).get();
         quads = Queued([](fw::QuadBatch& b) { Floor::Instance().DrawPauseMenu(b); });
-        std::vector<DrawnPiece> pieces;
+        std::vector<DrawnImage> images;
         for (const QueuedQuad& quad : quads) {
             if (quad.Texture == menuSheet) {
-                pieces.push_back({quad.Destination(), quad.Source(), quad.Colour});
+                images.push_back({quad.Destination(), quad.Source(), quad.Colour});
             }
         }
-        return pieces;
+        return images;
     }
 
-    static void ExpectPieces(const std::vector<DrawnPiece>& pieces, const std::vector<DrawnPiece>& expected) {
-        ASSERT_EQ(pieces.size(), expected.size());
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
+    static void ExpectImages(const std::vector<DrawnImage>& images, const std::vector<DrawnImage>& expected) {
+        ASSERT_EQ(images.size(), expected.size());
+        for (std::size_t i = 0; i < images.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(pieces[i].destination, expected[i].destination);
-            EXPECT_EQ(pieces[i].source, expected[i].source);
-            EXPECT_EQ(pieces[i].colour, expected[i].colour);
+            EXPECT_EQ(images[i].destination, expected[i].destination);
+            EXPECT_EQ(images[i].source, expected[i].source);
+            EXPECT_EQ(images[i].colour, expected[i].colour);
         }
     }
 
@@ -105,14 +105,14 @@ protected:
 
 TEST_F(PauseMenuDrawTest, TheEntryListStandsCentredUnderTheDimWithTheSelectedEntryOnItsBox) {
     Floor::Instance().pauseCursor = 1;
-    const std::vector<DrawnPiece> pieces = MenuPieces();
+    const std::vector<DrawnImage> images = MenuImages();
     ASSERT_FALSE(quads.empty());
     EXPECT_EQ(quads[0].Destination(), IntRect(0, 0, 480, 270));
     EXPECT_EQ(quads[0].Source(), IntRect(1957, 100, 1, 1));
     EXPECT_EQ(quads[0].Colour, Shade * 0.85f);
     // Rows 19 apart from (270 - 95) / 2; the divider follows the last restart entry, the quit entry 9
     // below it; each label is centred at its natural size.
-    ExpectPieces(pieces, {
+    ExpectImages(images, {
                              {IntRect(212, 87, 55, 11), ResumeLabel, Accent},
                              {IntRect(204, 104, 71, 15), BoxTexel, PackedColor::White},
                              {IntRect(206, 106, 67, 11), OptionsLabel, Shade},
@@ -133,7 +133,7 @@ TEST_F(PauseMenuDrawTest, TheBaseLevelListDropsTheRestartEntriesAndTouchPlayDraw
     PlayerProfile::Instance().GameMode = 1;
     Floor::Instance().pauseCursor = 0;
     Floor::Instance().pauseBlinkFrame = 1;
-    ExpectPieces(MenuPieces(), {
+    ExpectImages(MenuImages(), {
                                    {IntRect(212, 97, 55, 11), ResumeLabel, PackedColor::White},
                                    {IntRect(206, 116, 67, 11), OptionsLabel, Accent},
                                    {IntRect(189, 135, 102, 2), Divider, Warning},
@@ -144,7 +144,7 @@ TEST_F(PauseMenuDrawTest, TheBaseLevelListDropsTheRestartEntriesAndTouchPlayDraw
     UseTouch();
     PlayerProfile::Instance().GameMode = 1;
     // Rows 29 apart from (270 - 80) / 2, labels one and a half times their size.
-    ExpectPieces(MenuPieces(), {
+    ExpectImages(MenuImages(), {
                                    {IntRect(199, 95, 82, 16), ResumeLabel, PackedColor::White},
                                    {IntRect(190, 124, 100, 16), OptionsLabel, Accent},
                                    {IntRect(163, 153, 153, 3), Divider, Warning},
@@ -155,20 +155,20 @@ TEST_F(PauseMenuDrawTest, TheBaseLevelListDropsTheRestartEntriesAndTouchPlayDraw
 TEST_F(PauseMenuDrawTest, APointerSelectsTheEntryItMovesOntoButAStillPointerLeavesTheKeysAlone) {
     Floor& floor = Floor::Instance();
     UsePointerPad(IntPoint2(215, 127));  // inside the first restart entry's box
-    MenuPieces();
+    MenuImages();
     EXPECT_EQ(floor.pauseCursor, 2);
     EXPECT_EQ(floor.lastPointerPosition, IntPoint2(215, 127));
 
     floor.pauseCursor = 0;  // the keys move on; the pointer stays where it was
-    MenuPieces();
+    MenuImages();
     EXPECT_EQ(floor.pauseCursor, 0);
 
     UsePointerPad(IntPoint2(240, 164));  // on the divider
-    MenuPieces();
+    MenuImages();
     EXPECT_EQ(floor.pauseCursor, 0);
 
     UsePointerPad(IntPoint2(190, 172));  // the quit entry's box reaches 2 above its top
-    MenuPieces();
+    MenuImages();
     EXPECT_EQ(floor.pauseCursor, 4);
     EXPECT_TRUE(sounds.empty()) << "the update sounds the cursor change";
 }
@@ -178,7 +178,7 @@ TEST_F(PauseMenuDrawTest, ThePromptShowsTheEntryAndItsChoicesAndThePointerPicksO
     floor.pauseCursor = 2;
     floor.pauseConfirmShown = true;
     floor.pauseBlinkFrame = 2;
-    ExpectPieces(MenuPieces(), {{IntRect(210, 96, 59, 11), RestartLabel, Accent}});
+    ExpectImages(MenuImages(), {{IntRect(210, 96, 59, 11), RestartLabel, Accent}});
     // Every text is the tables' placeholder "???", 12 units wide and 10 high: the question centred 19
     // below the title, no on the right 15 past the centre and chosen, the note at the bottom.
     const auto glyphs = Glyphs();
@@ -207,30 +207,30 @@ TEST_F(PauseMenuDrawTest, ThePromptShowsTheEntryAndItsChoicesAndThePointerPicksO
     EXPECT_EQ(chosenBox, 1);
 
     UsePointerPad(IntPoint2(220, 136));  // over yes
-    MenuPieces();
+    MenuImages();
     EXPECT_TRUE(floor.pauseConfirmYes);
     floor.pauseConfirmYes = false;  // the keys move on; the pointer stays where it was
-    MenuPieces();
+    MenuImages();
     EXPECT_FALSE(floor.pauseConfirmYes);
     floor.pauseConfirmYes = true;
     UsePointerPad(IntPoint2(256, 134));  // over no
-    MenuPieces();
+    MenuImages();
     EXPECT_FALSE(floor.pauseConfirmYes);
     EXPECT_EQ(sounds, (std::vector<std::int32_t>{24, 24}));
 }
 
 TEST_F(PauseMenuDrawTest, TheNoticeShowsItsPanelAndTheAcceptPrompt) {
     Floor::Instance().pauseNoticeShown = true;
-    const std::vector<DrawnPiece> pieces = MenuPieces();
-    ASSERT_FALSE(pieces.empty());
-    EXPECT_EQ(pieces[0].destination, IntRect(70, 70, 339, 129));
-    EXPECT_EQ(pieces[0].source, IntRect(487, 657, 339, 129));
-    EXPECT_EQ(pieces[0].colour, PackedColor::White);
+    const std::vector<DrawnImage> images = MenuImages();
+    ASSERT_FALSE(images.empty());
+    EXPECT_EQ(images[0].destination, IntRect(70, 70, 339, 129));
+    EXPECT_EQ(images[0].source, IntRect(487, 657, 339, 129));
+    EXPECT_EQ(images[0].colour, PackedColor::White);
     // The prompt's frame ends at the panel's right edge, 2 below its bottom.
-    const auto right = std::max_element(pieces.begin() + 1, pieces.end(), [](const DrawnPiece& a, const DrawnPiece& b) {
+    const auto right = std::max_element(images.begin() + 1, images.end(), [](const DrawnImage& a, const DrawnImage& b) {
         return a.destination.X + a.destination.Width < b.destination.X + b.destination.Width;
     });
-    ASSERT_NE(right, pieces.end());
+    ASSERT_NE(right, images.end());
     EXPECT_EQ(right->destination.X + right->destination.Width, 409);
     EXPECT_EQ(right->destination.Y, 201);
 }
