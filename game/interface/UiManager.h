@@ -20,6 +20,7 @@
 #include "game/interface/MessagePanelGroup.h"
 #include "game/interface/ModifierBoardGroup.h"
 #include "game/interface/ModifierIndicatorGroup.h"
+#include "game/interface/PanelRequests.h"
 #include "game/interface/SharedGroup.h"
 #include "game/interface/UpgradeTreeGroup.h"
 #include "game/services/CellGrid.h"
@@ -227,6 +228,32 @@ public:
                                  std::int32_t frame, float remainingFactor);
     void DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
                                     std::int32_t rightMargin, std::int32_t y, std::int32_t kind);
+    // The in-game panels the floor opens and feeds (choice, message, modifier board, upgrade tree,
+    // codex): least bodies in UiManagerStubp39menu.cpp until the panels land, recording in
+    // PanelStandIn what they were asked and answering from it.
+    void SetChoiceIndex(std::int32_t index);
+    void ScatterChoicePanel(bool instant);
+    bool IsChoiceConfirmHovered() const;
+    bool IsChoiceExtraPromptHovered() const;
+    void OpenMessagePanel(std::int32_t message);
+    // first: the confirm answer, else the back answer; true asks the caller to close the panel.
+    bool HandleMessagePanelInput(bool first);
+    bool IsMessagePanelReady() const;
+    bool IsMessageFirstPromptHovered() const;
+    bool IsMessageSecondPromptHovered() const;
+    void SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress);
+    // Each step answers true when the panel asks to close.
+    bool UpdateModifierBoard(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
+                             bool pointerClick, float dt);
+    void OpenUpgradePanel();
+    bool UpdateUpgradePanel(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
+                            bool pointerClick, float dt);
+    void OpenEntryList();
+    // One step back; true when the codex was at its top and should close.
+    bool EntryListBack();
+    bool UpdateEntryList(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress, bool wheelMoved,
+                         float dt, bool pointerClick);
+    PanelRequests PanelStandIn;
 
 private:
     std::int32_t shortBankingStarts_ = 0;

@@ -31,6 +31,11 @@ public:
     std::int32_t GetState() const noexcept;
     // False in the states in which the guide holds the actors still.
     bool AllowsActorActions() const noexcept;
+
+    // A world trigger moves the guide on (least body in GuidePresenterStubp39menu.cpp: counted, and
+    // it answers false).
+    bool AdvanceOnTrigger();
+    std::int32_t triggerAdvances = 0;
 };
 
 }  // namespace game

@@ -410,6 +410,9 @@ public:
     void LandingImpact(Room& room, bool fromAir);
     void UpdateGun(float dt, float dtReal, fw::Vec2f aim, fw::Vec2f stick, const Actions& actions, Room& room);
     void UpdateCloseMoves(float dt, const Actions& actions, Room& room);
+    // Ending the run from the pause menu: the defeat without a hit, for when the menu's own hit was
+    // refused or left the player standing.
+    void EndRunDefeat() { Defeat(); }
 
 private:
     // The template of the equipped weapon; null for a weapon without one.

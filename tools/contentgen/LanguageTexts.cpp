@@ -15,6 +15,30 @@ constexpr std::int32_t LabelledIdsPerSection = 200;
 constexpr std::array<const char*, LanguageTexts::SectionCount> SectionLabels = {
     "Item", "Menu", "Entry", "Options", "Panel", "Interface", "Dialogue", "Screen", "Extra"};
 
+// The pause menu's notice and its button, the confirmation prompt and its two notes.
+const char* PauseMenuText(std::int32_t section, std::int32_t id) {
+    struct Text {
+        std::int32_t section;
+        std::int32_t id;
+        const char* text;
+    };
+    static constexpr std::array<Text, 7> texts = {{
+        {7, 8, "The game paused while you were away. Your run waits here."},
+        {1, 56, "Continue"},
+        {3, 28, "The run in progress ends and a new one begins."},
+        {3, 51, "Yes"},
+        {3, 52, "No"},
+        {3, 53, "Are you sure?"},
+        {3, 54, "This room is lost"},
+    }};
+    for (const Text& t : texts) {
+        if (t.section == section && t.id == id) {
+            return t.text;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Entry> EnglishEntries() {
     std::vector<Entry> entries;
     // Section 0: 52 name and description pairs, then labels up to the type descriptions and beyond.
@@ -49,6 +73,8 @@ std::vector<Entry> EnglishEntries() {
                 text = "The cloud copy";
             } else if (section == 7 && id == 132) {
                 text = "The copy on this device";
+            } else if (const char* pause = PauseMenuText(section, id)) {
+                text = pause;
             }
             entries.push_back({section, id, text});
         }

@@ -1,0 +1,67 @@
+#include "game/interface/UiManager.h"
+
+namespace game {
+
+// The panels' own state, hover detection and drawing come with the panels; until then each call is
+// recorded in PanelStandIn and answered from it.
+
+void UiManager::SetChoiceIndex(std::int32_t index) { PanelStandIn.choiceIndex = index; }
+
+void UiManager::ScatterChoicePanel(bool instant) {
+    ++PanelStandIn.scatterCount;
+    PanelStandIn.scatterInstant = instant;
+}
+
+bool UiManager::IsChoiceConfirmHovered() const { return PanelStandIn.choiceConfirmHovered; }
+
+bool UiManager::IsChoiceExtraPromptHovered() const { return PanelStandIn.choiceExtraHovered; }
+
+void UiManager::OpenMessagePanel(std::int32_t message) { PanelStandIn.messageId = message; }
+
+bool UiManager::HandleMessagePanelInput(bool first) {
+    ++PanelStandIn.messageAnswers[first ? 0 : 1];
+    return PanelStandIn.messageAnswerCloses;
+}
+
+bool UiManager::IsMessagePanelReady() const { return PanelStandIn.messageReady; }
+
+bool UiManager::IsMessageFirstPromptHovered() const { return PanelStandIn.messageFirstHovered; }
+
+bool UiManager::IsMessageSecondPromptHovered() const { return PanelStandIn.messageSecondHovered; }
+
+void UiManager::SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress) {
+    PanelStandIn.seededInputs = {up, down, left, right, confirm, pointerPress};
+    ++PanelStandIn.seedCount;
+}
+
+bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
+                                    bool pointerClick, float dt) {
+    ++PanelStandIn.boardSteps;
+    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
+    return PanelStandIn.stepCloses;
+}
+
+void UiManager::OpenUpgradePanel() { ++PanelStandIn.upgradeOpens; }
+
+bool UiManager::UpdateUpgradePanel(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
+                                   bool pointerClick, float dt) {
+    ++PanelStandIn.upgradeSteps;
+    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
+    return PanelStandIn.stepCloses;
+}
+
+void UiManager::OpenEntryList() { ++PanelStandIn.entryListOpens; }
+
+bool UiManager::EntryListBack() {
+    ++PanelStandIn.entryListBacks;
+    return PanelStandIn.entryListAtTop;
+}
+
+bool UiManager::UpdateEntryList(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
+                                bool wheelMoved, float dt, bool pointerClick) {
+    ++PanelStandIn.entryListSteps;
+    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, wheelMoved, dt};
+    return PanelStandIn.stepCloses;
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "game/menus/OptionsScreen.h"
+
+#include <array>
+
+namespace game {
+
+namespace {
+
+// The first option id of tabs 1-5.
+constexpr std::array<std::int32_t, OptionsScreen::TabCount> FirstOptionOfTab = {1, 9, 13, 16, 32};
+// Tab 2 has no header: neither direction ever lands on it.
+constexpr std::int32_t HiddenTab = 2;
+constexpr std::int32_t TabSlide = 3;
+constexpr float TabNoteFlashSeconds = 0.1f;
+
+}  // namespace
+
+void OptionsScreen::ResetView() {
+    Tab = 1;
+    OptionId = 1;
+    ScrollOffset = 0;
+    HoveredTab = 0;
+    HoveredControl = 0;
+    SlideOffset = 0;
+    SlideTimer = 0.0f;
+    RowFlashTimer = 0.0f;
+    RowFlashFrame = 0;
+}
+
+void OptionsScreen::PreviousTab() { SwitchTab(-1); }
+
+void OptionsScreen::NextTab() { SwitchTab(1); }
+
+void OptionsScreen::SwitchTab(std::int32_t step) {
+    if (WaitingForBinding) {
+        return;
+    }
+    std::int32_t tab = Tab + step;
+    if (tab == HiddenTab) {
+        tab += step;
+    }
+    if (tab < 1) {
+        tab = TabCount;
+    } else if (tab > TabCount) {
+        tab = 1;
+    }
+    if (tab == Tab) {
+        return;
+    }
+    Tab = tab;
+    ScrollOffset = 0;
+    OptionId = FirstOptionOfTab[static_cast<std::size_t>(tab - 1)];
+    SlideOffset = step * TabSlide;
+    SlideTimer = 0.0f;
+    NoteFlashTimer = TabNoteFlashSeconds;
+}
+
+}  // namespace game
