@@ -31,6 +31,11 @@ public:
     std::int32_t GetState() const noexcept;
     // False in the states in which the guide holds the actors still.
     bool AllowsActorActions() const noexcept;
+
+    // What the HUD asks of the guide: whether it has passed the lessons that bring in the weapon
+    // display (state above 22) and the currency counters (state above 27).
+    bool IsPast22() const noexcept;
+    bool IsPast27() const noexcept;
 };
 
 }  // namespace game
