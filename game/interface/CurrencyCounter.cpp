@@ -42,8 +42,8 @@ struct CounterValues {
     std::int32_t width = 0;
 };
 
-CounterValues ShowValues(std::int32_t banked, std::int32_t pending, std::int32_t gain, std::int32_t base,
-                         float timer, float previousTimer) {
+CounterValues ShowValues(std::int32_t banked, std::int32_t pending, std::int32_t gain, std::int32_t base, float timer,
+                         float previousTimer) {
     CounterValues v{banked, pending, 0, 0};
     if (gain != 0 && timer > HalfTransfer) {
         // First half: the amount moves across.
@@ -87,11 +87,10 @@ void UiManager::DrawCurrencyCounter(fw::QuadBatch& batch, const std::shared_ptr<
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
     const fw::PackedColor white = fw::PackedColor::White;
     const bool first = counter == 0;
-    const CounterValues v = ShowValues(first ? profile.BonusCurrency : profile.UpgradePoints,
-                                       first ? profile.Currency : profile.UpgradeCurrency,
-                                       first ? Hud.FirstBankingGain : Hud.SecondBankingGain,
-                                       first ? Hud.FirstBankingBase : Hud.SecondBankingBase, Hud.BankingTimer,
-                                       Hud.PreviousBankingTimer);
+    const CounterValues v = ShowValues(
+        first ? profile.BonusCurrency : profile.UpgradePoints, first ? profile.Currency : profile.UpgradeCurrency,
+        first ? Hud.FirstBankingGain : Hud.SecondBankingGain, first ? Hud.FirstBankingBase : Hud.SecondBankingBase,
+        Hud.BankingTimer, Hud.PreviousBankingTimer);
     const std::int32_t gain = first ? Hud.FirstBankingGain : Hud.SecondBankingGain;
 
     std::array<std::int32_t, 5>& bumpFrames = Currency.CurrencyDigitFrames[c];

@@ -12,17 +12,8 @@ namespace game {
 
 namespace {
 
-constexpr std::int32_t BarLength = 47;
 constexpr float LossDelay = 1.0f;
 constexpr std::size_t SlashGlyph = 10;
-
-// Health as a length of the bar; no bar without a maximum.
-std::int32_t BarUnits(std::int64_t value, std::int32_t maximum) noexcept {
-    if (maximum <= 0) {
-        return 0;
-    }
-    return fw::TruncateToInt32(static_cast<double>(value) / static_cast<double>(maximum) * BarLength);
-}
 
 // Band 2 at 3 or less, band 1 from 4 to 6, band 0 from 7.
 std::size_t HealthBand(std::int32_t health) noexcept {
@@ -36,8 +27,8 @@ std::size_t ClampedDigit(std::int32_t digit) noexcept { return static_cast<std::
 
 }  // namespace
 
-void UiManager::DrawHealthBar(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
-                              std::int32_t x, std::int32_t y, std::int32_t health, std::int32_t maximum) {
+void UiManager::DrawHealthBar(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t x,
+                              std::int32_t y, std::int32_t health, std::int32_t maximum) {
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
     const fw::IntRect solid = catalog.GetSolidTexel1();
     const fw::PackedColor white = fw::PackedColor::White;
@@ -54,14 +45,15 @@ void UiManager::DrawHealthBar(fw::QuadBatch& batch, const std::shared_ptr<fw::Te
     }
     hit = hit || Hud.HeartFrame == 1;
     const std::int32_t top = hit ? y - 1 : y;
-    const std::int32_t fillWidth = BarUnits(health, maximum);
+    const std::int32_t fillWidth = hud::HealthBarUnits(health, maximum);
     const std::size_t band = HealthBand(health);
     const fw::PackedColor fillColour = Health.HealthFillColors[band];
     const fw::PackedColor lossColour = Health.HealthFillColors[band + 1];
 
     hud::DrawPiece(batch, texture, fw::IntRect(x + 6, top + 5, fillWidth, 7), solid, hit ? white : fillColour);
     if (Hud.PendingHealthLoss > 0) {
-        const std::int32_t lossWidth = BarUnits(std::int64_t{Hud.PendingHealthLoss} + health, maximum) - fillWidth;
+        const std::int32_t lossWidth =
+            hud::HealthBarUnits(std::int64_t{Hud.PendingHealthLoss} + health, maximum) - fillWidth;
         hud::DrawPiece(batch, texture, fw::IntRect(x + 6 + fillWidth, top + 5, lossWidth, 7), solid, lossColour);
         Hud.PendingLossStartX = x + 6 + fillWidth;
     }

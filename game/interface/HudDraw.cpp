@@ -251,9 +251,9 @@ void UiManager::DrawRunFlagIcons(fw::QuadBatch& batch) const {
         const fw::PackedColor track = coinFlag ? Choice.PanelDimTextColor : Shared.AlertColor;
         const fw::PackedColor fill = coinFlag ? Choice.PanelAltTextColor : Shared.AccentColor;
         const std::int32_t trackWidth = w - 4;
-        const std::int32_t fillWidth =
-            std::min(trackWidth, fw::TruncateToInt32(std::ceil(progress.value / progress.maximum *
-                                                                static_cast<float>(trackWidth))));
+        const std::int32_t fillWidth = std::min(
+            trackWidth,
+            fw::TruncateToInt32(std::ceil(progress.value / progress.maximum * static_cast<float>(trackWidth))));
         hud::DrawPiece(batch, sheet, fw::IntRect(x + 1, y + h - 2, w - 2, 4), plate, catalog.GetDarkColour());
         hud::DrawPiece(batch, sheet, fw::IntRect(x + 2, y + h - 1, trackWidth, 2), plate, track);
         hud::DrawPiece(batch, sheet, fw::IntRect(x + 2, y + h - 1, fillWidth, 2), plate, fill);

@@ -84,11 +84,11 @@ void UiManager::DrawGaugeForLevel(fw::QuadBatch& batch, const std::shared_ptr<fw
                                   std::int32_t baseY, const Player* player) {
     const PlayerProfile& profile = PlayerProfile::Instance();
     const float largest = LargestGaugeInterval();
-    const float full = static_cast<float>(InputBindings::Instance().GetActiveDeviceFlag() ? TouchFullLength : FullLength);
+    const float full =
+        static_cast<float>(InputBindings::Instance().GetActiveDeviceFlag() ? TouchFullLength : FullLength);
     // No capacity or no known weapon: an empty gauge.
-    const std::int32_t length = largest > 0.0f && Hud.GaugeCapacity > 0.0f
-                                    ? fw::TruncateToInt32(full * Hud.GaugeCapacity / largest)
-                                    : 0;
+    const std::int32_t length =
+        largest > 0.0f && Hud.GaugeCapacity > 0.0f ? fw::TruncateToInt32(full * Hud.GaugeCapacity / largest) : 0;
     const float fill = Fraction(profile.Gauge, Hud.GaugeCapacity, 0.0f);
     const float threshold = Fraction(profile.GetGaugeThreshold(), Hud.GaugeCapacity, 1.0f);
 
@@ -114,16 +114,16 @@ void UiManager::DrawGaugeForLevel(fw::QuadBatch& batch, const std::shared_ptr<fw
     if (Hud.ItemValueFrame >= 6) {
         ease = 1.0f;
     } else if (Hud.ItemValueFrame == 5) {
-        ease = std::min(
-            EasingDispatcher::Ease(EasingDispatcher::Circ, EasingDispatcher::In, Hud.ItemValueHold, 0.0f, 1.0f, DropHold),
-            1.0f);
+        ease = std::min(EasingDispatcher::Ease(EasingDispatcher::Circ, EasingDispatcher::In, Hud.ItemValueHold, 0.0f,
+                                               1.0f, DropHold),
+                        1.0f);
     }
     DrawGauge(batch, texture, baseY + 107 - length, length, fill, threshold, gain, ease, value, Hud.ItemValueFrame);
 }
 
 void UiManager::DrawGauge(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t y,
-                          std::int32_t length, float fill, float threshold, float gain, float ease,
-                          std::int32_t value, std::int32_t frame) {
+                          std::int32_t length, float fill, float threshold, float gain, float ease, std::int32_t value,
+                          std::int32_t frame) {
     const PlayerProfile& profile = PlayerProfile::Instance();
     if (length < 1 || (profile.GameMode == TutorialMode && !GuidePresenter::Instance().IsPast22())) {
         return;
@@ -197,9 +197,9 @@ void UiManager::DrawGauge(fw::QuadBatch& batch, const std::shared_ptr<fw::Textur
                                          Level.GaugeTickRects[form.set]);
         if (frame <= 2 && gain > 0.0f) {
             const fw::IntRect& marker = Level.GaugeMarkerRects[form.set];
-            const std::int32_t markers = std::min(
-                {std::max(fw::TruncateToInt32(gain * static_cast<float>(form.length)), form.minimum), form.length,
-                 filled});
+            const std::int32_t markers =
+                std::min({std::max(fw::TruncateToInt32(gain * static_cast<float>(form.length)), form.minimum),
+                          form.length, filled});
             for (std::int32_t j = -1; j <= markers; ++j) {
                 const std::int32_t markY = top + j;
                 if (form.top < markY && markY < y + form.length - marker.Height) {
@@ -214,8 +214,8 @@ void UiManager::DrawGauge(fw::QuadBatch& batch, const std::shared_ptr<fw::Textur
         const fw::PackedColor colour =
             Level.GaugeValueColors[static_cast<std::size_t>(std::clamp(Hud.GaugeFlashFrame, 0, 2))];
         for (std::int32_t i = 0; i < 5; ++i) {
-            const fw::IntRect place(23 - static_cast<std::int32_t>(form.set) + i,
-                                    form.top + form.length - 1 - mark - i, 1, 2);
+            const fw::IntRect place(23 - static_cast<std::int32_t>(form.set) + i, form.top + form.length - 1 - mark - i,
+                                    1, 2);
             hud::DrawPiece(batch, texture, place, catalog.GetSolidTexel1(), colour);
         }
     }

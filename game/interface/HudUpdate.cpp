@@ -8,6 +8,7 @@
 #include "framework/math/Vec2f.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/Floor.h"
+#include "game/interface/HudPieces.h"
 #include "game/interface/UiManager.h"
 #include "game/services/InputBindings.h"
 #include "game/services/InputDeviceInterface.h"
@@ -35,7 +36,6 @@ constexpr std::int32_t RecoveryChangeFrames = 4;
 constexpr std::int32_t RecoveryIdleFrames = 9;
 // The meter's full animation loops back to this frame.
 constexpr std::int32_t MeterLoopFrame = 8;
-constexpr std::int32_t BarLength = 47;
 constexpr std::int32_t HealthShakeChannel = 2;
 constexpr std::int32_t HeartbeatRoomPhase = 2;
 constexpr float HeartbeatRumble = 0.6f;
@@ -55,14 +55,6 @@ bool Tick(float& timer, float dt, float length) noexcept {
     }
     timer -= length;
     return true;
-}
-
-// A health value as a length of the 47-unit bar (double precision); no bar without a maximum.
-std::int32_t BarUnits(std::int64_t value, std::int32_t maximum) noexcept {
-    if (maximum <= 0) {
-        return 0;
-    }
-    return fw::TruncateToInt32(static_cast<double>(value) / static_cast<double>(maximum) * BarLength);
 }
 
 std::int32_t ClampToInt32(std::int64_t value) noexcept {
@@ -134,8 +126,8 @@ void UiManager::UpdateHud(float dt) {
         Hud.BossDamageRate = Hud.BossDamage / BossDrainTime;
     } else if (Hud.BossDamage > 0.0f) {
         // Drains to zero and stops there.
-        const double drained = static_cast<double>(Hud.BossDamage) -
-                               static_cast<double>(dt) * static_cast<double>(Hud.BossDamageRate);
+        const double drained =
+            static_cast<double>(Hud.BossDamage) - static_cast<double>(dt) * static_cast<double>(Hud.BossDamageRate);
         Hud.BossDamage = static_cast<float>(std::max(drained, 0.0));
     }
 }
@@ -163,8 +155,9 @@ void UiManager::StepHealthAnimations(float dt) {
             }
             HealthLossChunk& chunk = Health.HealthLossChunks[0];
             chunk.ScreenX = Hud.PendingLossStartX;
-            chunk.BarStart = BarUnits(health, maximum);
-            chunk.BarWidth = BarUnits(std::int64_t{Hud.PendingHealthLoss} + health, maximum) - chunk.BarStart;
+            chunk.BarStart = hud::HealthBarUnits(health, maximum);
+            chunk.BarWidth =
+                hud::HealthBarUnits(std::int64_t{Hud.PendingHealthLoss} + health, maximum) - chunk.BarStart;
             chunk.Frame = 0;
             chunk.FrameTimer = 0.0f;
             Hud.HealthLossDelay = 0.0f;
@@ -218,8 +211,7 @@ void UiManager::StepWeaponDisplay(float dt) {
             Hud.ItemValueFrameTimer = SlowFrameLength;
         }
     }
-    if ((Hud.ItemValueFrame > 0 || Hud.ItemValueCountdown > 0) &&
-        Tick(Hud.ItemValueFrameTimer, dt, SlowFrameLength)) {
+    if ((Hud.ItemValueFrame > 0 || Hud.ItemValueCountdown > 0) && Tick(Hud.ItemValueFrameTimer, dt, SlowFrameLength)) {
         if (Hud.ItemValueFrame > 0) {
             --Hud.ItemValueFrame;
         }

@@ -74,10 +74,10 @@ std::int32_t UiManager::DrawLevelPips(fw::QuadBatch& batch, const std::shared_pt
         Hud.LevelFillTimer = LevelFillTime;
     }
     const bool filling = Hud.LevelFillTimer > 0.0f;
-    const float progress = filling ? EasingDispatcher::Ease(EasingDispatcher::Expo, EasingDispatcher::Out,
-                                                            LevelFillTime - Hud.LevelFillTimer, 0.0f, 1.03f,
-                                                            LevelFillTime)
-                                   : 0.0f;
+    const float progress = filling
+                               ? EasingDispatcher::Ease(EasingDispatcher::Expo, EasingDispatcher::Out,
+                                                        LevelFillTime - Hud.LevelFillTimer, 0.0f, 1.03f, LevelFillTime)
+                               : 0.0f;
 
     bool shifted = false;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -127,9 +127,8 @@ void UiManager::DrawItemBoxAndSlots(fw::QuadBatch& batch, const std::shared_ptr<
 
     if (const Player* player = Floor::Instance().GetPlayer()) {
         const fw::IntRect& fill = Level.ItemBoxRects[1];
-        const std::int32_t rows =
-            std::clamp(fw::TruncateToInt32(static_cast<float>(fill.Height) * player->ItemChargeFraction()), 0,
-                       fill.Height);
+        const std::int32_t rows = std::clamp(
+            fw::TruncateToInt32(static_cast<float>(fill.Height) * player->ItemChargeFraction()), 0, fill.Height);
         const fw::IntRect bottom(fill.X, fill.Y + fill.Height - rows, fill.Width, rows);
         hud::DrawPieceAt(batch, texture, 13, baseY + 110 + fill.Height - rows, bottom, white);
 

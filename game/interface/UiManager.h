@@ -117,10 +117,6 @@ public:
                                 std::int32_t milliseconds, float x, float y, fw::PackedColor colour);
     static void DrawMinutesSeconds(const TextRenderer& font, std::int32_t totalSeconds, float x, float y,
                                    fw::PackedColor colour);
-    // The featured actor's damage gauge: damage as a fraction of its health (0 ends a freeze).
-    void AddBossDamage(float amount) noexcept { bossDamage += amount; }
-    float bossDamage = 0.0f;
-
     // HUD state, layout and draw: the per-step update of the HUD's clocks, the small operations the
     // world and the panels start HUD animations with, and the HUD's draws (positions in 480x270
     // units; the draws record what they showed, so they run once per frame).
@@ -161,7 +157,9 @@ public:
                    std::int32_t length, float fill, float threshold, float gain, float ease, std::int32_t value,
                    std::int32_t frame);
 
-    // The minimap and the floor-modifier indicators, which the HUD draw calls (their own draws).
+    // The minimap, the floor-modifier indicators and the boss banner's damage chunk, which the HUD
+    // draw and the featured actor call (their own draws and operations).
+    void AddBossDamage(float amount);
     void DrawMinimap(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
                      const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX, std::int32_t currentY);
     void DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,

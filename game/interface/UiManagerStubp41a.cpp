@@ -2,7 +2,10 @@
 
 namespace game {
 
-// The minimap and the floor-modifier indicators draw nothing until their draws land.
+// The minimap and the floor-modifier indicators draw nothing until their draws land; the boss
+// banner's damage only adds up.
+void UiManager::AddBossDamage(float amount) { Hud.BossDamage += amount; }
+
 void UiManager::DrawMinimap(fw::QuadBatch&, const CellGrid<std::int32_t>&, const CellGrid<std::unique_ptr<Room>>&,
                             std::int32_t, std::int32_t) {}
 

@@ -38,7 +38,7 @@ protected:
         profile.GameMode = 2;
         profile.SelectionsActive = false;
         profile.DiscoveryTemplates.assign(8, 0);
-        UiManager::Instance().bossDamage = 0.0f;
+        UiManager::Instance().Hud.BossDamage = 0.0f;
         SmallSingletonC& hitStop = SmallSingletonC::Instance();
         hitStop.Timer = 0.0f;
         hitStop.SelectedFreeze = 0.0f;
@@ -137,14 +137,14 @@ TEST_F(FeaturedHits, StunRunFlagAndVulnerabilityMultiplyTheDamage) {
     EXPECT_FALSE(actor->TakeDamage(10.0f, 0, {}));
     const float dealt = 10.0f * 1.2f * 1.1f * 1.5f;
     EXPECT_FLOAT_EQ(actor->Health, 100.0f - dealt);
-    EXPECT_FLOAT_EQ(UiManager::Instance().bossDamage, dealt / 100.0f);
+    EXPECT_FLOAT_EQ(UiManager::Instance().Hud.BossDamage, dealt / 100.0f);
 
     actor->FreezeDamage = 4.0f;
-    UiManager::Instance().bossDamage = 0.0f;
+    UiManager::Instance().Hud.BossDamage = 0.0f;
     actor->TakeDamage(4.0f, 7, {});
     EXPECT_FLOAT_EQ(actor->Health, 100.0f - dealt - 6.0f) << "the freeze's damage only counts the vulnerability";
     EXPECT_FLOAT_EQ(actor->FreezeDamage, 0.0f);
-    EXPECT_FLOAT_EQ(UiManager::Instance().bossDamage, 0.0f) << "the freeze reported its hits as they came";
+    EXPECT_FLOAT_EQ(UiManager::Instance().Hud.BossDamage, 0.0f) << "the freeze reported its hits as they came";
 }
 
 TEST_F(FeaturedHits, AForcedDefeatScoresOnlyTheHealthItRemoved) {
@@ -152,7 +152,7 @@ TEST_F(FeaturedHits, AForcedDefeatScoresOnlyTheHealthItRemoved) {
     const float score = Profile().RunScore;
     EXPECT_TRUE(actor->TakeDamage(FloatMax, 13, {}));
     EXPECT_FLOAT_EQ(Profile().RunScore - score, 100.0f);
-    EXPECT_FLOAT_EQ(UiManager::Instance().bossDamage, 1.0f);
+    EXPECT_FLOAT_EQ(UiManager::Instance().Hud.BossDamage, 1.0f);
     EXPECT_FALSE(actor->TakeDamage(5.0f, 0, {})) << "no health, no damage";
 }
 
@@ -246,7 +246,7 @@ TEST_F(FeaturedHits, TheSuperAttackBanksItsHitsAndDealsThemWhenTheFreezeEnds) {
     EXPECT_FLOAT_EQ(actor->FreezeDamage, 2.0f * d);
     EXPECT_FLOAT_EQ(actor->Health, 100.0f) << "banked, not dealt";
     EXPECT_FLOAT_EQ(actor->GetHealthFraction(), (100.0f - 2.0f * d) / 100.0f);
-    EXPECT_FLOAT_EQ(UiManager::Instance().bossDamage, 2.0f * d / 100.0f);
+    EXPECT_FLOAT_EQ(UiManager::Instance().Hud.BossDamage, 2.0f * d / 100.0f);
     actor->QueueSuperFinish(0.4f);
     EXPECT_FLOAT_EQ(actor->FreezeTime, 0.4f);
     EXPECT_TRUE(actor->HasHitAnotherActor());

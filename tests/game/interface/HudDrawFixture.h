@@ -14,6 +14,7 @@
 #include "game/menus/GuidePresenter.h"
 #include "game/services/CellGrid.h"
 #include "game/services/SmallSingletonD.h"
+#include "tests/game/interface/HudStateFixture.h"
 #include "tests/game/interface/InterfaceDrawFixture.h"
 #include "tools/writers/AssetWriter.h"
 
@@ -34,31 +35,7 @@ protected:
         SpriteAtlasCatalog::Instance().EnsureTexture(ObjectSheet, UiManager::InterfaceSet);
         saved_.emplace(PlayerProfile::Instance());
         savedGuideState_ = GuidePresenter::Instance().State;
-        PlayerProfile& p = PlayerProfile::Instance();
-        p.GameMode = 2;
-        p.SelectionsActive = false;
-        p.RunFlags = 0;
-        p.Health = 10;
-        p.MaxHealth = 10;
-        p.GuardPoints = 0;
-        p.Currency = 0;
-        p.BonusCurrency = 0;
-        p.UpgradeCurrency = 0;
-        p.UpgradePoints = 0;
-        p.FloorNumber = 1;
-        p.FloorCycle = 0;
-        p.Level = 0;
-        p.SlotId0 = p.SlotId1 = p.SlotId2 = 0;
-        p.UnlockedOptions = 0;
-        p.EnabledOptions = 0;
-        p.SpecialMeter = 0.0f;
-        p.LevelEntries.assign(26, 0);
-        for (std::int32_t* selection : {&p.OptionSelection0, &p.OptionSelection1, &p.OptionSelection2,
-                                        &p.OptionSelection3, &p.OptionSelection4, &p.OptionSelection5,
-                                        &p.OptionSelection6, &p.OptionSelection7, &p.OptionSelection8,
-                                        &p.OptionSelection9, &p.OptionSelection10}) {
-            *selection = 0;
-        }
+        ResetHudProfile(PlayerProfile::Instance());
         SmallSingletonD::Instance().Reset();
     }
     void TearDown() override {

@@ -39,8 +39,10 @@ TEST_F(HealthBarTest, FillColourFollowsTheHealthBandAndTheNumbersShowTwoDigitsEa
         std::vector<std::int32_t> glyphs;
     };
     const Case cases[] = {
-        {3, 7, Rgb(201, 46, 56), 20, {0, 3, 10, 0, 7}},  {4, 7, Rgb(222, 106, 56), 26, {0, 4, 10, 0, 7}},
-        {7, 7, Rgb(255, 173, 59), 47, {0, 7, 10, 0, 7}}, {0, 20, Rgb(201, 46, 56), 0, {0, 0, 10, 2, 0}},
+        {3, 7, Rgb(201, 46, 56), 20, {0, 3, 10, 0, 7}},
+        {4, 7, Rgb(222, 106, 56), 26, {0, 4, 10, 0, 7}},
+        {7, 7, Rgb(255, 173, 59), 47, {0, 7, 10, 0, 7}},
+        {0, 20, Rgb(201, 46, 56), 0, {0, 0, 10, 2, 0}},
         {12, 20, Rgb(255, 173, 59), 28, {1, 2, 10, 2, 0}},
         // Without a maximum there is no bar; digits past the table are clamped.
         {5, 0, Rgb(222, 106, 56), 0, {0, 5, 10, 0, 0}},
@@ -81,8 +83,8 @@ TEST_F(HealthBarTest, DigitsStepByTheirWidthsWithOutlinesUnderneathAndPipsInTheT
     profile().GuardPoints = 2;
     const std::vector<QueuedQuad> quads = Bar(7, 7);
     std::vector<std::int32_t> digitXs;
-    for (const IntRect& glyph : {ui.Health.HealthDigitRects[0], ui.Health.HealthDigitRects[7],
-                                 ui.Health.HealthDigitRects[10]}) {
+    for (const IntRect& glyph :
+         {ui.Health.HealthDigitRects[0], ui.Health.HealthDigitRects[7], ui.Health.HealthDigitRects[10]}) {
         for (const QueuedQuad& q : From(quads, glyph)) {
             digitXs.push_back(q.Destination().X);
         }
@@ -275,7 +277,8 @@ TEST_F(WeaponDisplayTest, PipStyleKeepsTheColumnNearItsHeightAndTheTopPipShowsFr
     ui.Hud.LevelPipCount = 26;
     ui.Hud.ShownLevel = 26;
     std::int32_t height = 0;
-    const std::vector<QueuedQuad> quads = Queued([&](fw::QuadBatch& b) { height = ui.DrawLevelPips(b, HudSheet(), 108, 26); });
+    const std::vector<QueuedQuad> quads =
+        Queued([&](fw::QuadBatch& b) { height = ui.DrawLevelPips(b, HudSheet(), 108, 26); });
     // (10 - 6) x 26 = 104 is the nearest to 110.
     const auto& style = ui.Level.LevelPipRects[13];
     EXPECT_EQ(height, 104);
@@ -295,8 +298,7 @@ TEST_F(WeaponDisplayTest, PipStyleKeepsTheColumnNearItsHeightAndTheTopPipShowsFr
     other.Level.LevelPipFrames[2] = 3;
     profile().LevelEntries.assign(26, 0);
     profile().LevelEntries[0] = 1;
-    const std::vector<QueuedQuad> three =
-        Queued([&](fw::QuadBatch& b) { other.DrawLevelPips(b, HudSheet(), 108, 2); });
+    const std::vector<QueuedQuad> three = Queued([&](fw::QuadBatch& b) { other.DrawLevelPips(b, HudSheet(), 108, 2); });
     // (43 - 6) x 3 = 111 is the nearest to 110: style 2.
     const auto& style2 = other.Level.LevelPipRects[2];
     EXPECT_EQ(Sources({three[0], three[1], three[2]}), (std::vector<IntRect>{style2[8], style2[1], style2[3]}));
@@ -332,13 +334,39 @@ TEST_F(WeaponDisplayTest, SlotsShowTheirPulseAndHighlight) {
         }
     }
     ASSERT_EQ(slots.size(), 6u);
-    EXPECT_EQ(Sources(slots), (std::vector<IntRect>{icons[4][0], rings[1], icons[0][2], rings[2], icons[2][1], rings[2]}));
+    EXPECT_EQ(Sources(slots),
+              (std::vector<IntRect>{icons[4][0], rings[1], icons[0][2], rings[2], icons[2][1], rings[2]}));
     EXPECT_EQ(slots[0].Destination().X, 4);
     EXPECT_EQ(slots[0].Destination().Y, 108 + 126);
     EXPECT_EQ(slots[2].Destination(), IntRect(15, 108 + 137, 21, 21));
     EXPECT_EQ(slots[1].Colour, PackedColor::White) << "highlighted";
     EXPECT_EQ(slots[3].Colour, palette[6]) << "an empty slot at rest";
     EXPECT_EQ(slots[5].Colour, palette[3]) << "pulse frame 2";
+}
+
+TEST_F(WeaponDisplayTest, ItemBoxShowsTheChargeFromTheBottomAndTheItemIcon) {
+    testsupport::LoadItemWeapons({6, 2, 2.0f});
+    Player player(40.0f, 50.0f);
+    Floor::Instance().SetPlayer(&player);
+    player.EquipItem(3, true, false);
+    const IntRect fill = ui.Level.ItemBoxRects[1];
+    const auto& icons = SpriteAtlasCatalog::Instance().GetObjectFramesB();
+    const IntRect icon = icons[static_cast<std::size_t>(player.ItemIndex() + 52)][1][0];
+    const std::vector<QueuedQuad> quads = Pips(108, 0);
+    // The bottom rows of the 25x25 fill, as many as the charge's share.
+    const std::int32_t rows = static_cast<std::int32_t>(25.0f * player.ItemChargeFraction());
+    const auto charged = std::count_if(quads.begin(), quads.end(), [&](const QueuedQuad& q) {
+        return q.Source().X == fill.X && q.Source().Width == fill.Width;
+    });
+    if (rows == 0) {
+        EXPECT_EQ(charged, 0) << "no charge, no fill";
+    } else {
+        EXPECT_EQ(Destinations(From(quads, IntRect(fill.X, fill.Y + 25 - rows, 25, rows))),
+                  (std::vector<IntRect>{IntRect(13, 108 + 110 + 25 - rows, 25, rows)}));
+    }
+    EXPECT_EQ(Destinations(From(quads, icon)), (std::vector<IntRect>{IntRect(10, 215, icon.Width, icon.Height)}));
+    Floor::Instance().SetPlayer(nullptr);
+    testsupport::ClearItemWeapons();
 }
 
 TEST_F(WeaponDisplayTest, PercentMeterFlashesOnceWhenItCrossesAHundredAndOnlyInControllerPlay) {
@@ -354,7 +382,8 @@ TEST_F(WeaponDisplayTest, PercentMeterFlashesOnceWhenItCrossesAHundredAndOnlyInC
     UsePad();
     std::vector<QueuedQuad> quads = Pips(108, 0);
     EXPECT_EQ(ui.Hud.MeterFlashFrame, 2) << "the crossing seen on the first controller frame";
-    EXPECT_EQ(Destinations(From(quads, meter[2])), (std::vector<IntRect>{IntRect(37, 187, meter[0].Width, meter[0].Height)}));
+    EXPECT_EQ(Destinations(From(quads, meter[2])),
+              (std::vector<IntRect>{IntRect(37, 187, meter[0].Width, meter[0].Height)}));
 
     profile().SpecialMeter = 0.0f;
     quads = Pips(108, 0);
@@ -402,10 +431,11 @@ TEST_F(GaugeTest, LengthGrowsWithTheCapacityInBothLayouts) {
 }
 
 TEST_F(GaugeTest, FillSegmentAndThresholdMark) {
-    std::vector<QueuedQuad> quads = Queued(
-        [&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 100, 1.0f, 1.0f, 0.0f, 0.0f, 3, 0); });
+    std::vector<QueuedQuad> quads =
+        Queued([&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 100, 1.0f, 1.0f, 0.0f, 0.0f, 3, 0); });
     const auto& full = ui.Level.GaugeCapRects[0][0];
-    EXPECT_EQ(Destinations(From(quads, full[2])), (std::vector<IntRect>{IntRect(24, 20, 4, 4)})) << "a full gauge's top cap";
+    EXPECT_EQ(Destinations(From(quads, full[2])), (std::vector<IntRect>{IntRect(24, 20, 4, 4)}))
+        << "a full gauge's top cap";
     EXPECT_TRUE(From(quads, Fill).empty()) << "no threshold mark at 1";
 
     quads = Queued([&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 100, 0.5f, 0.25f, 0.0f, 0.0f, 3, 0); });
@@ -419,8 +449,8 @@ TEST_F(GaugeTest, FillSegmentAndThresholdMark) {
     EXPECT_EQ(mark[0].Colour, Rgb(222, 106, 56));
 
     // Nothing at all for a gauge of no length.
-    EXPECT_TRUE(Queued([&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 0, 1.0f, 0.0f, 0.0f, 0.0f, 3, 0); })
-                    .empty());
+    EXPECT_TRUE(
+        Queued([&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 0, 1.0f, 0.0f, 0.0f, 0.0f, 3, 0); }).empty());
 }
 
 // ---- The whole HUD ----

@@ -14,6 +14,34 @@
 
 namespace game::interfacetest {
 
+// The profile values the HUD reads, set to a plain run: full health 10, no currency, multiplier
+// 1.0, no run flags, modifiers, slots, options or level entries, outside the introduction.
+inline void ResetHudProfile(PlayerProfile& p) {
+    p.GameMode = 2;
+    p.SelectionsActive = false;
+    p.RunFlags = 0;
+    p.Health = 10;
+    p.MaxHealth = 10;
+    p.GuardPoints = 0;
+    p.Currency = 0;
+    p.BonusCurrency = 0;
+    p.UpgradeCurrency = 0;
+    p.UpgradePoints = 0;
+    p.FloorNumber = 1;
+    p.FloorCycle = 0;
+    p.Level = 0;
+    p.SlotId0 = p.SlotId1 = p.SlotId2 = 0;
+    p.UnlockedOptions = 0;
+    p.EnabledOptions = 0;
+    p.SpecialMeter = 0.0f;
+    p.LevelEntries.assign(26, 0);
+    for (std::int32_t* selection : {&p.OptionSelection0, &p.OptionSelection1, &p.OptionSelection2, &p.OptionSelection3,
+                                    &p.OptionSelection4, &p.OptionSelection5, &p.OptionSelection6, &p.OptionSelection7,
+                                    &p.OptionSelection8, &p.OptionSelection9, &p.OptionSelection10}) {
+        *selection = 0;
+    }
+}
+
 // A HUD of its own over the profile singleton, which is put back afterwards; the guide's state and
 // the shake channels are reset.
 class HudStateTest : public ::testing::Test {
@@ -21,18 +49,7 @@ protected:
     void SetUp() override {
         saved_.emplace(PlayerProfile::Instance());
         savedGuideState_ = GuidePresenter::Instance().State;
-        PlayerProfile& p = profile();
-        p.GameMode = 2;
-        p.SelectionsActive = false;
-        p.RunFlags = 0;
-        p.Health = 10;
-        p.MaxHealth = 10;
-        p.Currency = 0;
-        p.BonusCurrency = 0;
-        p.UpgradeCurrency = 0;
-        p.UpgradePoints = 0;
-        p.FloorNumber = 1;
-        p.FloorCycle = 0;
+        ResetHudProfile(profile());
         SmallSingletonD::Instance().Reset();
         InputBindings::ResetForTests();
     }

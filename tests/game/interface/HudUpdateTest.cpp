@@ -42,21 +42,17 @@ TEST_F(HudUpdate, HeartbeatBeatsAtItsPeriodBelowTheThreshold) {
         float period;  // 0: no heartbeat
     };
     const Case cases[] = {
-        {7, 2, false, 0, 2.0f},   // threshold trunc(2.8) = 2
-        {7, 3, false, 0, 0.0f},
-        {10, 1, false, 0, 0.95f},  // threshold 4
-        {10, 4, false, 0, 2.0f},
-        {10, 5, false, 0, 0.0f},
-        {2, 1, false, 0, 0.0f},  // threshold trunc(0.8) = 0
-        {20, 2, true, 1, 2.0f},  // the run modifier sets 2 whatever the maximum
-        {20, 3, true, 1, 0.0f},
-        {20, 1, true, 2, 0.0f},  // ... or switches it off
-        {20, 4, true, 0, 2.0f},  // slot 5 at 0 leaves the usual threshold
+        {7, 2, false, 0, 2.0f},                                                     // threshold trunc(2.8) = 2
+        {7, 3, false, 0, 0.0f},  {10, 1, false, 0, 0.95f},                          // threshold 4
+        {10, 4, false, 0, 2.0f}, {10, 5, false, 0, 0.0f},  {2, 1, false, 0, 0.0f},  // threshold trunc(0.8) = 0
+        {20, 2, true, 1, 2.0f},                           // the run modifier sets 2 whatever the maximum
+        {20, 3, true, 1, 0.0f},  {20, 1, true, 2, 0.0f},  // ... or switches it off
+        {20, 4, true, 0, 2.0f},                           // slot 5 at 0 leaves the usual threshold
         {10, 0, false, 0, 0.0f},
     };
     for (const Case& c : cases) {
-        const std::string name = std::to_string(c.health) + "/" + std::to_string(c.maximum) + " slot5 " +
-                                 std::to_string(c.slot5);
+        const std::string name =
+            std::to_string(c.health) + "/" + std::to_string(c.maximum) + " slot5 " + std::to_string(c.slot5);
         UiManager hud(SpriteAtlasCatalog::Instance());
         profile().MaxHealth = c.maximum;
         profile().Health = c.health;
@@ -249,7 +245,7 @@ TEST_F(HudUpdate, ResetSlotHighlightPicksTheFirstSlotOrNone) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {{2, 3, 4}, true, 0}, {{2, 0, 4}, true, -1}, {{2, 1, 4}, true, -1},  {{0, 0, 5}, false, 2},
+        {{2, 3, 4}, true, 0},   {{2, 0, 4}, true, -1},  {{2, 1, 4}, true, -1}, {{0, 0, 5}, false, 2},
         {{0, 0, 0}, false, -1}, {{3, 1, 0}, false, -1}, {{0, 6, 7}, false, 1},
     };
     for (const Case& c : cases) {
@@ -327,8 +323,8 @@ TEST_F(HudUpdate, LossDelayMakesAChunkFromThePendingLossAndPushesTheOlderOne) {
     const HealthLossChunk& chunk = ui.Health.HealthLossChunks[0];
     EXPECT_EQ(chunk.Frame, 0);
     EXPECT_EQ(chunk.ScreenX, 38);
-    EXPECT_EQ(chunk.BarStart, 23);        // 5 / 10 of 47
-    EXPECT_EQ(chunk.BarWidth, 37 - 23);   // 8 / 10 of 47
+    EXPECT_EQ(chunk.BarStart, 23);       // 5 / 10 of 47
+    EXPECT_EQ(chunk.BarWidth, 37 - 23);  // 8 / 10 of 47
     EXPECT_EQ(ui.Health.HealthLossChunks[1].ScreenX, 99) << "the older chunk moved on";
     EXPECT_EQ(ui.Hud.PendingHealthLoss, 0);
     Step(0.08f, 4);
