@@ -453,6 +453,46 @@ TEST_F(GaugeTest, FillSegmentAndThresholdMark) {
         Queued([&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 0, 1.0f, 0.0f, 0.0f, 0.0f, 3, 0); }).empty());
 }
 
+TEST_F(GaugeTest, ItemValueFramesWidenLiftAndHideTheFill) {
+    const auto gauge = [&](float fill, float ease, float gain, std::int32_t frame) {
+        return Queued(
+            [&](fw::QuadBatch& b) { ui.DrawGauge(b, HudSheet(), 20, 100, fill, 1.0f, gain, ease, 4, frame); });
+    };
+    const auto& caps = ui.Level.GaugeCapRects;
+    const IntRect solid = ui.Shared.SolidPixelRect;
+
+    // Frame 2: the wide form (two units longer, one higher, set 1) with the gain markers over the top.
+    std::vector<QueuedQuad> quads = gauge(0.5f, 0.0f, 0.1f, 2);
+    EXPECT_EQ(Destinations(From(quads, caps[1][1][1])), (std::vector<IntRect>{IntRect(23, 70, 6, 47)}));
+    EXPECT_EQ(Destinations(From(quads, ui.Level.GaugeTickRects[1])), (std::vector<IntRect>{IntRect(23, 70, 6, 5)}));
+    const std::vector<IntRect> markers = Destinations(From(quads, ui.Level.GaugeMarkerRects[1]));
+    ASSERT_EQ(markers.size(), 12u) << "from one above the top to ten below";
+    EXPECT_EQ(markers.front(), IntRect(23, 69, 5, 5));
+    EXPECT_EQ(markers.back(), IntRect(23, 80, 5, 5));
+
+    // Frame 7: a plain white column in place of the fill.
+    quads = gauge(0.5f, 0.0f, 0.0f, 7);
+    EXPECT_EQ(Destinations(From(quads, solid)), (std::vector<IntRect>{IntRect(25, 21, 1, 48)}));
+    EXPECT_TRUE(From(quads, caps[0][1][1]).empty());
+
+    // Frame 6: the frame alone.
+    quads = gauge(0.5f, 1.0f, 0.0f, 6);
+    EXPECT_TRUE(From(quads, caps[0][0][1]).empty());
+    EXPECT_TRUE(From(quads, caps[0][1][1]).empty());
+    EXPECT_EQ(From(quads, caps[0][3][1]).size(), 1u);
+
+    // Frame 5: the fill includes what is held, and the held part is drawn again in the frame's pieces.
+    quads = gauge(0.5f, 0.5f, 0.0f, 5);
+    EXPECT_EQ(Destinations(From(quads, caps[0][0][2])), (std::vector<IntRect>{IntRect(24, 20, 4, 4)}));
+    EXPECT_EQ(Destinations(From(quads, caps[0][3][1])),
+              (std::vector<IntRect>{IntRect(24, 22, 4, 96), IntRect(24, 70, 4, 48)}));
+    EXPECT_EQ(Destinations(From(quads, ui.Level.GaugeTickRects[2])), (std::vector<IntRect>{IntRect(24, 70, 4, 3)}));
+
+    // Frame 3 lifts the whole gauge a unit.
+    quads = gauge(0.5f, 0.0f, 0.0f, 3);
+    EXPECT_EQ(Destinations(From(quads, caps[0][3][2])), (std::vector<IntRect>{IntRect(24, 19, 4, 4)}));
+}
+
 // ---- The whole HUD ----
 
 TEST_F(HudDrawTest, FrameBarsDependOnTheRoomAndRecovery) {
