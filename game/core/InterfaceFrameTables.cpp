@@ -153,6 +153,11 @@ InterfaceFrameTables::InterfaceFrameTables() {
     rowBarRects = {fw::IntRect(1600, 1620, 4, 12), fw::IntRect(1605, 1620, 1, 12), fw::IntRect(1607, 1620, 4, 12)};
     showcaseFrameRects = MakeSteppedStrip(GameModeCount, 40, 30, 1480, 1640, 44);
     statIconRects = MakeSteppedStrip(15, 12, 12, 1480, 1700, 14);
+    for (std::int32_t r = 0; r < 5; ++r) {
+        counterDigitRects[static_cast<std::size_t>(r)] = MakeSteppedStrip(10, 7, 9, 1400, 1720 + 10 * r, 8);
+    }
+    percentMeterRects = Concat(FrameStrip{fw::IntRect(1400, 1780, 9, 36), fw::IntRect(1410, 1780, 9, 34)},
+                               MakeSteppedStrip(10, 9, 36, 1420, 1780, 10));
     statusColours = {Rgb(44, 232, 245), Rgb(255, 173, 59), Rgb(204, 65, 142)};
     vulnerableColour = Rgb(255, 173, 59);
     lineColour = Rgb(201, 48, 56);

@@ -70,6 +70,10 @@ struct InterfaceFrameTables {
     FrameStrip rowBarRects;
     FrameStrip statIconRects;
     FrameStrip showcaseFrameRects;
+    // The HUD's currency counter digits (row 0 the dimmed zero, rows 1-4 the styles, 10 digits
+    // each) and its percent meter: the frame, the fill, then the full meter's animation frames.
+    std::array<FrameStrip, 5> counterDigitRects;
+    FrameStrip percentMeterRects;
     // Actors' status overlay colour per size class, the vulnerable mark's colour, and the
     // telegraph line's colour (the line itself is drawn with solidTexel1).
     std::array<fw::PackedColor, 3> statusColours;

@@ -163,6 +163,8 @@ public:
     const FrameStrip& GetRowBarRects() const noexcept { return ui_.rowBarRects; }
     const FrameStrip& GetStatIconRects() const noexcept { return ui_.statIconRects; }
     const FrameStrip& GetShowcaseFrameRects() const noexcept { return ui_.showcaseFrameRects; }
+    const auto& GetCounterDigitRects() const noexcept { return ui_.counterDigitRects; }
+    const FrameStrip& GetPercentMeterRects() const noexcept { return ui_.percentMeterRects; }
     const auto& GetStatusColours() const noexcept { return ui_.statusColours; }
     fw::PackedColor GetVulnerableColour() const noexcept { return ui_.vulnerableColour; }
     fw::PackedColor GetLineColour() const noexcept { return ui_.lineColour; }

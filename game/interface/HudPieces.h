@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "framework/base/FloatConvert.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadSortMode.h"
 #include "framework/math/IntRect.h"
@@ -30,13 +31,22 @@ inline void DrawPieceAt(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2
 }
 
 // A piece at its own size at (x, y), mirrored left to right.
-inline void DrawPieceMirroredAt(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet,
-                                std::int32_t x, std::int32_t y, const fw::IntRect& source, fw::PackedColor colour) {
+inline void DrawPieceMirroredAt(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet, std::int32_t x,
+                                std::int32_t y, const fw::IntRect& source, fw::PackedColor colour) {
     if (!sheet || source.Width <= 0 || source.Height <= 0) {
         return;
     }
     batch.DrawToRectangleEx(sheet, fw::IntRect(x, y, source.Width, source.Height), std::optional<fw::IntRect>(source),
                             colour, 0.0f, fw::Vec2f::Zero, fw::QuadFlip::MirrorX, 0.0f);
+}
+
+// A health value as a length of the health bar's 47 units (double precision); no bar without a
+// maximum.
+inline std::int32_t HealthBarUnits(std::int64_t value, std::int32_t maximum) noexcept {
+    if (maximum <= 0) {
+        return 0;
+    }
+    return fw::TruncateToInt32(static_cast<double>(value) / static_cast<double>(maximum) * 47.0);
 }
 
 // Entry i of a table, or nullptr past either end.

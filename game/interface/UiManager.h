@@ -41,7 +41,7 @@ class TextRenderer;
 // their live state, each group in a small type of its own, read by the floor's draws and updates.
 // Built once; the tables never change and nothing per frame allocates. Game loop thread only.
 //
-// Of its draws, the button prompts, counter boxes and times stand; the HUD's and the panels' come
+// Of its draws, the button prompts, counter boxes and times and the HUD stand; the panels' come
 // later. The corner button's area has the size of its 57x57 minimap frame piece.
 class UiManager {
 public:
@@ -118,74 +118,45 @@ public:
                                 std::int32_t milliseconds, float x, float y, fw::PackedColor colour);
     static void DrawMinutesSeconds(const TextRenderer& font, std::int32_t totalSeconds, float x, float y,
                                    fw::PackedColor colour);
-    // The gauge display: the raw gain of the profile's gauge and whether it is now full; totalled
-    // and counted here.
-    void AddGaugeGain(float delta, bool full) noexcept {
-        gaugeGainTotal_ += delta;
-        fullGaugeCount_ += full ? 1 : 0;
-    }
-    float GaugeGainTotal() const noexcept { return gaugeGainTotal_; }
-    std::int32_t FullGaugeCount() const noexcept { return fullGaugeCount_; }
-    // The slot highlights (0-2); clearing one is counted here.
-    void ClearSlotPulse(std::int32_t k) noexcept {
-        if (k >= 0 && k < 3) {
-            ++slotPulseClears_[static_cast<std::size_t>(k)];
-        }
-    }
-    std::int32_t SlotPulseClears(std::int32_t k) const noexcept {
-        return k >= 0 && k < 3 ? slotPulseClears_[static_cast<std::size_t>(k)] : 0;
-    }
-    // The item slot the player chose (0-2), or -1.
-    std::int32_t GetHighlightedSlot() const noexcept { return highlightedSlot_; }
-    void SetHighlightedSlot(std::int32_t k) noexcept { highlightedSlot_ = k; }
-
-private:
-    float gaugeGainTotal_ = 0.0f;
-    std::int32_t fullGaugeCount_ = 0;
-    std::array<std::int32_t, 3> slotPulseClears_{};
-    std::int32_t highlightedSlot_ = -1;
-
-public:
-    // The health bar jumps to the value without a hit animation; the placeholder keeps it.
-    void SetShownHealth(std::int32_t health) noexcept { shownHealth_ = health; }
-    std::int32_t ShownHealth() const noexcept { return shownHealth_; }
-    // Starts the currency popup (skipping its first multiplication when asked); counted here.
-    void StartBanking(bool skipFirst) noexcept {
-        ++bankingStarts_;
-        bankingSkipFirst_ = skipFirst;
-    }
-    std::int32_t BankingStarts() const noexcept { return bankingStarts_; }
-    bool BankingSkipFirst() const noexcept { return bankingSkipFirst_; }
-
-private:
-    std::int32_t shownHealth_ = 0;
-    std::int32_t bankingStarts_ = 0;
-    bool bankingSkipFirst_ = false;
-
-public:
-    // The weapon display of the HUD when the player equips or refreshes its item: the pips fill from
-    // zero when levelFromZero is set; the placeholder keeps the values.
-    void ResetWeaponDisplay(bool levelFromZero, std::int32_t pipCount, std::int32_t itemValue,
-                            float gaugeCapacity) noexcept {
-        weaponDisplayFromZero = levelFromZero;
-        weaponPipCount = pipCount;
-        weaponItemValue = itemValue;
-        weaponGaugeCapacity = gaugeCapacity;
-    }
-    bool weaponDisplayFromZero = false;
-    std::int32_t weaponPipCount = 0;
-    std::int32_t weaponItemValue = 0;
-    float weaponGaugeCapacity = 0.0f;
-
-    // HUD operations the world calls before the HUD draws them (UiManagerHudStubs.cpp): the short
-    // banking popup of a purchase the player cannot pay plays only while no popup runs; counted here.
+    // HUD state, layout and draw: the per-step update of the HUD's clocks, the small operations the
+    // world and the panels start HUD animations with, and the HUD's draws (positions in 480x270
+    // units; the draws record what they showed, so they run once per frame).
+    HudGroup Hud;
+    void UpdateHud(float dt);
+    // Restarts the banking popup; the first multiplication is skipped when asked.
+    void StartBanking(bool skipFirst) noexcept;
+    // The popup's last three frames without a transfer, only while no popup runs.
     void StartShortBanking() noexcept;
-    std::int32_t ShortBankingStarts() const noexcept { return shortBankingStarts_; }
-
-    // The item comparison the player's interact target asks for: the HUD counters refreshed from the
-    // profile, or no comparison (-1).
-    void RefreshHudCounters();
-    std::int32_t itemComparisonSlot = -1;
+    // Moves both pending currencies into the banked ones and starts the counters' transfer.
+    void CommitPendingCurrency();
+    // The bar jumps to the value without a hit animation.
+    void SetShownHealth(std::int32_t health) noexcept;
+    void ResetWeaponDisplay(bool shownLevelZero, std::int32_t pipCount, std::int32_t itemValue, float gaugeCapacity);
+    void ResetSlotHighlight(bool allSlots);
+    // A raw gain of the profile's gauge, shown as a fraction of the capacity.
+    void AddGaugeGain(float amount, bool flash) noexcept;
+    // Slot 0-2 restarts its pulse; anything else does nothing.
+    void ClearSlotPulse(std::int32_t slot) noexcept;
+    std::int32_t GetHighlightedSlot() const noexcept { return Hud.HighlightedSlot; }
+    void ClearHighlightedSlot() noexcept { Hud.HighlightedSlot = -1; }
+    void NoOperation() noexcept {}
+    void DrawHud(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
+                 const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t roomX, std::int32_t roomY,
+                 const Player* player);
+    void DrawSecondCurrencyCounter(fw::QuadBatch& batch);
+    void DrawRecoveryCounter(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                             std::int32_t count);
+    void DrawHealthBar(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t x,
+                       std::int32_t y, std::int32_t health, std::int32_t maximum);
+    void DrawCurrencyCounter(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                             std::int32_t rightMargin, std::int32_t y, std::int32_t counter, std::int32_t bankingFrame,
+                             bool panelStyle);
+    // Answers the pip column's height, 110 when nothing is drawn.
+    std::int32_t DrawLevelPips(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                               std::int32_t baseY, std::int32_t level);
+    void DrawGauge(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t y,
+                   std::int32_t length, float fill, float threshold, float gain, float ease, std::int32_t value,
+                   std::int32_t frame);
 
     // Floor map screen, minimap, map pointer pick, floor-modifier indicators and boss banner.
     // The program's own texts of the map screen's header and of the name of a room of kind 10.
@@ -219,15 +190,6 @@ public:
     // origin and t the banner clock (nothing while negative).
     void DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int32_t bossIndex, float t, bool alternate,
                         float healthFraction, bool playerFlag);
-    // The HUD's state and the three draws the HUD draw calls.
-    HudGroup Hud;
-    void DrawMinimap(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
-                     const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX, std::int32_t currentY);
-    void DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
-                                 std::int32_t rightMargin, std::int32_t y, std::int32_t whole, std::int32_t tenths,
-                                 std::int32_t frame, float remainingFactor);
-    void DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
-                                    std::int32_t rightMargin, std::int32_t y, std::int32_t kind);
     // The in-game panels the floor opens and feeds (choice, message, modifier board, upgrade tree,
     // codex): least bodies in UiManagerStubp39menu.cpp until the panels land, recording in
     // PanelStandIn what they were asked and answering from it.
@@ -256,10 +218,21 @@ public:
     PanelRequests PanelStandIn;
 
 private:
-    std::int32_t shortBankingStarts_ = 0;
-
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;
+
+    // HUD layout and draw.
+    void DrawGaugeForLevel(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                           std::int32_t baseY, const Player* player);
+    void DrawFloorModifierIndicators(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture);
+    void DrawRunFlagIcons(fw::QuadBatch& batch) const;
+    void DrawPercentMeter(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                          std::int32_t baseY);
+    void DrawItemBoxAndSlots(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                             std::int32_t baseY) const;
+    void StepBankingPopup(float dt);
+    void StepHealthAnimations(float dt);
+    void StepWeaponDisplay(float dt);
 };
 
 }  // namespace game

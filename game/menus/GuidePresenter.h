@@ -36,6 +36,10 @@ public:
     // it answers false).
     bool AdvanceOnTrigger();
     std::int32_t triggerAdvances = 0;
+    // What the HUD asks of the guide: whether it has passed the lessons that bring in the weapon
+    // display (state above 22) and the currency counters (state above 27).
+    bool IsPast22() const noexcept;
+    bool IsPast27() const noexcept;
 };
 
 }  // namespace game

@@ -256,13 +256,13 @@ void Player::ChooseInteractTarget(Room& room) {
         const PlayerProfile& profile = PlayerProfile::Instance();
         const std::int32_t slot = target != nullptr ? ItemSlotId(target->Kind()) : -1;
         if (slot >= 0 && !profile.HasSlotItem(slot)) {
-            ui.RefreshHudCounters();
+            ui.ResetSlotHighlight(false);
         } else {
-            ui.itemComparisonSlot = -1;
+            ui.ClearHighlightedSlot();
         }
     }
     if (target == nullptr) {
-        ui.itemComparisonSlot = -1;
+        ui.ClearHighlightedSlot();
     }
     interactTarget = target;
 }

@@ -83,6 +83,8 @@ std::vector<Table> SharedTables(const game::WorldFrameTables& w, const game::Int
         Make("rowBarRects", ui.rowBarRects),
         Make("statIconRects", ui.statIconRects),
         Make("showcaseFrameRects", ui.showcaseFrameRects),
+        Make("counterDigitRects", ui.counterDigitRects),
+        Make("percentMeterRects", ui.percentMeterRects),
     };
     tables.insert(tables.end(), more.begin(), more.end());
     return tables;

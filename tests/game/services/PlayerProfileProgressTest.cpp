@@ -38,8 +38,12 @@ protected:
         profile.SlotId2 = slots[2];
     }
     Slots GetSlots() const { return {profile.SlotId0, profile.SlotId1, profile.SlotId2}; }
-    Slots PulseClears() const { return {ui.SlotPulseClears(0), ui.SlotPulseClears(1), ui.SlotPulseClears(2)}; }
-    static Slots Minus(const Slots& a, const Slots& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+    // Every slot's pulse at rest, and which of them restarted since.
+    void RestPulses() { ui.Level.SlotPulses = {}; }
+    Slots PulseClears() const {
+        const auto& pulses = ui.Level.SlotPulses;
+        return {pulses[0].Frame == 0 ? 1 : 0, pulses[1].Frame == 0 ? 1 : 0, pulses[2].Frame == 0 ? 1 : 0};
+    }
 
     // A player whose item has these values, made on a level that neither begins a run nor resets
     // the charges.
@@ -256,23 +260,27 @@ TEST_F(ProgressTest, GaugeCeilingFromThePlayersItem) {
 
 TEST_F(ProgressTest, GaugeStaysAboveAShrunkenCeilingUntilTheNextAddition) {
     EnterFloorWithPlayer(10, 4, 2.0f);
-    const float gained = ui.GaugeGainTotal();
-    const std::int32_t full = ui.FullGaugeCount();
+    // The HUD shows the raw gains as a fraction of the item's capacity and flashes when full.
+    HudGroup& hud = ui.Hud;
+    ASSERT_EQ(hud.GaugeCapacity, 2.0f);
+    hud.GaugeGain = 0.0f;
+    hud.GaugeFlashFrame = 0;
     profile.AddGauge(1.5f);
     EXPECT_EQ(profile.Gauge, 1.5f);
-    EXPECT_EQ(ui.FullGaugeCount(), full);
+    EXPECT_EQ(hud.GaugeFlashFrame, 0);
     profile.AddGauge(5.0f);
     EXPECT_EQ(profile.Gauge, 2.0f);
-    EXPECT_EQ(ui.FullGaugeCount(), full + 1);
-    EXPECT_EQ(ui.GaugeGainTotal() - gained, 2.0f);
+    EXPECT_EQ(hud.GaugeFlashFrame, 2);
+    EXPECT_EQ(hud.GaugeGain, 1.0f);
 
     // More shots loaded: the ceiling falls to 1 and the gauge keeps its value until it next moves.
     profile.SetLevel(8);
     EXPECT_EQ(profile.Gauge, 2.0f);
+    hud.GaugeFlashFrame = 0;
     profile.AddGauge(0.25f);
     EXPECT_EQ(profile.Gauge, 1.0f);
-    EXPECT_EQ(ui.GaugeGainTotal() - gained, 1.0f);
-    EXPECT_EQ(ui.FullGaugeCount(), full + 2);
+    EXPECT_EQ(hud.GaugeGain, 0.5f);
+    EXPECT_EQ(hud.GaugeFlashFrame, 2);
     profile.AddGauge(-3.0f);
     EXPECT_EQ(profile.Gauge, 0.0f);
 
@@ -281,7 +289,7 @@ TEST_F(ProgressTest, GaugeStaysAboveAShrunkenCeilingUntilTheNextAddition) {
     profile.SetGauge(-1.0f);
     EXPECT_EQ(profile.Gauge, 0.0f);
     // Setting tells the interface nothing.
-    EXPECT_EQ(ui.GaugeGainTotal() - gained, 0.0f);
+    EXPECT_EQ(hud.GaugeGain, 0.0f);
 }
 
 TEST_F(ProgressTest, IntroductionHoldsTheGaugeUntilTheGuideAllowsIt) {
@@ -391,12 +399,12 @@ TEST_F(ProgressTest, PuttingItemsIntoSlots) {
     };
     for (const Case& c : cases) {
         SetSlots(c.before);
-        ui.SetHighlightedSlot(c.chosen);
-        const Slots pulses = PulseClears();
+        ui.Hud.HighlightedSlot = c.chosen;
+        RestPulses();
         TinyMt32Generator replay = Replay();
         profile.SetSlotId(c.id);
         EXPECT_EQ(GetSlots(), c.after) << c.name;
-        EXPECT_EQ(Minus(PulseClears(), pulses), c.pulses) << c.name;
+        EXPECT_EQ(PulseClears(), c.pulses) << c.name;
         EXPECT_EQ(RandomSource::Instance().Next(), replay.Next()) << c.name;
     }
 }
@@ -425,7 +433,7 @@ TEST_F(ProgressTest, FullSlotsGiveWayToANewItemChosenEvenly) {
 TEST_F(ProgressTest, ChoosingTheSlotOfItemNineRedrawsTheKinds) {
     SetSlots({9, 2, 0});
     profile.SetLevel(3);
-    ui.SetHighlightedSlot(0);
+    ui.Hud.HighlightedSlot = 0;
     profile.SetSlotId(4);
     EXPECT_EQ(GetSlots(), (Slots{4, 2, 0}));
     EXPECT_EQ(profile.LevelEntries, std::vector<std::uint32_t>(26, 0u));
@@ -459,11 +467,11 @@ TEST_F(ProgressTest, SlotQueries) {
 
 TEST_F(ProgressTest, SettingAllSlotsClearsTheHighlightsOfSlotsInUse) {
     SetSlots({2, 0, 0});
-    const Slots pulses = PulseClears();
+    RestPulses();
     profile.SetSlotKindAndIds(12, 0, 0, 3);
     EXPECT_EQ(profile.SlotKind, 12);
     EXPECT_EQ(GetSlots(), (Slots{0, 0, 3}));
-    EXPECT_EQ(Minus(PulseClears(), pulses), (Slots{1, 0, 1}));
+    EXPECT_EQ(PulseClears(), (Slots{1, 0, 1}));
 }
 
 TEST_F(ProgressTest, KindFactorsFromTheRunWeaponsRate) {

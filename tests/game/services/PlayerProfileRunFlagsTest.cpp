@@ -39,7 +39,7 @@ protected:
         profile.Health = 10;
         ConstantTables::Instance().SetRuleSources({&profile, &random, nullptr, {}});
         EmptyPickups();
-        UiManager::Instance().SetHighlightedSlot(-1);
+        UiManager::Instance().Hud.HighlightedSlot = -1;
     }
     ~PlayerProfileRunFlags() override {
         ConstantTables::Instance().SetRuleSources({});
@@ -134,7 +134,7 @@ TEST_F(PlayerProfileRunFlags, HealthReductionsLowerTheMaximumToAtLeastOne) {
         const std::string name = "flag " + std::to_string(c.flag) + " at " + std::to_string(c.maxHealth);
         EXPECT_EQ(p.MaxHealth, c.expectedMax) << name;
         EXPECT_EQ(p.Health, c.expectedHealth) << name;
-        EXPECT_EQ(UiManager::Instance().ShownHealth(), c.expectedHealth) << name;
+        EXPECT_EQ(UiManager::Instance().Hud.ShownHealth, c.expectedHealth) << name;
     }
 }
 
@@ -300,12 +300,12 @@ TEST_F(PlayerProfileRunFlags, CurrencyFlagsAddUncappedAndStartTheCurrencyNotice)
         p.RunTally2 = c.tally;
         p.Currency = c.currency;
         p.UpgradeCurrency = c.upgrade;
-        const std::int32_t notices = UiManager::Instance().BankingStarts();
+        UiManager::Instance().Hud.BankingFrame = 0;
         p.ApplyRunFlag(Flag(c.flag), nullptr, nullptr, nullptr, false);
         EXPECT_EQ(p.Currency, c.expectedCurrency) << c.flag << " " << c.currency;
         EXPECT_EQ(p.UpgradeCurrency, c.expectedUpgrade) << c.flag << " " << c.currency;
-        EXPECT_EQ(UiManager::Instance().BankingStarts(), notices + 1);
-        EXPECT_TRUE(UiManager::Instance().BankingSkipFirst());
+        EXPECT_EQ(UiManager::Instance().Hud.BankingFrame, 1) << "the banking popup starts";
+        EXPECT_TRUE(UiManager::Instance().Hud.BankingSkipFirst);
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(PlayerProfileRunFlags, TheWeaponFlagsChangeTheItemOnlyWithAPlayer) {
             EXPECT_EQ(p.SlotKind, 16);
             EXPECT_EQ(ids, std::vector<std::int32_t>({0, 0, 0}));
             EXPECT_EQ(player.ItemIndex(), 16);
-            EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "announced";
+            EXPECT_EQ(UiManager::Instance().Hud.ShownLevel, 0) << "announced: the pips fill from zero";
         } else {
             EXPECT_EQ(p.SlotKind, 5);
             EXPECT_EQ(ids, std::vector<std::int32_t>({4, 0, 0}));

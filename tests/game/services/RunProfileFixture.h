@@ -47,7 +47,7 @@ protected:
     }
 
     void StartFreshRun() {
-        ui.SetHighlightedSlot(-1);
+        ui.Hud.HighlightedSlot = -1;
         Floor::Instance().SetPlayer(nullptr);
         GuidePresenter::Instance().State = 0;
         profile.ResetToDefaults();

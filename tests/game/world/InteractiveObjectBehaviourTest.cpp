@@ -53,7 +53,7 @@ protected:
         InteractiveObject::SetSoundPlayer([this](std::int32_t sound) { sounds.push_back(sound); });
         Floor::Instance().SetPlayer(nullptr);
         SmallSingletonD::Instance().Reset();
-        UiManager::Instance().SetHighlightedSlot(-1);
+        UiManager::Instance().Hud.HighlightedSlot = -1;
         tiles.fill(0);
     }
     void TearDown() override {
@@ -380,8 +380,7 @@ TEST_F(InteractiveObjectBehaviourTest, BuyingPaysFromBothCurrenciesOrHealthAndRe
         profile.Currency = c.carried;
         profile.BonusCurrency = c.banked;
         profile.Health = c.health;
-        const std::int32_t banking = ui.BankingStarts();
-        const std::int32_t shortBanking = ui.ShortBankingStarts();
+        ui.Hud.BankingFrame = 0;
 
         EXPECT_FALSE(object.HandleInteraction(0, fw::Vec2f::Zero)) << c.name;
         EXPECT_EQ(object.IsFinished(), c.bought) << c.name;
@@ -390,8 +389,8 @@ TEST_F(InteractiveObjectBehaviourTest, BuyingPaysFromBothCurrenciesOrHealthAndRe
         EXPECT_EQ(profile.Health, c.healthAfter) << c.name;
         EXPECT_EQ(sounds, c.sounds) << c.name;
         const bool currencyBought = c.bought && c.priceMode == 0;
-        EXPECT_EQ(ui.BankingStarts() - banking, currencyBought ? 1 : 0) << c.name;
-        EXPECT_EQ(ui.ShortBankingStarts() - shortBanking, !c.bought && c.priceMode == 0 ? 1 : 0) << c.name;
+        // A purchase banks; a currency price the player cannot pay plays the short popup.
+        EXPECT_EQ(ui.Hud.BankingFrame, currencyBought ? 1 : (!c.bought && c.priceMode == 0 ? 7 : 0)) << c.name;
         if (c.bought) {
             EXPECT_EQ(SmallSingletonD::Instance().GetStrength(2) > 0.0f, c.priceMode == 1) << c.name;
         } else {
@@ -407,19 +406,21 @@ TEST_F(InteractiveObjectBehaviourTest, ASlotItemWithNoRoomIsRefusedUnlessTheHudH
     profile.SlotId1 = 2;
     profile.SlotId2 = 3;
     UiManager& ui = UiManager::Instance();
-    const std::int32_t pulses = ui.SlotPulseClears(0) + ui.SlotPulseClears(1) + ui.SlotPulseClears(2);
+    ui.Level.SlotPulses = {};
     InteractiveObject offered(45, 1, 0, false, 100.0f, 100.0f);  // slot id 4, already held
     EXPECT_TRUE(offered.HandleInteraction(0, fw::Vec2f::Zero));
     EXPECT_EQ(offered.state, 1) << "refused";
-    EXPECT_EQ(ui.SlotPulseClears(0) + ui.SlotPulseClears(1) + ui.SlotPulseClears(2) - pulses, 3);
+    for (const SlotPulse& pulse : ui.Level.SlotPulses) {
+        EXPECT_EQ(pulse.Frame, 0) << "every slot pulses";
+    }
     EXPECT_GT(SmallSingletonD::Instance().GetStrength(5), 0.0f);
     EXPECT_EQ(sounds, (std::vector<std::int32_t>{151}));
 
-    ui.SetHighlightedSlot(1);
+    ui.Hud.HighlightedSlot = 1;
     InteractiveObject chosen(45, 1, 0, false, 100.0f, 100.0f);
     EXPECT_TRUE(chosen.HandleInteraction(0, fw::Vec2f::Zero));
     EXPECT_TRUE(chosen.IsFinished()) << "the chosen slot is replaced";
-    ui.SetHighlightedSlot(-1);
+    ui.Hud.HighlightedSlot = -1;
 }
 
 TEST_F(InteractiveObjectBehaviourTest, RestockingCyclesThroughTwoAlternativesAndRaisesThePriceTwice) {

@@ -317,14 +317,14 @@ TEST_F(InteractiveObjectTest, GrantingAppliesTheKindsRowAndAlwaysFinishesWithIts
          {5, 6}, taken, takenSound},
         {"refill then heal", 7, 0, true, nothing,
          [](const PlayerProfile& p, const Player&) {
-             EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "the refill shows the item afresh";
+             EXPECT_EQ(UiManager::Instance().Hud.ShownLevel, 0) << "the refill shows the item afresh";
              EXPECT_EQ(p.Health, 4);
          },
          {5}, taken, takenSound},
         {"extra shots stop at 5 and refresh the item", 9, 0, true, [](PlayerProfile& p) { p.StatLevel1 = 4; },
          [](const PlayerProfile& p, const Player&) {
              EXPECT_EQ(p.StatLevel1, 5);
-             EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "refreshed and announced";
+             EXPECT_EQ(UiManager::Instance().Hud.ShownLevel, 0) << "refreshed and announced";
          },
          {}, taken, takenSound},
         {"two stats push their icons in order", 37, 0, true, [](PlayerProfile& p) { p.StatLevel2 = 9; },
@@ -369,7 +369,7 @@ TEST_F(InteractiveObjectTest, GrantingAppliesTheKindsRowAndAlwaysFinishesWithIts
         DialogueBox::Instance().presentation = 0;
         DialogueBox::Instance().lastLineShown = -1;
         Player player(40.0f, 50.0f);
-        UiManager::Instance().weaponDisplayFromZero = false;
+        UiManager::Instance().Hud.ShownLevel = -1;
         Floor::Instance().SetPlayer(c.withPlayer ? &player : nullptr);
         PlayerProfile& profile = PlayerProfile::Instance();
         c.before(profile);
@@ -390,7 +390,7 @@ TEST_F(InteractiveObjectTest, GrantingEquipmentGivesItAndItsOptionsToTheFloorsPl
     Player player(0.0f, 0.0f);
     Floor::Instance().SetPlayer(&player);
     PlayerProfile::Instance().SetLevel(5);
-    UiManager::Instance().weaponDisplayFromZero = false;
+    UiManager::Instance().Hud.ShownLevel = -1;
     InteractiveObject object(InteractiveObject::EquipmentKind{ThreeSlotEquipment}, 3, 1, false, 0.0f, 0.0f);
     object.Grant();
     const PlayerProfile& profile = PlayerProfile::Instance();
@@ -399,7 +399,7 @@ TEST_F(InteractiveObjectTest, GrantingEquipmentGivesItAndItsOptionsToTheFloorsPl
               (std::vector<std::int32_t>{object.Option1(), object.Option2(), object.Option3()}));
     EXPECT_EQ(player.ItemIndex(), ThreeSlotEquipment);
     EXPECT_EQ(profile.Level, player.ItemPrimaryValue()) << "the charges are reset";
-    EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero) << "the item is announced";
+    EXPECT_EQ(UiManager::Instance().Hud.ShownLevel, 0) << "the item is announced";
 }
 
 TEST_F(InteractiveObjectTest, RestoringCopiesTheSavedValuesAndRedrawsMissingEquipmentOptions) {

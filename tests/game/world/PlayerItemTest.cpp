@@ -103,10 +103,10 @@ TEST_F(PlayerItem, EquippingHoldsTheGaugeUnderThisPlayersCeilingAndTellsTheHud) 
         p.EquipItem(16, false, c.charges == 5);
         EXPECT_EQ(profile.Gauge, c.held) << c.charges;
         const UiManager& ui = UiManager::Instance();
-        EXPECT_EQ(ui.weaponDisplayFromZero, c.charges == 5);
-        EXPECT_EQ(ui.weaponPipCount, 6);
-        EXPECT_EQ(ui.weaponItemValue, 2);
-        EXPECT_EQ(ui.weaponGaugeCapacity, 1.0f);
+        EXPECT_EQ(ui.Hud.ShownLevel, c.charges == 5 ? 0 : c.charges) << "announced: the pips fill from zero";
+        EXPECT_EQ(ui.Hud.LevelPipCount, 6);
+        EXPECT_EQ(ui.Hud.ShownItemValue, 2);
+        EXPECT_EQ(ui.Hud.GaugeCapacity, 1.0f);
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(PlayerItem, RefillAndDirectEquip) {
     p.RefillCharges();
     EXPECT_EQ(profile.Level, 6);
     EXPECT_EQ(profile.Gauge, 0.0f) << "full charges leave no room for the gauge";
-    EXPECT_TRUE(UiManager::Instance().weaponDisplayFromZero);
+    EXPECT_EQ(UiManager::Instance().Hud.ShownLevel, 0) << "the refill fills the pips from zero";
 
     profile.Level = 2;
     p.EquipItemById(4);

@@ -75,7 +75,7 @@ TEST_F(PlayerTest, TheConstructorCarriesTheRunOn) {
         EXPECT_EQ(profile.Health, c.newRun ? profile.MaxHealth : (c.savedRun ? 3 : 4));
         EXPECT_EQ(profile.Level, c.charges);
         EXPECT_EQ(profile.Gauge, c.gauge);
-        EXPECT_EQ(UiManager::Instance().ShownHealth(), profile.Health);
+        EXPECT_EQ(UiManager::Instance().Hud.ShownHealth, profile.Health);
         EXPECT_EQ(ModifierRegistry::Instance().GetRemainingFloorFactor(), 1.0f);
     }
 }
