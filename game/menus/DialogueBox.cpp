@@ -269,7 +269,7 @@ void DialogueBox::Advance() {
     frameTimer_ = 0.0f;
     Play(CloseSound);
     if (line_ >= FirstProgressLine && line_ <= LastProgressLine) {
-        Floor::Instance().encounterHold = false;
+        Floor::Instance().ReleaseEncounterHold();
     }
 }
 
@@ -279,7 +279,7 @@ void DialogueBox::ApplyPageEffects(std::int32_t textId) {
         case FirstTalkText: profile.MarkFirstTalkDone(); break;
         case SecondTalkText: profile.SetSecondTalkDone(); break;
         case AnchorTextA:
-        case AnchorTextB: (void)0; break;
+        case AnchorTextB: Floor::Instance().SpawnAtLevelAnchor(); break;
         case KindTwoStoryText: profile.MarkKindTwoStoryDone(); break;
         default: break;
     }

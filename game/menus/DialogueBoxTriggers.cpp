@@ -29,7 +29,7 @@ void DialogueBox::TriggerMainSpeakerLine() {
     PlayerProfile& profile = PlayerProfile::Instance();
     speaker_ = HostSpeaker;
     if (profile.GameMode == StoryMode || D6(profile)) {
-        if (Floor::Instance().specialRoomValue == 2) {
+        if (Floor::Instance().VisitorRoomVariant() == 2) {
             speaker_ = FirstVisitorSpeaker;
             if (!profile.SeenLine82() && D6(profile)) {
                 profile.SetSeenLine82();
@@ -123,7 +123,7 @@ void DialogueBox::TriggerMilestoneLine() {
             ShowLine(44);
         } else if (modeZero && !profile.SeenLine45()) {
             profile.SetSeenLine45();
-            (void)0;
+            Floor::Instance().SpawnAtLevelAnchor();
             ShowLine(45);
         } else if (!modeZero && !profile.FirstMilestoneSeen()) {
             profile.SetFirstMilestoneSeen();
@@ -133,7 +133,7 @@ void DialogueBox::TriggerMilestoneLine() {
             profile.SetSeenLine47();
             ShowLine(47);
         } else {
-            (void)0;
+            Floor::Instance().SpawnAtLevelAnchor();
             ShowLine(r);
         }
         return;

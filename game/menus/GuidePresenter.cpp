@@ -251,8 +251,8 @@ void GuidePresenter::UpdateIntro(float dt) {
     ++introFrame_;
     if (introFrame_ == FlashFrame) {
         Floor& floor = Floor::Instance();
-        (void)floor;
-        
+        floor.OnFloorArrival();
+        floor.PlayRoomStinger(true);
     } else if (introFrame_ >= IntroFrameCount) {
         introFrame_ = -1;
         MoveTo(2);
