@@ -6,6 +6,7 @@
 
 #include "framework/base/Errors.h"
 #include "game/core/DrawCommandList.h"
+#include "game/floors/Floor.h"
 #include "game/interface/UiManager.h"
 #include "game/menus/DialogueBox.h"
 #include "game/menus/GameSettings.h"
@@ -189,6 +190,23 @@ TEST_F(DialogueDrawTest, PagesThatActDoSoOnceWhenReached) {
     EXPECT_TRUE(profile.KindTwoStoryDone());
 }
 
+TEST_F(DialogueDrawTest, ClosingAProgressLineReleasesTheEncounterHold) {
+    DialogueBox& box = DialogueBox::Instance();
+    Floor& floor = Floor::Instance();
+    for (const std::int32_t line : {1, 111, 112, 113, 114, 115}) {
+        floor.encounterHold = true;
+        box.ShowLine(line);
+        Open(box);
+        while (box.GetState() == DialogueBox::OpenState) {
+            EXPECT_TRUE(floor.encounterHold) << line << ": held while the line shows";
+            box.Advance();
+            box.Advance();
+        }
+        EXPECT_EQ(floor.encounterHold, line < 112 || line > 114) << line;
+    }
+    floor.encounterHold = false;
+}
+
 TEST_F(DialogueDrawTest, AdvanceAndTickOutsideTheirStatesDoNothing) {
     DialogueBox& box = DialogueBox::Instance();
     box.Tick(1.0f);
@@ -219,6 +237,13 @@ TEST_F(DialogueDrawTest, RefreshRestartsTheOpenPageAndLeavesAClosedBoxAlone) {
     EXPECT_EQ(box.GetRevealTime(), 0.0f);
     EXPECT_EQ(box.GetScroll(), 0.0f);
     EXPECT_EQ(box.GetRevealedGlyphs(), font->CountVisibleGlyphs("One", {226.0f, 42.0f}, 0.0f, 1.0f));
+
+    box.Tick(0.025f);
+    GameSettings& settings = GameSettings::Instance();
+    const bool saved = settings.AlternateFont();
+    settings.SetAlternateFont(!saved);
+    EXPECT_EQ(box.GetRevealTime(), 0.0f) << "the font option restarts the page";
+    settings.SetAlternateFont(saved);
 }
 
 TEST_F(DialogueDrawTest, TheGuidesItemEntriesBlipTheirOwnSoundAndDrawInTheListColour) {
