@@ -17,7 +17,7 @@ namespace game {
 // The scripted introduction of the guided level: 33 states (0-32) that run an opening animation over
 // a dark cover, then lessons, each a guide line in the dialogue box, a tip panel with the glyphs of
 // the actions to try (lit one after the other) and a wait for the game to report that the player did
-// it. States only move forward. Other parts of the game read the state to decide what the player may
+// it. States only move forward. The rest of the game reads the state to decide what the player may
 // already do and what the HUD shows; the floor ticks, draws and informs it. Main thread only.
 class GuidePresenter {
 public:
