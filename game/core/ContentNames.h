@@ -83,4 +83,53 @@ struct RollRow {
 extern const std::array<const char*, RollLineCount> RollLines;
 extern const std::array<RollRow, RollRowCount> RollRows;
 
+// Dialogue lines whose pages the text data chooses (the other lines' pages are fixed by the game):
+// per line the dialogue-section text ids of its pages in order. They keep clear of the fixed pages,
+// the speaker names (0-5), texts 46 and 58 and the panels' texts; texts 9, 30 and 241 close lines
+// 0, 10 and 104, and texts 66 and 72 close the first-milestone lines 44 and 46.
+struct DialogueLinePages {
+    std::int32_t line;
+    std::int32_t count;
+    std::array<std::int32_t, 7> pages;
+};
+inline constexpr std::array<DialogueLinePages, 33> DataDialogueLines = {{
+    {0, 6, {6, 7, 8, 10, 11, 9}},
+    {10, 5, {26, 27, 28, 29, 30}},
+    {17, 3, {32, 33, 34}},
+    {35, 3, {40, 41, 42}},
+    {36, 4, {43, 44, 45, 63}},
+    {43, 3, {64, 65, 67}},
+    {44, 6, {68, 69, 70, 71, 122, 66}},
+    {45, 3, {123, 124, 125}},
+    {46, 7, {126, 127, 128, 129, 130, 131, 72}},
+    {47, 4, {132, 133, 134, 135}},
+    {65, 6, {136, 137, 138, 139, 140, 141}},
+    {66, 6, {142, 143, 144, 145, 146, 147}},
+    {67, 4, {148, 149, 150, 151}},
+    {68, 4, {152, 153, 154, 155}},
+    {69, 7, {156, 157, 158, 159, 160, 161, 162}},
+    {70, 4, {163, 164, 165, 166}},
+    {71, 4, {167, 168, 169, 170}},
+    {72, 3, {171, 172, 173}},
+    {73, 4, {174, 175, 176, 177}},
+    {74, 5, {189, 190, 191, 202, 203}},
+    {75, 3, {204, 205, 208}},
+    {76, 3, {209, 210, 211}},
+    {77, 3, {212, 213, 214}},
+    {78, 4, {215, 228, 229, 230}},
+    {79, 3, {231, 232, 239}},
+    {82, 4, {240, 242, 243, 244}},
+    {84, 4, {265, 266, 267, 268}},
+    {85, 4, {269, 270, 271, 272}},
+    {103, 5, {273, 275, 276, 277, 298}},
+    {104, 6, {299, 300, 301, 302, 303, 241}},
+    {111, 3, {304, 305, 306}},
+    {112, 6, {307, 308, 309, 310, 311, 312}},
+    {114, 3, {313, 314, 315}},
+}};
+// One past the highest dialogue text id the lines use.
+inline constexpr std::int32_t DialogueTextEnd = 316;
+// The three actions whose glyphs the guide's fifth tip panel shows, top to bottom.
+inline constexpr std::array<std::int32_t, 3> GuideTopicFiveActions = {22, 23, 29};
+
 }  // namespace game::ContentNames

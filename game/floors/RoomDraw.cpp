@@ -293,7 +293,7 @@ void Room::DrawDecoration(fw::QuadBatch& batch, fw::IntPoint2 o) const {
     if (b) {
         DrawPiece(batch, sheet, FrameAt(atlas.GetRoomStrip(row, 1), decorFrameB), o.X + b->X, o.Y + b->Y);
     }
-    if (lit && DialogueBox::Instance().CurrentLineIndex < 0) {
+    if (lit && DialogueBox::Instance().IsIdle()) {
         if (const std::optional<fw::IntRect> glow = FrameAt(&atlas.GetRoomFramesE(), decorFrameC)) {
             DrawPiece(batch, sheet, glow, o.X + c.X - glow->Width / 2, o.Y + c.Y - glow->Height / 2);
         }

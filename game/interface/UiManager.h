@@ -190,6 +190,14 @@ public:
     // origin and t the banner clock (nothing while negative).
     void DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int32_t bossIndex, float t, bool alternate,
                         float healthFraction, bool playerFlag);
+    // The minimap and the floor-modifier indicators the HUD draw calls.
+    void DrawMinimap(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
+                     const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX, std::int32_t currentY);
+    void DrawMultiplierIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                                 std::int32_t rightMargin, std::int32_t y, std::int32_t whole, std::int32_t tenths,
+                                 std::int32_t frame, float remainingFactor);
+    void DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
+                                    std::int32_t rightMargin, std::int32_t y, std::int32_t kind);
     // The in-game panels the floor opens and feeds (choice, message, modifier board, upgrade tree,
     // codex): least bodies in UiManagerStubp39menu.cpp until the panels land, recording in
     // PanelStandIn what they were asked and answering from it.

@@ -169,7 +169,7 @@ float PlayerProfile::GetGaugeThreshold(const Player* player) const {
 }
 
 void PlayerProfile::AddGauge(float amount) {
-    if (GameMode == Introduction && GuidePresenter::Instance().State <= GuideGaugeState) {
+    if (GameMode == Introduction && GuidePresenter::Instance().GetState() <= GuideGaugeState) {
         return;
     }
     const float old = Gauge;

@@ -415,7 +415,7 @@ bool TouchControls::CanInteract() const {
     return HasInteractionA() || HasInteractionB() || HasInteractionC() || HasInteractionD();
 }
 
-bool TouchControls::IsDialogueShowing() const { return DialogueBox::Instance().CurrentLineIndex >= 0; }
+bool TouchControls::IsDialogueShowing() const { return !DialogueBox::Instance().IsIdle(); }
 
 bool TouchControls::AreActionButtonsHidden() const {
     if (PlayerProfile::Instance().GetGameMode() != 1) {

@@ -86,7 +86,7 @@ void TouchControls::Draw(fw::QuadBatch& batch) {
     batch.Begin(fw::QuadSortMode::QueuedOrder, nullptr, fw::SamplerSettings::PresetNearestEdge(), nullptr, nullptr,
                 nullptr, std::nullopt);
     const PlayerProfile& profile = PlayerProfile::Instance();
-    if (profile.GetGameMode() != GuidedMode || GuidePresenter::Instance().State >= 2) {
+    if (profile.GetGameMode() != GuidedMode || GuidePresenter::Instance().GetState() >= 2) {
         DrawStick(batch);
     }
     if (!Floor::Instance().IsPauseOpen()) {
@@ -123,7 +123,7 @@ void TouchControls::DrawButtons(fw::QuadBatch& batch) const {
     const auto sheet = catalog.GetTexture(ControlSheet, SheetSet);
     const PlayerProfile& profile = PlayerProfile::Instance();
     const bool guided = profile.GetGameMode() == GuidedMode;
-    const std::int32_t guideState = GuidePresenter::Instance().State;
+    const std::int32_t guideState = GuidePresenter::Instance().GetState();
     const bool actionsHidden = AreActionButtonsHidden();
     const Player* player = Floor::Instance().GetPlayer();
     for (std::int32_t n = 0; n < 5; ++n) {

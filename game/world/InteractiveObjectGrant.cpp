@@ -202,9 +202,7 @@ std::int32_t KindGrant::Apply(std::int32_t kind) {
     case 34:
         if (const std::uint32_t c = ConstantTables::Instance().PickCollectibleIndex(); c != 0) {
             profile_.AddCollectibleBits(c);
-            DialogueBox& box = DialogueBox::Instance();
-            box.presentation = 2;
-            box.ShowLine(FirstCollectibleLine + MathUtil::HighestBitIndex32(c));
+            DialogueBox::Instance().ShowGuideLine(FirstCollectibleLine + MathUtil::HighestBitIndex32(c));
         }
         break;
     case 35:

@@ -534,7 +534,7 @@ void Player::SpawnTrail(float dt) {
     trailClock -= period;
     trailVariant = (trailVariant + 1) % 3;
     const bool shown = PlayerProfile::Instance().GameMode == GuidedLevel
-                           ? GuidePresenter::Instance().State >= GuideTrailState
+                           ? GuidePresenter::Instance().GetState() >= GuideTrailState
                            : portalState <= 1 && !verticalExit;
     const std::int32_t type = strikeTrail ? 111 : 20;
     if (!shown || !KnownEffect(type)) {

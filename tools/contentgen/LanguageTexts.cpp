@@ -1,7 +1,9 @@
 #include "tools/contentgen/LanguageTexts.h"
 
+#include <algorithm>
 #include <array>
 
+#include "game/core/ContentNames.h"
 #include "game/core/TextTables.h"
 
 namespace contentgen {
@@ -65,7 +67,10 @@ std::vector<Entry> EnglishEntries() {
         entries.push_back({2, id, text});
     }
     for (std::int32_t section : {1, 3, 4, 5, 6, 7, 8}) {
-        for (std::int32_t id = 0; id < LabelledIdsPerSection; ++id) {
+        // The dialogue section reaches as far as the dialogue lines' pages.
+        const std::int32_t end = section == 6 ? std::max(LabelledIdsPerSection, game::ContentNames::DialogueTextEnd)
+                                              : LabelledIdsPerSection;
+        for (std::int32_t id = 0; id < end; ++id) {
             std::string text = std::string(SectionLabels[static_cast<std::size_t>(section)]) + " " + std::to_string(id);
             if (section == 7 && id == 130) {
                 text = "Two saved games differ. Which one do you want to keep?";

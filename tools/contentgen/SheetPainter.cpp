@@ -7,6 +7,7 @@
 
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "tools/contentgen/DialogueSheetTables.h"
 #include "tools/contentgen/InterfaceSheetTables.h"
 #include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/contentgen/SampleRegularActors.h"
@@ -252,6 +253,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
             tables.push_back({"regular actors", std::move(regular)});
         }
     }
+    const std::vector<Table> dialogue = DialogueSheetTables(set, index);
+    tables.insert(tables.end(), dialogue.begin(), dialogue.end());
     tables.push_back(FillTexels(world, ui));
     return tables;
 }

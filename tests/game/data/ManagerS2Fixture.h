@@ -96,8 +96,7 @@ protected:
         Floor& floor = Floor::Instance();
         floor.roomClearedCount = 0;
         floor.lineTimerA = floor.lineTimerB = floor.lineTimerC = 0.0f;
-        GuidePresenter::Instance().finished = false;
-        GuidePresenter::Instance().finalTriggers = 0;
+        GuidePresenter::ResetForTests();
         Manager().ClearActors();
         Manager().ClearMarkers();
         Manager().BeginRoom(room, false);

@@ -204,7 +204,7 @@ TEST_F(ManagerS2Test, TheFollowUpIsWithheldByTheGuideTheScreenTimersAndMarkers) 
         Floor::Instance().roomClearedCount = 0;
         Floor::Instance().lineTimerB = c.screenTimer;
         PlayerProfile::Instance().GameMode = c.mode;
-        GuidePresenter::Instance().finished = c.guideFinished;
+        GuidePresenter::ResetForTests(c.guideFinished ? GuidePresenter::FinalState : 0);
         if (c.marker) {
             ASSERT_TRUE(Manager().SpawnMarker(Make("waiting"), fw::Vec2f::Zero));
         }
@@ -377,8 +377,9 @@ TEST_F(ManagerS2Test, RewardsAddCurrencyAndUpgradeCurrencyForWhatWasNotDefeated)
 
 TEST_F(ManagerS2Test, TheGuideHearsOfNoWaveOnceTheRoomHasNoneLeft) {
     PlayerProfile::Instance().GameMode = 4;
+    GuidePresenter::ResetForTests(24);
     Step();
-    EXPECT_EQ(GuidePresenter::Instance().finalTriggers, 0) << "wave cursor A is -1 after BeginRoom";
+    EXPECT_EQ(GuidePresenter::Instance().GetState(), 24) << "wave cursor A is -1 after BeginRoom";
 }
 
 TEST_F(ManagerS2Test, TheFightClockRunsEveryStep) {

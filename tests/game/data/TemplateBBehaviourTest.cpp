@@ -42,7 +42,7 @@ protected:
         profile.GameMode = 2;
         profile.SelectionsActive = false;
         profile.Health = 5;
-        GuidePresenter::Instance().State = 0;
+        GuidePresenter::ResetForTests(0);
         using weapontest::Group;
         ProjectileStats lined;
         lined.mode = 1;

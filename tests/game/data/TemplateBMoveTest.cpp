@@ -89,7 +89,7 @@ protected:
         profile.SelectionsActive = false;
         profile.UnlockedOptions = 0;
         profile.EnabledOptions = 0;
-        GuidePresenter::Instance().State = 0;
+        GuidePresenter::ResetForTests(0);
         ManagerS2::Instance().ClearActors();
         RoomCellField::Instance().Reset();
     }
@@ -192,13 +192,13 @@ TEST_F(TemplateBMove, DecisionsOfTheSimpleTypes) {
     dead->DecideNextState(5);
     EXPECT_EQ(dead->State, 3);
     PlayerProfile::Instance().GameMode = 4;
-    GuidePresenter::Instance().State = 13;
+    GuidePresenter::ResetForTests(13);
     auto held = Actor();
     held->BehaviourType = 2;
     held->State = 3;
     held->DecideNextState(5);
     EXPECT_EQ(held->State, 3);
-    GuidePresenter::Instance().State = 12;
+    GuidePresenter::ResetForTests(12);
     held->DecideNextState(5);
     EXPECT_EQ(held->State, 0);
 }

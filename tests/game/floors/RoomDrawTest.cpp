@@ -341,9 +341,9 @@ TEST_F(RoomDrawTest, DecorationsShowTheirTableFramesAndTheLitPieceOnlyWhileNoLin
     ASSERT_EQ(quads.size(), 4u);
     EXPECT_EQ(quads[2].Destination(), At(144, 128, a));
     EXPECT_EQ(quads[3].Destination(), At(168 - c.Width / 2, 128 - c.Height / 2, c)) << "centred on its point";
-    DialogueBox::Instance().CurrentLineIndex = 3;
+    DialogueBox::Instance().ShowLine(3);
     EXPECT_EQ(Drawn(room, true).size(), 3u) << "a dialogue line hides the lit piece";
-    DialogueBox::Instance().CurrentLineIndex = -1;
+    DialogueBox::Instance().Close();
     Floor::Instance().encounterHold = false;
     EXPECT_EQ(Drawn(room, false).size(), 2u);
 
@@ -351,7 +351,7 @@ TEST_F(RoomDrawTest, DecorationsShowTheirTableFramesAndTheLitPieceOnlyWhileNoLin
     Room seventh(7, 0, 0);
     seventh.kind = 7;
     seventh.phase = 0;
-    DialogueBox::Instance().CurrentLineIndex = 0;
+    DialogueBox::Instance().ShowLine(0);
     for (const std::int32_t unlocks : {0, 1}) {
         PlayerProfile::Instance().UnlockCounter = unlocks;
         quads = Drawn(seventh, true);
@@ -360,7 +360,7 @@ TEST_F(RoomDrawTest, DecorationsShowTheirTableFramesAndTheLitPieceOnlyWhileNoLin
         EXPECT_EQ(quads[2].Destination(), At(250, 152, first)) << unlocks;
         EXPECT_EQ(quads[2].Source(), first) << unlocks;
     }
-    DialogueBox::Instance().CurrentLineIndex = -1;
+    DialogueBox::Instance().Close();
 }
 
 }  // namespace

@@ -564,10 +564,10 @@ TEST_F(RoomFixture, LockedDoorsDoNotCountOnTheGuideLevelOnceTheGuideIsDone) {
     for (const Case c : {Case{4, false, true}, Case{4, true, false}, Case{3, true, true}}) {
         Room room = FourDoorRoom();
         room.level = c.level;
-        GuidePresenter::Instance().finished = c.guideFinished;
+        GuidePresenter::ResetForTests(c.guideFinished ? GuidePresenter::FinalState : 0);
         EXPECT_EQ(room.AnyDoorLocked(), c.locked) << c.level << " " << c.guideFinished;
     }
-    GuidePresenter::Instance().finished = false;
+    GuidePresenter::ResetForTests();
 }
 
 TEST_F(RoomFixture, TheSealedDoorIsTheFirstSealedOneInDoorOrder) {

@@ -295,10 +295,10 @@ TEST_F(ProgressTest, GaugeStaysAboveAShrunkenCeilingUntilTheNextAddition) {
 TEST_F(ProgressTest, IntroductionHoldsTheGaugeUntilTheGuideAllowsIt) {
     EnterFloorWithPlayer(10, 4, 2.0f);
     profile.GameMode = 4;
-    GuidePresenter::Instance().State = 22;
+    GuidePresenter::ResetForTests(22);
     profile.AddGauge(1.0f);
     EXPECT_EQ(profile.Gauge, 0.0f);
-    GuidePresenter::Instance().State = 23;
+    GuidePresenter::ResetForTests(23);
     profile.AddGauge(1.0f);
     EXPECT_EQ(profile.Gauge, 1.0f);
 }

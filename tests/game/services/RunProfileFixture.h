@@ -49,7 +49,7 @@ protected:
     void StartFreshRun() {
         ui.Hud.HighlightedSlot = -1;
         Floor::Instance().SetPlayer(nullptr);
-        GuidePresenter::Instance().State = 0;
+        GuidePresenter::ResetForTests();
         profile.ResetToDefaults();
         profile.GameMode = 0;
         profile.SelectionsActive = false;

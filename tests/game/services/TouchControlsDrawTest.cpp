@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         fw::TouchInputFacade::SetPrimaryWindow(nullptr);
-        DialogueBox::Instance().CurrentLineIndex = -1;
+        DialogueBox::Instance().Close();
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.UnlockedOptions = 0;
         profile.EnabledOptions = 0;
@@ -142,10 +142,10 @@ TEST_F(TouchControlsDrawTest, NothingDrawsInMenusOrDuringADialogueLine) {
     Draw();
     ExpectPixel(780, 340, {0, 0, 0}, "menu");
     controls_->GetPadState(false, 0.0f);
-    DialogueBox::Instance().CurrentLineIndex = 2;
+    DialogueBox::Instance().ShowLine(2);
     Draw();
     ExpectPixel(780, 340, {0, 0, 0}, "dialogue");
-    DialogueBox::Instance().CurrentLineIndex = -1;
+    DialogueBox::Instance().Close();
     GameRoot::ScreenRect = fw::IntRect();
     TouchControls unplaced;
     device_->Clear(fw::PackedColor::FromRgbaBytes(0, 0, 0, 255));

@@ -34,12 +34,12 @@ protected:
         fw::TouchInputFacade::SetDisplayHeight(540);
         fw::TouchInputState::SetCurrentTimestamp(0);
         InputBindings::ResetForTests();
-        DialogueBox::Instance().CurrentLineIndex = -1;
+        DialogueBox::Instance().Close();
         Floor::Instance().SetPlayer(nullptr);
     }
     void TearDown() override {
         fw::TouchInputFacade::SetPrimaryWindow(nullptr);
-        DialogueBox::Instance().CurrentLineIndex = -1;
+        DialogueBox::Instance().Close();
         Floor::Instance().SetPlayer(nullptr);
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.UnlockedOptions = 0;
@@ -137,7 +137,7 @@ TEST_F(TouchControlsTest, TheInteractionButtonNeedsSomethingToUseExceptDuringADi
     Floor::Instance().SetPlayer(nullptr);
 
     // A dialogue line takes a press anywhere as button 3 and reads no further touch in that call.
-    DialogueBox::Instance().CurrentLineIndex = 0;
+    DialogueBox::Instance().ShowLine(0);
     Touch(3, TouchPointState::Pressed, 100, 500);
     Touch(4, TouchPointState::Pressed, 120, 380);
     const fw::PadState pad = controls.GetPadState(false, 0.0f);

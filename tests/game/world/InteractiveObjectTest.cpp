@@ -342,14 +342,15 @@ TEST_F(InteractiveObjectTest, GrantingAppliesTheKindsRowAndAlwaysFinishesWithIts
         {"the stage's last collectible", 34, 0, false, [](PlayerProfile& p) { p.CollectibleBits = 0x7FFFu & ~0x40u; },
          [](const PlayerProfile& p, const Player&) {
              EXPECT_EQ(p.CollectibleBits, 0x7FFFu);
-             EXPECT_EQ(DialogueBox::Instance().presentation, 2);
-             EXPECT_EQ(DialogueBox::Instance().lastLineShown, 65 + 6);
+             EXPECT_EQ(DialogueBox::Instance().GetSpeaker(), 2) << "the guide speaks";
+             EXPECT_FALSE(DialogueBox::Instance().IsIdle());
+             EXPECT_EQ(DialogueBox::Instance().GetLineId(), 65 + 6);
          },
          {}, taken, takenSound},
         {"every collectible already owned", 34, 0, false, [](PlayerProfile& p) { p.CollectibleBits = 0x7FFFu; },
          [](const PlayerProfile& p, const Player&) {
              EXPECT_EQ(p.CollectibleBits, 0x7FFFu);
-             EXPECT_EQ(DialogueBox::Instance().lastLineShown, -1);
+             EXPECT_TRUE(DialogueBox::Instance().IsIdle());
          },
          {}, taken, takenSound},
         {"slot item 4 into the open slot", 45, 0, false, [](PlayerProfile& p) { p.SlotId0 = 1; },
@@ -366,8 +367,7 @@ TEST_F(InteractiveObjectTest, GrantingAppliesTheKindsRowAndAlwaysFinishesWithIts
     for (const Case& c : cases) {
         SetUp();
         sounds.clear();
-        DialogueBox::Instance().presentation = 0;
-        DialogueBox::Instance().lastLineShown = -1;
+        DialogueBox::ResetForTests();
         Player player(40.0f, 50.0f);
         UiManager::Instance().Hud.ShownLevel = -1;
         Floor::Instance().SetPlayer(c.withPlayer ? &player : nullptr);
