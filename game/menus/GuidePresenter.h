@@ -31,6 +31,11 @@ public:
     std::int32_t GetState() const noexcept;
     // False in the states in which the guide holds the actors still.
     bool AllowsActorActions() const noexcept;
+
+    // The player's landings move the guided introduction on: 5 to 6, 6 to 7 and 7 to 8.
+    void AdvanceStepFive();
+    void AdvanceStepSix();
+    void AdvanceStepSeven();
 };
 
 }  // namespace game
