@@ -69,6 +69,7 @@ constexpr float DashRecoverSeconds = 0.7f;
 constexpr float DashGuardSeconds = 0.15f;
 constexpr float DashStrikeWindow = 0.1f;
 constexpr float DashTrailSeconds = 0.016f;
+constexpr float TimerRounding = 1e-5f;
 constexpr float DownwardDashCone = 0.523f;
 constexpr float DropThroughSeconds = 0.05f;
 constexpr float DashStrikeRadius = 24.0f;
@@ -141,7 +142,8 @@ void Player::UpdateDashMotion(float dt, const Actions&, Room& room) {
 
     if (dashTimer > 0.0f) {
         // The dash covers its distance in its duration, striking what it passes.
-        position = position + dashDirection * (dashDistance / dashDuration * dt);
+        // The last step covers only the time left, so the dash ends on its distance.
+        position = position + dashDirection * (dashDistance / dashDuration * std::min(dt, dashTimer));
         dashMovedThisStep_ = true;
         strikePoint = position + dashDirection * DashStrikeReach;
         if (dashStrike) {
@@ -150,7 +152,10 @@ void Player::UpdateDashMotion(float dt, const Actions&, Room& room) {
         StrikeSweep(KindDashHit, &room, dashId, strikePoint, dashDirection, DashHitRadius, fw::Vec2f::Zero);
 
         dashTimer -= dt;
-        if (dashTimer <= 0.0f) {
+        // A remainder below a step's rounding counts as the end (six steps of 1/60 s leave 0.1 s a
+        // hair above 0 in single precision).
+        if (dashTimer <= TimerRounding) {
+            dashTimer = 0.0f;
             dashStrike = false;
             velocity = dashDirection * DashEndSpeed;
             postDashFloat = PostDashFloatSeconds;
