@@ -161,7 +161,7 @@ void Player::UpdateGun(float dt, float dtReal, fw::Vec2f aim, fw::Vec2f stick, c
     if (IsStandingIdle() && !aimingStick) {
         idleLookTimer = std::min(idleLookTimer + dt, IdleLookSeconds);
         const Floor& floor = Floor::Instance();
-        const fw::Vec2f guide = fw::Vec2f::Zero; // GUIDE-MERGE
+        const fw::Vec2f guide = floor.GuideDirection();
         if (idleLookTimer >= IdleLookSeconds && profile.IsOptionActive(GuideLookOption) && guide != fw::Vec2f::Zero &&
             floor.IsExitOpen()) {
             orbOffset = guide * GuideLookReach;
