@@ -431,6 +431,21 @@ public:
     fw::Vec2f WrapNearest(fw::Vec2f point) const;
     // The hit circle a target owner stands for (the owners are hit circles kept alive by their actor).
     static const SightPoint* OwnerCircle(const std::weak_ptr<const void>& owner);
+    // On the wrapping levels (6 and 7) strikes and searches also reach the eight copies of a point in
+    // the neighbouring playfields; the point itself comes first, then the copies in the order the
+    // nearest-copy search takes them.
+    static constexpr std::array<fw::Vec2f, 9> WrapOffsets = {{
+        {0.0f, 0.0f},
+        {0.0f, 240.0f},
+        {336.0f, 240.0f},
+        {336.0f, 0.0f},
+        {336.0f, -240.0f},
+        {0.0f, -240.0f},
+        {-336.0f, -240.0f},
+        {-336.0f, 0.0f},
+        {-336.0f, 240.0f},
+    }};
+    static bool OnWrappingLevel();
 
 private:
     // The template of the equipped weapon; null for a weapon without one.

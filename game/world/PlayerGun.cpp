@@ -33,10 +33,6 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr std::int32_t WorldLayer = 1;
 constexpr std::int32_t GuidedLevel = 4;
-constexpr std::int32_t FirstWrappingLevel = 6;
-constexpr std::int32_t LastWrappingLevel = 7;
-constexpr float PlayfieldWidth = 336.0f;
-constexpr float PlayfieldHeight = 240.0f;
 constexpr std::int32_t DeviceRoomKind = 6;
 
 constexpr float StickAimSeconds = 0.15f;
@@ -86,8 +82,6 @@ constexpr std::int32_t SuperHitEffect = 39;
 constexpr std::int32_t SuperSparkEffect = 40;
 constexpr std::int32_t SuperHitSound = 177;
 constexpr std::int32_t SuperHitRoomPhase = 4;
-
-bool IsWrappingLevel(std::int32_t level) noexcept { return level == FirstWrappingLevel || level == LastWrappingLevel; }
 
 float Angle(fw::Vec2f v) noexcept { return MathUtil::Atan2(v.Y, v.X); }
 
@@ -237,19 +231,7 @@ void Player::ClearTargetSearches() noexcept {
 
 void Player::SearchTargets() {
     ClearTargetSearches();
-    const bool wrapping = IsWrappingLevel(PlayerProfile::Instance().GameMode);
-    static constexpr std::array<fw::Vec2f, 9> Copies = {{
-        {0.0f, 0.0f},
-        {0.0f, PlayfieldHeight},
-        {PlayfieldWidth, PlayfieldHeight},
-        {PlayfieldWidth, 0.0f},
-        {PlayfieldWidth, -PlayfieldHeight},
-        {0.0f, -PlayfieldHeight},
-        {-PlayfieldWidth, -PlayfieldHeight},
-        {-PlayfieldWidth, 0.0f},
-        {-PlayfieldWidth, PlayfieldHeight},
-    }};
-    const std::size_t copies = wrapping ? Copies.size() : 1;
+    const std::size_t copies = OnWrappingLevel() ? WrapOffsets.size() : 1;
     ManagerS2& actors = ManagerS2::Instance();
     for (std::int32_t i = 0; i < actors.ActorCount(); ++i) {
         const std::shared_ptr<RoomActor> target = actors.ActorAt(i);
@@ -258,7 +240,7 @@ void Player::SearchTargets() {
         }
         const std::span<SightPoint* const> circles = target->GetSightPoints();
         for (std::size_t c = 0; c < copies; ++c) {
-            const fw::Vec2f shift = Copies[c];
+            const fw::Vec2f shift = WrapOffsets[c];
             if (circles.empty()) {
                 const fw::Vec2f at = target->GetPosition() + shift;
                 ConsiderAimTarget(at, target, nullptr);

@@ -29,11 +29,7 @@ constexpr float Pi = std::numbers::pi_v<float>;
 constexpr std::int32_t WorldLayer = 1;
 constexpr std::int32_t BaseLevel = 1;
 constexpr std::int32_t GuidedLevel = 4;
-constexpr std::int32_t FirstWrappingLevel = 6;
-constexpr std::int32_t LastWrappingLevel = 7;
 constexpr std::int32_t WaterRoomKind = 10;
-constexpr float PlayfieldWidth = 336.0f;
-constexpr float PlayfieldHeight = 240.0f;
 
 constexpr std::int32_t KindSlash = 0;
 constexpr std::int32_t KindDashHit = 1;
@@ -85,22 +81,6 @@ constexpr std::int32_t ShockwaveMainSound = 180;
 constexpr std::int32_t ShockwaveSound = 172;
 constexpr std::int32_t LandingMainSound = 183;
 constexpr std::int32_t LandingSound = 168;
-
-bool IsWrappingLevel(std::int32_t level) noexcept { return level == FirstWrappingLevel || level == LastWrappingLevel; }
-
-// The eight copies of a point in the neighbouring playfields of the wrapping levels, and the point
-// itself first, in the order the nearest-copy search takes them.
-constexpr std::array<fw::Vec2f, 9> WrapOffsets = {{
-    {0.0f, 0.0f},
-    {0.0f, PlayfieldHeight},
-    {PlayfieldWidth, PlayfieldHeight},
-    {PlayfieldWidth, 0.0f},
-    {PlayfieldWidth, -PlayfieldHeight},
-    {0.0f, -PlayfieldHeight},
-    {-PlayfieldWidth, -PlayfieldHeight},
-    {-PlayfieldWidth, 0.0f},
-    {-PlayfieldWidth, PlayfieldHeight},
-}};
 
 float Angle(fw::Vec2f v) noexcept { return MathUtil::Atan2(v.Y, v.X); }
 
@@ -229,7 +209,7 @@ bool Player::SmashEnemyShots(bool sideAim, fw::Vec2f centre, fw::Vec2f direction
 bool Player::StrikeSweepWrapped(std::int32_t kind, Room* room, std::int32_t id, fw::Vec2f centre,
                                 fw::Vec2f direction, float radius, fw::Vec2f aimPoint) {
     bool struck = StrikeSweep(kind, room, id, centre, direction, radius, aimPoint);
-    if (IsWrappingLevel(PlayerProfile::Instance().GameMode)) {
+    if (OnWrappingLevel()) {
         for (std::size_t i = 1; i < WrapOffsets.size(); ++i) {
             struck = StrikeSweep(kind, nullptr, id, centre + WrapOffsets[i], direction, radius, aimPoint) || struck;
         }
@@ -353,6 +333,11 @@ void Player::SpawnFollowingEffect(std::int32_t type) {
     EffectsManager::Instance().Layer(WorldLayer).SpawnFollowing(type, positionAnchor_, fw::Vec2f::Zero, 0.0f, 0.0f, 0);
 }
 
+bool Player::OnWrappingLevel() {
+    const std::int32_t level = PlayerProfile::Instance().GameMode;
+    return level == 6 || level == 7;
+}
+
 const SightPoint* Player::OwnerCircle(const std::weak_ptr<const void>& owner) {
     return static_cast<const SightPoint*>(owner.lock().get());
 }
@@ -456,7 +441,7 @@ void Player::ValidateLockedTarget() {
         const float reach = InputBindings::Instance().GetActiveDeviceFlag() && target->GetKind() == SmallTargetKind
                                 ? SmallTargetReach
                                 : MeleeReach;
-        if (IsWrappingLevel(PlayerProfile::Instance().GameMode)) {
+        if (OnWrappingLevel()) {
             keep = std::any_of(WrapOffsets.begin(), WrapOffsets.end(),
                                [&](fw::Vec2f offset) { return IsTargetInReach(at + offset, reach); });
         } else {
@@ -470,7 +455,7 @@ void Player::ValidateLockedTarget() {
 }
 
 fw::Vec2f Player::WrapNearest(fw::Vec2f point) const {
-    if (!IsWrappingLevel(PlayerProfile::Instance().GameMode)) {
+    if (!OnWrappingLevel()) {
         return point;
     }
     fw::Vec2f best = point;

@@ -65,20 +65,6 @@ protected:
     }
     void HoldRunFlag(std::int32_t n) { profile.RunFlags |= std::uint64_t{1} << n; }
 
-    // The effect types live on a layer, oldest first.
-    static std::vector<std::int32_t> EffectTypes(std::int32_t layer) {
-        std::vector<std::int32_t> types;
-        const EffectPool& pool = EffectsManager::Instance().Layer(layer);
-        const EffectDatabase& table = EffectDatabase::Instance();
-        for (std::int32_t i = 0; i < pool.Count(); ++i) {
-            for (std::int32_t t = 0; t < table.Count(); ++t) {
-                if (pool.At(i).definition == &table.Get(t)) {
-                    types.push_back(t);
-                }
-            }
-        }
-        return types;
-    }
     static std::int32_t CountOf(const std::vector<std::int32_t>& types, std::int32_t type) {
         return static_cast<std::int32_t>(std::count(types.begin(), types.end(), type));
     }

@@ -106,6 +106,52 @@ TEST_F(Gun, TheOrbTrailsLooselyWithoutChargesAndClosesInFastWhenFiring) {
     }
 }
 
+TEST_F(Gun, TheSecondStickAimsTheGunAndMeasuresTheAimLineToTheFirstWall) {
+    UsePad();
+    settings.SetControllerOption(1);
+    Player& p = Stand();
+    // A wall of shot-stopping tiles in tile column 30 (x 240).
+    for (std::int32_t r = 0; r < FloorRow; ++r) {
+        room->SetTile(30, r, 32);
+    }
+    for (std::int32_t i = 0; i < 12; ++i) {
+        p.Update(Step, Step, {}, {}, {1.0f, 0.0f}, {}, *room);
+    }
+    EXPECT_EQ(p.aimDirection, fw::Vec2f(1.0f, 0.0f));
+    EXPECT_EQ(p.stickAimTimer, 0.15f);
+    const float muzzleX = p.orbPosition.X + p.muzzleOffset.X;
+    EXPECT_NEAR(p.aimRayLength, 240.0f - muzzleX, 1.0f);
+    // Letting go runs the aim timer down again.
+    Run(3);
+    EXPECT_LT(p.stickAimTimer, 0.15f);
+    settings.SetControllerOption(0);
+}
+
+TEST_F(Gun, AnIdleOrbLooksTowardTheUnexploredWayOnlyWithItsOption) {
+    for (const bool option : {false, true}) {
+        ResetServices();
+        LoadEffects(200);
+        if (option) {
+            EnableOption(3);
+        }
+        // The floor's current room is done, so its exit is open.
+        Floor& floor = Floor::Instance();
+        floor.rooms.emplace(1, 1);
+        floor.rooms->At(0, 0) = std::make_unique<Room>(RunLevel, 0, 0);
+        floor.currentRoomX = floor.currentRoomY = 0;
+        floor.roomDone = true;
+        floor.guideDirection = fw::Vec2f(0.0f, -1.0f);
+        Player& p = Stand();
+        Run(130);
+        EXPECT_EQ(p.idleLookTimer, 2.0f);
+        EXPECT_EQ(p.orbOffset, option ? fw::Vec2f(0.0f, -18.0f) : fw::Vec2f(8.0f, -8.0f)) << option;
+    }
+    Floor& floor = Floor::Instance();
+    floor.guideDirection = fw::Vec2f::Zero;
+    floor.roomDone = false;
+    floor.rooms.reset();
+}
+
 TEST_F(Gun, AnEmptyGunPuffsOnceWhileFireIsHeld) {
     UsePad();
     Player& p = Stand();

@@ -201,6 +201,41 @@ TEST_F(CloseMoves, ADashEarlyInASmashWindUpBecomesAStrikingDashOnlyWithItsOption
     }
 }
 
+TEST_F(CloseMoves, ASmashEarlyInADashTurnsItIntoAStrikingDashThatStrikesOnce) {
+    struct Case {
+        bool option;
+        std::int32_t dashSteps;
+        bool striking;
+    };
+    for (const Case c : {Case{true, 2, true}, Case{false, 2, false}, Case{true, 8, false}}) {
+        ResetServices();
+        LoadEffects(200);
+        ManagerS2::Instance().ClearActors();
+        if (c.option) {
+            EnableOption(11);
+        }
+        Player& p = Make(100.0f, 60.0f);
+        // Behind the player: only the smash's notice reaches it, never the dash's strike.
+        const std::shared_ptr<StrikeActor> actor = AddActor({20.0f, 20.0f});
+        actor->exempt = true;
+        Run(1);
+        Run(1, Dash(), {}, {1.0f, 0.0f});
+        // Made long (a bonus dash), so that a late press still falls within it.
+        p.dashDuration = p.dashTimer = 0.3f;
+        p.dashDistance = 240.0f;
+        Run(c.dashSteps - 1, Dash(), {}, {1.0f, 0.0f});
+        Run(1, Dash(true), {}, {1.0f, 0.0f});
+        EXPECT_EQ(p.dashStrike, c.striking) << c.option << c.dashSteps;
+        if (c.striking) {
+            EXPECT_EQ(actor->smashNotices.size(), 1u) << "the press of the smash";
+            EXPECT_EQ(p.smashTimer, 0.0f);
+            EXPECT_EQ(p.smashRecover > 0.0f, true) << "the wind-up ends at once";
+            Run(30, Dash(true), {}, {1.0f, 0.0f});
+            EXPECT_TRUE(actor->smashes.empty()) << "no second strike";
+        }
+    }
+}
+
 TEST_F(CloseMoves, ADashAimedDownwardFromTheGroundKeepsOnlyItsSidewaysPart) {
     Player& p = Stand(100.0f);
     Run(1, Dash(), {}, {-1.0f, 1.0f});
