@@ -140,6 +140,7 @@ void Effect::Init(bool tint, std::int32_t flipFlags, const Effect& from, std::in
     }
     frameCount = setCount == 0 ? 0 : static_cast<std::int32_t>(from.frameSets[static_cast<std::size_t>(frameSet)].size());
     anchor.reset();
+    followPoint.reset();
     attached_ = false;
     moveVelocity = direction;
     if (from.jitterX != 0.0f || from.jitterY != 0.0f) {
@@ -178,8 +179,15 @@ void Effect::InitAttached(std::weak_ptr<const RoomActor> anchorActor, std::int32
     attached_ = true;
 }
 
+void Effect::InitFollowing(std::weak_ptr<const fw::Vec2f> point, std::int32_t flipFlags, const Effect& from,
+                           fw::Vec2f at, float duration, float angle) {
+    Init(false, flipFlags, from, 0, at, {}, duration, angle);
+    followPoint = std::move(point);
+    attached_ = true;
+}
+
 bool Effect::Update(float dt, Room* room) {
-    if (attached_ && anchor.expired()) {
+    if (attached_ && anchor.expired() && followPoint.expired()) {
         return true;
     }
     if (startDelay > 0.0f) {
@@ -238,6 +246,9 @@ float Effect::ScaledSize() const noexcept {
 fw::Vec2f Effect::DrawPosition() const {
     if (const std::shared_ptr<const RoomActor> actor = anchor.lock()) {
         return position + actor->GetPosition();
+    }
+    if (const std::shared_ptr<const fw::Vec2f> point = followPoint.lock()) {
+        return position + *point;
     }
     return position;
 }

@@ -47,6 +47,8 @@ public:
     // The actor the effect follows; position is relative to it. Weak: an anchor that goes away ends
     // the effect instead of leaving it pointing nowhere.
     std::weak_ptr<const RoomActor> anchor;
+    // A point the effect follows instead of an actor (the player's position); weak for the same reason.
+    std::weak_ptr<const fw::Vec2f> followPoint;
     fw::Vec2f position;
     float lifetime = 0.0f;
     float lifeLeft = 0.0f;
@@ -75,6 +77,8 @@ public:
               fw::Vec2f direction, float duration, float angle);
     void InitAttached(std::weak_ptr<const RoomActor> anchorActor, std::int32_t flipFlags, const Effect& from,
                       fw::Vec2f at, fw::Vec2f direction, float duration, float angle);
+    void InitFollowing(std::weak_ptr<const fw::Vec2f> point, std::int32_t flipFlags, const Effect& from, fw::Vec2f at,
+                       float duration, float angle);
 
     // Advances the effect; true when it has finished. room may be null (no tile contact test).
     bool Update(float dt, Room* room);
@@ -84,7 +88,8 @@ public:
     // On a definition: the seconds one pass of its first frame set lasts (0 without sets).
     float ScaledSize() const noexcept;
 
-    // Where the effect is drawn: position, plus the anchor's position while attached.
+    // Where the effect is drawn: position, plus the anchor's position (or the followed point) while
+    // attached.
     fw::Vec2f DrawPosition() const;
     // The current frame's source rectangle.
     const fw::IntRect& CurrentFrame() const;

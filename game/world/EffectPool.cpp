@@ -67,6 +67,13 @@ Effect& EffectPool::SpawnAttached(std::int32_t type, std::weak_ptr<const RoomAct
     return effect;
 }
 
+Effect& EffectPool::SpawnFollowing(std::int32_t type, std::weak_ptr<const fw::Vec2f> point, fw::Vec2f position,
+                                   float angle, float duration, std::int32_t flip) {
+    Effect& effect = Next(type);
+    effect.InitFollowing(std::move(point), flip, EffectDatabase::Instance().Get(type), position, duration, angle);
+    return effect;
+}
+
 void EffectPool::Update(float dt, Room* room) {
     // Only the effects active when the pass began are updated: a follow-up spawned now waits for the
     // next pass, so a chain of follow-ups that finish at once cannot keep one pass going for ever.

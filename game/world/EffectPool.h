@@ -37,6 +37,9 @@ public:
     // The effect follows anchor (position is relative to it) until the anchor goes away.
     Effect& SpawnAttached(std::int32_t type, std::weak_ptr<const RoomActor> anchor, fw::Vec2f position, float angle,
                           float duration, std::int32_t flip);
+    // The effect follows the point (position is relative to it) until the point goes away.
+    Effect& SpawnFollowing(std::int32_t type, std::weak_ptr<const fw::Vec2f> point, fw::Vec2f position, float angle,
+                           float duration, std::int32_t flip);
 
     // Advances every active effect; finished ones leave their follow-up effect and sound and leave the
     // ring. Follow-ups spawned during the pass start in the next pass.

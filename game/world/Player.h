@@ -29,6 +29,7 @@ class Effect;
 class InteractiveObject;
 class Room;
 class RoomActor;
+class SightPoint;
 class Weapon;
 class WeaponTemplate;
 
@@ -140,16 +141,15 @@ public:
     static bool IsTouchPlay();
     static bool IsTouchPlayAlt();
 
-    // Lands the player in the room (an arrival's effects and sounds at the player's position); built
-    // with the player's strikes.
-    void OnLanded(bool, bool, std::span<const std::uint8_t>, Room&) {}
-    // Strikes: sweeps the hittable objects with a strike circle (kind, room or none, strike id,
-    // centre, direction, radius, aim point or zero); true when something was struck. Built with the
-    // player's strikes; until then nothing is struck.
-    bool StrikeSweep(std::int32_t /*kind*/, Room* /*room*/, std::int32_t /*strikeId*/, fw::Vec2f /*centre*/,
-                     fw::Vec2f /*direction*/, float /*radius*/, fw::Vec2f /*aimPoint*/) {
-        return false;
-    }
+    // Lands the player in the room: the landing's effect and sound (a shockwave landing's own), the
+    // lift out of a base-level room and the guided level's landing steps.
+    void OnLanded(bool shockwaveLanding, bool dashLanding, std::span<const std::uint8_t> tiles, Room& room);
+    // Strikes: sweeps the room actors with a strike circle (kind, room or none, strike id, centre,
+    // direction, radius, aim point or zero); true when something was struck. Kinds: 0 slash, 1 dash
+    // hit, 2 smash, 5 shockwave, 6 smash press (tells every actor, strikes nothing), 11 the dash's
+    // strike (a smash whose shot test aims sideways).
+    bool StrikeSweep(std::int32_t kind, Room* room, std::int32_t strikeId, fw::Vec2f centre, fw::Vec2f direction,
+                     float radius, fw::Vec2f aimPoint);
     // A status icon of the kind (0-6) pops up above the player, in front of the others.
     void PushStatusIcon(std::int32_t kind) { statusIcons.Push(kind); }
 
@@ -414,6 +414,42 @@ public:
     // refused or left the player standing.
     void EndRunDefeat() { Defeat(); }
 
+    // Strikes and target selection.
+    // One strike on an actor through a hit circle (null: through its hurt box) at hitPoint; partCentre
+    // is the circle's or the box's centre. True when the actor took it. Whatever the result, the actor
+    // may become the locked target.
+    bool StrikeTarget(const std::shared_ptr<RoomActor>& target, const SightPoint* circle, std::int32_t kind,
+                      std::int32_t strikeId, fw::Vec2f hitPoint, fw::Vec2f partCentre, fw::Vec2f direction,
+                      fw::Vec2f aimPoint);
+    // Offers a point of an actor (a hit circle's centre, or the actor's position) to the melee searches.
+    void ConsiderAimTarget(fw::Vec2f point, const std::shared_ptr<RoomActor>& target,
+                           const std::shared_ptr<const void>& owner);
+    // Offers a point of an actor to the gun, dive and dash searches (circle: the hit circle, or null).
+    void ConsiderShotTarget(fw::Vec2f point, bool primary, const std::shared_ptr<RoomActor>& target,
+                            const SightPoint* circle);
+    // Drops the locked target once it is no longer alive or out of reach.
+    void ValidateLockedTarget();
+    bool IsTargetInReach(fw::Vec2f point, float reach) const;
+    // On the wrapping levels the copy of point (shifted by a playfield) nearest the player.
+    fw::Vec2f WrapNearest(fw::Vec2f point) const;
+    // The hit circle a target owner stands for (the owners are hit circles kept alive by their actor).
+    static const SightPoint* OwnerCircle(const std::weak_ptr<const void>& owner);
+    // On the wrapping levels (6 and 7) strikes and searches also reach the eight copies of a point in
+    // the neighbouring playfields; the point itself comes first, then the copies in the order the
+    // nearest-copy search takes them.
+    static constexpr std::array<fw::Vec2f, 9> WrapOffsets = {{
+        {0.0f, 0.0f},
+        {0.0f, 240.0f},
+        {336.0f, 240.0f},
+        {336.0f, 0.0f},
+        {336.0f, -240.0f},
+        {0.0f, -240.0f},
+        {-336.0f, -240.0f},
+        {-336.0f, 0.0f},
+        {-336.0f, 240.0f},
+    }};
+    static bool OnWrappingLevel();
+
 private:
     // The template of the equipped weapon; null for a weapon without one.
     const WeaponTemplate* ItemTemplate() const;
@@ -462,6 +498,40 @@ private:
     static Effect* SpawnEffect(std::int32_t layer, std::int32_t type, fw::Vec2f at, float angle, std::int32_t flip);
     void DrawBody(fw::QuadBatch& batch, fw::Vec2f camera) const;
     void DrawGun(fw::QuadBatch& batch, fw::Vec2f camera) const;
+
+    // Strikes, close moves and the gun: their slices and state.
+    // The sweep repeated for the eight copies of the centre on the wrapping levels (no room passed).
+    bool StrikeSweepWrapped(std::int32_t kind, Room* room, std::int32_t strikeId, fw::Vec2f centre,
+                            fw::Vec2f direction, float radius, fw::Vec2f aimPoint);
+    void SpawnStrikeEffects(const RoomActor& target, std::int32_t code, bool throughBox,
+                            fw::Vec2f hitPoint, fw::Vec2f partCentre, fw::Vec2f direction);
+    // The sweep's enemy-shot test of a smash; true when shots were struck.
+    bool SmashEnemyShots(bool sideAim, fw::Vec2f centre, fw::Vec2f direction, float radius, fw::Vec2f aimPoint);
+    void SearchTargets();
+    void ClearTargetSearches() noexcept;
+    void TouchAutoAttack(bool touchPlay);
+    void Slash(Room& room);
+    void Smash(const Actions& actions, Room& room);
+    void SmashStrike(bool hold, Room& room);
+    bool TryStartDash(const Actions& actions, Room& room);
+    void StartDash(bool withStrike, Room& room);
+    void StartDashStrike();
+    void SpawnDashTrail();
+    void StepDashStrikeClock(float dt);
+    // The orb, the aim and the shots; fireWanted and charged as the step decided them.
+    void MoveOrb(float dt, float dtReal, bool fireWanted, bool charged, bool aimingStick, bool anchored,
+                 bool heldByObject, Room& room);
+    void RefillAndFire(float dt, bool fireWanted, bool fireInput, Room& room);
+    void UpdateSuper(float dt, fw::Vec2f aim, const Actions& actions);
+    void StartSuperHits();
+    void SuperHit(fw::Vec2f aim);
+    void FinishSuper();
+    // An effect of the world layer that follows the player.
+    void SpawnFollowingEffect(std::int32_t type);
+    // Keeps the player's position alive for effects that follow it (expires with the player).
+    std::shared_ptr<const fw::Vec2f> positionAnchor_;
+    // The dash moved the player in this step: presses of this step are kept for after the dash.
+    bool dashMovedThisStep_ = false;
 };
 
 }  // namespace game

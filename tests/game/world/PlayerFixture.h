@@ -110,6 +110,21 @@ protected:
         EffectDatabase::Instance().Read(reader);
     }
 
+    // The effect types live on a layer, oldest first.
+    static std::vector<std::int32_t> EffectTypes(std::int32_t layer) {
+        std::vector<std::int32_t> types;
+        const EffectPool& pool = EffectsManager::Instance().Layer(layer);
+        const EffectDatabase& table = EffectDatabase::Instance();
+        for (std::int32_t i = 0; i < pool.Count(); ++i) {
+            for (std::int32_t t = 0; t < table.Count(); ++t) {
+                if (pool.At(i).definition == &table.Get(t)) {
+                    types.push_back(t);
+                }
+            }
+        }
+        return types;
+    }
+
     // Pad play: the device records the vibrations asked of it.
     testsupport::FakeInputDevice& UsePad() {
         auto device = std::make_unique<testsupport::FakeInputDevice>(false, InputDeviceInterface::KindPad);
