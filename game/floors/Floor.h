@@ -392,8 +392,23 @@ public:
     float lineTimerB = 0.0f;
     float lineTimerC = 0.0f;
 
+    // Music and particles of the floor that room entry and arrival call (least bodies in FloorStubf38floor.cpp).
+    void UpdateCalmMusic(bool immediate);
+    std::int32_t ComputeDistanceToUnclearedRoom();
+    void SpawnDriftParticle();
+    void SpawnRisingParticle();
+    void OnFloorArrival();
+
 private:
     Player* lentPlayer_ = nullptr;
+
+    // Room changes and the map: the room at a grid position (none outside the grid), the switch to
+    // the target room, the exit side that map travel takes (0 when no door of the target fits), and
+    // whether the map was open when this update's map steps began.
+    Room* RoomAt(std::int32_t x, std::int32_t y) const noexcept;
+    void SwitchRoom();
+    std::int32_t ChooseMapExitSide() const;
+    bool mapWasOpen_ = false;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/interface/ModifierIndicatorGroup.h"
 #include "game/interface/SharedGroup.h"
 #include "game/interface/UpgradeTreeGroup.h"
+#include "game/services/CellGrid.h"
 
 namespace fw {
 class QuadBatch;
@@ -183,6 +184,14 @@ public:
     // profile, or no comparison (-1).
     void RefreshHudCounters();
     std::int32_t itemComparisonSlot = -1;
+
+    // What the floor's room changes and map screen ask of the interface (least bodies in UiManagerStubf38floor.cpp).
+    std::optional<fw::IntPoint2> HitTestMapCell(const CellGrid<std::int32_t>& grid);
+    void SelectMapCell(std::int32_t x, std::int32_t y, bool fresh);
+    void StartMapStrip();
+    bool IsMapStripStopped() const noexcept;
+    bool IsMapPromptHovered() const noexcept;
+    void StartExitIndicator();
 
 private:
     std::int32_t shortBankingStarts_ = 0;

@@ -22,6 +22,9 @@ public:
     void ShowLine(std::int32_t line) noexcept { lastLineShown = line; }
     std::int32_t presentation = 0;
     std::int32_t lastLineShown = -1;
+
+    // Whether no line shows (least body in DialogueBoxStubf38floor.cpp).
+    bool IsIdle() const noexcept;
 };
 
 }  // namespace game

@@ -31,6 +31,11 @@ public:
     std::int32_t GetState() const noexcept;
     // False in the states in which the guide holds the actors still.
     bool AllowsActorActions() const noexcept;
+
+    // What the floor tells the guide (least bodies in GuidePresenterStubf38floor.cpp): a new floor
+    // restarts the script, and each room entered is an event at its grid position.
+    void Reset();
+    void OnEvent(std::int32_t x, std::int32_t y);
 };
 
 }  // namespace game
