@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "framework/host/MainThreadDispatch.h"
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/Floor.h"
@@ -239,6 +242,36 @@ TEST_F(FloorStart, AResumedRunTakesTheStoredRoomAndMapUnlessTheyDoNotFit) {
         EXPECT_EQ(floor.GetPlayer()->GetPosition().X, 168.0f);
         EXPECT_TRUE(profile.Snapshot == damaged) << "the stored run stays";
     }
+}
+
+// As the start-floor task: on a worker, with the player's sheet, the rooms' content and the sound
+// calls handed to the main thread, which drains them between its frames.
+TEST_F(FloorStart, OnAWorkerTheGlWorkRunsOnTheMainThread) {
+    PlayerProfile::Instance().Level = 2;
+    fw::MainThreadDispatch::RecordMainThread();
+    std::atomic<bool> done{false};
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            floor.StartFloor();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done.store(true, std::memory_order_release);
+    });
+    std::int32_t drains = 0;
+    while (!done.load(std::memory_order_acquire)) {
+        fw::MainThreadDispatch::RunQueued();
+        ++drains;
+        std::this_thread::yield();
+    }
+    worker.join();
+    ASSERT_FALSE(error);
+    EXPECT_GE(drains, 1);
+    EXPECT_TRUE(floor.IsReady());
+    EXPECT_NE(SpriteAtlasCatalog::Instance().GetTexture(0, 3), nullptr);
+    ASSERT_NE(floor.CurrentRoom(), nullptr);
+    EXPECT_EQ(floor.mapCells->At(floor.currentRoomX, floor.currentRoomY), Floor::CellVisited);
 }
 
 }  // namespace
