@@ -420,6 +420,12 @@ public:
     // The calm music after a choice (least bodies in FloorStubp39menu.cpp until the floor's music lands).
     void ComputeDistanceToUnclearedRoom();
     void UpdateCalmMusic(bool immediate);
+    // Music and particles of the floor that room entry and arrival call (least bodies in FloorStubf38floor.cpp).
+    void UpdateCalmMusic(bool immediate);
+    std::int32_t ComputeDistanceToUnclearedRoom();
+    void SpawnDriftParticle();
+    void SpawnRisingParticle();
+    void OnFloorArrival();
 
 private:
     Player* lentPlayer_ = nullptr;
@@ -445,6 +451,13 @@ private:
     void DrawPauseChoices(fw::QuadBatch& batch, const TextRenderer& font, std::int32_t y, bool touch,
                           std::optional<fw::IntPoint2> hoverPointer);
     static FmodEventInstanceHandle PlayMenuSound(std::int32_t sound);
+    // Room changes and the map: the room at a grid position (none outside the grid), the switch to
+    // the target room, the exit side that map travel takes (0 when no door of the target fits), and
+    // whether the map was open when this update's map steps began.
+    Room* RoomAt(std::int32_t x, std::int32_t y) const noexcept;
+    void SwitchRoom();
+    std::int32_t ChooseMapExitSide() const;
+    bool mapWasOpen_ = false;
 };
 
 }  // namespace game

@@ -358,6 +358,11 @@ public:
     // floor's player leaves the device, the room shakes and its objects are nudged.
     void TriggerDeviceSecond();
 
+    // Room entry as the floor starts it (least bodies in RoomStubf38floor.cpp).
+    void LoadContent();
+    void Enter(std::int32_t entrySide, std::int32_t hiddenDoorMask, bool allPlainVisited);
+    void RefreshDecor();
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.

@@ -225,6 +225,14 @@ public:
                          float dt, bool pointerClick);
     PanelRequests PanelStandIn;
 
+    // What the floor's room changes and map screen ask of the interface (least bodies in UiManagerStubf38floor.cpp).
+    std::optional<fw::IntPoint2> HitTestMapCell(const CellGrid<std::int32_t>& grid);
+    void SelectMapCell(std::int32_t x, std::int32_t y, bool fresh);
+    void StartMapStrip();
+    bool IsMapStripStopped() const noexcept;
+    bool IsMapPromptHovered() const noexcept;
+    void StartExitIndicator();
+
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;

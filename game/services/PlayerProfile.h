@@ -472,6 +472,10 @@ public:
     STONEWAKE_RUN_FLAG_TEST(44)
 #undef STONEWAKE_RUN_FLAG_TEST
 
+    // The base-level notice the floor stores when a room of the base level is entered (least body in
+    // PlayerProfileStubf38floor.cpp: no notice).
+    bool EvaluateBaseLevelNotice(const Room& room) const;
+
 private:
     std::int32_t DrawPlanThreshold();
 

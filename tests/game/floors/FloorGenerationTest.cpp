@@ -20,6 +20,7 @@
 #include "game/menus/GameSettings.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
+#include "tests/support/game/GeneratedRoomLibrary.h"
 #include "tests/support/game/RegularActorFlags.h"
 #include "tools/harness/TestRoomActor.h"
 #include "tools/writers/RoomFileWriter.h"
@@ -31,67 +32,17 @@ using Generator = FloorLayoutGenerator;
 using testsupport::RoomFileWriter;
 using testsupport::RoomRecordBuilder;
 using Group = RoomRecordBuilder::Group;
-
-constexpr std::int32_t AllDoors = 15;
+using testsupport::AllDoors;
+using testsupport::GeneratedBucket;
+using testsupport::GeneratedLibrary;
+using testsupport::ReadLibrary;
+using testsupport::Slot;
+using testsupport::Template;
 
 void Seed(std::int32_t seed) {
     TinyMt32Generator& generator = RandomSource::Instance().Generator();
     generator = TinyMt32Generator(seed);
     generator.Init(0);
-}
-
-void ReadLibrary(const RoomFileWriter::Buckets& buckets) {
-    const std::vector<std::uint8_t> payload = RoomFileWriter::Payload(buckets);
-    fw::BinaryReader reader(payload);
-    RoomLibrary::Instance().Read(reader);
-}
-
-RoomRecordBuilder Template(std::int32_t level, std::int32_t kind, std::int32_t doors = AllDoors) {
-    RoomRecordBuilder room(level, 0);
-    room.Walls().Doors(doors).Kind(kind);
-    if (kind == 8) {
-        room.Chest({9, 10});
-    }
-    return room;
-}
-
-RoomSpawnEntry Slot(std::int32_t group, std::int32_t index, std::int32_t wave) {
-    return RoomSpawnEntry{group, index, 16.0f * static_cast<float>(index + 1), 32.0f, wave, 0.0f};
-}
-
-// A bucket with every kind generation asks for: ordinary rooms, start, two targets naming markers 1
-// and 2, two rooms behind the seal, the sealed room, objects, device, chest and kind-10 rooms.
-std::vector<RoomRecordBuilder> GeneratedBucket(std::int32_t level) {
-    std::vector<RoomRecordBuilder> bucket;
-    bucket.push_back(Template(level, 0).Spawn(Group::SlotsA, Slot(0, 0, 0)).Spawn(Group::SlotsA, Slot(0, 1, 4)));
-    bucket.push_back(Template(level, 0, 3).Spawn(Group::SlotsA, Slot(0, 2, 7)));
-    bucket.push_back(Template(level, 1));
-    bucket.push_back(Template(level, 2).Spawn(Group::SlotsA, Slot(0, 0, 0)).Spawn(Group::SlotsA, Slot(2, 1, 0)));
-    bucket.push_back(Template(level, 3));
-    bucket.push_back(Template(level, 4));
-    bucket.push_back(Template(level, 5));
-    bucket.push_back(Template(level, 6));
-    bucket.push_back(Template(level, 8));
-    bucket.push_back(Template(level, 10));
-    bucket.push_back(Template(level, 3));
-    bucket.push_back(Template(level, 2).Spawn(Group::SlotsA, Slot(2, 2, 0)));
-    return bucket;
-}
-
-RoomFileWriter::Buckets GeneratedLibrary() {
-    RoomFileWriter::Buckets buckets;
-    for (std::int32_t level = 0; level < 8; ++level) {
-        if (level == 1) {
-            buckets[1] = {Template(1, 1, 0), Template(1, 0, 0)};
-        } else if (level == 4) {
-            for (const std::int32_t doors : {2, 3, 5, 10, 5, 12, 9, 3, 2}) {
-                buckets[4].push_back(Template(4, 0, doors));
-            }
-        } else {
-            buckets[static_cast<std::size_t>(level)] = GeneratedBucket(level);
-        }
-    }
-    return buckets;
 }
 
 class FloorGenerationTest : public ::testing::Test {
