@@ -358,6 +358,9 @@ public:
     // floor's player leaves the device, the room shakes and its objects are nudged.
     void TriggerDeviceSecond();
 
+    // The floor's update of the current room (targets: the floor's seal count and seals broken).
+    void Update(std::int32_t targetRoomCount, std::int32_t targetRoomsDone, float dt, float dtReal);
+
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;
     // The doors in the order top, bottom, right, left.

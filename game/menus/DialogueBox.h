@@ -22,6 +22,9 @@ public:
     void ShowLine(std::int32_t line) noexcept { lastLineShown = line; }
     std::int32_t presentation = 0;
     std::int32_t lastLineShown = -1;
+
+    // The speaking blips of the line on show, advanced by the floor's world time.
+    void PlayVoiceBlips(float dt);
 };
 
 }  // namespace game

@@ -31,6 +31,12 @@ public:
     std::int32_t GetState() const noexcept;
     // False in the states in which the guide holds the actors still.
     bool AllowsActorActions() const noexcept;
+
+    // What the floor's update and room events ask of the guide: its step with world time, a world
+    // trigger of the current lesson, and whether the opening has played.
+    void Update(float dt);
+    bool AdvanceOnTrigger();
+    bool IsIntroPlayed() const noexcept;
 };
 
 }  // namespace game
