@@ -142,7 +142,7 @@ public:
     void DrawFloor(fw::QuadBatch& batch) override { Floor::Instance().Draw(batch); }
     void DrawFloorUi(fw::QuadBatch& batch) override { Floor::Instance().DrawUi(batch); }
     void DrawPauseMenu(fw::QuadBatch& batch) override { Floor::Instance().DrawPauseMenu(batch); }
-    float GetFlashAlpha() override { return Floor::Instance().GetFlashAlpha(); }
+    float GetFlashAlpha() override { return Floor::Instance().FlashAmount(); }
     bool IsRunOver() override { return Floor::Instance().IsRunOver(); }
     std::int32_t GetFloorState() override { return Floor::Instance().GetFloorState(); }
     bool HasRunEnded() override { return Floor::Instance().HasRunEnded(); }

@@ -170,7 +170,7 @@ void ManagerS2::RunDefeatSteps(Room& room) {
         ProjectileManager::Instance().enemyPool.HasActive()) {
         mayFinish = false;
     }
-    if (mayFinish && floor.AreScreenTimersDone()) {
+    if (mayFinish && floor.AreLineTimersIdle()) {
         room.OnActorRemoved();
     }
 }

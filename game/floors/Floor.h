@@ -1,15 +1,19 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "framework/math/IntPoint2.h"
+#include "framework/math/IntRect.h"
+#include "framework/math/PackedColor.h"
 #include "framework/math/Vec2f.h"
 #include "game/floors/Room.h"
 #include "game/services/CellGrid.h"
+#include "game/services/FmodEventInstanceHandle.h"
 
 namespace fw {
 class QuadBatch;
@@ -19,228 +23,377 @@ namespace game {
 
 class Player;
 
-// Placeholder until floors land: there is no floor. Starting one builds nothing, play never ends a
-// run or asks for the next floor, and the passes draw nothing (the real passes begin and end the
-// batch themselves).
+// The play screen of one level of a run: the floor's grid of rooms and the map over it, the player,
+// the current room and the room change in progress, the music that follows the fight, the in-game
+// panels and the input of the frame. One floor lives for the whole program; StartFloor makes it new
+// for every level. Its fields are open to the draw passes, the pause menu and the panels, which read
+// and write them.
 class Floor {
 public:
-    static Floor& Instance() {
-        static Floor instance;
-        return instance;
-    }
-
-    void StartFloor() { ++startCount_; }
-    std::int32_t StartCount() const noexcept { return startCount_; }
-    void Update(float, bool) {}
-    void Draw(fw::QuadBatch&) {}
-    void DrawUi(fw::QuadBatch&) {}
-    void DrawPauseMenu(fw::QuadBatch&) {}
-    float GetFlashAlpha() const noexcept { return 0.0f; }
-
-    bool IsRunOver() const noexcept { return false; }
-    std::int32_t GetFloorState() const noexcept { return 0; }
-    // Set when the floor asks for the next floor.
-    bool HasRunEnded() const noexcept { return false; }
-    bool IsPauseOpen() const noexcept { return false; }
-    bool IsPauseOptionsOpen() const noexcept { return false; }
-
-    void StopCurrentRoomSounds() {}
-    // Before a screen-switch task: the actor manager lets go of its actors and spawn markers.
-    void ClearItemMarkers();
-    void ValidateSoundHandles() {}
-    // The room at the current room cell; none outside the grid or where no room stands.
-    Room* CurrentRoom() const noexcept {
-        if (!rooms || currentRoomX < 0 || currentRoomY < 0 || currentRoomX >= rooms->Width() ||
-            currentRoomY >= rooms->Height()) {
-            return nullptr;
-        }
-        return rooms->At(currentRoomX, currentRoomY).get();
-    }
-    // 1 or 2, drawn when a floor starts; the progress gate tells 2 from every other value.
-    std::int32_t floorVariant = 0;
-    void NotifyCurrentRoomObjects() {}
-    // Makes a kind-5 current room activate its available objects; counts the requests.
-    void ActivateCurrentRoomObjects() { ++activateCount_; }
-    std::int32_t ActivateCount() const noexcept { return activateCount_; }
-    Player* GetPlayer() const noexcept { return player_; }
-
-    // Read by the touch controls: the game-over flag and the player (none until a test sets one).
-    bool GameOver = false;
-    void SetPlayer(Player* player) noexcept { player_ = player; }
-
-    // Input block and pause-menu input (the input devices)
-    void OnMenuAccept(bool) {}
-    void OnMenuBack() {}
-    void OnMenuAlternate() {}
-    void OnMenuPreviousTab() {}
-    void OnMenuNextTab() {}
-    void OnMenuUp() {}
-    void OnMenuDown() {}
-    void OnMenuLeft() {}
-    void OnMenuRight() {}
-    void SetInputVector1(fw::Vec2f value) noexcept { inputMove_ = value; }
-    void SetInputVector2(fw::Vec2f value) noexcept { inputAim_ = value; }
-    void SetInputVector3(fw::Vec2f value) noexcept { inputStick_ = value; }
-    fw::Vec2f GetInputVector1() const noexcept { return inputMove_; }
-    fw::Vec2f GetInputVector2() const noexcept { return inputAim_; }
-    fw::Vec2f GetInputVector3() const noexcept { return inputStick_; }
-    void ClearInputVectors() noexcept {
-        inputMove_ = inputAim_ = inputStick_ = fw::Vec2f::Zero;
-        actionPressed_ = {};
-        pauseInput_ = backInput_ = confirmInput_ = pointerHeld_ = altInput_ = pointerClick_ = false;
-    }
-    // Entry k holds action (8, 4, 5, 7, 6, 9, 10, 11)[k]; other entries are ignored.
-    void SetActionPressed(std::int32_t entry, bool value) noexcept {
-        if (entry >= 0 && entry < 8) {
-            actionPressed_[static_cast<std::size_t>(entry)] = value;
-        }
-    }
-    bool GetActionPressed(std::int32_t entry) const noexcept {
-        return entry >= 0 && entry < 8 && actionPressed_[static_cast<std::size_t>(entry)];
-    }
-    void SetPauseInput(bool value) noexcept { pauseInput_ = value; }
-    bool GetPauseInput() const noexcept { return pauseInput_; }
-    void SetBackInput(bool value) noexcept { backInput_ = value; }
-    bool GetBackInput() const noexcept { return backInput_; }
-    void SetConfirmInput(bool value) noexcept { confirmInput_ = value; }
-    bool GetConfirmInput() const noexcept { return confirmInput_; }
-    void SetPointerHeld(bool value) noexcept { pointerHeld_ = value; }
-    bool GetPointerHeld() const noexcept { return pointerHeld_; }
-    void SetAltInput(bool value) noexcept { altInput_ = value; }
-    bool GetAltInput() const noexcept { return altInput_; }
-    void SetPointerClick(bool value) noexcept { pointerClick_ = value; }
-    bool GetPointerClick() const noexcept { return pointerClick_; }
-    void SetScrollValue(std::int32_t value) noexcept { scrollValue_ = value; }
-    std::int32_t GetScrollValue() const noexcept { return scrollValue_; }
-    std::int32_t GetPreviousScrollValue() const noexcept { return previousScrollValue_; }
-    bool IsMapOpen() const noexcept { return false; }
-
-    // Floor music as the settings' music-layer option reaches it: no fade ever runs here, and the
-    // layer and exit-open flags stay clear.
-    bool UpdateMusicFade(float) noexcept { return false; }
-    bool MusicLayerFlag() const noexcept { return false; }
-    bool ExitOpen() const noexcept { return false; }
-    // The share of the floor's rooms already explored; none without a floor.
-    float ExploredFraction() const noexcept { return 0.0f; }
-    // Marks the room beyond the current room's door on a side as seen (records the sides asked for).
-    void RevealNeighbour(std::int32_t side) { revealedSides.push_back(side); }
-    std::vector<std::int32_t> revealedSides;
-
-    // A hit on the player: the room's fight begins (once), the hit-music envelope starts, the hit is
-    // recorded where the player stood, and rooms change phase. Placeholder bodies keep the values.
-    void BeginRoomCombat() noexcept { combatStarted = true; }
-    void StartHitMusicEnvelope() noexcept { hitMusicTimer = hitMusicLevel * -0.1f + 1.3f; }
-    void RecordPlayerHit(fw::Vec2f point, bool shielded) noexcept {
-        hitMarkerTimer = 0.0f;
-        hitMarkerValue = 0.0f;
-        hitPoint = point;
-        hitShielded = shielded;
-        ++playerHitCount;
-    }
-    void SetCurrentRoomPhase(std::int32_t phase) noexcept { currentRoomPhase = phase; }
-    bool combatStarted = false;
-    float hitMusicTimer = 0.0f;
-    float hitMusicLevel = 0.0f;
-    float hitMarkerTimer = 0.0f;
-    float hitMarkerValue = 0.0f;
-    fw::Vec2f hitPoint;
-    bool hitShielded = false;
-    std::int32_t playerHitCount = 0;
-    std::int32_t currentRoomPhase = -1;
-
-    // The actor manager and the featured actor: a cleared fight (every update while the room is clear),
-    // the point rewards drop at (a zero point keeps the last), and the screen timers the follow-up waits for.
-    void OnRoomCleared() noexcept { ++roomClearedCount; }
-    void SetDropPoint(fw::Vec2f point, fw::Vec2f velocity) noexcept {
-        if (point != fw::Vec2f::Zero) {
-            dropPoint = point;
-        }
-        dropVelocity = velocity;
-    }
-    bool AreScreenTimersDone() const noexcept {
-        return std::all_of(screenTimers.begin(), screenTimers.end(), [](float t) { return t <= 0.0f; });
-    }
-    std::int32_t roomClearedCount = 0;
-    fw::Vec2f dropPoint;
-    fw::Vec2f dropVelocity;
-    std::array<float, 3> screenTimers{};
-
-private:
-    std::int32_t startCount_ = 0;
-    std::int32_t activateCount_ = 0;
-    fw::Vec2f inputMove_;
-    fw::Vec2f inputAim_;
-    fw::Vec2f inputStick_;
-    std::array<bool, 8> actionPressed_{};
-    bool pauseInput_ = false;
-    bool backInput_ = false;
-    bool confirmInput_ = false;
-    bool pointerHeld_ = false;
-    bool altInput_ = false;
-    bool pointerClick_ = false;
-    std::int32_t scrollValue_ = 0;
-    std::int32_t previousScrollValue_ = 0;
-    Player* player_ = nullptr;
-
-public:
-    // A room per grid cell, a null entry being no room.
+    // A room per grid position, a null entry being no room; x is the first index, y the second.
     using RoomGrid = CellGrid<std::unique_ptr<Room>>;
+    using IntGrid = CellGrid<std::int32_t>;
 
-    // The floor's grid as a stored run reads it, answered from the fields below (tests set them
-    // directly until floors land): no grid exists before the first floor.
+    // One entry of the distance walk's stack: a grid position and its distance in door steps (-1 for
+    // the start entry).
+    struct SearchStep {
+        std::uint8_t x = 0;
+        std::uint8_t y = 0;
+        std::int16_t distance = 0;
+    };
+
+    // Door sides of a room and the map cell values.
+    static constexpr std::int32_t SideLeft = 1;
+    static constexpr std::int32_t SideRight = 2;
+    static constexpr std::int32_t SideUp = 4;
+    static constexpr std::int32_t SideDown = 8;
+    static constexpr std::int32_t CellNone = 0;
+    static constexpr std::int32_t CellUnseen = 1;
+    static constexpr std::int32_t CellSeen = 2;
+    static constexpr std::int32_t CellVisited = 3;
+
+    static Floor& Instance();
+    Floor();
+    ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // The opposite door side (1 and 2, 4 and 8); 0 for any other value.
+    static std::int32_t OppositeSide(std::int32_t side) noexcept;
+
+    // Lifetime: rebuilds the floor for the profile's level (a new run, the next level, a resumed run or
+    // the base level).
+    void StartFloor();
+    bool IsReady() const noexcept;
+
+    // Frame flow and passes.
+    void Update(float dt, bool platformActive);
+    void Draw(fw::QuadBatch& batch);
+    void DrawUi(fw::QuadBatch& batch);
+    void DrawPauseMenu(fw::QuadBatch& batch);
+    // The full-screen flash strength 0..1.
+    float FlashAmount() const noexcept;
+    void ValidateSoundHandles();
+
+    // Plain reads and writes of single fields.
+    bool IsPauseOpen() const noexcept { return pauseOpen; }
+    bool IsPauseOptionsOpen() const noexcept { return pauseOptionsOpen; }
+    // The floor's own player, or the one a test or tool lent it (SetPlayer); none before the first floor.
+    Player* GetPlayer() const noexcept { return lentPlayer_ != nullptr ? lentPlayer_ : player.get(); }
+    // Lends the floor a player it does not own (null gives back its own).
+    void SetPlayer(Player* lent) noexcept { lentPlayer_ = lent; }
+    fw::Vec2f GuideDirection() const noexcept { return guideDirection; }
+    bool IsUpgradePanelOpen() const noexcept { return upgradePanelOpen; }
+    bool IsInfoPanelOpen() const noexcept { return infoPanelOpen; }
+    bool IsChoicePanelOpen() const noexcept { return choicePanelOpen; }
+    bool IsMapOpen() const noexcept { return mapOpen; }
+    bool IsActionPanelOpen() const noexcept { return actionPanelOpen; }
+    bool IsEntryListOpen() const noexcept { return entryListOpen; }
+    // The sub-kind of the floor's kind-5 room with a non-zero sub-kind (the visitor room), 0 when none.
+    std::int32_t VisitorRoomVariant() const noexcept { return specialRoomValue; }
+    std::int32_t FloorVariant() const noexcept { return floorVariant; }
     const std::optional<RoomGrid>& Rooms() const noexcept { return rooms; }
-    const std::optional<CellGrid<std::int32_t>>& MapCells() const noexcept { return mapCells; }
+    const std::optional<IntGrid>& MapCells() const noexcept { return mapCells; }
     std::int32_t CurrentRoomX() const noexcept { return currentRoomX; }
     std::int32_t CurrentRoomY() const noexcept { return currentRoomY; }
     fw::Vec2f LastSafePosition() const noexcept { return lastSafePosition; }
+    std::int32_t GetFloorState() const noexcept { return floorState; }
+    // Set when the run, or the visit of the base level, has ended.
+    bool HasRunEnded() const noexcept { return runEnded; }
+    bool IsEncounterHeld() const noexcept { return encounterHold; }
+    void ReleaseEncounterHold() noexcept { encounterHold = false; }
+    std::int32_t GetChoiceIndex() const noexcept { return choiceIndex; }
+    void SetChoiceIndex(std::int32_t index) noexcept { choiceIndex = index; }
+    void ClearExitIndicator() noexcept { exitIndicatorShown = false; }
+    void RequestPausePrompt() noexcept { pausePromptRequested = true; }
+    // The panels never turn the pointer off.
+    bool IsPanelPointerOff() const noexcept { return false; }
 
-    std::optional<RoomGrid> rooms;
-    std::optional<CellGrid<std::int32_t>> mapCells;
-    std::int32_t currentRoomX = 0;
-    std::int32_t currentRoomY = 0;
-    fw::Vec2f lastSafePosition;
+    // Input of the frame, filled by the input devices during their poll. A vector that is not finite
+    // is stored as zero.
+    void SetInputVector1(fw::Vec2f value) noexcept;
+    void SetInputVector2(fw::Vec2f value) noexcept;
+    void SetInputVector3(fw::Vec2f value) noexcept;
+    fw::Vec2f GetInputVector1() const noexcept { return inputMove; }
+    fw::Vec2f GetInputVector2() const noexcept { return inputAim; }
+    fw::Vec2f GetInputVector3() const noexcept { return inputStick; }
+    // Zero vectors, no action and no menu press.
+    void ClearInputVectors() noexcept;
+    // Zero vectors and no gameplay action; the map key only when asked.
+    void ClearGameplayInput(bool includeMapKey) noexcept;
+    // Entry k holds action (8, 4, 5, 7, 6, 9, 10, 11)[k]; other entries are ignored.
+    void SetActionPressed(std::int32_t entry, bool value) noexcept {
+        if (entry >= 0 && entry < ActionCount) {
+            actionPressed[static_cast<std::size_t>(entry)] = value;
+        }
+    }
+    bool GetActionPressed(std::int32_t entry) const noexcept {
+        return entry >= 0 && entry < ActionCount && actionPressed[static_cast<std::size_t>(entry)];
+    }
+    void SetPauseInput(bool value) noexcept { pauseInput = value; }
+    bool GetPauseInput() const noexcept { return pauseInput; }
+    void SetBackInput(bool value) noexcept { backInput = value; }
+    bool GetBackInput() const noexcept { return backInput; }
+    void SetConfirmInput(bool value) noexcept { confirmInput = value; }
+    bool GetConfirmInput() const noexcept { return confirmInput; }
+    void SetPointerHeld(bool value) noexcept { pointerHeld = value; }
+    bool GetPointerHeld() const noexcept { return pointerHeld; }
+    void SetAltInput(bool value) noexcept { altInput = value; }
+    bool GetAltInput() const noexcept { return altInput; }
+    void SetPointerClick(bool value) noexcept { pointerClick = value; }
+    bool GetPointerClick() const noexcept { return pointerClick; }
+    void SetScrollValue(std::int32_t value) noexcept { scrollValue = value; }
+    std::int32_t GetScrollValue() const noexcept { return scrollValue; }
+    std::int32_t GetPreviousScrollValue() const noexcept { return previousScrollValue; }
 
-    // Map reveals that interactive objects grant; the placeholder counts each kind of reveal.
-    void RevealRoomsA() noexcept { ++revealCounts[0]; }
-    void RevealRoomsB() noexcept { ++revealCounts[1]; }
-    void RevealRandomRooms() noexcept { ++revealCounts[2]; }
-    std::array<std::int32_t, 3> revealCounts{};
+    // Pause-menu input from the input devices.
+    void OnMenuAccept(bool pointer);
+    void OnMenuBack();
+    void OnMenuAlternate();
+    void OnMenuPreviousTab();
+    void OnMenuNextTab();
+    void OnMenuUp();
+    void OnMenuDown();
+    void OnMenuLeft();
+    void OnMenuRight();
 
-    // Read by the room drawing: the final encounter holds its room until a dialogue line releases
-    // it; the sub-kind of the floor's kind-5 room with a non-zero sub-kind (0 when none).
-    bool encounterHold = false;
-    std::int32_t specialRoomValue = 0;
+    // Queries.
+    // The room at the current grid position; none without a grid, outside it, or where no room stands.
+    Room* CurrentRoom() const noexcept;
+    // -1 without a current room.
+    std::int32_t CurrentRoomTemplateIndex() const noexcept;
+    // The profile's health is gone or the run ended on one of the last levels.
+    bool IsRunOver() const noexcept;
+    bool IsAnyPanelOpen() const noexcept;
+    // The room's fight has begun and the room is not yet handled as cleared (the music layer's flag).
+    bool IsCombatPending() const noexcept { return combatStarted && !roomDone; }
+    // The room is done, or it holds a chest that is still dormant.
+    bool IsExitOpen() const noexcept;
+    bool AreLineTimersIdle() const noexcept { return lineTimerA <= 0.0f && lineTimerB <= 0.0f && lineTimerC <= 0.0f; }
+
+    // Rooms and the map.
+    void EnterRoom(std::int32_t entrySide);
+    void StartRoomExit(std::int32_t side, bool fromMap);
+    // Steps of the floor's update: the map key and the map screen (levels other than 1), the door
+    // crossings with the last safe position, and the room switch with the arrival countdown (after
+    // the overlay's own update; worldDt is the update's world time).
+    void UpdateMapKey();
+    void UpdateMapScreen();
+    void UpdateDoorCrossings();
+    void UpdateRoomSwitch(float worldDt);
+    void RevealNeighbour(std::int32_t side);
+    void MoveMapCursor(bool up, bool down, bool left, bool right);
+    bool CanTravelByMap() const;
+    // Closes the map (and drops a travel request) before a panel or event opens.
+    void ClearEventFlags();
+    void RefreshCurrentRoomDecor();
+    void NotifyCurrentRoomObjects();
+    void StopCurrentRoomSounds();
+    void SetCurrentRoomPhase(std::int32_t phase);
+    // Before a screen-switch task: the actor manager lets go of its actors and spawn markers.
+    void ClearItemMarkers();
+
     // Floor generation: the rooms of a new floor on a level (or the saved run's floor), and the number
     // of target rooms a level asks for ({1, 1, 1, 2, 1, 2, 3, 1} for levels 0-7, 1 above).
     static std::int32_t TargetRoomCount(std::int32_t level) noexcept;
     void GenerateRooms(std::int32_t level, std::int32_t roomCount);
     // Whether the rooms were rebuilt from the saved run.
     bool resumedFloor = false;
-    // What interactive objects ask of the floor when they are bought and broken: the exit indicator
-    // of the room starts again, the burst animation starts at a point, and whether the current
-    // objects room of sub-kind 0 has nothing left on display.
-    void ClearExitIndicator() noexcept;
+
+    // Music, fight events and drops.
+    // Runs the rise or fall ramp of the music layer; true while one runs.
+    bool UpdateMusicFade(float dt);
+    void BeginRoomCombat();
+    void StartHitMusicEnvelope() noexcept;
+    // A hit on the player, recorded where the player stood.
+    void RecordPlayerHit(fw::Vec2f point, bool shielded);
+    void OnRoomCleared();
+    // A non-zero point replaces the drop point; the velocity is always taken.
+    void SetDropPoint(fw::Vec2f point, fw::Vec2f velocity) noexcept;
+    void StartScreenFlash(std::uint8_t colour);
     void StartBurst(fw::Vec2f position, bool flag) noexcept;
+    bool IsFreeInCurrentRoom(fw::Vec2f point) const;
+    void ScatterObjects(fw::Vec2f launch);
+    void MusicStepForEncounter(bool advance);
+    void ActivateCurrentRoomObjects();
+    // Whether the current objects room of sub-kind 0 has nothing left on display.
     bool CurrentRoomObjectsDone() const;
+    // Map reveals that interactive objects grant.
+    void RevealRoomsA();
+    void RevealRoomsB();
+    void RevealRandomRooms();
+    // The share of the floor's rooms already explored; 0 without any.
+    float ExploredFraction() const;
+    void ShowHudPrompt();
+    void EnterGameOver();
+
+    // Records the least bodies above keep until the floor's fight events answer for real.
+    std::int32_t roomClearedCount = 0;
+    std::int32_t activateCount = 0;
+    fw::Vec2f hitPoint;
+    bool hitShielded = false;
+    std::int32_t playerHitCount = 0;
+    float hitMarkerTimer = 0.0f;
+    float hitMarkerValue = 0.0f;
+
+    static constexpr std::int32_t ActionCount = 8;
+
+    // ---- The floor's data ----
+
+    // Grids, the player and per-floor tables.
+    std::optional<RoomGrid> rooms;
+    std::optional<IntGrid> mapCells;
+    std::optional<IntGrid> roomDistances;
+    std::unique_ptr<Player> player;
+    std::array<std::int32_t, 4> bobTable{};
+    std::vector<SearchStep> searchStack;
+    std::array<std::uint64_t, 4> choiceOptions{};
+    std::atomic<bool> ready{false};
+
+    // The current room and the room change.
+    std::int32_t currentRoomX = 0;
+    std::int32_t currentRoomY = 0;
+    fw::Vec2f lastSafePosition;
+    std::int32_t transitionPhase = 0;
+    std::int32_t exitSide = 0;
+    std::int32_t targetRoomX = 0;
+    std::int32_t targetRoomY = 0;
+    float exitDistance = 0.0f;
+    float arrivalTimer = 0.0f;
+    bool floorIntroDone = false;
+
+    // Music that follows the fight.
+    bool combatStarted = false;
+    bool roomDone = false;
+    float combatMusicLevel = 0.0f;
+    float combatRiseTimer = 0.0f;
+    float combatFallTimer = 0.0f;
+    std::int32_t unclearedDistance = 0;
+    float calmRampTimer = 0.0f;
+    float calmTarget = 0.0f;
+    float calmFrom = 0.0f;
+    bool hubFadeUp = false;
+    float hubFadeTimer = 0.0f;
+    std::int32_t healthAtRoomEntry = 0;
     bool exitIndicatorShown = false;
+
+    // Input of the frame: [0] shoot, [1] jump, [2] attack (also interact), [3] dash, [4] smash,
+    // [5] hold, [6] super move, [7] map key.
+    fw::Vec2f inputMove;
+    fw::Vec2f inputAim;
+    fw::Vec2f inputStick;
+    std::array<bool, ActionCount> actionPressed{};
+    std::int32_t scrollValue = 0;
+    std::int32_t previousScrollValue = 0;
+    bool pauseInput = false;
+    bool backInput = false;
+    bool confirmInput = false;
+    bool pointerHeld = false;
+    bool altInput = false;
+    bool pointerClick = false;
+
+    // The super-attack prompt's bob and the distance walk.
+    float bobTimer = 0.0f;
+    std::int32_t bobIndex = 0;
+    std::int32_t roomSlotCount = 0;
+    std::int32_t searchCount = 0;
+
+    // The map screen.
+    bool mapKeyWasDown = false;
+    bool mapOpen = false;
+    std::int32_t mapCursorX = 0;
+    std::int32_t mapCursorY = 0;
+    bool enteredFromMap = false;
+    bool mapTravel = false;
+    bool mapUpWasDown = false;
+    bool mapDownWasDown = false;
+    bool mapLeftWasDown = false;
+    bool mapRightWasDown = false;
+    bool confirmLatchPad = false;
+    bool mapKeyLatch = false;
+
+    // Panels and their latches.
+    bool upgradePanelOpen = false;
+    bool infoPanelOpen = false;
+    bool entryListOpen = false;
+    bool actionPanelOpen = false;
+    bool actionConfirmWasDown = false;
+    bool actionBackWasDown = false;
+    bool interactWasDown = false;
+    bool interactConsumed = false;
+
+    // The pause menu.
+    bool pauseOpen = false;
+    bool pauseOptionsOpen = false;
+    bool pauseNoticeShown = false;
+    bool pauseConfirmShown = false;
+    bool pauseConfirmYes = false;
+    bool pausePromptRequested = false;
+    bool backLatched = false;
+    bool panelBackWasDown = false;
+    bool confirmLatched = false;
+    bool pauseWasDown = false;
+    bool altLatched = false;
+    std::optional<fw::IntPoint2> lastPointerPosition;
+    fw::IntRect dividerRect{1121, 65, 102, 2};
+    fw::PackedColor warningColour = fw::PackedColor::FromRgbaBytes(201, 48, 56, 255);
+    fw::PackedColor accentColour = fw::PackedColor::FromRgbaBytes(255, 173, 59, 255);
+    fw::PackedColor shadeColour = fw::PackedColor::FromRgbaBytes(31, 24, 51, 255);
+    std::int32_t pauseCursor = 0;
+    std::int32_t pauseCursorShown = 0;
+    float pauseBlinkTimer = 0.0f;
+    std::int32_t pauseBlinkFrame = 0;
+
+    // The end of the run, encounters and the screen flash. floorState is 6 when the run has ended on
+    // one of the last levels.
+    std::int32_t floorState = 0;
+    bool runEnded = false;
+    float encounterClock = 0.0f;
+    float musicStepDelay = 0.0f;
+    std::int32_t musicStep = 0;
+    bool encounterHold = false;
+    float encounterFlashDelay = 0.0f;
+    float flashTimer = 0.0f;
+    std::uint8_t flashColour = 0;
+
+    // Seals, guidance and the floor's draws.
+    std::int32_t targetRoomCount = 0;
+    std::int32_t targetRoomsDone = 0;
+    fw::Vec2f guideDirection;
+    std::int32_t specialRoomValue = 0;
+    // 1 or 2, drawn when a floor starts; the progress gate tells 2 from every other value.
+    std::int32_t floorVariant = 0;
+
+    // The burst animation (frame -1 is off), the hit-music envelope and where room objects drop.
     float burstTimer = 0.0f;
     std::int32_t burstFrame = -1;
     fw::Vec2f burstPosition;
     bool burstFlag = false;
-    // What a featured actor's defeat and second form ask of the floor: a full-screen flash, whether a
-    // point of the current room is clear of solid tiles, the room objects scattered from the drop
-    // point, and the next encounter music.
-    void StartScreenFlash(std::int32_t colour);
-    bool IsFreeInCurrentRoom(fw::Vec2f point) const;
-    void ScatterObjects(fw::Vec2f launch);
-    void MusicStepForEncounter(bool advance);
-    // What the player's update reads of the floor and asks of it.
-    bool IsEncounterHeld() const noexcept;
-    bool IsAnyPanelOpen() const noexcept;
-    bool IsExitOpen() const noexcept;
-    void ShowHudPrompt();
-    void EnterGameOver();
-    void ClearEventFlags();
+    float hitMusicTimer = 0.0f;
+    float hitMusicLevel = 0.0f;
+    fw::Vec2f dropPoint;
+    fw::Vec2f dropVelocity;
+
+    // The choice panel.
+    bool choicePanelOpen = false;
+    std::int32_t choiceIndex = 0;
+    bool choiceLeftWasDown = false;
+    bool choiceRightWasDown = false;
+    bool choiceConfirmWasDown = false;
+    bool choiceAltWasDown = false;
+
+    // Looping sounds, clocks and the delays of the floor's dialogue lines 33, 32 and 34.
+    FmodEventInstanceHandle ambienceSound;
+    FmodEventInstanceHandle choiceSound;
+    float gaugeClock = 0.0f;
+    float ambientClockA = 0.0f;
+    float ambientClockB = 0.0f;
+    float lineTimerA = 0.0f;
+    float lineTimerB = 0.0f;
+    float lineTimerC = 0.0f;
+
+private:
+    Player* lentPlayer_ = nullptr;
 };
 
 }  // namespace game

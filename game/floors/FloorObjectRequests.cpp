@@ -6,8 +6,6 @@
 
 namespace game {
 
-void Floor::ClearExitIndicator() noexcept { exitIndicatorShown = false; }
-
 void Floor::StartBurst(fw::Vec2f position, bool flag) noexcept {
     burstTimer = 0.0f;
     burstFrame = 0;
@@ -24,5 +22,12 @@ bool Floor::CurrentRoomObjectsDone() const {
     return !objects || std::all_of(objects->begin(), objects->end(),
                                    [](const auto& object) { return !object || object->IsFinished(); });
 }
+
+// Least bodies until the floor's map reveals land: the activation request is counted.
+void Floor::ActivateCurrentRoomObjects() { ++activateCount; }
+void Floor::RevealRoomsA() {}
+void Floor::RevealRoomsB() {}
+void Floor::RevealRandomRooms() {}
+float Floor::ExploredFraction() const { return 0.0f; }
 
 }  // namespace game

@@ -3,11 +3,7 @@
 
 namespace game {
 
-bool Floor::IsEncounterHeld() const noexcept { return false; }
-bool Floor::IsAnyPanelOpen() const noexcept { return false; }
-bool Floor::IsExitOpen() const noexcept { return false; }
 void Floor::ShowHudPrompt() {}
 void Floor::EnterGameOver() {}
-void Floor::ClearEventFlags() {}
 
 }  // namespace game

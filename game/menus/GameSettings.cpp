@@ -121,7 +121,7 @@ void GameSettings::SetMusicLayerMode(std::int32_t value) {
     float layer = 0.0f;
     if (value == 2) {
         layer = 1.0f;
-    } else if (value == 0 && floor.MusicLayerFlag() && !floor.ExitOpen()) {
+    } else if (value == 0 && floor.IsCombatPending() && !floor.IsExitOpen()) {
         layer = 1.0f;
     }
     SoundManager::Instance().SetStageMusicParamA(layer);

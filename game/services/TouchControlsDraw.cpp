@@ -67,7 +67,7 @@ bool TouchControls::ShouldDraw() const {
         return false;
     }
     const Floor& floor = Floor::Instance();
-    if ((menuMode_ && !floor.IsPauseOpen()) || IsDialogueShowing() || floor.GameOver || floor.IsRunOver() ||
+    if ((menuMode_ && !floor.IsPauseOpen()) || IsDialogueShowing() || floor.HasRunEnded() || floor.IsRunOver() ||
         ScreenTransition::Instance().IsBusy()) {
         return false;
     }

@@ -95,7 +95,7 @@ protected:
         }
         Floor& floor = Floor::Instance();
         floor.roomClearedCount = 0;
-        floor.screenTimers = {};
+        floor.lineTimerA = floor.lineTimerB = floor.lineTimerC = 0.0f;
         GuidePresenter::Instance().finished = false;
         GuidePresenter::Instance().finalTriggers = 0;
         Manager().ClearActors();

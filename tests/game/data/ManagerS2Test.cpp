@@ -202,7 +202,7 @@ TEST_F(ManagerS2Test, TheFollowUpIsWithheldByTheGuideTheScreenTimersAndMarkers) 
         Manager().ClearMarkers();
         room.exitState = 0;
         Floor::Instance().roomClearedCount = 0;
-        Floor::Instance().screenTimers = {0.0f, c.screenTimer, 0.0f};
+        Floor::Instance().lineTimerB = c.screenTimer;
         PlayerProfile::Instance().GameMode = c.mode;
         GuidePresenter::Instance().finished = c.guideFinished;
         if (c.marker) {

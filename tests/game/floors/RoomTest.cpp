@@ -34,15 +34,44 @@ void CarryingShot(ProjectilePool& pool) {
     pool.Spawn(shot, nullptr, {100.0f, 100.0f}, {1.0f, 0.0f}, false, 0, 1, 0, false);
 }
 
-// The shared pools and the floor's record of revealed rooms start and end empty.
+// The shared pools start and end empty; the floor is a 3 x 3 grid of unseen rooms around the current
+// room in its middle, so that a door giving way shows which neighbour the floor marked as seen.
 class RoomFixture : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        ProjectileManager::Instance().ClearAll();
+        Floor& floor = Floor::Instance();
+        floor.rooms.reset();
+        floor.mapCells.reset();
+    }
 
     static void Reset() {
         ProjectileManager::Instance().ClearAll();
-        Floor::Instance().revealedSides.clear();
+        Floor& floor = Floor::Instance();
+        floor.rooms.emplace(3, 3);
+        floor.mapCells.emplace(3, 3);
+        for (std::int32_t x = 0; x < 3; ++x) {
+            for (std::int32_t y = 0; y < 3; ++y) {
+                floor.rooms->At(x, y) = std::make_unique<Room>(0, 0, 0);
+                floor.mapCells->At(x, y) = Floor::CellUnseen;
+            }
+        }
+        floor.currentRoomX = floor.currentRoomY = 1;
+    }
+
+    // The door sides whose neighbour the floor now shows as seen.
+    static std::vector<std::int32_t> RevealedSides() {
+        const Floor& floor = Floor::Instance();
+        std::vector<std::int32_t> sides;
+        const std::array<std::array<std::int32_t, 3>, 4> neighbours{
+            {{Room::SideLeft, 0, 1}, {Room::SideRight, 2, 1}, {Room::SideTop, 1, 0}, {Room::SideBottom, 1, 2}}};
+        for (const auto& [side, x, y] : neighbours) {
+            if (floor.mapCells->At(x, y) == Floor::CellSeen) {
+                sides.push_back(side);
+            }
+        }
+        return sides;
     }
 };
 
@@ -318,10 +347,10 @@ TEST_F(RoomFixture, ABrokenHiddenDoorFreesItsCellsAndRevealsTheRoomBeyond) {
 
         room.HitDoors(1, cx, cy, 8.0f, 100.0f);                  // not a kind that breaks walls
         room.HitDoors(3, cx + 60.0f, cy + 60.0f, 8.0f, 100.0f);  // out of reach
-        EXPECT_TRUE(Floor::Instance().revealedSides.empty()) << c.name;
+        EXPECT_TRUE(RevealedSides().empty()) << c.name;
 
         room.HitDoors(3, cx, cy, 8.0f, 100.0f);
-        EXPECT_EQ(Floor::Instance().revealedSides, std::vector<std::int32_t>{c.side}) << c.name;
+        EXPECT_EQ(RevealedSides(), std::vector<std::int32_t>{c.side}) << c.name;
         std::int32_t freed = 0;
         for (std::int32_t y = 0; y < Room::CellRows; ++y) {
             for (std::int32_t x = 0; x < Room::CellColumns; ++x) {
@@ -345,7 +374,7 @@ TEST_F(RoomFixture, AStruckClosedDoorStartsOpening) {
     room.HitDoors(1, 160.0f, 4.0f, 6.0f, 1.0f);  // at the top door
     EXPECT_EQ(room.doorTop.State(), 0);
     EXPECT_EQ(room.doorLeft.State(), 5);
-    EXPECT_TRUE(Floor::Instance().revealedSides.empty());
+    EXPECT_TRUE(RevealedSides().empty());
 }
 
 TEST_F(RoomFixture, PendingObjectsAreShownOrDueObjectsIdleDevicesDormantChestsAndUnrevealedSpots) {

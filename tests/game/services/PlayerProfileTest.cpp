@@ -314,7 +314,7 @@ TEST(PlayerProfile, StoryFlagSettersAndTheirSideEffects) {
     for (std::int32_t n = 0; n < PlayerProfile::StoryFlagCount; ++n) {
         PlayerProfile profile;
         held = {};
-        const std::int32_t activationsBefore = Floor::Instance().ActivateCount();
+        const std::int32_t activationsBefore = Floor::Instance().activateCount;
         profile.SetStoryFlag(n);
         for (std::int32_t m = 0; m < PlayerProfile::StoryFlagCount; ++m) {
             EXPECT_EQ(profile.StoryFlag(m), m == n) << n << " " << m;
@@ -329,7 +329,7 @@ TEST(PlayerProfile, StoryFlagSettersAndTheirSideEffects) {
                                                    : n == 38 ? std::vector<std::int32_t>{22}
                                                              : std::vector<std::int32_t>{};
         EXPECT_EQ(unlocked, expected) << n;
-        EXPECT_EQ(Floor::Instance().ActivateCount() - activationsBefore, n == 8 || n == 34 || n == 35 ? 1 : 0) << n;
+        EXPECT_EQ(Floor::Instance().activateCount - activationsBefore, n == 8 || n == 34 || n == 35 ? 1 : 0) << n;
     }
 }
 

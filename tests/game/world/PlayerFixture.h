@@ -41,6 +41,9 @@ protected:
 
     void SetUp() override { ResetServices(); }
 
+    // The short effect phase of the floor's one room.
+    static std::int32_t& CurrentRoomPhase() { return Floor::Instance().CurrentRoom()->phase; }
+
     void ResetServices() {
         settings.SetFileAccess(
             {[] { return std::optional<GameSettings::Bytes>(); }, [](std::span<const std::uint8_t>) { return true; }});
@@ -67,7 +70,11 @@ protected:
         floor.hitPoint = fw::Vec2f::Zero;
         floor.hitShielded = false;
         floor.playerHitCount = 0;
-        floor.currentRoomPhase = -1;
+        // One room on the floor, so that phase requests reach a room.
+        floor.rooms.emplace(1, 1);
+        floor.rooms->At(0, 0) = std::make_unique<Room>(0, 0, 0);
+        floor.currentRoomX = floor.currentRoomY = 0;
+        CurrentRoomPhase() = -1;
         ManagerS2::Instance().ClearActors();
         SmallSingletonC& hitPause = SmallSingletonC::Instance();
         hitPause.Timer = hitPause.SelectedFreeze = hitPause.SelectedSlow = 0.0f;
@@ -82,6 +89,7 @@ protected:
     void TearDown() override {
         InputBindings::Instance().SetActiveDevice(nullptr);
         Floor::Instance().SetPlayer(nullptr);
+        Floor::Instance().rooms.reset();
         EffectsManager::Instance().ClearAll();
         testsupport::ClearItemWeapons();
         LoadEffects(0);

@@ -263,7 +263,7 @@ TEST_F(PlayerHits, ALethalHitEndsTheRunAndBanksItsPointsOnce) {
     const std::uint32_t lifetime = profile.StatTotal2;
     const std::int32_t run = profile.RunTally2;
     player->facing = 1;
-    Floor::Instance().currentRoomPhase = 4;
+    CurrentRoomPhase() = 4;
 
     EXPECT_TRUE(player->TakeHit(FromRoomObject()));
 
@@ -274,7 +274,7 @@ TEST_F(PlayerHits, ALethalHitEndsTheRunAndBanksItsPointsOnce) {
     EXPECT_EQ(profile.RunTally2, run + 50);
     EXPECT_EQ(ScreenTransition::Instance().State(), 2);
     EXPECT_EQ(ScreenTransition::Instance().FrameA(), 0);
-    EXPECT_EQ(Floor::Instance().currentRoomPhase, 0);
+    EXPECT_EQ(CurrentRoomPhase(), 0);
     EXPECT_FALSE(player->IsHitFlashRunning()) << "a defeat has no hit flash";
     EXPECT_EQ(Floor::Instance().playerHitCount, 0) << "nor a hit record";
 
@@ -285,7 +285,7 @@ TEST_F(PlayerHits, ALethalHitEndsTheRunAndBanksItsPointsOnce) {
 
 TEST_F(PlayerHits, RecoveryBlinksAfterTheHurtPoseAndEndsTheFlash) {
     player->TakeHit(OwnerRef());
-    Floor::Instance().currentRoomPhase = 4;
+    CurrentRoomPhase() = 4;
     player->hitGraceTimer = 0.1f;
     struct Step {
         float dt;
@@ -303,7 +303,7 @@ TEST_F(PlayerHits, RecoveryBlinksAfterTheHurtPoseAndEndsTheFlash) {
         EXPECT_EQ(player->blinkVisible, s.visible) << player->invulnerabilityTimer;
         EXPECT_EQ(player->hitFlashStep, s.flashStep) << player->invulnerabilityTimer;
     }
-    EXPECT_EQ(Floor::Instance().currentRoomPhase, 0) << "the room returns to its calm phase";
+    EXPECT_EQ(CurrentRoomPhase(), 0) << "the room returns to its calm phase";
     EXPECT_LE(player->hitGraceTimer, 0.0f);
     EXPECT_TRUE(player->IsBusy());
     player->UpdateHitRecovery(0.1f);
