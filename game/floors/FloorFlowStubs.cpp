@@ -3,13 +3,10 @@
 
 namespace game {
 
-void Floor::Update(float, bool) {}
 void Floor::Draw(fw::QuadBatch&) {}
 void Floor::DrawUi(fw::QuadBatch&) {}
 void Floor::DrawPauseMenu(fw::QuadBatch&) {}
 float Floor::FlashAmount() const noexcept { return 0.0f; }
-void Floor::ValidateSoundHandles() {}
-bool Floor::UpdateMusicFade(float) { return false; }
 
 void Floor::OnMenuAccept(bool) {}
 void Floor::OnMenuBack() {}

@@ -4,6 +4,5 @@
 namespace game {
 
 void Floor::ShowHudPrompt() {}
-void Floor::EnterGameOver() {}
 
 }  // namespace game

@@ -184,8 +184,10 @@ public:
     void RefreshHudCounters();
     std::int32_t itemComparisonSlot = -1;
 
-    // The floor's update of the panels it shows: the run-flag choice and the message panel (which
-    // keeps updating while its close timer runs), and the boss banner's damage chunk at an encounter step.
+    // The floor's update of the HUD and of the panels it shows: the run-flag choice and the message
+    // panel (which keeps updating while its close timer runs), and the boss banner's damage chunk at an
+    // encounter step.
+    void UpdateHud(float dt);
     void UpdateChoicePanel(const std::array<std::uint64_t, 4>& offered, float dt);
     void UpdateMessagePanel(float dt);
     void ClearBossDamage();
