@@ -436,6 +436,7 @@ private:
         }
     }
     void PollInput(InputDeviceInterface* device, float dt, bool hostActive);
+    // Opens the pause menu on its first entry (without the opening sound) and pauses the player's loops.
     void OpenPauseMenu();
     void ClosePauseMenu();
     void StepPauseHighlight(float dt);

@@ -75,6 +75,7 @@ void Floor::Update(float dt, bool hostActive) {
             if (pauseOpen) {
                 ClosePauseMenu();
             } else {
+                SoundManager::Instance().Play(PauseOpenSound);
                 OpenPauseMenu();
             }
         }
@@ -286,7 +287,6 @@ void Floor::OpenPauseMenu() {
     pauseConfirmShown = false;
     pauseOpen = true;
     pauseOptionsOpen = false;
-    SoundManager::Instance().Play(PauseOpenSound);
     pauseCursor = 0;
     if (Player* hero = GetPlayer()) {
         hero->PauseLoopSounds();

@@ -155,6 +155,25 @@ TEST_F(FloorEventsTest, RandomRevealFallsBackToTheFirstUnseenRoomItFinds) {
     }
 }
 
+TEST_F(FloorEventsTest, FloorArrivalActsOncePerFloor) {
+    floor.OnFloorArrival();
+    EXPECT_TRUE(floor.floorIntroDone);
+    EXPECT_TRUE(profile.SeenLine31()) << "the first-floor line is marked shown";
+
+    UseGrid(1, 1);
+    profile.GameMode = 1;
+    floor.pausePromptRequested = true;
+    floor.OnFloorArrival();
+    EXPECT_TRUE(floor.IsPauseOpen());
+    EXPECT_TRUE(floor.pauseConfirmShown) << "the base level opens the pause menu with its prompt";
+    EXPECT_FALSE(floor.pausePromptRequested);
+    EXPECT_EQ(floor.pauseBlinkFrame, 1);
+    floor.pauseOpen = false;
+    floor.pausePromptRequested = true;
+    floor.OnFloorArrival();
+    EXPECT_FALSE(floor.IsPauseOpen()) << "later arrivals on the same floor do nothing";
+}
+
 TEST_F(FloorEventsTest, ScreenFlashHonoursReducedFlashing) {
     floor.StartScreenFlash(1);
     EXPECT_FLOAT_EQ(floor.flashTimer, 0.2f);
