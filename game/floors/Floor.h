@@ -23,6 +23,7 @@ class Texture2DObject;
 
 namespace game {
 
+class InputDeviceInterface;
 class Player;
 class TextRenderer;
 
@@ -426,6 +427,37 @@ public:
     void SpawnDriftParticle();
     void SpawnRisingParticle();
     void OnFloorArrival();
+    // Floor update, music, fight events, drops and the end of a run (beside the operations above).
+    // Called with each update step's number (1-27) as the step begins; empty in play.
+    std::function<void(std::int32_t step)> updateStepObserver;
+    // The calm layer's target from the distance to the next fight; immediate applies it at once.
+    void UpdateCalmMusic(bool immediate);
+    // The per-update music envelopes, each on game time: the hit envelope (C), the calm ramp (B) and
+    // the base level's crossfade.
+    void StepHitMusic(float dt);
+    void StepCalmRamp(float dt);
+    void StepHubFade(float dt);
+    // Starts (true) the level's music unless it already plays, or fades the current music out.
+    void PlayRoomStinger(bool play);
+    void ComputeDistanceToUnclearedRoom();
+    // Once per floor, when the first arrival settles.
+    void OnFloorArrival();
+    void SpawnAtLevelAnchor();
+    void EnterGameOverWithTransition();
+    void SpawnDriftParticle();
+    void SpawnRisingParticle();
+    // The music number of a level's list (silence outside it).
+    static std::int32_t LevelMusicNumber(std::int32_t level);
+    // Steps of the update that the in-game panels run: the choice and action panels while open, the
+    // base level's panels and interaction spots, and the interactions of the other levels; and the
+    // burst of pickups the base level returns (specialCount of the returned kind, then a bonus).
+    void UpdateChoicePanelInput();
+    void UpdateActionPanelInput();
+    void UpdateBaseLevelPanels(float worldDt);
+    void UpdateInteractions();
+    void LaunchPickupBurst(std::int32_t specialCount);
+    // The ending state of a run completed on one of the last levels.
+    static constexpr std::int32_t RunCompleteState = 6;
 
 private:
     Player* lentPlayer_ = nullptr;
@@ -458,6 +490,38 @@ private:
     void SwitchRoom();
     std::int32_t ChooseMapExitSide() const;
     bool mapWasOpen_ = false;
+    // Floor update, music and fight events.
+    void TraceUpdateStep(std::int32_t step) const {
+        if (updateStepObserver) {
+            updateStepObserver(step);
+        }
+    }
+    void PollInput(InputDeviceInterface* device, float dt, bool hostActive);
+    // Opens the pause menu on its first entry (without the opening sound) and pauses the player's loops.
+    void OpenPauseMenu();
+    void ClosePauseMenu();
+    void StepPauseHighlight(float dt);
+    void StepBurstAndBob(Player* player, float gameDt, float worldDt);
+    void UpdatePlayerAndActors(Room& room, Player& player, InputDeviceInterface* device, bool cleared, float gameDt,
+                               float worldDt);
+    void StepLineTimers(float dt);
+    void StepEncounterClocks(float dt);
+    void StepSuperMeter(const Player& player, float dt);
+    bool AllPlainRoomsVisited() const;
+    // Calls f(room, map cell) for every grid position holding a room, first index outer.
+    template <typename F>
+    void ForEachRoomCell(F&& f) {
+        if (!rooms || !mapCells) {
+            return;
+        }
+        for (std::int32_t x = 0; x < rooms->Width(); ++x) {
+            for (std::int32_t y = 0; y < rooms->Height(); ++y) {
+                if (const Room* room = rooms->At(x, y).get()) {
+                    f(*room, mapCells->At(x, y));
+                }
+            }
+        }
+    }
 };
 
 }  // namespace game

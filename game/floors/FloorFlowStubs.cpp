@@ -3,11 +3,8 @@
 
 namespace game {
 
-void Floor::Update(float, bool) {}
 void Floor::Draw(fw::QuadBatch&) {}
 void Floor::DrawUi(fw::QuadBatch&) {}
 float Floor::FlashAmount() const noexcept { return 0.0f; }
-void Floor::ValidateSoundHandles() {}
-bool Floor::UpdateMusicFade(float) { return false; }
 
 }  // namespace game

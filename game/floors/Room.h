@@ -362,6 +362,8 @@ public:
     void LoadContent();
     void Enter(std::int32_t entrySide, std::int32_t hiddenDoorMask, bool allPlainVisited);
     void RefreshDecor();
+    // The floor's update of the current room (targets: the floor's seal count and seals broken).
+    void Update(std::int32_t targetRoomCount, std::int32_t targetRoomsDone, float dt, float dtReal);
 
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;

@@ -233,6 +233,15 @@ public:
     bool IsMapPromptHovered() const noexcept;
     void StartExitIndicator();
 
+    // The floor's update of the HUD and of the panels it shows: the run-flag choice and the message
+    // panel (which keeps updating while its close timer runs), and the boss banner's damage chunk at an
+    // encounter step.
+    void UpdateHud(float dt);
+    void UpdateChoicePanel(const std::array<std::uint64_t, 4>& offered, float dt);
+    void UpdateMessagePanel(float dt);
+    void ClearBossDamage();
+    float MessageCloseTimer = 0.0f;
+
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;

@@ -1,8 +1,0 @@
-// What the player's update asks of the floor before the floor's own flow answers it.
-#include "game/floors/Floor.h"
-
-namespace game {
-
-void Floor::EnterGameOver() {}
-
-}  // namespace game
