@@ -392,8 +392,20 @@ public:
     float lineTimerB = 0.0f;
     float lineTimerC = 0.0f;
 
+    // The draw passes' bodies, between the caller's Begin and End (Draw and DrawUi open and close the
+    // batch around them), and the panels that a room's device and exit open.
+    void DrawWorldLayer(fw::QuadBatch& batch);
+    void DrawInterfaceLayer(fw::QuadBatch& batch);
+    void OpenChoicePanel(bool scattered);
+    void OpenActionPanel(bool alternative);
+    void RefreshChoiceOptions();
+
 private:
     Player* lentPlayer_ = nullptr;
+
+    // The world pass's interaction prompts over the room's spots.
+    void DrawInteractionPrompts(fw::QuadBatch& batch, const Room& room, const Player& p, fw::Vec2f offset,
+                                fw::PackedColor highlight) const;
 };
 
 }  // namespace game

@@ -4,10 +4,7 @@
 namespace game {
 
 void Floor::Update(float, bool) {}
-void Floor::Draw(fw::QuadBatch&) {}
-void Floor::DrawUi(fw::QuadBatch&) {}
 void Floor::DrawPauseMenu(fw::QuadBatch&) {}
-float Floor::FlashAmount() const noexcept { return 0.0f; }
 void Floor::ValidateSoundHandles() {}
 bool Floor::UpdateMusicFade(float) { return false; }
 

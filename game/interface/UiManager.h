@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,10 @@ class QuadBatch;
 
 namespace game {
 
+template <typename T>
+class CellGrid;
+class Player;
+class Room;
 class SpriteAtlasCatalog;
 class TextRenderer;
 
@@ -183,6 +188,27 @@ public:
     // profile, or no comparison (-1).
     void RefreshHudCounters();
     std::int32_t itemComparisonSlot = -1;
+
+    // The HUD and panel draws that the floor's two passes call (least bodies until the HUD and the
+    // panels land). The world pass: the HUD with its minimap, or the base level's currency counter,
+    // and the boss banner of an encounter room; the interface pass: the open panels.
+    void DrawHud(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
+                 const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t roomX, std::int32_t roomY,
+                 const Player* player);
+    void DrawSecondCurrencyCounter(fw::QuadBatch& batch);
+    void DrawBossBanner(fw::QuadBatch& batch, float x, float y, std::int32_t bossIndex, float t, bool alternate,
+                        float healthFraction, bool playerFlag);
+    void DrawChoicePanel(fw::QuadBatch& batch, const std::array<std::uint64_t, 4>& offered, std::int32_t selected,
+                         bool specialRoom);
+    void DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
+                       const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX, std::int32_t currentY,
+                       bool canTravel);
+    void DrawUpgradePanel(fw::QuadBatch& batch);
+    void DrawModifierBoard(fw::QuadBatch& batch);
+    void DrawEntryList(fw::QuadBatch& batch);
+    void DrawMessagePanel(fw::QuadBatch& batch);
+    // The message panel's closing fade runs (it still draws after its flag is cleared).
+    bool IsMessagePanelClosing() const;
 
 private:
     std::int32_t shortBankingStarts_ = 0;

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace fw {
+class QuadBatch;
+}
+
 namespace game {
 
 // Placeholder until the dialogue box lands: no line ever shows, so there is no layout to refresh.
@@ -22,6 +26,9 @@ public:
     void ShowLine(std::int32_t line) noexcept { lastLineShown = line; }
     std::int32_t presentation = 0;
     std::int32_t lastLineShown = -1;
+
+    // The box in the floor's interface pass (a least body until the box lands: it draws nothing).
+    void Draw(fw::QuadBatch& batch);
 };
 
 }  // namespace game
