@@ -11,12 +11,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "bench/PairedRatio.h"
 #include "bench/SampleBundleGl.h"
+#include "bench/WorldBenchPieces.h"
 #include "framework/base/BinaryReader.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/FrameGfxCounters.h"
@@ -46,24 +46,16 @@ constexpr std::int32_t Level = 2;
 constexpr std::int32_t WorldSheet = 0;
 constexpr std::int32_t WorldSet = 3;
 constexpr std::int32_t DefinitionCount = 8;
+constexpr std::int32_t TableSize = 256;
 constexpr std::int32_t ActorCount = 30;
 constexpr std::int32_t BatchCapacity = 1024;
 
-template <typename F>
-double ThreadSeconds(F&& work) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
-
+// Eight kinds of effect, repeated through the numbers that the world's own effects use (pickups,
+// doors and shots spawn theirs by number).
 std::vector<game::Effect> Definitions() {
     std::vector<game::Effect> definitions;
-    for (std::int32_t i = 0; i < DefinitionCount; ++i) {
+    for (std::int32_t n = 0; n < TableSize; ++n) {
+        const std::int32_t i = n % DefinitionCount;
         game::Effect d = testsupport::EffectRecordWriter::Simple(6, 0.05f + 0.01f * static_cast<float>(i), 16, 16);
         d.textureIndex = WorldSheet;
         d.originX = d.originY = 8.0f;
@@ -77,21 +69,6 @@ std::vector<game::Effect> Definitions() {
         definitions.push_back(std::move(d));
     }
     return definitions;
-}
-
-// A shot that spawns no effects and plays no sounds, bouncing four times.
-game::ProjectileTemplate Shot(float speed) {
-    game::ProjectileTemplate t;
-    game::ProjectileStats& s = t.stats;
-    s.speed = speed;
-    s.scale = 1.0f;
-    s.radius = 2.0f;
-    s.impactEffect = s.hitEffect = s.expireEffect = s.bounceEffect = -1;
-    s.explosionFillEffect = s.explosionInnerEffect = s.explosionRingEffect = -1;
-    s.trailEffect = s.launchEffect = -1;
-    s.damage = 1.0f;
-    s.bounces = 4;
-    return t;
 }
 
 // An actor that walks a small circle and draws one 32x32 piece of the world sheet.
@@ -169,8 +146,8 @@ void BM_WorstCaseFloorFrame(benchmark::State& state, fw::QuadBatch* batch, fw::R
     game::EffectsManager& effects = game::EffectsManager::Instance();
     game::ProjectileManager& shots = game::ProjectileManager::Instance();
     game::PickupRing& pickups = game::PickupPool::Instance().Ring();
-    const game::ProjectileTemplate slow = Shot(90.0f);
-    const game::ProjectileTemplate fast = Shot(1500.0f);
+    const game::ProjectileTemplate slow = benchsupport::QuietBouncingShot(90.0f);
+    const game::ProjectileTemplate fast = benchsupport::QuietBouncingShot(1500.0f);
     game::RandomSource::Instance().Generator() = game::TinyMt32Generator(38);
     double seconds = 0.0;
     std::int64_t draws = 0;
@@ -178,7 +155,7 @@ void BM_WorstCaseFloorFrame(benchmark::State& state, fw::QuadBatch* batch, fw::R
     for (auto _ : state) {
         Refill(slow, fast);
         const fw::FrameGfxCounters before = device->Counters();
-        seconds += ThreadSeconds([&] {
+        seconds += benchsupport::ThreadSeconds([&] {
             // Floor::Update (step time, host active) takes the place of this block once it is built.
             actors.Update(room, player, Step);
             shots.playerPool.Update(&room, nullptr, Step);
