@@ -47,13 +47,13 @@ bool SameQuad(const QueuedQuad& a, const QueuedQuad& b) {
     return a.Texture == b.Texture && a.Destination() == b.Destination() && a.Source() == b.Source() &&
            a.Colour == b.Colour;
 }
-bool ContainsAll(const std::vector<QueuedQuad>& all, const std::vector<QueuedQuad>& part) {
-    return std::all_of(part.begin(), part.end(), [&](const QueuedQuad& q) {
+bool ContainsAll(const std::vector<QueuedQuad>& all, const std::vector<QueuedQuad>& subset) {
+    return std::all_of(subset.begin(), subset.end(), [&](const QueuedQuad& q) {
         return std::any_of(all.begin(), all.end(), [&](const QueuedQuad& a) { return SameQuad(a, q); });
     });
 }
-bool ContainsAny(const std::vector<QueuedQuad>& all, const std::vector<QueuedQuad>& part) {
-    return std::any_of(part.begin(), part.end(), [&](const QueuedQuad& q) {
+bool ContainsAny(const std::vector<QueuedQuad>& all, const std::vector<QueuedQuad>& subset) {
+    return std::any_of(subset.begin(), subset.end(), [&](const QueuedQuad& q) {
         return std::any_of(all.begin(), all.end(), [&](const QueuedQuad& a) { return SameQuad(a, q); });
     });
 }
