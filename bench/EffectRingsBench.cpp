@@ -11,12 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "bench/PairedRatio.h"
 #include "bench/SampleBundleGl.h"
+#include "bench/WorldBenchPieces.h"
 #include "framework/base/BinaryReader.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/FrameGfxCounters.h"
@@ -38,19 +38,6 @@ constexpr float Step = 1.0f / 60.0f;
 constexpr std::int32_t WorldSheet = 0;
 constexpr std::int32_t WorldSet = 3;
 constexpr std::int32_t DefinitionCount = 8;
-
-// Time on the calling thread's CPU clock.
-template <typename F>
-double ThreadSeconds(F&& work) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
-    const double start = now();
-    work();
-    return now() - start;
-}
 
 std::vector<game::Effect> Definitions() {
     std::vector<game::Effect> definitions;
@@ -114,7 +101,7 @@ void BM_FourFullRings(benchmark::State& state, fw::QuadBatch* batch, fw::RenderD
     for (auto _ : state) {
         FillRings();
         const std::int64_t before = device->Counters().Sprites;
-        seconds += ThreadSeconds([&] {
+        seconds += benchsupport::ThreadSeconds([&] {
             for (std::int32_t layer = 0; layer < 4; ++layer) {
                 effects.Layer(layer).Update(Step, &room);
             }

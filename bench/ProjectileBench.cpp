@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/PairedRatio.h"
+#include "bench/WorldBenchPieces.h"
 #include "game/floors/Room.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/PickupPool.h"
@@ -19,21 +20,6 @@
 namespace {
 
 constexpr float Frame = 1.0f / 60.0f;
-
-// A shot of the speed that spawns no effects and plays no sounds, bouncing four times.
-game::ProjectileTemplate Shot(float speed) {
-    game::ProjectileTemplate t;
-    game::ProjectileStats& s = t.stats;
-    s.speed = speed;
-    s.scale = 1.0f;
-    s.radius = 2.0f;
-    s.impactEffect = s.hitEffect = s.expireEffect = s.bounceEffect = -1;
-    s.explosionFillEffect = s.explosionInnerEffect = s.explosionRingEffect = -1;
-    s.trailEffect = s.launchEffect = -1;
-    s.damage = 1.0f;
-    s.bounces = 4;
-    return t;
-}
 
 void BM_ProjectileAndPickupFrame(benchmark::State& state) {
     game::PlayerProfile::Instance().Level = 1;
@@ -47,8 +33,8 @@ void BM_ProjectileAndPickupFrame(benchmark::State& state) {
         room.SetTile(game::Room::TileColumns - 1, y, 32);
         room.SetTile(20, y, y % 4 == 0 ? 32 : 0);
     }
-    const game::ProjectileTemplate slow = Shot(90.0f);
-    const game::ProjectileTemplate fast = Shot(1500.0f);
+    const game::ProjectileTemplate slow = benchsupport::QuietBouncingShot(90.0f);
+    const game::ProjectileTemplate fast = benchsupport::QuietBouncingShot(1500.0f);
     game::ProjectileManager& shots = game::ProjectileManager::Instance();
     game::PickupPool& pickups = game::PickupPool::Instance();
     benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);

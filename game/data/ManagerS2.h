@@ -95,6 +95,10 @@ public:
     void DrawOverlays(fw::QuadBatch& batch, fw::Vec2f offset) const;
     void DrawExtra(fw::QuadBatch& batch, float a, float b, float c, float d, float e, float f) const;
 
+    // The boss banner's choice of title: the featured actor goes by its alternative name (false
+    // without a featured actor).
+    bool IsFeaturedAlternate() const;
+
 private:
     // Calls f on every listed actor from the last slot to the first, skipping empty slots.
     template <typename F>

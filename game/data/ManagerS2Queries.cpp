@@ -51,6 +51,11 @@ std::int32_t ManagerS2::GetFeaturedId() const {
     return featured != nullptr ? featured->GetRecordId() : -1;
 }
 
+bool ManagerS2::IsFeaturedAlternate() const {
+    const RoomActor* featured = FindFeatured();
+    return featured != nullptr && featured->HasAlternateName();
+}
+
 std::string ManagerS2::GetFeaturedName() const {
     const RoomActor* featured = FindFeatured();
     return featured != nullptr ? featured->GetName() : std::string();

@@ -418,16 +418,7 @@ public:
                         std::int32_t entry, fw::PackedColor colour, std::optional<fw::IntPoint2> pointer);
     // Tests hear the panels' and the menu's sounds here instead of the sound manager (none: played).
     static void SetMenuSoundPlayer(std::function<void(std::int32_t)> player);
-    // The calm music after a choice (least bodies in FloorStubp39menu.cpp until the floor's music lands).
-    void ComputeDistanceToUnclearedRoom();
-    void UpdateCalmMusic(bool immediate);
-    // Music and particles of the floor that room entry and arrival call (least bodies in FloorStubf38floor.cpp).
-    void UpdateCalmMusic(bool immediate);
-    std::int32_t ComputeDistanceToUnclearedRoom();
-    void SpawnDriftParticle();
-    void SpawnRisingParticle();
-    void OnFloorArrival();
-    // Floor update, music, fight events, drops and the end of a run (beside the operations above).
+    // Floor update, music, fight events, drops and the end of a run.
     // Called with each update step's number (1-27) as the step begins; empty in play.
     std::function<void(std::int32_t step)> updateStepObserver;
     // The calm layer's target from the distance to the next fight; immediate applies it at once.
@@ -448,16 +439,12 @@ public:
     void SpawnRisingParticle();
     // The music number of a level's list (silence outside it).
     static std::int32_t LevelMusicNumber(std::int32_t level);
-    // Steps of the update that the in-game panels run: the choice and action panels while open, the
-    // base level's panels and interaction spots, and the interactions of the other levels; and the
-    // burst of pickups the base level returns (specialCount of the returned kind, then a bonus).
-    void UpdateChoicePanelInput();
-    void UpdateActionPanelInput();
-    void UpdateBaseLevelPanels(float worldDt);
-    void UpdateInteractions();
-    void LaunchPickupBurst(std::int32_t specialCount);
     // The ending state of a run completed on one of the last levels.
     static constexpr std::int32_t RunCompleteState = 6;
+    // The draw passes' bodies, between the caller's Begin and End (Draw and DrawUi open and close the
+    // batch around them).
+    void DrawWorldLayer(fw::QuadBatch& batch);
+    void DrawInterfaceLayer(fw::QuadBatch& batch);
 
 private:
     Player* lentPlayer_ = nullptr;
@@ -499,7 +486,9 @@ private:
     void PollInput(InputDeviceInterface* device, float dt, bool hostActive);
     // Opens the pause menu on its first entry (without the opening sound) and pauses the player's loops.
     void OpenPauseMenu();
-    void ClosePauseMenu();
+    // The pause input closes the menu: prompt and options close too, the closing sound plays and the
+    // player's loops resume.
+    void ClosePauseFromToggle();
     void StepPauseHighlight(float dt);
     void StepBurstAndBob(Player* player, float gameDt, float worldDt);
     void UpdatePlayerAndActors(Room& room, Player& player, InputDeviceInterface* device, bool cleared, float gameDt,
@@ -522,6 +511,9 @@ private:
             }
         }
     }
+    // The world pass's interaction prompts over the room's spots.
+    void DrawInteractionPrompts(fw::QuadBatch& batch, const Room& room, const Player& p, fw::Vec2f offset,
+                                fw::PackedColor highlight) const;
 };
 
 }  // namespace game

@@ -351,7 +351,7 @@ void Floor::SwitchRoom() {
     PickupPool::Instance().CollectAll();
     if (!exitIndicatorShown) {
         exitIndicatorShown = true;
-        UiManager::Instance().StartExitIndicator();
+        UiManager::Instance().StartBanking(false);
     }
 
     EnterRoom(entrySide);

@@ -73,7 +73,7 @@ void Floor::Update(float dt, bool hostActive) {
         const bool panelBack = backInput && (upgradePanelOpen || entryListOpen || infoPanelOpen || actionPanelOpen);
         if (!backLatched && !panelBack) {
             if (pauseOpen) {
-                ClosePauseMenu();
+                ClosePauseFromToggle();
             } else {
                 SoundManager::Instance().Play(PauseOpenSound);
                 OpenPauseMenu();
@@ -295,7 +295,7 @@ void Floor::OpenPauseMenu() {
     pauseBlinkFrame = 1;
 }
 
-void Floor::ClosePauseMenu() {
+void Floor::ClosePauseFromToggle() {
     pauseConfirmShown = false;
     pauseOpen = false;
     pauseOptionsOpen = false;

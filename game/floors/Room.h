@@ -358,12 +358,20 @@ public:
     // floor's player leaves the device, the room shakes and its objects are nudged.
     void TriggerDeviceSecond();
 
-    // Room entry as the floor starts it (least bodies in RoomStubf38floor.cpp).
+    // Loading, entering and stepping the current room.
+    // Loads the room's sheets (the base level's interface sheets too) and its actors' sprites.
     void LoadContent();
+    // Prepares the room as the player walks in through entrySide (0: not through a door): doors in
+    // hiddenDoorMask are found, the doors shut behind an unfinished fight or open, first objects are
+    // placed, the room objects restart and the room's clocks start again. allPlainVisited gives a
+    // plain room its alternative objects.
     void Enter(std::int32_t entrySide, std::int32_t hiddenDoorMask, bool allPlainVisited);
+    // One step: dt is the world's step (after the hit pause), phaseDt the step before it; the target
+    // counts go to the sealed doors.
+    void Update(std::int32_t targetRooms, std::int32_t targetRoomsDone, float dt, float phaseDt);
+    // The base level's room objects that show bought options: each is enabled when the profile has
+    // bought any option of its entry.
     void RefreshDecor();
-    // The floor's update of the current room (targets: the floor's seal count and seals broken).
-    void Update(std::int32_t targetRoomCount, std::int32_t targetRoomsDone, float dt, float dtReal);
 
 private:
     void PlaceDoor(RoomDoor& door, fw::IntPoint2 cell) noexcept;

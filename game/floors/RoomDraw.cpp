@@ -8,8 +8,8 @@
 #include "framework/graphics/QuadBatch.h"
 #include "framework/resources/Texture2DObject.h"
 #include "game/core/SpriteAtlasCatalog.h"
-#include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/floors/RoomDecoration.h"
 #include "game/floors/RoomDrawPieces.h"
 #include "game/menus/DialogueBox.h"
 #include "game/services/PlayerProfile.h"
@@ -49,7 +49,6 @@ constexpr std::int32_t ExtraModeExitShift = 432;
 constexpr std::int32_t ExitX = 120;
 constexpr fw::IntPoint2 DeviceRoomBase{140, 128};
 constexpr fw::IntPoint2 OtherRoomDeviceBase{60, 200};
-constexpr std::int32_t FinalEncounterTemplate = 29;
 constexpr std::size_t LitDiscoveryEntry = 6;
 
 std::shared_ptr<fw::Texture2DObject> Sheet(std::int32_t level, std::int32_t set) {
@@ -225,21 +224,18 @@ void Room::DrawContents(fw::QuadBatch& batch, fw::IntPoint2 o) const {
 }
 
 void Room::DrawDecoration(fw::QuadBatch& batch, fw::IntPoint2 o) const {
+    const std::optional<roomdecor::DecorationCell> cell = roomdecor::DecorationOf(*this);
+    if (!cell) {
+        return;
+    }
     const PlayerProfile& profile = PlayerProfile::Instance();
-    const Floor& floor = Floor::Instance();
-    std::int32_t row = 0;
-    std::int32_t firstColumn = 0;
     fw::IntPoint2 a;
     std::optional<fw::IntPoint2> b;
     fw::IntPoint2 c;
     bool lit = false;
     switch (kind) {
         case 1: {
-            if (!startRoomFlag) {
-                return;
-            }
             const fw::IntPoint2 anchor{LevelAnchorX(), LevelAnchorY()};
-            row = 2;
             a = {anchor.X - 8, anchor.Y - 16};
             b = fw::IntPoint2{0, 0};
             c = {anchor.X + 16, anchor.Y - 4};
@@ -248,18 +244,11 @@ void Room::DrawDecoration(fw::QuadBatch& batch, fw::IntPoint2 o) const {
             break;
         }
         case 3:
-            if (level != FinalLevel || templateIndex != FinalEncounterTemplate || !floor.encounterHold) {
-                return;
-            }
             a = {144, 128};
             c = {168, 128};
             lit = true;
             break;
         case 5: {
-            row = subKind == 1 ? 3 : subKind == 2 ? 4 : 0;
-            if (row == 0 && (level == FinalLevel || DiscoveryEntryFound(profile))) {
-                row = floor.specialRoomValue == 2 ? 3 : 4;
-            }
             const std::int32_t m = LevelMetricA();
             a = {228, m - 32};
             b = fw::IntPoint2{256, m - 40};
@@ -273,25 +262,19 @@ void Room::DrawDecoration(fw::QuadBatch& batch, fw::IntPoint2 o) const {
             }
             break;
         }
-        case 7:
-            if (templateIndex != 0) {
-                return;
-            }
-            row = 1;
-            firstColumn = profile.UnlockCounter == 0 ? 2 : 0;
+        default:  // kind 7
             a = {250, 152};
             b = fw::IntPoint2{0, 0};
             c = {280, 160};
             lit = profile.EvaluateUnlockState();
             break;
-        default:
-            return;
     }
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
     const std::shared_ptr<fw::Texture2DObject> sheet = Sheet(level, DeviceSet);
-    DrawPiece(batch, sheet, FrameAt(atlas.GetRoomStrip(row, firstColumn), decorFrameA), o.X + a.X, o.Y + a.Y);
+    DrawPiece(batch, sheet, FrameAt(atlas.GetRoomStrip(cell->row, cell->firstColumn), decorFrameA), o.X + a.X,
+              o.Y + a.Y);
     if (b) {
-        DrawPiece(batch, sheet, FrameAt(atlas.GetRoomStrip(row, 1), decorFrameB), o.X + b->X, o.Y + b->Y);
+        DrawPiece(batch, sheet, FrameAt(atlas.GetRoomStrip(cell->row, 1), decorFrameB), o.X + b->X, o.Y + b->Y);
     }
     if (lit && DialogueBox::Instance().IsIdle()) {
         if (const std::optional<fw::IntRect> glow = FrameAt(&atlas.GetRoomFramesE(), decorFrameC)) {

@@ -32,6 +32,8 @@ class Texture2DObject;
 
 namespace game {
 
+template <typename T>
+class CellGrid;
 class Player;
 class Room;
 class SpriteAtlasCatalog;
@@ -225,22 +227,21 @@ public:
                          float dt, bool pointerClick);
     PanelRequests PanelStandIn;
 
-    // What the floor's room changes and map screen ask of the interface (least bodies in UiManagerStubf38floor.cpp).
-    std::optional<fw::IntPoint2> HitTestMapCell(const CellGrid<std::int32_t>& grid);
-    void SelectMapCell(std::int32_t x, std::int32_t y, bool fresh);
-    void StartMapStrip();
-    bool IsMapStripStopped() const noexcept;
-    bool IsMapPromptHovered() const noexcept;
-    void StartExitIndicator();
-
-    // The floor's update of the HUD and of the panels it shows: the run-flag choice and the message
-    // panel (which keeps updating while its close timer runs), and the boss banner's damage chunk at an
-    // encounter step.
-    void UpdateHud(float dt);
+    // The floor's update of the panels it shows: the run-flag choice and the message panel (which
+    // keeps updating while its close timer runs).
     void UpdateChoicePanel(const std::array<std::uint64_t, 4>& offered, float dt);
     void UpdateMessagePanel(float dt);
-    void ClearBossDamage();
     float MessageCloseTimer = 0.0f;
+
+    // The panel draws of the floor's interface pass (least bodies until the panels land).
+    void DrawChoicePanel(fw::QuadBatch& batch, const std::array<std::uint64_t, 4>& offered, std::int32_t selected,
+                         bool specialRoom);
+    void DrawUpgradePanel(fw::QuadBatch& batch);
+    void DrawModifierBoard(fw::QuadBatch& batch);
+    void DrawEntryList(fw::QuadBatch& batch);
+    void DrawMessagePanel(fw::QuadBatch& batch);
+    // The message panel's closing fade runs (it still draws after its flag is cleared).
+    bool IsMessagePanelClosing() const;
 
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
