@@ -62,7 +62,7 @@ void DrawPrompt(fw::QuadBatch& batch, float x, float y, fw::PackedColor colour) 
                                           SpriteAtlasCatalog::Instance().GetDarkColour(), false);
 }
 
-bool DialogueLineShowing() { return DialogueBox::Instance().CurrentLineIndex >= 0; }
+bool DialogueLineShowing() { return !DialogueBox::Instance().IsIdle(); }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ void Floor::DrawWorldLayer(fw::QuadBatch& batch) {
                                              actors.IsFeaturedAlternate(), actors.GetFeaturedGauge(), super);
     }
     if (level == GuideLevel) {
-        GuidePresenter::Instance().DrawIntroFrames(batch, o);
+        GuidePresenter::Instance().DrawIntroFrames(batch, Whole(o.X), Whole(o.Y));
     }
 
     if (flashing) {
@@ -187,7 +187,7 @@ void Floor::DrawWorldLayer(fw::QuadBatch& batch) {
         UiManager::Instance().DrawHud(batch, *mapCells, *rooms, currentRoomX, currentRoomY, p);
     }
     if (level == GuideLevel) {
-        GuidePresenter::Instance().Draw(batch, o);
+        GuidePresenter::Instance().Draw(batch, Whole(o.X), Whole(o.Y));
     }
 }
 

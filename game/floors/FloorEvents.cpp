@@ -7,6 +7,7 @@
 
 #include "framework/math/Vec2f.h"
 #include "game/core/ScreenTransition.h"
+#include "game/data/EffectDatabase.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/interface/UiManager.h"
@@ -52,17 +53,14 @@ constexpr std::int32_t FloorClearAchievement = 0;
 constexpr std::int32_t UntouchedRoomsAchievement = 15;
 constexpr std::int32_t FirstFloorLine = 31;
 constexpr std::int32_t SecretSpotLine = 64;
-constexpr std::int32_t FloorLinePresentation = 2;
 constexpr float DropRadius = 13.0f;
+constexpr std::int32_t DriftParticleEffect = 49;
+constexpr std::int32_t RisingParticleEffect = 165;
 constexpr float DropInterval = 0.15f;
 constexpr float ScreenFlashSeconds = 0.2f;
 constexpr float LineDelaySeconds = 2.0f;
 
-void ShowFloorLine(std::int32_t line) {
-    DialogueBox& box = DialogueBox::Instance();
-    box.presentation = FloorLinePresentation;
-    box.ShowLine(line);
-}
+void ShowFloorLine(std::int32_t line) { DialogueBox::Instance().ShowGuideLine(line); }
 
 }  // namespace
 
@@ -426,7 +424,11 @@ void Floor::SpawnDriftParticle() {
     const float y = static_cast<float>(random.NextBelow(240));
     const fw::Vec2f direction = fw::Vec2f(std::cos(angle), -std::sin(angle)) * 16.0f;
     const float duration = 1.5f + 1.5f * random.NextFloat();
-    EffectsManager::Instance().Layer(2).SpawnDirect(49, fw::Vec2f(x, y), direction, 0.0f, duration, false, 0);
+    // A bundle whose effect table lacks the particle shows none.
+    if (DriftParticleEffect < EffectDatabase::Instance().Count()) {
+        EffectsManager::Instance().Layer(2).SpawnDirect(DriftParticleEffect, fw::Vec2f(x, y), direction, 0.0f, duration,
+                                                        false, 0);
+    }
 }
 
 void Floor::SpawnRisingParticle() {
@@ -435,8 +437,11 @@ void Floor::SpawnRisingParticle() {
     const float y = static_cast<float>(random.NextBelow(240));
     const float r = random.NextFloat();
     const bool flipped = random.NextBool();
-    EffectsManager::Instance().Layer(0).SpawnDirect(165, fw::Vec2f(x, y), fw::Vec2f(0.0f, 0.7f * r - 9.6f), 0.0f,
-                                                    0.0f, false, flipped ? 1 : 0);
+    if (RisingParticleEffect < EffectDatabase::Instance().Count()) {
+        EffectsManager::Instance().Layer(0).SpawnDirect(RisingParticleEffect, fw::Vec2f(x, y),
+                                                        fw::Vec2f(0.0f, 0.7f * r - 9.6f), 0.0f, 0.0f, false,
+                                                        flipped ? 1 : 0);
+    }
 }
 
 }  // namespace game

@@ -194,7 +194,7 @@ void Floor::EnterRoom(std::int32_t entrySide) {
         kind == FeatureKind || IsDormantChestRoom(*room) || IsIdleDeviceRoom(*room)) {
         unclearedDistance = std::numeric_limits<std::int32_t>::max();
     } else {
-        unclearedDistance = ComputeDistanceToUnclearedRoom();
+        ComputeDistanceToUnclearedRoom();
     }
     if ((kind == PlainKind || kind == TargetKind || kind == EncounterKind) && !cleared) {
         unclearedDistance = 0;

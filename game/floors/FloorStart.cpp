@@ -263,7 +263,7 @@ void Floor::StartFloor() {
     floorState = 0;
     runEnded = false;
 
-    DialogueBox::Instance().CurrentLineIndex = -1;
+    DialogueBox::Instance().Close();
     hubFadeTimer = HubFadeSeconds;
     if (!resume) {
         profile.ClearAchievementBlockA();

@@ -228,7 +228,7 @@ void Floor::Update(float dt, bool hostActive) {
         room->Update(targetRoomCount, targetRoomsDone, worldDt, gameDt);
     }
     RoomCellField::Instance().Step(room->TileGrid(), hero->GetPosition().X, hero->GetPosition().Y);
-    DialogueBox::Instance().PlayVoiceBlips(worldDt);
+    DialogueBox::Instance().Tick(worldDt);
 
     TraceUpdateStep(26);
     if (level == GuidedLevel && GuidePresenter::Instance().GetState() == 16) {
@@ -407,11 +407,7 @@ void Floor::StepLineTimers(float dt) {
         timer -= dt;
         return timer <= 0.0f;
     };
-    const auto show = [](std::int32_t line) {
-        DialogueBox& box = DialogueBox::Instance();
-        box.presentation = 2;
-        box.ShowLine(line);
-    };
+    const auto show = [](std::int32_t line) { DialogueBox::Instance().ShowGuideLine(line); };
     if (step(lineTimerA)) {
         show(33);
         profile.SetSeenLine33();

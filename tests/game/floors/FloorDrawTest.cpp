@@ -212,13 +212,15 @@ TEST_F(FloorDrawTest, TheSuperAttackShadesTheFourBandsAroundThePlayfield) {
         }
         return found;
     };
-    EXPECT_EQ(shaded(World()), 0);
+    // The HUD's own frame covers the side bands in every frame; the bands above and below the
+    // playfield come only with the super attack.
+    EXPECT_EQ(shaded(World()), 2);
     player_->superDelay = 0.5f;
     const std::vector<QueuedQuad> super = World();
     EXPECT_EQ(shaded(super), 4);
     EXPECT_FALSE(ContainsAny(super, PlayerAlone())) << "the player's prompt stands in for it";
     Floor::Instance().transitionPhase = 1;
-    EXPECT_EQ(shaded(World()), 0);
+    EXPECT_EQ(shaded(World()), 0) << "leaving a room draws neither the bands nor the HUD's frame";
 }
 
 TEST_F(FloorDrawTest, TheFlashAmountFollowsAWhiteFlashOnly) {

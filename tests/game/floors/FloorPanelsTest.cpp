@@ -45,8 +45,7 @@ protected:
         testsupport::LoadPlainEffects(EffectTypes);
         UsePad();
         UiManager::Instance().PanelStandIn = PanelRequests();
-        DialogueBox::Instance() = DialogueBox();
-        GuidePresenter::Instance().triggerAdvances = 0;
+        DialogueBox::ResetForTests();
         PickupPool::Instance().Ring().CollectAll();
         ResetFloor();
         PlaceRoom(6);
@@ -222,6 +221,7 @@ TEST_F(FloorPanelsTest, TakingTheChoiceGrantsTheFlagOrGivesTheGuidedLevelsReward
     EXPECT_EQ(sounds[0], 113);
 
     PlayerProfile::Instance().GameMode = 4;
+    GuidePresenter::ResetForTests(27);
     for (std::int32_t round = 0; round < 2; ++round) {
         floor.OpenChoicePanel(true);
         floor.confirmLatched = false;
@@ -229,7 +229,7 @@ TEST_F(FloorPanelsTest, TakingTheChoiceGrantsTheFlagOrGivesTheGuidedLevelsReward
         ChoiceStep(0.0f, true);
         EXPECT_FALSE(floor.choicePanelOpen);
     }
-    EXPECT_EQ(GuidePresenter::Instance().triggerAdvances, 2);
+    EXPECT_EQ(GuidePresenter::Instance().GetState(), 28) << "the choice moves the guide on";
     EXPECT_TRUE(PlayerProfile::Instance().LevelFourRewardTaken());
     const PickupRing& ring = PickupPool::Instance().Ring();
     ASSERT_GE(ring.Count(), 9);
@@ -359,37 +359,35 @@ TEST_F(FloorPanelsTest, TheBaseLevelSpotsOpenTheirPanelsAndLeavingTheBoardEndsTh
     floor.interactConsumed = false;
     floor.interactWasDown = false;
     Interact(true);
-    EXPECT_EQ(DialogueBox::Instance().triggerCounts[5], 1);
+    EXPECT_FALSE(DialogueBox::Instance().IsIdle());
     floor.interactWasDown = false;
     floor.interactConsumed = false;
-    DialogueBox::Instance().CurrentLineIndex = 3;
+    DialogueBox::Instance().ShowLine(3);
     Interact(true);
-    EXPECT_EQ(DialogueBox::Instance().triggerCounts[5], 1);
-    EXPECT_EQ(DialogueBox::Instance().advances, 1);
+    EXPECT_EQ(DialogueBox::Instance().GetLineId(), 3) << "a showing line advances, no new line starts";
 }
 
 TEST_F(FloorPanelsTest, TheSpeakersStartTheirLinesAndAShowingLineAdvancesInstead) {
     CurrentRoom().SetSubKind(2);
     player->zoneRoomLine = true;
     Interact();
-    EXPECT_EQ(DialogueBox::Instance().triggerCounts[2], 1);
+    EXPECT_FALSE(DialogueBox::Instance().IsIdle());
     EXPECT_TRUE(floor.interactConsumed);
     Interact();  // held: nothing more
     ReleaseInteract();
     EXPECT_FALSE(floor.interactConsumed);
 
-    DialogueBox::Instance().CurrentLineIndex = 5;
+    DialogueBox::Instance().ShowLine(5);
     Interact();
-    EXPECT_EQ(DialogueBox::Instance().advances, 1);
-    EXPECT_EQ(DialogueBox::Instance().triggerCounts[2], 1);
+    EXPECT_EQ(DialogueBox::Instance().GetLineId(), 5) << "a showing line advances, no new line starts";
     ReleaseInteract();
 
     // The milestone speaker waits while no line shows and an object on display is chosen.
-    DialogueBox::Instance().CurrentLineIndex = -1;
+    DialogueBox::Instance().Close();
     player->zoneRoomLine = false;
     player->zoneMilestoneLine = true;
     Interact();
-    EXPECT_EQ(DialogueBox::Instance().triggerCounts[4], 1);
+    EXPECT_FALSE(DialogueBox::Instance().IsIdle());
 }
 
 TEST_F(FloorPanelsTest, TheFeatureSpotsOpenTheActionPanelWithTheirContent) {

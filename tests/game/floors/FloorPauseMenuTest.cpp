@@ -327,7 +327,7 @@ TEST_F(PauseChoiceTest, EndingTheRunBanksTheRunCurrencyOnceWhateverTheHitDoes) {
 TEST_F(PauseChoiceTest, EndingTheRunClosesEveryPanelAndTheDialogueLine) {
     floor.upgradePanelOpen = floor.infoPanelOpen = floor.entryListOpen = true;
     floor.actionPanelOpen = floor.choicePanelOpen = floor.mapOpen = true;
-    DialogueBox::Instance().CurrentLineIndex = 33;
+    DialogueBox::Instance().ShowLine(33);
     floor.pauseCursor = 4;
     floor.OnMenuAccept(false);
     floor.OnMenuLeft();

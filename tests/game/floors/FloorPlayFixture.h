@@ -59,7 +59,7 @@ public:
         InputBindings::Instance().SetActiveDevice(nullptr);
         ScreenTransition::Instance().Start(false);
         ScreenTransition::Instance().SetState(0);
-        GuidePresenter::Instance().State = 0;
+        GuidePresenter::ResetForTests(0);
         ProjectileManager::Instance().ClearAll();
         PickupPool::Instance().Ring().CollectAll();
         effects = std::make_unique<testsupport::EffectWorldScope>(testsupport::EffectWorldScope::NumberedTypes(200));
@@ -78,7 +78,7 @@ public:
         settings.SetFileAccess({&SaveStorage::ReadSettingsFile, &SaveStorage::WriteSettingsFile});
         profile.ResetToDefaults();
         profile.GameMode = 0;
-        GuidePresenter::Instance().State = 0;
+        GuidePresenter::ResetForTests(0);
     }
 
     // A fresh floor of columns x rows plain rooms, each with a door on every side, every map cell

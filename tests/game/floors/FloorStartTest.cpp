@@ -40,9 +40,16 @@ class FloorStart : public testsupport::ContentDeviceFixture {
 protected:
     void SetUp() override {
         ContentDeviceFixture::SetUp();
-        bundle_.Write(std::string(ContentNames::ContentRoot) + "/" + ContentNames::AtlasSheetName(3, 0) + ".asset",
-                      testsupport::AssetWriter::BuildTexture2DAsset(
-                          0, 16, 16, {std::vector<std::uint8_t>(16 * 16 * 4, 255)}, {}));
+        // Every sheet a room of any level loads on entry, as small blank textures.
+        const std::vector<std::uint8_t> sheet = testsupport::AssetWriter::BuildTexture2DAsset(
+            0, 16, 16, {std::vector<std::uint8_t>(16 * 16 * 4, 255)}, {});
+        for (std::int32_t set = 0; set < SpriteAtlasCatalog::SetCount; ++set) {
+            for (std::int32_t index = 0; index < SpriteAtlasCatalog::SetSizes[static_cast<std::size_t>(set)]; ++index) {
+                bundle_.Write(std::string(ContentNames::ContentRoot) + "/" + ContentNames::AtlasSheetName(set, index) +
+                                  ".asset",
+                              sheet);
+            }
+        }
         SpriteAtlasCatalog::Instance().SetUpContent(&services_, ContentNames::ContentRoot, device_.get());
         testsupport::FillRegularActorFlags(
             {std::vector<bool>{false, false, false}, {false, true}, {false, false, false, false}});

@@ -131,12 +131,22 @@ TEST_F(FloorUpdateTest, GuidedLevelHoldsBackActionsUntilTheirLessons) {
         std::int32_t entry;
         bool reaches;
     };
-    for (const Case& c : {Case{11, 2, false}, Case{12, 2, true}, Case{14, 3, false}, Case{15, 3, true},
-                          Case{20, 4, false}, Case{21, 4, true}}) {
+    // The lessons themselves (states 11, 14 and 20) move on when their action is pressed, before the
+    // gate reads the state; the states just before them hold.
+    for (const Case& c : {Case{10, 2, false}, Case{12, 2, true}, Case{13, 3, false}, Case{15, 3, true},
+                          Case{19, 4, false}, Case{21, 4, true}}) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " entry " << c.entry);
-        GuidePresenter::Instance().State = c.state;
+        GuidePresenter::ResetForTests(c.state);
+        std::int32_t gateState = -1;
+        floor.updateStepObserver = [&](std::int32_t step) {
+            if (step == 18) {
+                gateState = GuidePresenter::Instance().GetState();
+            }
+        };
         floor.SetActionPressed(c.entry, true);
         floor.Update(Step, true);
+        floor.updateStepObserver = nullptr;
+        EXPECT_EQ(gateState, c.state) << "the guide keeps its state up to the gate";
         EXPECT_EQ(floor.GetActionPressed(c.entry), c.reaches);
         floor.SetActionPressed(c.entry, false);
     }

@@ -30,7 +30,7 @@ protected:
         InputBindings::Instance().SetActiveDevice(nullptr);
         OptionsScreen& options = OptionsScreen::Instance();
         options = OptionsScreen();
-        DialogueBox::Instance().CurrentLineIndex = -1;
+        DialogueBox::Instance().Close();
         ResetFloor();
         Floor::SetMenuSoundPlayer([this](std::int32_t sound) { sounds.push_back(sound); });
     }

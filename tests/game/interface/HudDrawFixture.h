@@ -34,13 +34,13 @@ protected:
                       testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {}));
         SpriteAtlasCatalog::Instance().EnsureTexture(ObjectSheet, UiManager::InterfaceSet);
         saved_.emplace(PlayerProfile::Instance());
-        savedGuideState_ = GuidePresenter::Instance().State;
+        savedGuideState_ = GuidePresenter::Instance().GetState();
         ResetHudProfile(PlayerProfile::Instance());
         SmallSingletonD::Instance().Reset();
     }
     void TearDown() override {
         PlayerProfile::Instance() = *saved_;
-        GuidePresenter::Instance().State = savedGuideState_;
+        GuidePresenter::ResetForTests(savedGuideState_);
         SmallSingletonD::Instance().Reset();
         Floor::Instance().SetPlayer(nullptr);
         InterfaceDrawTest::TearDown();

@@ -258,9 +258,9 @@ TEST_F(CurrencyCounterTest, ShortBankingStylesTheFirstCounterAndTheGuideHidesThe
         EXPECT_EQ(quads[1].Source(), DigitRow(11 - frame)[5]) << frame;
     }
     profile().GameMode = 4;
-    GuidePresenter::Instance().State = 27;
+    GuidePresenter::ResetForTests(27);
     EXPECT_TRUE(Counter(0).empty());
-    GuidePresenter::Instance().State = 28;
+    GuidePresenter::ResetForTests(28);
     EXPECT_EQ(Counter(0).size(), 6u);
 }
 

@@ -48,14 +48,14 @@ class HudStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_.emplace(PlayerProfile::Instance());
-        savedGuideState_ = GuidePresenter::Instance().State;
+        savedGuideState_ = GuidePresenter::Instance().GetState();
         ResetHudProfile(profile());
         SmallSingletonD::Instance().Reset();
         InputBindings::ResetForTests();
     }
     void TearDown() override {
         PlayerProfile::Instance() = *saved_;
-        GuidePresenter::Instance().State = savedGuideState_;
+        GuidePresenter::ResetForTests(savedGuideState_);
         SmallSingletonD::Instance().Reset();
         InputBindings::ResetForTests();
     }

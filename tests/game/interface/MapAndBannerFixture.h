@@ -43,7 +43,7 @@ protected:
                       testsupport::LanguageFileWriter::FromEntries(4, entries).Build());
         savedUi_ = std::make_unique<UiManager>(UiManager::Instance());
         savedMeter_ = std::make_unique<ModifierRegistry>(ModifierRegistry::Instance());
-        savedGuideFinished_ = GuidePresenter::Instance().finished;
+        savedGuideState_ = GuidePresenter::Instance().GetState();
         TextTables::Instance().LoadLanguage(TestLanguage);
         PlayerProfile::Instance().ResetToDefaults();
         PlayerProfile::Instance().GameMode = 2;
@@ -57,7 +57,7 @@ protected:
         if (savedMeter_) {
             ModifierRegistry::Instance() = *savedMeter_;
         }
-        GuidePresenter::Instance().finished = savedGuideFinished_;
+        GuidePresenter::ResetForTests(savedGuideState_);
         PlayerProfile::Instance().ResetToDefaults();
         SmallSingletonD::Instance().Reset();
         InterfaceDrawTest::TearDown();
@@ -127,7 +127,7 @@ protected:
 private:
     std::unique_ptr<UiManager> savedUi_;
     std::unique_ptr<ModifierRegistry> savedMeter_;
-    bool savedGuideFinished_ = false;
+    std::int32_t savedGuideState_ = 0;
 };
 
 }  // namespace game::interfacetest

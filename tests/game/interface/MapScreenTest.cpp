@@ -144,9 +144,9 @@ TEST_F(MapScreenTest, TheMinimapShowsAFiveCellWindowAndArrowsTowardRoomsBeyondIt
     EXPECT_EQ(quads.size(), 5u);
 
     PlayerProfile::Instance().GameMode = 4;
-    GuidePresenter::Instance().finished = false;
+    GuidePresenter::ResetForTests(0);
     EXPECT_TRUE(draw().empty()) << "hidden while the guide runs";
-    GuidePresenter::Instance().finished = true;
+    GuidePresenter::ResetForTests(32);
     EXPECT_EQ(draw().size(), 5u);
 }
 
