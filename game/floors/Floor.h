@@ -231,7 +231,7 @@ public:
     void ShowHudPrompt();
     void EnterGameOver();
 
-    // Records the least bodies above keep until the floor's fight events answer for real.
+    // How often a fight was cleared and a room's objects were woken, and the last hit on the player.
     std::int32_t roomClearedCount = 0;
     std::int32_t activateCount = 0;
     fw::Vec2f hitPoint;

@@ -201,7 +201,7 @@ public:
     void DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
                                     std::int32_t rightMargin, std::int32_t y, std::int32_t kind);
     // The in-game panels the floor opens and feeds (choice, message, modifier board, upgrade tree,
-    // codex): least bodies in UiManagerStubp39menu.cpp until the panels land, recording in
+    // codex): least bodies in UiManagerPanelStubs.cpp until the panels land, recording in
     // PanelStandIn what they were asked and answering from it.
     void SetChoiceIndex(std::int32_t index);
     void ScatterChoicePanel(bool instant);

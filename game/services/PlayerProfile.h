@@ -473,7 +473,7 @@ public:
 #undef STONEWAKE_RUN_FLAG_TEST
 
     // The base-level notice the floor stores when a room of the base level is entered (least body in
-    // PlayerProfileStubf38floor.cpp: no notice).
+    // PlayerProfileNoticeStub.cpp: no notice).
     bool EvaluateBaseLevelNotice(const Room& room) const;
 
 private:

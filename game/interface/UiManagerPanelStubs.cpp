@@ -1,9 +1,25 @@
+// The in-game panels (run-flag choice, message panel, modifier board, upgrade tree, codex) come
+// with their own state, drawing and hover detection; until then the floor's calls reach these least
+// bodies: draws draw nothing, updates keep no state, and the requests are recorded in PanelStandIn
+// and answered from it.
 #include "game/interface/UiManager.h"
 
 namespace game {
 
-// The panels' own state, hover detection and drawing come with the panels; until then each call is
-// recorded in PanelStandIn and answered from it.
+void UiManager::DrawChoicePanel(fw::QuadBatch&, const std::array<std::uint64_t, 4>&, std::int32_t, bool) {}
+
+void UiManager::DrawUpgradePanel(fw::QuadBatch&) {}
+
+void UiManager::DrawModifierBoard(fw::QuadBatch&) {}
+
+void UiManager::DrawEntryList(fw::QuadBatch&) {}
+
+void UiManager::DrawMessagePanel(fw::QuadBatch&) {}
+
+bool UiManager::IsMessagePanelClosing() const { return false; }
+
+void UiManager::UpdateChoicePanel(const std::array<std::uint64_t, 4>&, float) {}
+void UiManager::UpdateMessagePanel(float) {}
 
 void UiManager::SetChoiceIndex(std::int32_t index) { PanelStandIn.choiceIndex = index; }
 
