@@ -221,7 +221,7 @@ void UiManager::DrawGauge(fw::QuadBatch& batch, const std::shared_ptr<fw::Textur
     }
 
     if (frame == 5) {
-        // The hold of a drop: the part given up, drawn with the frame's own pieces.
+        // The hold of a drop: the share given up, drawn with the frame's own pieces.
         const std::int32_t heldRaw = form.Units(std::min(ease, 1.0f));
         const std::int32_t held = std::min(heldRaw, form.length);
         if (held >= 1) {
