@@ -215,15 +215,8 @@ int main(int argc, char** argv) {
     game::EffectPool::SetSoundPlayer([](std::int32_t) {});
     game::RandomSource::Instance().Generator() = game::TinyMt32Generator(39);
 
-    game::Floor& floor = game::Floor::Instance();
-    floor.rooms.emplace(1, 1);
-    floor.rooms->At(0, 0) = GroundedRoom();
-    floor.mapCells.emplace(1, 1);
-    floor.mapCells->At(0, 0) = game::Floor::CellVisited;
-    floor.currentRoomX = floor.currentRoomY = 0;
-    game::Room& room = *floor.CurrentRoom();
     game::Player player(168.0f, StandY);
-    floor.SetPlayer(&player);
+    game::Room& room = benchsupport::EnterOneRoomFloor(GroundedRoom(), player);
     game::ManagerS2& actors = game::ManagerS2::Instance();
     actors.BeginRoom(room, false);
     // The ring of actors around a point in front of the player, every circle inside a smash there.
@@ -236,7 +229,7 @@ int main(int argc, char** argv) {
         actors.AddActor(actor, &room, 0);
         crowd.push_back(std::move(actor));
     }
-    floor.ready = true;
+    game::Floor::Instance().ready = true;
     // Settle the player on the ground before timing anything.
     for (std::int32_t i = 0; i < 30; ++i) {
         player.Update(Step, Step, {}, {}, {}, {}, room);
@@ -250,15 +243,8 @@ int main(int argc, char** argv) {
     benchsupport::GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    floor.ready = false;
-    actors.ClearActors();
-    actors.ClearMarkers();
-    game::ProjectileManager::Instance().ClearAll();
-    game::EffectsManager::Instance().ClearAll();
+    benchsupport::LeaveOneRoomFloor();
     game::EffectPool::SetSoundPlayer(nullptr);
-    floor.SetPlayer(nullptr);
-    floor.rooms.reset();
-    floor.mapCells.reset();
     benchmark::Shutdown();
     return 0;
 }
