@@ -20,23 +20,21 @@
 #include <GLES3/gl32.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
-#include <tuple>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <tuple>
 #include <vector>
 
+#include "bench/CountedAllocations.h"
 #include "bench/PairedRatio.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/OffscreenTarget2D.h"
+#include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadBatchItem.h"
-#include "framework/graphics/QuadSortMode.h"
 #include "framework/graphics/QuadBatcher.h"
+#include "framework/graphics/QuadSortMode.h"
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/PosColorUvVertex.h"
 #include "framework/resources/Texture2DObject.h"
@@ -50,27 +48,7 @@
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
 
-namespace {
-
-std::atomic<std::int64_t> allocations{0};
-
-}  // namespace
-
-// Every heap allocation of the program is counted, so that a frame's allocations can be read.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// The GL driver allocates without exceptions; its blocks come back through the delete below too.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::allocations;
 
 namespace {
 
