@@ -6,11 +6,9 @@
 // per frame and the heap allocations per frame, whose goal is 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/CountedAllocations.h"
 #include "bench/PairedRatio.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/graphics/QuadBatch.h"
@@ -23,22 +21,7 @@
 #include "game/menus/DialogueBox.h"
 #include "game/menus/GuidePresenter.h"
 
-namespace {
-
-std::atomic<std::int64_t> allocations{0};
-
-}  // namespace
-
-// Every heap allocation of the program is counted, so that a frame's allocations can be read.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using benchsupport::allocations;
 
 namespace {
 
