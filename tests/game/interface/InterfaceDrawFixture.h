@@ -38,6 +38,9 @@ class InterfaceDrawTest : public testsupport::ContentDeviceFixture {
 protected:
     static constexpr std::int32_t LineHeight = 40;
 
+    // The fonts' line height in text-layer pixels; a test may load a font with another.
+    virtual std::int32_t FontLineHeight() const { return LineHeight; }
+
     static std::int16_t Advance(char32_t c) {
         if (c == U'1') {
             return 12;
@@ -73,7 +76,7 @@ protected:
             bundle_.Write(root + ContentNames::FontPageName(name, 0) + ".asset",
                           testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {}));
             testsupport::FontFileWriter::Common common;
-            common.lineHeight = LineHeight;
+            common.lineHeight = static_cast<std::uint16_t>(FontLineHeight());
             bundle_.Write(ContentNames::FontFilePath(name),
                           testsupport::FontFileWriter().AddCommon(common).AddPages({"p.png"}).AddChars(chars).Bytes());
         }

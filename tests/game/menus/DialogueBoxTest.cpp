@@ -159,6 +159,37 @@ TEST_F(DialogueDrawTest, ATallPageScrollsThreeTextLinesAndTypesOnBeforeThePageEn
     EXPECT_EQ(box.GetState(), 6) << "the bottom is in view: the single page closes";
 }
 
+// Fonts are outside bytes: a line height below 4 text-layer pixels is less than one unit, and three
+// of its lines would round down to a scroll of nothing.
+class TinyLineDialogueTest : public DialogueDrawTest {
+protected:
+    static constexpr std::int32_t TinyLineHeight = 3;
+    std::int32_t FontLineHeight() const override { return TinyLineHeight; }
+};
+
+TEST_F(TinyLineDialogueTest, ATallPageStillScrollsOneUnitAtATimeAndCloses) {
+    ASSERT_EQ(font->GetLineHeight(), TinyLineHeight);
+    DialogueBox& box = DialogueBox::Instance();
+    box.ShowLine(ManyLinesLine);
+    Open(box);
+    // Eighty lines of three quarters of a unit: 60 units, 18 more than the text area shows.
+    const float pageHeight = static_cast<float>(ManyLinesCount * TinyLineHeight) / 4.0f;
+    ASSERT_FLOAT_EQ(font->MeasureString(ManyLinesPage(), 0, 0, false, {226.0f, 0.0f}, 1.0f).Y, pageHeight);
+    std::vector<float> scrolls;
+    for (std::int32_t i = 0; i < 200 && box.GetState() == DialogueBox::OpenState; ++i) {
+        box.Advance();
+        if (box.GetState() == DialogueBox::OpenState && (scrolls.empty() || box.GetScroll() != scrolls.back())) {
+            scrolls.push_back(box.GetScroll());
+        }
+    }
+    EXPECT_EQ(box.GetState(), 6) << "the page is left; the last scroll is " << box.GetScroll();
+    std::vector<float> expected;
+    for (float scroll = 0.0f; scroll <= pageHeight - 42.0f; scroll += 1.0f) {
+        expected.push_back(scroll);
+    }
+    EXPECT_EQ(scrolls, expected) << "one unit a step, until the bottom is in view";
+}
+
 TEST_F(DialogueDrawTest, LineTwentySixStartsOnItsSecondPageWithTheAssistOption) {
     GameSettings& settings = GameSettings::Instance();
     const bool saved = settings.AssistToggleC();

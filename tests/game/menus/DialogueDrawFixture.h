@@ -37,6 +37,19 @@ protected:
         return text;
     }
 
+    // Line 32's page: eighty text lines of one word each, taller than the text area at any line height
+    // of 3 text-layer pixels or more.
+    static constexpr std::int32_t ManyLinesLine = 32;
+    static constexpr std::int32_t ManyLinesCount = 80;
+
+    static std::string ManyLinesPage() {
+        std::string text = "abcd";
+        for (std::int32_t line = 1; line < ManyLinesCount; ++line) {
+            text += "\nabcd";
+        }
+        return text;
+    }
+
     void SetUp() override {
         InterfaceDrawTest::SetUp();
         const std::string root = std::string(ContentNames::ContentRoot) + "/";
@@ -49,7 +62,8 @@ protected:
         std::vector<testsupport::LanguageFileWriter::Entry> texts = {
             {6, 0, "Bo"},     {6, 1, "Ann"},       {6, 2, "Cy"},     {6, 3, "Di"},  {6, 4, "Ed"},
             {6, 5, "Flo"},    {6, 12, ShortPage},  {6, 52, TallPage()}, {6, 50, "Red"}, {6, 51, "Plain"},
-            {6, 163, "Head"}, {6, 164, "One"},     {6, 165, "Two"},  {6, 166, "End"}, {3, 29, "Fill"}};
+            {6, 163, "Head"}, {6, 164, "One"},     {6, 165, "Two"},  {6, 166, "End"}, {3, 29, "Fill"},
+            {6, 60, ManyLinesPage()}};
         bundle_.Write(ContentNames::LanguageFilePath(0),
                       testsupport::LanguageFileWriter::FromEntries(9, texts).Build());
         // The tables keep a language once read; every test writes the same texts.
