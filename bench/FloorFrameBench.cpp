@@ -6,7 +6,7 @@
 // asked of GL: the draw calls and the sprites, beside the batch's capacity of 1024 sprites a draw.
 //
 // The rings are refilled untimed before each frame; the run is the same each time (the shared random
-// source is reseeded before the first fill).
+// source is reseeded before the first fill). The step is the floor's own per-frame update.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -130,9 +130,8 @@ void Refill(const game::ProjectileTemplate& slow, const game::ProjectileTemplate
     }
 }
 
-// One frame: the world's step and the floor's two passes, timed on the main thread's CPU clock.
-// Floor::Update is not built yet: until it is, the frame's step is the pieces it runs in a worst-case
-// room (actors, both rings, the four effect layers, the pickups, the room).
+// One frame: the floor's step (the host active, no input) and its two passes, timed on the main
+// thread's CPU clock.
 void BM_WorstCaseFloorFrame(benchmark::State& state, fw::QuadBatch* batch, fw::RenderDevice* device) {
     game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
     if (!catalog.GetTexture(WorldSheet, WorldSet) || !catalog.GetTexture(Level, 0)) {
@@ -140,12 +139,7 @@ void BM_WorstCaseFloorFrame(benchmark::State& state, fw::QuadBatch* batch, fw::R
         return;
     }
     game::Floor& floor = game::Floor::Instance();
-    game::Room& room = *floor.CurrentRoom();
-    game::Player& player = *floor.GetPlayer();
-    game::ManagerS2& actors = game::ManagerS2::Instance();
-    game::EffectsManager& effects = game::EffectsManager::Instance();
-    game::ProjectileManager& shots = game::ProjectileManager::Instance();
-    game::PickupRing& pickups = game::PickupPool::Instance().Ring();
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
     const game::ProjectileTemplate slow = benchsupport::QuietBouncingShot(90.0f);
     const game::ProjectileTemplate fast = benchsupport::QuietBouncingShot(1500.0f);
     game::RandomSource::Instance().Generator() = game::TinyMt32Generator(38);
@@ -154,18 +148,12 @@ void BM_WorstCaseFloorFrame(benchmark::State& state, fw::QuadBatch* batch, fw::R
     std::int64_t sprites = 0;
     for (auto _ : state) {
         Refill(slow, fast);
+        // The enemy shots hit the player now and then: the run goes on at full health, so every frame
+        // runs the whole step.
+        profile.Health = profile.MaxHealth;
         const fw::FrameGfxCounters before = device->Counters();
         seconds += benchsupport::ThreadSeconds([&] {
-            // Floor::Update (step time, host active) takes the place of this block once it is built.
-            actors.Update(room, player, Step);
-            shots.playerPool.Update(&room, nullptr, Step);
-            shots.enemyPool.Update(&room, nullptr, Step);
-            for (std::int32_t layer = 0; layer < 4; ++layer) {
-                effects.Layer(layer).Update(Step, &room);
-            }
-            pickups.UpdateAll(Step, player.GetPosition());
-            room.Update(floor.targetRoomCount, floor.targetRoomsDone, Step, Step);
-
+            floor.Update(Step, true);
             floor.Draw(*batch);
             floor.DrawUi(*batch);
             fw::GlEntryPoints::glFinish();

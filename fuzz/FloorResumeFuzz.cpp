@@ -1,24 +1,39 @@
 // The resume path of a floor from a stored run: the bytes are a run snapshot as a profile file of the
-// newest version carries it. A snapshot that reads is resumed over a small room library (the layout
-// grid, the floor's rooms, each saved room's objects) or, when it does not fit the library, a fresh
-// floor is generated. Nothing may fail, and the stored snapshot must come out unchanged.
+// newest version carries it. A snapshot that reads is restored into the profile as a new run does and
+// the floor is started over a small room library (the layout grid, the floor's rooms, each saved
+// room's objects, the map and the current room), on a device over the stand-in GL whose content
+// answers every sheet with one small texture; when the snapshot does not fit the library, a fresh
+// floor is started. Nothing may fail, the floor must be ready in a room, and the stored snapshot must
+// come out unchanged.
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "framework/base/BinaryReader.h"
 #include "framework/base/BinaryWriter.h"
 #include "framework/base/Errors.h"
+#include "framework/base/ServiceRegistry.h"
+#include "framework/content/ResourceAssetManager.h"
+#include "framework/gl/NullGl.h"
+#include "framework/graphics/BackBufferSettings.h"
+#include "framework/graphics/DeviceProviderService.h"
+#include "framework/graphics/RenderDevice.h"
+#include "framework/resources/DisplayAdapter.h"
+#include "game/core/SpriteAtlasCatalog.h"
 #include "game/data/TemplateBDatabase.h"
-#include "game/floors/FloorLayoutGenerator.h"
+#include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/floors/RoomLibrary.h"
 #include "game/menus/GameSettings.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RoomContentsRecord.h"
+#include "tools/harness/DeviceProvider.h"
+#include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/RoomFileWriter.h"
 
@@ -73,6 +88,38 @@ void SetUpTables() {
     game::GameSettings::Instance().SetTutorialMode(game::PlayerProfile::IntroductionCompleted);
 }
 
+// The device and the sprite sheets the floor's rooms and the player load as the floor starts.
+struct Environment {
+    std::shared_ptr<fw::RenderDevice> device;
+    std::unique_ptr<testsupport::DeviceProvider> provider;
+    fw::ServiceRegistry services;
+    std::vector<std::uint8_t> sheet;
+
+    Environment() {
+        fw::InstallNullGl();
+        device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
+                                          std::make_shared<fw::BackBufferSettings>());
+        provider = std::make_unique<testsupport::DeviceProvider>(device.get());
+        services.AddService<fw::DeviceProviderService>(provider.get());
+        sheet = testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {});
+        const auto content = [this] {
+            return std::make_unique<fw::ResourceAssetManager>(&services,
+                                                              [this](const std::string&) { return std::any(sheet); });
+        };
+        game::SpriteAtlasCatalog::Instance().SetUpContent(content(), content(), device.get());
+        SetUpTables();
+    }
+};
+
+bool Fits(const game::RunSnapshot& snapshot, const game::Floor::RoomGrid& rooms) {
+    const auto sameSize = [&](const auto& grid) {
+        return grid && grid->Width() == rooms.Width() && grid->Height() == rooms.Height();
+    };
+    return sameSize(snapshot.CellLayerB) && sameSize(snapshot.CellFlags) && sameSize(snapshot.CellContents) &&
+           snapshot.RoomX >= 0 && snapshot.RoomY >= 0 && snapshot.RoomX < rooms.Width() &&
+           snapshot.RoomY < rooms.Height() && rooms.At(snapshot.RoomX, snapshot.RoomY) != nullptr;
+}
+
 std::vector<std::uint8_t> Bytes(const game::RunSnapshot& snapshot) {
     std::vector<std::uint8_t> bytes;
     fw::BinaryWriter writer(bytes);
@@ -83,8 +130,7 @@ std::vector<std::uint8_t> Bytes(const game::RunSnapshot& snapshot) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = (SetUpTables(), true);
-    (void)ready;
+    static Environment environment;
     game::RunSnapshot snapshot;
     fw::BinaryReader reader(std::span<const std::uint8_t>(data, size));
     try {
@@ -92,25 +138,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fw::Error&) {
         return 0;
     }
+    // As a run begins from a stored one: the profile takes the run's fields back, then the floor starts.
     game::PlayerProfile& profile = game::PlayerProfile::Instance();
     profile.ResetToDefaults();
     profile.RunMarkers.assign(2, false);
     profile.Snapshot = snapshot;
     profile.HasSavedRun = true;
-    const std::int32_t level = snapshot.GameMode;
+    profile.RestoreRunSnapshot();
 
-    game::FloorLayoutGenerator& generator = game::FloorLayoutGenerator::Instance();
-    generator.BuildGrid(level, 12, 1, false, false);
-    const game::FloorLayoutGenerator::RoomGrid rooms = generator.GenerateFloor(level, 12, 1);
-    if (generator.LastFloorResumed()) {
-        const auto& contents = *snapshot.CellContents;
-        for (std::int32_t x = 0; x < rooms.Width(); ++x) {
-            for (std::int32_t y = 0; y < rooms.Height(); ++y) {
-                if (rooms.At(x, y) && contents.At(x, y)) {
-                    game::Room::RestoreObjects(*rooms.At(x, y), *contents.At(x, y));
-                }
-            }
-        }
+    game::Floor& floor = game::Floor::Instance();
+    floor.StartFloor();
+    if (!floor.IsReady() || floor.CurrentRoom() == nullptr) {
+        std::abort();
+    }
+    // A resumed floor that fits the stored one stands in the stored room.
+    if (floor.resumedFloor && Fits(snapshot, *floor.rooms) &&
+        (floor.currentRoomX != snapshot.RoomX || floor.currentRoomY != snapshot.RoomY)) {
+        std::abort();
     }
     // Compared as stored bytes: a mutated snapshot may hold NaNs, which never compare equal.
     if (Bytes(profile.Snapshot) != Bytes(snapshot)) {

@@ -30,6 +30,7 @@ game::RunSnapshot Floor() {
     snapshot.Health = 4;
     snapshot.MaxHealth = 6;
     snapshot.GameMode = 2;
+    snapshot.Level = 2;
     return snapshot;
 }
 

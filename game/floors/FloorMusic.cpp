@@ -20,7 +20,6 @@ namespace {
 constexpr std::int32_t CombatStartSound = 23;
 constexpr std::int32_t EncounterKind = 3;
 constexpr std::int32_t GuidedLevel = 4;
-constexpr std::int32_t BaseLevel = 1;
 constexpr std::int32_t FinalLevel = 7;
 constexpr std::int32_t FinalEncounterTemplate = 29;
 constexpr float CalmRampSeconds = 0.5f;

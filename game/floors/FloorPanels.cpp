@@ -27,7 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr std::int32_t BaseLevel = 1;
 constexpr std::int32_t GuidedLevel = 4;
 constexpr std::int32_t DeviceRoomKind = 6;
 constexpr std::int32_t ChestRoomKind = 8;

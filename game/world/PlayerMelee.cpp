@@ -29,7 +29,6 @@ namespace {
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr std::int32_t PlayerLayer = 0;
 constexpr std::int32_t WorldLayer = 1;
-constexpr std::int32_t BaseLevel = 1;
 constexpr std::int32_t WaterRoomKind = 10;
 
 constexpr std::int32_t KindSlash = 0;
