@@ -88,7 +88,7 @@ float Floor::FlashAmount() const noexcept {
     if (flashTimer > 0.0f && flashColour == 0) {
         return std::clamp(flashTimer / FlashSeconds, 0.0f, 1.0f);
     }
-    if (PlayerProfile::Instance().Level == GuideLevel) {
+    if (PlayerProfile::Instance().GameMode == GuideLevel) {
         return GuidePresenter::Instance().GetIntroFadeAlpha();
     }
     return 0.0f;
@@ -103,7 +103,7 @@ void Floor::DrawWorldLayer(fw::QuadBatch& batch) {
     const fw::Vec2f o = PassOffset();
     const bool super = p->IsSuperActive();
     const bool flashing = p->IsHitFlashRunning();
-    const std::int32_t level = PlayerProfile::Instance().Level;
+    const std::int32_t level = PlayerProfile::Instance().GameMode;
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
     ManagerS2& actors = ManagerS2::Instance();
     EffectsManager& effects = EffectsManager::Instance();

@@ -32,7 +32,7 @@ bool PointerMode() { return InputBindings::Instance().GetActiveDeviceFlag(); }
 bool Floor::CanTravelByMap() const {
     const PlayerProfile& profile = PlayerProfile::Instance();
     const Room* room = CurrentRoom();
-    if (room == nullptr || !profile.IsOptionActive(MapTravelOption) || profile.Level == GuidedLevel ||
+    if (room == nullptr || !profile.IsOptionActive(MapTravelOption) || profile.GameMode == GuidedLevel ||
         (mapCursorX == currentRoomX && mapCursorY == currentRoomY)) {
         return false;
     }
@@ -50,7 +50,7 @@ void Floor::UpdateMapKey() {
     const bool mapKey = actionPressed[MapKey];
     const bool ignored = IsCombatPending() || !DialogueBox::Instance().IsIdle() || choicePanelOpen ||
                          actionPanelOpen ||
-                         (PlayerProfile::Instance().Level == GuidedLevel && !GuidePresenter::Instance().IsFinished()) ||
+                         (PlayerProfile::Instance().GameMode == GuidedLevel && !GuidePresenter::Instance().IsFinished()) ||
                          !AreLineTimersIdle();
     const bool before = mapOpen;
     if (!ignored && !room->AnyDoorLocked() && ScreenTransition::Instance().IsClear()) {

@@ -91,7 +91,7 @@ void Floor::EnterRoom(std::int32_t entrySide) {
         return;
     }
     PlayerProfile& profile = PlayerProfile::Instance();
-    const std::int32_t level = profile.Level;
+    const std::int32_t level = profile.GameMode;
     lineTimerA = lineTimerB = lineTimerC = 0.0f;
 
     std::int32_t& cell = mapCells->At(currentRoomX, currentRoomY);
@@ -287,7 +287,7 @@ void Floor::UpdateDoorCrossings() {
     targetRoomX = currentRoomX + step.X;
     targetRoomY = currentRoomY + step.Y;
     PlayerProfile& profile = PlayerProfile::Instance();
-    if (room->IsCleared() && !IsRunOver() && profile.Level != BaseLevel && profile.Level != GuidedLevel) {
+    if (room->IsCleared() && !IsRunOver() && profile.GameMode != BaseLevel && profile.GameMode != GuidedLevel) {
         profile.CaptureRunSnapshot();
     }
     StartRoomExit(side, false);
@@ -326,7 +326,7 @@ void Floor::UpdateRoomSwitch(float worldDt) {
         arrivalTimer -= worldDt;
         if (arrivalTimer <= 0.0f) {
             transitionPhase = 0;
-            if (PlayerProfile::Instance().Level != GuidedLevel) {
+            if (PlayerProfile::Instance().GameMode != GuidedLevel) {
                 OnFloorArrival();
             }
         }

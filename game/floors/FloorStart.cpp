@@ -79,7 +79,7 @@ bool SnapshotFits(const RunSnapshot& snapshot, const Floor::RoomGrid& rooms) {
 void Floor::StartFloor() {
     ready.store(false, std::memory_order_release);
     PlayerProfile& profile = PlayerProfile::Instance();
-    const std::int32_t level = profile.Level;
+    const std::int32_t level = profile.GameMode;
     EffectsManager::Instance().ClearAll();
     ProjectileManager::Instance().ClearAll();
     PickupPool::Instance().CollectAll();

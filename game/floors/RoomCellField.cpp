@@ -12,7 +12,7 @@ RoomCellField& RoomCellField::Instance() {
 }
 
 bool RoomCellField::WrapsOnLevel() noexcept {
-    const std::int32_t level = PlayerProfile::Instance().Level;
+    const std::int32_t level = PlayerProfile::Instance().GameMode;
     return level == 6 || level == 7;
 }
 

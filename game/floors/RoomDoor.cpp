@@ -28,6 +28,9 @@ constexpr std::int32_t SparkleEffect = 171;
 constexpr std::int32_t FirstWallPieceEffect = 166;
 constexpr std::int32_t DustEffect = 170;
 
+// The door effects (the pieces, the dust and the sparkle, the sparkle last) are in the effect table.
+bool HasDoorEffects() { return SparkleEffect < EffectDatabase::Instance().Count(); }
+
 void SetTile(std::span<std::uint8_t> tiles, std::int32_t x, std::int32_t y, std::uint8_t value) {
     if (x >= 0 && x < TileColumns && y >= 0 && y < TileRows) {
         const auto index = static_cast<std::size_t>(x + TileColumns * y);
@@ -111,7 +114,7 @@ void RoomDoor::LayOut() noexcept {
 
 void RoomDoor::MakeHidden() {
     hitPoints = 10.0f;
-    if (PlayerProfile::Instance().Level == 0) {
+    if (PlayerProfile::Instance().GameMode == 0) {
         hintFast = true;
         hintDelay /= 15.0f;
     }
@@ -351,6 +354,10 @@ fw::Vec2f RoomDoor::RandomPointOnFrame() const {
 }
 
 void RoomDoor::SpawnPieces(bool breaking) {
+    // A bundle whose effect table lacks the door effects shows none.
+    if (!HasDoorEffects()) {
+        return;
+    }
     RandomSource& random = RandomSource::Instance();
     EffectPool& effects = EffectsManager::Instance().Layer(DoorEffectLayer);
     const std::int32_t count = random.NextInRange(3, 7);
@@ -446,8 +453,10 @@ void RoomDoor::Update(float dt, std::span<std::uint8_t> tiles, std::int32_t targ
             } else if (ManagerS2::Instance().ActorCount() > 0) {
                 hintDelay *= 0.125f;
             }
-            EffectsManager::Instance().Layer(DoorEffectLayer).Spawn(SparkleEffect, RandomPointOnFrame(), 0.0f, 0.0f,
-                                                                    0, false, 0);
+            if (HasDoorEffects()) {
+                EffectsManager::Instance().Layer(DoorEffectLayer).Spawn(SparkleEffect, RandomPointOnFrame(), 0.0f,
+                                                                        0.0f, 0, false, 0);
+            }
         }
     }
     if (sealed) {

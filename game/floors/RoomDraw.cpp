@@ -205,7 +205,7 @@ void Room::DrawContents(fw::QuadBatch& batch, fw::IntPoint2 o) const {
         }
     }
 
-    const std::int32_t theme = PlayerProfile::Instance().Level;
+    const std::int32_t theme = PlayerProfile::Instance().GameMode;
     if (HasFeatureCellA()) {
         DrawPiece(batch, blocks, FrameAt(EntryOf(atlas.GetThemeFramesB(), theme), featureAFrame),
                   o.X + TileSize * featureACell.X, o.Y + TileSize * featureACell.Y);

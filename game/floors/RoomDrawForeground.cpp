@@ -35,7 +35,7 @@ void DrawFlipped(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject
 void Room::DrawFeatures(fw::QuadBatch& batch, fw::Vec2f offset) const {
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
     const fw::IntPoint2 o = roomdraw::WholePixels(offset);
-    if (PlayerProfile::Instance().Level == BaseLevel) {
+    if (PlayerProfile::Instance().GameMode == BaseLevel) {
         const std::shared_ptr<fw::Texture2DObject> sheet = atlas.GetTexture(BaseLevel, BlockSet);
         const FrameStrip& pieces = atlas.GetRoomFramesD();
         const std::optional<fw::IntRect> frame = roomdraw::FrameAt(&pieces, levelOneFrame);

@@ -59,7 +59,7 @@ std::uint32_t CollectibleMask(std::int32_t level) noexcept {
 
 // The level still hides a collectible the player is looking for.
 bool IsCollectibleDue(const PlayerProfile& profile) noexcept {
-    const std::uint32_t mask = CollectibleMask(profile.Level);
+    const std::uint32_t mask = CollectibleMask(profile.GameMode);
     return profile.CollectiblesFlag() && mask != 0 && (profile.CollectibleBits & mask) != mask;
 }
 
@@ -123,7 +123,7 @@ std::optional<fw::IntPoint2> Room::FindFeatureArea(std::int32_t height, std::int
 
 bool Room::PlaceFeatureB() {
     const PlayerProfile& profile = PlayerProfile::Instance();
-    if (profile.Level == BaseLevel) {
+    if (profile.GameMode == BaseLevel) {
         featureBCell = BaseLevelSpotTile;
         featureBKind = static_cast<std::uint8_t>(profile.LevelOneSpotKind);
         return true;
@@ -174,7 +174,7 @@ void Room::ClearFeatureBKind() noexcept {
 
 void Room::RevealFeatureB(float launchX, float launchY) {
     const PlayerProfile& profile = PlayerProfile::Instance();
-    if (featureBKind == 0 || profile.Level == BaseLevel) {
+    if (featureBKind == 0 || profile.GameMode == BaseLevel) {
         return;
     }
     ClearFeatureBKind();

@@ -219,7 +219,7 @@ void UpdateReward(Room& room, float dt) {
 
 void UpdateFeatures(Room& room, float dt) {
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
-    const std::int32_t theme = PlayerProfile::Instance().Level;
+    const std::int32_t theme = PlayerProfile::Instance().GameMode;
     if (room.featureBCell.X >= 0 && room.featureBCell.Y >= 0) {
         if (room.featureBDelay > 0.0f) {
             room.featureBDelay -= dt;

@@ -342,7 +342,7 @@ bool CollisionBox::SweepBlocks(std::uint8_t code, Pass pass, std::int32_t mode, 
 SweepResult CollisionBox::SweepAgainstRoom(const CollisionBox& box, fw::Vec2f newPosition, fw::Vec2f oldPosition,
                                            std::span<const std::uint8_t> tiles, std::int32_t mode) {
     const Room* doorRoom = mode == SweepWalkWithDoors ? Floor::Instance().CurrentRoom() : nullptr;
-    return SweepAgainstTiles(box, newPosition, oldPosition, tiles, mode, PlayerProfile::Instance().Level,
+    return SweepAgainstTiles(box, newPosition, oldPosition, tiles, mode, PlayerProfile::Instance().GameMode,
                              [doorRoom](std::int32_t tx, std::int32_t ty) {
                                  return doorRoom != nullptr && doorRoom->AnyDoorOccupiesTile(tx, ty);
                              });

@@ -32,7 +32,7 @@ std::int32_t ReadCount(fw::BinaryReader& reader, const char* what) {
 
 // On the last two levels the playfield wraps around at its edges.
 void WrapOnLastLevels(fw::Vec2f& p) {
-    const std::int32_t level = PlayerProfile::Instance().Level;
+    const std::int32_t level = PlayerProfile::Instance().GameMode;
     if (level != 6 && level != 7) {
         return;
     }

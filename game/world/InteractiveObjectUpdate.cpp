@@ -217,7 +217,7 @@ void InteractiveObject::StepMotion(float dt, std::span<const std::uint8_t> tiles
     }
     position = sweep.position;
 
-    if (PlayerProfile::Instance().Level >= FirstWrappingLevel) {
+    if (PlayerProfile::Instance().GameMode >= FirstWrappingLevel) {
         if (position.X < 0.0f) {
             position.X += PlayfieldWidth;
         } else if (position.X > PlayfieldWidth) {

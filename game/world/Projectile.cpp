@@ -211,7 +211,7 @@ bool Projectile::Update(Room* room, const Player* player, std::int32_t poolKind,
         UpdateRay(room, player, poolKind, lifeLeft == lifeTotal);
     }
     // 11. Wrapping.
-    if (PlayerProfile::Instance().Level >= 6 && PlayerProfile::Instance().Level <= 7 && Wrap()) {
+    if (PlayerProfile::Instance().GameMode >= 6 && PlayerProfile::Instance().GameMode <= 7 && Wrap()) {
         return true;
     }
     UpdateEffects(room, s, dt);

@@ -34,7 +34,7 @@ std::int64_t CappedCount(float value, std::int64_t cap) {
 }
 
 bool IsWrapLevel() {
-    const std::int32_t level = PlayerProfile::Instance().Level;
+    const std::int32_t level = PlayerProfile::Instance().GameMode;
     return level == 6 || level == 7;
 }
 

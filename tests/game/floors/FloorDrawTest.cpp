@@ -72,7 +72,7 @@ protected:
         profile.ClearRunSnapshot();
         profile.GameMode = 2;
         profile.BeginRun(false);
-        profile.Level = Level;
+        profile.GameMode = Level;
         SpriteAtlasCatalog::Instance().SetUpContent(&services_, ContentNames::ContentRoot, device_.get());
         for (const std::int32_t set : {0, 1, 2}) {
             WriteSheet(Level, set, set == 0 ? 1008 : 64, set == 0 ? 480 : 64);

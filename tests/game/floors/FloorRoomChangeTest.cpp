@@ -28,7 +28,7 @@ protected:
         profile.ResetToDefaults();
         profile.ClearRunSnapshot();
         profile.GameMode = 2;
-        profile.Level = 2;
+        profile.GameMode = 2;
         profile.MaxHealth = profile.Health = 5;
         floor.rooms.emplace(3, 3);
         floor.mapCells.emplace(3, 3);
@@ -220,7 +220,7 @@ TEST_F(FloorRoomChange, MapTravelIsOfferedOnlyWhereItMayRun) {
     floor.mapCursorX = 1;
     EXPECT_FALSE(floor.CanTravelByMap()) << "the current room";
     floor.mapCursorX = 2;
-    profile.Level = 4;
+    profile.GameMode = 4;
     EXPECT_FALSE(floor.CanTravelByMap()) << "the guided level";
 }
 

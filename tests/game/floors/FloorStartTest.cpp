@@ -92,7 +92,7 @@ protected:
         testsupport::RoomFileWriter::Buckets buckets = testsupport::GeneratedLibrary();
         buckets[1] = {Template(1, first, 0), Template(1, second, 0)};
         testsupport::ReadLibrary(buckets);
-        PlayerProfile::Instance().Level = 1;
+        PlayerProfile::Instance().GameMode = 1;
     }
 
     Floor& floor = Floor::Instance();
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(FloorStart, ANewFloorIsReadyInItsStartRoomAndArriving) {
-    PlayerProfile::Instance().Level = 2;
+    PlayerProfile::Instance().GameMode = 2;
     floor.mapOpen = floor.pauseOpen = floor.runEnded = true;
     floor.floorState = 6;
     floor.StartFloor();
@@ -175,7 +175,7 @@ TEST_F(FloorStart, TheStartRoomIsTheLastOfTheWalkOrAFallbackAndHiddenRoomsStayOf
 // where no room stands, gives a fresh floor and leaves the stored run as it was.
 TEST_F(FloorStart, AResumedRunTakesTheStoredRoomAndMapUnlessTheyDoNotFit) {
     PlayerProfile& profile = PlayerProfile::Instance();
-    profile.Level = 2;
+    profile.GameMode = 2;
     floor.StartFloor();
     const std::int32_t startX = floor.currentRoomX;
     const std::int32_t startY = floor.currentRoomY;
@@ -254,7 +254,7 @@ TEST_F(FloorStart, AResumedRunTakesTheStoredRoomAndMapUnlessTheyDoNotFit) {
 // As the start-floor task: on a worker, with the player's sheet, the rooms' content and the sound
 // calls handed to the main thread, which drains them between its frames.
 TEST_F(FloorStart, OnAWorkerTheGlWorkRunsOnTheMainThread) {
-    PlayerProfile::Instance().Level = 2;
+    PlayerProfile::Instance().GameMode = 2;
     fw::MainThreadDispatch::RecordMainThread();
     std::atomic<bool> done{false};
     std::exception_ptr error;

@@ -126,7 +126,7 @@ TEST(RoomDoor, StateCommandsFollowTheirTable) {
 class HiddenDoor : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::PlayerProfile::Instance().Level = 2;
+        game::PlayerProfile::Instance().GameMode = 2;
         testsupport::LoadPlainEffects(172);
     }
     void TearDown() override { testsupport::LoadPlainEffects(0); }
@@ -223,7 +223,7 @@ TEST_F(HiddenDoor, SparklesWhenItsHintIsDueAndDrawsTheNextDelay) {
         float longest;
     };
     for (const Case c : {Case{2, 12.0f}, Case{0, 12.0f / 15.0f}}) {
-        game::PlayerProfile::Instance().Level = c.level;
+        game::PlayerProfile::Instance().GameMode = c.level;
         game::EffectsManager::Instance().ClearAll();
         Tiles tiles{};
         game::Room room;

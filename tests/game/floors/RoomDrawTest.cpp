@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ContentDeviceFixture::SetUp();
         PlayerProfile::Instance().ResetToDefaults();
-        PlayerProfile::Instance().Level = Level;
+        PlayerProfile::Instance().GameMode = Level;
         SpriteAtlasCatalog::Instance().SetUpContent(&services_, ContentNames::ContentRoot, device_.get());
         batch_ = std::make_unique<fw::QuadBatch>(device_, 256);
     }
@@ -230,7 +230,7 @@ TEST_F(RoomDrawTest, ADeviceShowsItsFirstAnimationWhileItsSecondOnlyPlaysBeforeI
 
 TEST_F(RoomDrawTest, OnTheLastLevelTheUpperHalfOfThePictureShowsOnlyDuringPhaseZero) {
     LoadSheets(7, 700);
-    PlayerProfile::Instance().Level = 7;
+    PlayerProfile::Instance().GameMode = 7;
     for (const std::int32_t phase : {-1, 0, 1}) {
         Room room(7, 2, 0);
         room.phase = phase;
@@ -247,7 +247,7 @@ TEST_F(RoomDrawTest, OnTheLastLevelTheUpperHalfOfThePictureShowsOnlyDuringPhaseZ
 
 TEST_F(RoomDrawTest, BaseLevelRoomsHangTheirForegroundAlongTheBottomOrUpsideDownFromTheTop) {
     LoadSheets(1, 700);
-    PlayerProfile::Instance().Level = 1;
+    PlayerProfile::Instance().GameMode = 1;
     const fw::IntRect f = SpriteAtlasCatalog::Instance().GetRoomFramesD()[3];  // 368 x 24
     const fw::IntRect e = SpriteAtlasCatalog::Instance().GetRoomFramesD()[2];  // 92 x 224
     const fw::IntRect body{f.X, f.Y + 6, f.Width, f.Height - 6};
@@ -324,7 +324,7 @@ TEST_F(RoomDrawTest, TheExitAndTheKindTenForegroundStandOnTheRoom) {
 
 TEST_F(RoomDrawTest, DecorationsShowTheirTableFramesAndTheLitPieceOnlyWhileNoLineShows) {
     LoadSheets(7, 700);
-    PlayerProfile::Instance().Level = 7;
+    PlayerProfile::Instance().GameMode = 7;
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
     Room room(7, 0, 0);
     room.kind = 3;

@@ -32,7 +32,7 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override {
         Reset();
-        PlayerProfile::Instance().Level = 0;
+        PlayerProfile::Instance().GameMode = 0;
         PlayerProfile::Instance().UnlockedOptions = 0;
         Floor::Instance().SetPlayer(nullptr);
     }
@@ -180,7 +180,7 @@ TEST_F(RoomEnterUpdateTest, TheSeatsEventStartsTheDeviceOnceAndTheDeviceTakesThe
 }
 
 TEST_F(RoomEnterUpdateTest, FeatureAnimationsRunTheirListsAndTheSecretSpotRestsBetweenRuns) {
-    PlayerProfile::Instance().Level = 2;
+    PlayerProfile::Instance().GameMode = 2;
     const SpriteAtlasCatalog& atlas = SpriteAtlasCatalog::Instance();
     Room room(2, 0, 0);
     room.SetFeatureBCell(4, 20);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         Reset();
         PlayerProfile& profile = PlayerProfile::Instance();
-        profile.Level = 0;
+        profile.GameMode = 0;
         profile.SetCollectiblesFlag();
         InteractiveObject::SetSoundPlayer([](std::int32_t) {});
     }
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(RoomFeaturesTest, OnTheBaseLevelEveryRoomHasItsSpotAtTheSamePlaceAndRevealingItDoesNothing) {
     PlayerProfile& profile = PlayerProfile::Instance();
-    profile.Level = 1;
+    profile.GameMode = 1;
     profile.LevelOneSpotKind = 3;
     for (const std::uint8_t kind : {0, 1, 5}) {
         Room room(1, 0, 32);  // no empty area anywhere
@@ -143,7 +143,7 @@ TEST_F(RoomFeaturesTest, NoSpotWhereTheLevelHasNothingLeftToHideOrTheRoomIsNotPl
     for (const Case& c : cases) {
         PlayerProfile::Instance().ResetToDefaults();
         PlayerProfile& profile = PlayerProfile::Instance();
-        profile.Level = c.level;
+        profile.GameMode = c.level;
         profile.CollectibleBits = c.collectibles;
         if (c.secrets) {
             profile.SetCollectiblesFlag();
@@ -157,7 +157,7 @@ TEST_F(RoomFeaturesTest, NoSpotWhereTheLevelHasNothingLeftToHideOrTheRoomIsNotPl
         EXPECT_EQ(room.FeatureBKind(), 0) << c.name;
     }
     // Two of level 2's bits found: the third is still due.
-    PlayerProfile::Instance().Level = 2;
+    PlayerProfile::Instance().GameMode = 2;
     PlayerProfile::Instance().CollectibleBits = 0x840;
     PlayerProfile::Instance().SetCollectiblesFlag();
     Room room = SolidRoomWithHollow(10, 20, 4);
@@ -195,7 +195,7 @@ TEST_F(RoomFeaturesTest, RevealingTheSpotDropsTheFirstSecretAndTheDueCollectible
     for (const Case& c : cases) {
         PlayerProfile& profile = PlayerProfile::Instance();
         profile.ResetToDefaults();
-        profile.Level = 0;
+        profile.GameMode = 0;
         profile.SetCollectiblesFlag();
         profile.CollectibleBits = c.collectibles;
         if (c.secretFound) {

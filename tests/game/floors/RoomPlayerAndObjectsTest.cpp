@@ -119,7 +119,7 @@ TEST(RoomObjects, AnObjectsRoomActivatesItsAvailableObjectsOneAfterAnother) {
 }
 
 TEST(RoomObjects, NotifyingTouchesEachRoomObjectAtItsCentreAndSignalsTheObjectsInPlay) {
-    PlayerProfile::Instance().Level = 2;
+    PlayerProfile::Instance().GameMode = 2;
     testsupport::LoadPlainEffects(8);
     Room room(2, 0, 0);
     SpriteAnimationDefinition d = testsupport::PlainRoomObject(2, 2);

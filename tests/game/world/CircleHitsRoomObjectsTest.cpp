@@ -31,7 +31,7 @@ SpriteAnimationDefinition TwoCells() { return testsupport::PlainRoomObject(2, 1)
 class CircleHitsRoomObjects : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerProfile::Instance().Level = 2;
+        PlayerProfile::Instance().GameMode = 2;
         testsupport::LoadPlainEffects(121);
     }
     void TearDown() override { testsupport::LoadPlainEffects(0); }

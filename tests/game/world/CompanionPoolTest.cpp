@@ -30,7 +30,7 @@ AnimatedStrip SlashStrip() {
 // the world layer is empty.
 class CompanionFixture : public ::testing::Test {
 protected:
-    void SetUp() override { PlayerProfile::Instance().Level = 1; }
+    void SetUp() override { PlayerProfile::Instance().GameMode = 1; }
 
     testsupport::EffectWorldScope effectWorld{testsupport::EffectWorldScope::NumberedTypes(43)};
 

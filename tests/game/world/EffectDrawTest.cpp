@@ -49,7 +49,7 @@ protected:
         // Effects draw into the 480x270 world layer.
         layer = std::make_shared<fw::OffscreenTarget2D>(device_, 480, 270);
         device_->BindTarget(layer);
-        PlayerProfile::Instance().Level = 1;
+        PlayerProfile::Instance().GameMode = 1;
         EffectsManager::Instance().ClearAll();
     }
     void TearDown() override {

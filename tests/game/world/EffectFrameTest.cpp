@@ -35,7 +35,7 @@ protected:
         catalog.SetUpContent(&services_, ContentNames::ContentRoot, device_.get());
         catalog.EnsureTexture(Sheet, 3);
         batch_ = std::make_unique<fw::QuadBatch>(device_, 64);
-        PlayerProfile::Instance().Level = 1;
+        PlayerProfile::Instance().GameMode = 1;
         EffectsManager::Instance().ClearAll();
         Effect sprite = testsupport::EffectRecordWriter::Simple(2, 1.0f, 16, 8);
         sprite.textureIndex = Sheet;

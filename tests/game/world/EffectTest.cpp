@@ -47,14 +47,14 @@ void ExpectNear(fw::Vec2f actual, fw::Vec2f expected, float tolerance = 1e-4f) {
 class EffectFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerProfile::Instance().Level = 1;
+        PlayerProfile::Instance().GameMode = 1;
         EffectsManager::Instance().ClearAll();
         EffectPool::SetSoundPlayer([this](std::int32_t sound) { sounds.push_back(sound); });
     }
     void TearDown() override {
         EffectPool::SetSoundPlayer(nullptr);
         EffectsManager::Instance().ClearAll();
-        PlayerProfile::Instance().Level = 1;
+        PlayerProfile::Instance().GameMode = 1;
         Load({});
     }
     static void Load(const std::vector<Effect>& definitions) {
@@ -313,7 +313,7 @@ TEST_F(EffectFixture, TheLastTwoLevelsWrapPositionsAroundThePlayfield) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        PlayerProfile::Instance().Level = c.level;
+        PlayerProfile::Instance().GameMode = c.level;
         EffectPool& pool = Layer(2);
         pool.Clear();
         Effect& effect = pool.Spawn(0, c.spawnAt, 0.0f, 0.0f, 0, false, 0);

@@ -232,7 +232,7 @@ TEST_F(InteractiveObjectBehaviourTest, FastMovesAreSweptInSmallStepsAndBrokenOne
 TEST_F(InteractiveObjectBehaviourTest, OnTheLastLevelsAnObjectLeavingOneEdgeComesBackAtTheOther) {
     Objects room;
     for (const std::int32_t level : {5, 6}) {
-        PlayerProfile::Instance().Level = level;
+        PlayerProfile::Instance().GameMode = level;
         InteractiveObject object(30, 1, 0, false, 334.0f, 100.0f);
         object.velocity = fw::Vec2f(300.0f, 0.0f);
         object.Update(Step, tiles, room);

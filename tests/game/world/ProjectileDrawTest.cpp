@@ -38,7 +38,7 @@ protected:
         batch = std::make_unique<fw::QuadBatch>(device_, 64);
         layer = std::make_shared<fw::OffscreenTarget2D>(device_, 480, 270);
         device_->BindTarget(layer);
-        PlayerProfile::Instance().Level = 1;
+        PlayerProfile::Instance().GameMode = 1;
         ProjectileManager::Instance().ClearAll();
     }
     void TearDown() override {

@@ -148,7 +148,7 @@ protected:
         ManagerS2::Instance().ClearActors();
         Floor::Instance().SetPlayer(nullptr);
         PlayerProfile& profile = PlayerProfile::Instance();
-        profile.Level = 1;
+        profile.GameMode = 1;
         profile.SlotId0 = profile.SlotId1 = profile.SlotId2 = 0;
         profile.UnlockedOptions = profile.EnabledOptions = 0;
         profile.RunFlags = 0;

@@ -102,7 +102,7 @@ TEST_F(LiveProjectile, TurnFlippingChangesTheTurnSignInTheFirstUpdate) {
 TEST_F(LiveProjectile, OnTheWrappingLevelsAShotLeavesThePlayfieldTwiceAndEndsAtTheThird) {
     for (const std::int32_t level : {6, 7, 5}) {
         ResetWorld();
-        PlayerProfile::Instance().Level = level;
+        PlayerProfile::Instance().GameMode = level;
         ProjectileTemplate t = QuietProjectileTemplate(600.0f, 0.0f);
         t.stats.impactEffect = 3;
         Projectile& shot = SpawnMoving(Players(), t, {330.0f, 100.0f}, {1.0f, 0.0f});

@@ -52,7 +52,7 @@ protected:
         game::PlayerProfile& profile = game::PlayerProfile::Instance();
         profile.ResetToDefaults();
         profile.GameMode = level;
-        profile.Level = level;
+        profile.GameMode = level;
         profile.RunMarkers.assign(static_cast<std::size_t>(game::TemplateBDatabase::Instance().Count(2)), false);
         profile.DiscoveryTemplates.assign(7, 2);
         game::TinyMt32Generator& random = game::RandomSource::Instance().Generator();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         SetUpBundle({Level});
         library_.Load();
-        game::PlayerProfile::Instance().Level = Level;
+        game::PlayerProfile::Instance().GameMode = Level;
     }
 
     game::RoomLibrary library_;
