@@ -10,6 +10,7 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/interface/UiManager.h"
 #include "game/menus/GameSettings.h"
 #include "game/services/InputBindings.h"
 #include "game/services/InputDeviceInterface.h"
@@ -344,6 +345,10 @@ void Player::RefillAndFire(float dt, bool fireWanted, bool fireInput, Room& room
         profile.SetLevel(usable - 1);
         if (profile.HasRunFlag44()) {
             profile.SetCurrency(profile.Currency - PaidChargeCost);
+            // With the way out open, the popup reminds the player what the shot cost.
+            if (Floor::Instance().IsExitOpen()) {
+                UiManager::Instance().StartBanking(false);
+            }
         }
         if (!IsTouchPlay() && weapon->IsFirstGroupDelayZero()) {
             fireLatch = true;

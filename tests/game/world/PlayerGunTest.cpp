@@ -10,6 +10,7 @@
 #include "PlayerCombatFixture.h"
 #include "ProjectileFixture.h"
 #include "game/data/WeaponTemplateDatabase.h"
+#include "game/interface/UiManager.h"
 #include "game/services/ConstantTables.h"
 #include "tests/game/data/WeaponTestTables.h"
 #include "tests/support/game/ProjectileTestTemplates.h"
@@ -186,6 +187,30 @@ TEST_F(Gun, ASingleShotItemFiresOncePerPressAndSpendsACharge) {
     EXPECT_EQ(shots.Count(), 2);
     EXPECT_EQ(profile.Level, 3);
     EXPECT_GT(p.recoilTimer, 0.0f);
+}
+
+TEST_F(Gun, APaidShotCostsItsPriceAndShowsThePopupOnlyWhileTheExitIsOpen) {
+    for (const bool exitOpen : {false, true}) {
+        SCOPED_TRACE(exitOpen);
+        ResetServices();
+        LoadEffects(200);
+        LoadFiringItems();
+        UsePad();
+        HoldRunFlag(44);
+        profile.SetCurrency(1000);
+        Floor::Instance().roomDone = exitOpen;
+        UiManager& ui = UiManager::Instance();
+        ui.Hud.BankingFrame = 0;
+        Player& p = Stand();
+        p.EquipItem(profile.SlotKind, true, false);
+        Run(20, Shoot());
+        EXPECT_EQ(profile.Level, 4);
+        EXPECT_EQ(profile.Currency, 800);
+        EXPECT_EQ(ui.Hud.BankingFrame, exitOpen ? 1 : 0);
+        EXPECT_FALSE(ui.Hud.BankingSkipFirst);
+    }
+    Floor::Instance().roomDone = false;
+    UiManager::Instance().Hud.BankingFrame = 0;
 }
 
 TEST_F(Gun, AnAutomaticItemInTouchPlayKeepsFiringWhileTheRoomHoldsAnActor) {
