@@ -17,13 +17,8 @@
 #include "framework/base/BinaryReader.h"
 #include "framework/base/BinaryWriter.h"
 #include "framework/base/Errors.h"
-#include "framework/base/ServiceRegistry.h"
 #include "framework/content/ResourceAssetManager.h"
-#include "framework/gl/NullGl.h"
-#include "framework/graphics/BackBufferSettings.h"
-#include "framework/graphics/DeviceProviderService.h"
-#include "framework/graphics/RenderDevice.h"
-#include "framework/resources/DisplayAdapter.h"
+#include "fuzz/support/FuzzDevice.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/data/TemplateBDatabase.h"
 #include "game/floors/Floor.h"
@@ -32,7 +27,6 @@
 #include "game/menus/GameSettings.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RoomContentsRecord.h"
-#include "tools/harness/DeviceProvider.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/DataFileWriter.h"
 #include "tools/writers/RoomFileWriter.h"
@@ -90,23 +84,15 @@ void SetUpTables() {
 
 // The device and the sprite sheets the floor's rooms and the player load as the floor starts.
 struct Environment {
-    std::shared_ptr<fw::RenderDevice> device;
-    std::unique_ptr<testsupport::DeviceProvider> provider;
-    fw::ServiceRegistry services;
-    std::vector<std::uint8_t> sheet;
+    fuzzsupport::FuzzDevice& device = fuzzsupport::FuzzDevice::Shared();
+    std::vector<std::uint8_t> sheet = testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {});
 
     Environment() {
-        fw::InstallNullGl();
-        device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
-                                          std::make_shared<fw::BackBufferSettings>());
-        provider = std::make_unique<testsupport::DeviceProvider>(device.get());
-        services.AddService<fw::DeviceProviderService>(provider.get());
-        sheet = testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {});
         const auto content = [this] {
-            return std::make_unique<fw::ResourceAssetManager>(&services,
+            return std::make_unique<fw::ResourceAssetManager>(device.Services(),
                                                               [this](const std::string&) { return std::any(sheet); });
         };
-        game::SpriteAtlasCatalog::Instance().SetUpContent(content(), content(), device.get());
+        game::SpriteAtlasCatalog::Instance().SetUpContent(content(), content(), device.Device().get());
         SetUpTables();
     }
 };

@@ -11,33 +11,16 @@
 
 #include "framework/base/BinaryReader.h"
 #include "framework/base/Errors.h"
-#include "framework/base/ServiceRegistry.h"
 #include "framework/content/ResourceAssetManager.h"
-#include "framework/gl/NullGl.h"
-#include "framework/graphics/BackBufferSettings.h"
-#include "framework/graphics/DeviceProviderService.h"
-#include "framework/graphics/RenderDevice.h"
-#include "framework/resources/DisplayAdapter.h"
+#include "fuzz/support/FuzzDevice.h"
 #include "game/core/TextRenderer.h"
-#include "tools/harness/DeviceProvider.h"
 #include "tools/writers/AssetWriter.h"
 
 namespace {
 
 struct Environment {
-    std::shared_ptr<fw::RenderDevice> device;
-    std::unique_ptr<testsupport::DeviceProvider> provider;
-    fw::ServiceRegistry services;
-    std::vector<std::uint8_t> page;
-
-    Environment() {
-        fw::InstallNullGl();
-        device = fw::RenderDevice::Create(fw::DisplayAdapter::GetDefault(), 0, false,
-                                          std::make_shared<fw::BackBufferSettings>());
-        provider = std::make_unique<testsupport::DeviceProvider>(device.get());
-        services.AddService<fw::DeviceProviderService>(provider.get());
-        page = testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {});
-    }
+    fuzzsupport::FuzzDevice& device = fuzzsupport::FuzzDevice::Shared();
+    std::vector<std::uint8_t> page = testsupport::AssetWriter::BuildTexture2DAsset(0, 1, 1, {{255, 255, 255, 255}}, {});
 };
 
 void TryParse(game::TextRenderer& font, std::span<const std::uint8_t> bytes, fw::AssetManager& content) {
@@ -54,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Environment environment;
     // Every page name answers the same small texture; names the font builds beyond 255 pages do
     // too, so only the font file's own bytes steer the parse.
-    fw::ResourceAssetManager content(&environment.services,
+    fw::ResourceAssetManager content(environment.device.Services(),
                                      [](const std::string&) { return std::any(environment.page); });
     const std::span<const std::uint8_t> bytes(data, size);
     game::TextRenderer font("fuzz");
