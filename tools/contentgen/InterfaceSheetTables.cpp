@@ -15,6 +15,8 @@ using fw::IntRect;
 
 constexpr std::int32_t InterfaceSet = 3;
 constexpr std::int32_t HudSheet = 0;
+// The in-game panels, the boss banner and some HUD pieces read the same tables from this sheet.
+constexpr std::int32_t PanelSheet = 3;
 
 void Add(std::vector<IntRect>& out, const IntRect& rect) { out.push_back(rect); }
 template <typename Range>
@@ -78,7 +80,7 @@ std::vector<Table> InterfaceSheetTables(std::int32_t set, std::int32_t index) {
     static const game::SpriteAtlasCatalog catalog;
     static const game::UiManager ui(catalog);
     std::vector<Table> tables;
-    if (index == HudSheet) {
+    if (index == HudSheet || index == PanelSheet) {
         tables = HudTables(ui);
     }
     Table previews = Make("uiUpgradePreviews");

@@ -69,6 +69,12 @@ TEST(InterfaceSheetTables, TheInterfaceManagersPiecesArePaintedOnTheirSheets) {
     EXPECT_TRUE(has(SheetPainter::TablesFor(3, 5), ui.Upgrades.UpgradePreviewSheets[11][95]));
     EXPECT_FALSE(has(SheetPainter::TablesFor(3, 4), ui.Upgrades.UpgradePreviewSheets[11][95]));
     EXPECT_FALSE(has(SheetPainter::TablesFor(3, 5), ui.Upgrades.UpgradePreviewSheets[9].back()));
+    // The panels and the boss banner read theirs from the panel sheet.
+    const std::vector<SheetPainter::Table> panels = SheetPainter::TablesFor(3, 3);
+    EXPECT_TRUE(has(panels, ui.Map.LargeGlyphRects[25][15]));
+    EXPECT_TRUE(has(panels, ui.Choice.ChoiceIconRects[44][2]));
+    EXPECT_TRUE(has(panels, ui.Board.ModifierPipRects[1]));
+    EXPECT_TRUE(has(panels, ui.Board.PanelPlatePixelRect));
     EXPECT_TRUE(InterfaceSheetTables(3, 7).empty());
     EXPECT_TRUE(InterfaceSheetTables(1, 0).empty());
 
@@ -78,6 +84,12 @@ TEST(InterfaceSheetTables, TheInterfaceManagersPiecesArePaintedOnTheirSheets) {
     // A piece no other table of the sheet covers is painted, outline opaque.
     const fw::IntRect glyph = ui.Map.LargeGlyphRects[0][0];
     EXPECT_EQ(PixelAt(pixels, glyph.X, glyph.Y) >> 24, 255u);
+    const std::vector<std::uint8_t> panelPixels = SheetPainter::Paint(3, 3);
+    // The last frame of the last of the 26 letters.
+    const fw::IntRect letter = ui.Map.LargeGlyphRects[25][15];
+    EXPECT_EQ(PixelAt(panelPixels, letter.X, letter.Y) >> 24, 255u) << "a boss letter on the panel sheet";
+    const fw::IntRect plate = ui.Board.PanelPlatePixelRect;
+    EXPECT_EQ(PixelAt(panelPixels, plate.X, plate.Y), 0xFFFFFFFFu) << "the plate texel is opaque white";
 }
 
 }  // namespace
