@@ -24,6 +24,19 @@ struct ChoicePanelGroup {
     fw::PackedColor PanelTextColor;
     fw::PackedColor PanelAltTextColor;
     fw::PackedColor PanelDimTextColor;
+
+    // Live state of the open panel: seconds since opening (held at 0.48 once reached), whether it
+    // opened without its fade, the press animation of the selected icon (frame 0 for 0.05 s after a
+    // selection change, then 1), the aura's clock and frame (0-13), and the prompts under the
+    // pointer (written by the draw, read by the floor's next update).
+    float ChoiceTimer = 0.0f;
+    bool ChoiceInstant = false;
+    float ChoicePressTimer = 0.0f;
+    std::int32_t ChoicePressFrame = 0;
+    float ChoiceAuraTimer = 0.0f;
+    std::int32_t ChoiceAuraFrame = 0;
+    bool ChoiceConfirmHovered = false;
+    bool ChoiceExtraPromptHovered = false;
 };
 
 }  // namespace game

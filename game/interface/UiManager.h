@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -243,6 +244,14 @@ public:
     // The message panel's closing fade runs (it still draws after its flag is cleared).
     bool IsMessagePanelClosing() const;
 
+    // Run-flag choice panel and message panel (ChoicePanel*.cpp, MessagePanel*.cpp). Every panel
+    // plays its sounds through PlayPanelSound; a test hears them through SetPanelSoundPlayer
+    // instead of the sound manager (none: played).
+    static void SetPanelSoundPlayer(std::function<void(std::int32_t)> player);
+    static void PlayPanelSound(std::int32_t sound);
+    // The offered flags before the first empty entry (at most four).
+    static std::int32_t CountOfferedFlags(const std::array<std::uint64_t, 4>& offered) noexcept;
+
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;
@@ -259,6 +268,15 @@ private:
     void StepBankingPopup(float dt);
     void StepHealthAnimations(float dt);
     void StepWeaponDisplay(float dt);
+
+    // Run-flag choice panel and message panel.
+    // Where slot j of n shows its flag this frame; none for a flag without icons.
+    std::optional<fw::IntRect> ChoiceIconPlace(std::uint64_t mask, std::int32_t j, std::int32_t n,
+                                               bool selected) const;
+    void DrawChoiceTutorial(fw::QuadBatch& batch, float a, float d, float f, std::optional<fw::IntPoint2> pointer);
+    void DrawChoicePrompts(fw::QuadBatch& batch, bool specialRoom, std::optional<fw::IntPoint2> pointer);
+    void DrawMessageReels(fw::QuadBatch& batch) const;
+    void ExchangeForStock();
 };
 
 }  // namespace game

@@ -28,6 +28,17 @@ namespace {
 using Sounds = std::vector<std::int32_t>;
 constexpr std::uint64_t Flag(std::int32_t n) { return std::uint64_t{1} << n; }
 
+// The interface manager's panel sounds heard into a list while it lives.
+class PanelSoundRecorder {
+public:
+    explicit PanelSoundRecorder(Sounds& heard) {
+        UiManager::SetPanelSoundPlayer([&heard](std::int32_t sound) { heard.push_back(sound); });
+    }
+    ~PanelSoundRecorder() { UiManager::SetPanelSoundPlayer(nullptr); }
+    PanelSoundRecorder(const PanelSoundRecorder&) = delete;
+    PanelSoundRecorder& operator=(const PanelSoundRecorder&) = delete;
+};
+
 // A floor on level 2 whose one room is a device room (kind 6), a player standing in it, a pad as the
 // active device, the panels' stand-ins and the dialogue box cleared, a seeded random source and the
 // floor's sounds recorded instead of played.
@@ -144,13 +155,14 @@ TEST_F(FloorPanelsTest, TheChoiceCountsTheOptionsBeforeTheFirstEmptySlotAndMoves
     for (std::int32_t seed = 0; seed < 12; ++seed) {
         RandomSource::Instance().Generator() = TinyMt32Generator(seed);
         floor.choiceOptions = {Flag(3), Flag(4), 0, Flag(5)};
+        UiManager::Instance().Choice.ChoiceTimer = 0.3f;
         floor.OpenChoicePanel(false);
         preselected.insert(floor.choiceIndex);
-        EXPECT_EQ(Panels().choiceIndex, floor.choiceIndex);
+        EXPECT_EQ(UiManager::Instance().Choice.ChoiceTimer, 0.0f) << "the panel opens afresh";
     }
     EXPECT_EQ(preselected, (std::set<std::int32_t>{0, 1}));
     EXPECT_TRUE(floor.choicePanelOpen);
-    EXPECT_FALSE(Panels().scatterInstant);
+    EXPECT_FALSE(UiManager::Instance().Choice.ChoiceInstant);
     EXPECT_EQ(TakeSounds(), Sounds(12, 110));
 
     floor.choiceIndex = 0;
@@ -163,7 +175,7 @@ TEST_F(FloorPanelsTest, TheChoiceCountsTheOptionsBeforeTheFirstEmptySlotAndMoves
     ChoiceStep(0.0f);
     ChoiceStep(-1.0f);
     EXPECT_EQ(floor.choiceIndex, 0);
-    EXPECT_EQ(Panels().choiceIndex, 0);
+    EXPECT_EQ(UiManager::Instance().Choice.ChoicePressFrame, 0) << "each move restarts the press";
     EXPECT_EQ(TakeSounds(), (Sounds{112, 112}));
     EXPECT_EQ(floor.GetInputVector1(), fw::Vec2f::Zero) << "the panel keeps the input from the player";
 
@@ -181,21 +193,24 @@ TEST_F(FloorPanelsTest, ARerollCostsTwoHealthAndNeedsThreeToBeTaken) {
     floor.choiceOptions = {Flag(3), Flag(4), Flag(5), 0};
     floor.OpenChoicePanel(false);
     TakeSounds();
+    ChoicePanelGroup& panel = UiManager::Instance().Choice;
+    panel.ChoiceTimer = 0.5f;
 
     ChoiceStep(0.0f, false, true);
     EXPECT_EQ(profile.Health, 1);
-    EXPECT_EQ(Panels().scatterCount, 2);
-    EXPECT_TRUE(Panels().scatterInstant);
+    EXPECT_EQ(panel.ChoiceTimer, 0.0f) << "the new offer is dealt";
+    EXPECT_TRUE(panel.ChoiceInstant);
     EXPECT_TRUE(floor.altLatched);
     EXPECT_NE(floor.choiceOptions[0], 0u);
     EXPECT_EQ(TakeSounds(), Sounds{173}) << "the panel is dealt again without its opening sound";
 
     profile.Health = 2;
     floor.altLatched = false;
+    panel.ChoiceTimer = 0.5f;
     ChoiceStep(0.0f, false, false);
     ChoiceStep(0.0f, false, true);
     EXPECT_EQ(profile.Health, 2);
-    EXPECT_EQ(Panels().scatterCount, 2);
+    EXPECT_EQ(panel.ChoiceTimer, 0.5f);
     EXPECT_EQ(TakeSounds(), Sounds{151});
 
     profile.Health = 5;
@@ -241,41 +256,55 @@ TEST_F(FloorPanelsTest, TakingTheChoiceGrantsTheFlagOrGivesTheGuidedLevelsReward
 }
 
 TEST_F(FloorPanelsTest, AHeldConfirmDoesNothingInThePanelItOpened) {
-    Panels().messageReady = true;
+    UiManager& ui = UiManager::Instance();
+    const MessagePanelGroup& panel = ui.Message;
+    Sounds heard;
+    const PanelSoundRecorder recorder(heard);
     floor.SetConfirmInput(true);
     floor.OpenActionPanel(false);
     EXPECT_TRUE(floor.actionPanelOpen);
-    EXPECT_EQ(Panels().messageId, 1);
-    floor.SetConfirmInput(true);
-    floor.UpdateActionPanelInput();
-    EXPECT_EQ(Panels().messageAnswers, (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(panel.MessageId, 1);
 
-    floor.confirmLatched = false;  // released: the floor's update lets go of the latch
+    // The panel is not fed until it is fully open.
+    floor.confirmLatched = false;
     floor.SetConfirmInput(false);
     floor.UpdateActionPanelInput();
     floor.SetConfirmInput(true);
     floor.UpdateActionPanelInput();
-    EXPECT_EQ(Panels().messageAnswers, (std::array<std::int32_t, 2>{1, 0}));
+    EXPECT_EQ(panel.MessageOutTimer, 0.0f) << "no answer before the panel is open";
 
-    // The panel is not fed until it is fully open.
-    Panels().messageReady = false;
-    floor.confirmLatched = false;
+    ui.UpdateMessagePanel(0.5f);
+    floor.confirmLatched = true;
+    floor.UpdateActionPanelInput();
+    EXPECT_EQ(panel.MessageOutTimer, 0.0f) << "the confirm that opened the panel is still held";
+
+    // Back answers the question; its follow-up closes on confirm.
+    floor.SetConfirmInput(false);
     floor.SetBackInput(true);
     floor.UpdateActionPanelInput();
-    EXPECT_EQ(Panels().messageAnswers, (std::array<std::int32_t, 2>{1, 0}));
-    Panels().messageReady = true;
-    Panels().messageAnswerCloses = true;
-    floor.UpdateActionPanelInput();
-    EXPECT_EQ(Panels().messageAnswers, (std::array<std::int32_t, 2>{1, 1}));
-    EXPECT_FALSE(floor.actionPanelOpen);
+    EXPECT_EQ(panel.MessageNextId, 3);
+    EXPECT_TRUE(floor.actionPanelOpen) << "the question stays for its follow-up";
     EXPECT_TRUE(floor.backLatched);
+    ui.UpdateMessagePanel(0.5f);
+    ui.UpdateMessagePanel(0.5f);
+    ASSERT_TRUE(ui.IsMessagePanelReady());
+    EXPECT_EQ(panel.MessageId, 3);
+    floor.confirmLatched = false;
+    floor.SetBackInput(false);
+    floor.SetConfirmInput(true);
+    floor.UpdateActionPanelInput();
+    EXPECT_FALSE(floor.actionPanelOpen);
+    EXPECT_TRUE(ui.IsMessagePanelClosing()) << "the floor keeps drawing the closing fade";
+    EXPECT_EQ(heard, (Sounds{160, 159})) << "the question opens with its sound; back refuses it";
 }
 
 TEST_F(FloorPanelsTest, AcceptingInAChestRoomWakesTheChestWhateverThePanelAnswers) {
+    UiManager& ui = UiManager::Instance();
+    Sounds heard;
+    const PanelSoundRecorder recorder(heard);
     PlaceRoom(8);
-    Panels().messageReady = true;
-    Panels().messageAnswerCloses = false;
     floor.OpenActionPanel(false);
+    ui.UpdateMessagePanel(0.5f);
     floor.confirmLatched = false;
     floor.SetConfirmInput(true);
     floor.UpdateActionPanelInput();
@@ -287,20 +316,23 @@ TEST_F(FloorPanelsTest, AcceptingInAChestRoomWakesTheChestWhateverThePanelAnswer
     PlaceRoom(2);
     UsePointer();
     ForgetPreviousInputs();
+    ui.OpenMessagePanel(1);
+    ui.UpdateMessagePanel(0.5f);
     floor.confirmLatched = false;
-    Panels().messageSecondHovered = true;
+    ui.Message.MessageSecondHovered = true;
     floor.SetConfirmInput(false);
     floor.SetPointerClick(true);
     floor.UpdateActionPanelInput();
-    EXPECT_EQ(Panels().messageAnswers, (std::array<std::int32_t, 2>{1, 1}));
+    EXPECT_EQ(ui.Message.MessageNextId, 3) << "the second answer";
 }
 
 TEST_F(FloorPanelsTest, ThePanelsCannotOpenTwiceOrAfterTheRun) {
+    MessagePanelGroup& panel = UiManager::Instance().Message;
     floor.OpenActionPanel(true);
-    EXPECT_EQ(Panels().messageId, 4);
-    Panels().messageId = -1;
+    EXPECT_EQ(panel.MessageId, 4);
+    panel.MessageId = -1;
     floor.OpenActionPanel(false);
-    EXPECT_EQ(Panels().messageId, -1);
+    EXPECT_EQ(panel.MessageId, -1);
     floor.actionPanelOpen = false;
     PlayerProfile::Instance().Health = 0;
     floor.OpenActionPanel(false);
@@ -413,7 +445,7 @@ TEST_F(FloorPanelsTest, TheFeatureSpotsOpenTheActionPanelWithTheirContent) {
         floor.interactConsumed = false;
         Interact();
         EXPECT_TRUE(floor.actionPanelOpen) << c.name;
-        EXPECT_EQ(Panels().messageId, c.content) << c.name;
+        EXPECT_EQ(UiManager::Instance().Message.MessageId, c.content) << c.name;
     }
     EXPECT_TRUE(profile.CollectionItem3) << "the level-3 item is marked in the profile";
 
@@ -427,7 +459,7 @@ TEST_F(FloorPanelsTest, TheFeatureSpotsOpenTheActionPanelWithTheirContent) {
     floor.interactWasDown = false;
     floor.interactConsumed = false;
     Interact();
-    EXPECT_EQ(Panels().messageId, 0);
+    EXPECT_EQ(UiManager::Instance().Message.MessageId, 0);
     profile.SetChestPromptAccepted();
     floor.actionPanelOpen = false;
     ReleaseInteract();
