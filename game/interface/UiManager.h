@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -243,6 +244,17 @@ public:
     // The message panel's closing fade runs (it still draws after its flag is cleared).
     bool IsMessagePanelClosing() const;
 
+    // Run-modifier board: cursor, score and the panels' sounds.
+    // Selects a node of the board (sound 103 when it moves); a node off the board is ignored.
+    void SetModifierCursor(std::int32_t node);
+    // Every modifier at its highest value sums to this.
+    static constexpr std::int32_t ModifierScoreTotal = 17;
+    // Between the sum and the total on the board's score row, the same in every language.
+    static constexpr const char* ModifierScoreSeparatorText = "/";
+    // The panels play their sounds through here; a test may record them instead (nullptr plays again).
+    static void SetPanelSoundPlayer(std::function<void(std::int32_t)> player);
+    static void PlayPanelSound(std::int32_t sound);
+
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;
@@ -259,6 +271,16 @@ private:
     void StepBankingPopup(float dt);
     void StepHealthAnimations(float dt);
     void StepWeaponDisplay(float dt);
+
+    // Run-modifier board: its steps and the pieces of its draw.
+    void StepModifierAnimations(float dt);
+    void MoveModifierCursor(ModifierBoardGroup::Direction direction);
+    void ActivateModifier();
+    void DrawModifierNodes(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet,
+                           fw::IntPoint2 shake) const;
+    void DrawModifierScore(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
+    void DrawModifierDetails(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet,
+                             fw::IntPoint2 shake, std::optional<fw::IntPoint2> pointer);
 };
 
 }  // namespace game

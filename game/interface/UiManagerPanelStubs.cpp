@@ -10,8 +10,6 @@ void UiManager::DrawChoicePanel(fw::QuadBatch&, const std::array<std::uint64_t, 
 
 void UiManager::DrawUpgradePanel(fw::QuadBatch&) {}
 
-void UiManager::DrawModifierBoard(fw::QuadBatch&) {}
-
 void UiManager::DrawEntryList(fw::QuadBatch&) {}
 
 void UiManager::DrawMessagePanel(fw::QuadBatch&) {}
@@ -48,13 +46,6 @@ bool UiManager::IsMessageSecondPromptHovered() const { return PanelStandIn.messa
 void UiManager::SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress) {
     PanelStandIn.seededInputs = {up, down, left, right, confirm, pointerPress};
     ++PanelStandIn.seedCount;
-}
-
-bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
-                                    bool pointerClick, float dt) {
-    ++PanelStandIn.boardSteps;
-    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
-    return PanelStandIn.stepCloses;
 }
 
 void UiManager::OpenUpgradePanel() { ++PanelStandIn.upgradeOpens; }
