@@ -15,8 +15,6 @@ using fw::IntRect;
 
 constexpr std::int32_t InterfaceSet = 3;
 constexpr std::int32_t HudSheet = 0;
-// The run-modifier board draws its pieces and its plate texel from this sheet.
-constexpr std::int32_t BoardSheet = 3;
 
 void Add(std::vector<IntRect>& out, const IntRect& rect) { out.push_back(rect); }
 template <typename Range>
@@ -32,12 +30,6 @@ Table Make(const char* name, const Parts&... parts) {
     table.underlay = true;
     (Add(table.rects, parts), ...);
     return table;
-}
-
-Table ModifierBoardTable(const game::ModifierBoardGroup& board) {
-    return Make("uiModifierBoard", board.ModifierBoardRects, board.ModifierNodeRects, board.ModifierPortraitRects,
-                board.ModifierIconRects, board.ModifierLevelRects, board.ModifierPipRects, board.SwitchOnFrames,
-                board.SwitchOffFrames);
 }
 
 std::vector<Table> HudTables(const game::UiManager& ui) {
@@ -64,7 +56,9 @@ std::vector<Table> HudTables(const game::UiManager& ui) {
         Make("uiIndicators", ui.Indicators.LargeDigitRects, ui.Indicators.ProgressFlagPieceRect),
         Make("uiChoice", ui.Choice.ChoiceIconRects, ui.Choice.ChoiceArrowRects, ui.Choice.ChoiceAuraRects),
         Make("uiMessageReels", ui.Message.MessageReelRects),
-        ModifierBoardTable(board),
+        Make("uiModifierBoard", board.ModifierBoardRects, board.ModifierNodeRects, board.ModifierPortraitRects,
+             board.ModifierIconRects, board.ModifierLevelRects, board.ModifierPipRects, board.SwitchOnFrames,
+             board.SwitchOffFrames),
         Make("uiUpgradeTree", upgrades.UpgradeIconRects, upgrades.UpgradeBadgeRects, upgrades.UpgradeAltGlyphRect,
              upgrades.UpgradePreviewFrameRect),
         Make("uiCodex", codex.CodexRowIconRects, codex.AchievementFrameRects, codex.CodexDividerRect),
@@ -86,10 +80,6 @@ std::vector<Table> InterfaceSheetTables(std::int32_t set, std::int32_t index) {
     std::vector<Table> tables;
     if (index == HudSheet) {
         tables = HudTables(ui);
-    }
-    if (index == BoardSheet) {
-        tables.push_back(ModifierBoardTable(ui.Board));
-        tables.push_back(Make("uiBoardPlateTexel", ui.Board.PanelPlatePixelRect));
     }
     Table previews = Make("uiUpgradePreviews");
     for (std::size_t s = 0; s < ui.Upgrades.UpgradePreviewTextures.size(); ++s) {

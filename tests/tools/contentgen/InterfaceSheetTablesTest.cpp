@@ -69,13 +69,6 @@ TEST(InterfaceSheetTables, TheInterfaceManagersPiecesArePaintedOnTheirSheets) {
     EXPECT_TRUE(has(SheetPainter::TablesFor(3, 5), ui.Upgrades.UpgradePreviewSheets[11][95]));
     EXPECT_FALSE(has(SheetPainter::TablesFor(3, 4), ui.Upgrades.UpgradePreviewSheets[11][95]));
     EXPECT_FALSE(has(SheetPainter::TablesFor(3, 5), ui.Upgrades.UpgradePreviewSheets[9].back()));
-    // The run-modifier board's pieces and plate texel on the sheet it draws from.
-    const std::vector<SheetPainter::Table> board = SheetPainter::TablesFor(3, 3);
-    EXPECT_TRUE(has(board, ui.Board.ModifierIconRects[10][2]));
-    EXPECT_TRUE(has(board, ui.Board.SwitchOnFrames[8]));
-    EXPECT_TRUE(has(board, ui.Board.ModifierBoardRects[9]));
-    const fw::IntRect plate = ui.Board.PanelPlatePixelRect;
-    EXPECT_EQ(PixelAt(SheetPainter::Paint(3, 3), plate.X, plate.Y), 0xFFFFFFFFu) << "the plate texel is opaque white";
     EXPECT_TRUE(InterfaceSheetTables(3, 7).empty());
     EXPECT_TRUE(InterfaceSheetTables(1, 0).empty());
 
