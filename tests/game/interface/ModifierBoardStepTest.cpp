@@ -247,22 +247,21 @@ TEST_F(ModifierBoardStepTest, APointerThatMovedSelectsTheNodeUnderIt) {
 
 TEST_F(ModifierBoardStepTest, TheAnimationsStepEveryTwentiethOfASecondAndComeToRest) {
     Board().ModifierCursor = 0;
+    // A field after each of n idle steps of 0.05 s.
+    const auto trace = [this](std::int32_t n, const std::int32_t& field) {
+        std::vector<std::int32_t> seen;
+        for (std::int32_t i = 0; i < n; ++i) {
+            Step({}, 0.05f);
+            seen.push_back(field);
+        }
+        return seen;
+    };
     Step({.down = true});
-    std::vector<std::int32_t> steps;
-    for (std::int32_t i = 0; i < 5; ++i) {
-        Step({}, 0.05f);
-        steps.push_back(Board().ModifierCursorStep);
-    }
-    EXPECT_EQ(steps, (std::vector<std::int32_t>{4, 5, 6, 6, 6}));
+    EXPECT_EQ(trace(5, Board().ModifierCursorStep), (std::vector<std::int32_t>{4, 5, 6, 6, 6}));
 
     Board().ModifierCursor = 9;
     Step({.confirm = true});
-    std::vector<std::int32_t> frames;
-    for (std::int32_t i = 0; i < 10; ++i) {
-        Step({}, 0.05f);
-        frames.push_back(Board().ModifierOnFrame);
-    }
-    EXPECT_EQ(frames, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, -1, -1}));
+    EXPECT_EQ(trace(10, Board().ModifierOnFrame), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, -1, -1}));
     // A long step still moves one frame.
     Step({}, 0.5f);
     Step({.confirm = true});
