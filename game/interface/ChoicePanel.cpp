@@ -2,9 +2,7 @@
 // the pointer's hover selection. The floor owns the offered flags and the selected index.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
-#include <utility>
 
 #include "framework/base/FloatConvert.h"
 #include "game/core/EasingCurves.h"
@@ -14,7 +12,6 @@
 #include "game/services/GeometryHelpers.h"
 #include "game/services/MathUtil.h"
 #include "game/services/RandomSource.h"
-#include "game/services/SoundManager.h"
 
 namespace game {
 
@@ -36,22 +33,7 @@ constexpr float LaunchY = 71.0f;
 constexpr std::int32_t IconsSound = 109;
 constexpr std::int32_t MoveSound = 112;
 
-std::function<void(std::int32_t)>& PanelSoundHook() {
-    static std::function<void(std::int32_t)> hook;
-    return hook;
-}
-
 }  // namespace
-
-void UiManager::SetPanelSoundPlayer(std::function<void(std::int32_t)> player) { PanelSoundHook() = std::move(player); }
-
-void UiManager::PlayPanelSound(std::int32_t sound) {
-    if (const auto& hook = PanelSoundHook()) {
-        hook(sound);
-        return;
-    }
-    SoundManager::Instance().Play(sound);
-}
 
 std::int32_t UiManager::CountOfferedFlags(const std::array<std::uint64_t, 4>& offered) noexcept {
     std::int32_t n = 0;

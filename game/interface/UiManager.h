@@ -251,6 +251,13 @@ public:
     static void PlayPanelSound(std::int32_t sound);
     // The offered flags before the first empty entry (at most four).
     static std::int32_t CountOfferedFlags(const std::array<std::uint64_t, 4>& offered) noexcept;
+    // Run-modifier board: cursor and score.
+    // Selects a node of the board (sound 103 when it moves); a node off the board is ignored.
+    void SetModifierCursor(std::int32_t node);
+    // Every modifier at its highest value sums to this.
+    static constexpr std::int32_t ModifierScoreTotal = 17;
+    // Between the sum and the total on the board's score row, the same in every language.
+    static constexpr const char* ModifierScoreSeparatorText = "/";
 
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
@@ -277,6 +284,15 @@ private:
     void DrawChoicePrompts(fw::QuadBatch& batch, bool specialRoom, std::optional<fw::IntPoint2> pointer);
     void DrawMessageReels(fw::QuadBatch& batch) const;
     void ExchangeForStock();
+    // Run-modifier board: its steps and the pieces of its draw.
+    void StepModifierAnimations(float dt);
+    void MoveModifierCursor(ModifierBoardGroup::Direction direction);
+    void ActivateModifier();
+    void DrawModifierNodes(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet,
+                           fw::IntPoint2 shake) const;
+    void DrawModifierScore(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
+    void DrawModifierDetails(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet,
+                             fw::IntPoint2 shake, std::optional<fw::IntPoint2> pointer);
 };
 
 }  // namespace game

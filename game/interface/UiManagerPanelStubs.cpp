@@ -8,20 +8,11 @@ namespace game {
 
 void UiManager::DrawUpgradePanel(fw::QuadBatch&) {}
 
-void UiManager::DrawModifierBoard(fw::QuadBatch&) {}
-
 void UiManager::DrawEntryList(fw::QuadBatch&) {}
 
 void UiManager::SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress) {
     PanelStandIn.seededInputs = {up, down, left, right, confirm, pointerPress};
     ++PanelStandIn.seedCount;
-}
-
-bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
-                                    bool pointerClick, float dt) {
-    ++PanelStandIn.boardSteps;
-    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
-    return PanelStandIn.stepCloses;
 }
 
 void UiManager::OpenUpgradePanel() { ++PanelStandIn.upgradeOpens; }

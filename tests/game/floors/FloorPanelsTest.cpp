@@ -370,19 +370,33 @@ TEST_F(FloorPanelsTest, TheBaseLevelSpotsOpenTheirPanelsAndLeavingTheBoardEndsTh
     EXPECT_FALSE(floor.entryListOpen);
     EXPECT_EQ(TakeSounds(), (Sounds{84, 80}));
 
+    // The board closes on back, or when its own step answers a pointer press on its close prompt
+    // (the draw left the prompt hovered).
+    PanelMemory& memory = UiManager::Instance().Shared.Panels;
+    const PanelMemory savedMemory = memory;
     for (const bool byBack : {true, false}) {
-        Panels().stepCloses = !byBack;
         floor.backLatched = false;
         floor.panelBackWasDown = false;
+        memory = PanelMemory();
         ScreenTransition::Instance().Start(false);
         floor.ShowHudPrompt();
         EXPECT_TRUE(floor.infoPanelOpen);
         floor.SetBackInput(byBack);
+        if (!byBack) {
+            memory.PanelCloseHovered = true;
+            floor.confirmLatched = false;
+            floor.SetConfirmInput(true);
+            floor.SetPointerHeld(true);
+        }
         floor.UpdateBaseLevelPanels(0.25f);
         EXPECT_FALSE(floor.infoPanelOpen) << byBack;
         EXPECT_EQ(TakeSounds(), (Sounds{101, 102, 57})) << byBack;
         EXPECT_EQ(ScreenTransition::Instance().FrameB(), 0) << byBack << ": the circle closes on the player";
+        EXPECT_TRUE(floor.confirmLatched) << byBack;
+        floor.SetConfirmInput(false);
+        floor.SetPointerHeld(false);
     }
+    memory = savedMemory;
 
     // The base level's speaker starts its line; a showing line advances instead.
     floor.SetBackInput(false);
@@ -397,6 +411,37 @@ TEST_F(FloorPanelsTest, TheBaseLevelSpotsOpenTheirPanelsAndLeavingTheBoardEndsTh
     DialogueBox::Instance().ShowLine(3);
     Interact(true);
     EXPECT_EQ(DialogueBox::Instance().GetLineId(), 3) << "a showing line advances, no new line starts";
+}
+
+// The board acts on the floor's confirm only once the press that opened it is over, and switching a
+// modifier keeps the board open.
+TEST_F(FloorPanelsTest, TheBoardSwitchesOnAFreshConfirmAndStaysOpen) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    profile.GameMode = 1;
+    profile.OptionSelection3 = 0;
+    UiManager& ui = UiManager::Instance();
+    const UiManager saved = ui;
+    ui.Shared.Panels = PanelMemory();
+    ui.Board.ModifierCursor = 3;
+    UiManager::SetPanelSoundPlayer([this](std::int32_t sound) { sounds.push_back(sound); });
+
+    floor.SetConfirmInput(true);
+    floor.ShowHudPrompt();
+    floor.UpdateBaseLevelPanels(0.6f);
+    EXPECT_EQ(profile.OptionSelection3, 0) << "the press that opened the board is latched";
+    floor.SetConfirmInput(false);
+    floor.UpdateBaseLevelPanels(1.0f / 60.0f);
+    floor.confirmLatched = false;
+    floor.SetConfirmInput(true);
+    floor.UpdateBaseLevelPanels(1.0f / 60.0f);
+    EXPECT_EQ(profile.OptionSelection3, 1);
+    EXPECT_TRUE(floor.infoPanelOpen);
+    EXPECT_EQ(TakeSounds(), (Sounds{101, 104}));
+
+    UiManager::SetPanelSoundPlayer(nullptr);
+    floor.SetConfirmInput(false);
+    floor.infoPanelOpen = false;
+    ui = saved;
 }
 
 TEST_F(FloorPanelsTest, TheSpeakersStartTheirLinesAndAShowingLineAdvancesInstead) {
