@@ -24,7 +24,7 @@ using testsupport::QueuedQuad;
 class ModifierBoardDrawTest : public MapAndBannerTest {
 protected:
     // Language tables stay cached for the process: the board's texts come in a language of their own.
-    static constexpr std::int32_t BoardLanguage = 10;
+    static constexpr std::int32_t BoardLanguage = 6;
 
     void SetUp() override {
         MapAndBannerTest::SetUp();
