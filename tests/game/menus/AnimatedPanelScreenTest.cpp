@@ -235,5 +235,40 @@ TEST_F(AnimatedPanelScreenTest, TheBonusPagesShowTheRunsStatLevelsAsPercentages)
     EXPECT_EQ(text.find("21"), std::string::npos);
 }
 
+TEST_F(AnimatedPanelScreenTest, ASectionRuleRunsFromItsOuterCapsToSixUnitsShortOfTheCaption) {
+    // A caption 40 wide in the centre (220-260) and content 168 wide: the rule spans 148-332.
+    const std::vector<QueuedQuad> quads =
+        Queued([&](fw::QuadBatch& b) { screen.DrawSectionRule(b, 40, 1, 168, 50); });
+    const auto at = [&](const fw::IntRect& source) {
+        const std::vector<QueuedQuad> found = WithSource(quads, source);
+        return found.size() == 1 ? found[0].Destination() : fw::IntRect::Empty;
+    };
+    EXPECT_EQ(at(screen.RuleCapRects[1][0]), fw::IntRect(148, 58, 15, 3));
+    EXPECT_EQ(at(screen.RuleEndRects[1][0]), fw::IntRect(199, 58, 15, 3));
+    EXPECT_EQ(at(screen.RuleEndRects[1][1]), fw::IntRect(266, 58, 15, 3));
+    EXPECT_EQ(at(screen.RuleCapRects[1][1]), fw::IntRect(317, 58, 15, 3));
+    std::vector<fw::IntRect> lines;
+    for (const QueuedQuad& quad : WithSource(quads, screen.PixelRect)) {
+        lines.push_back(quad.Destination());
+        EXPECT_EQ(quad.Colour, screen.HighlightColor);
+    }
+    EXPECT_EQ(lines, (std::vector<fw::IntRect>{fw::IntRect(163, 59, 36, 1), fw::IntRect(281, 59, 36, 1)}));
+}
+
+TEST_F(AnimatedPanelScreenTest, TheScoreHeaderShowsOnlyInModifierRuns) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    profile.BestOptionScore = 42;
+    Drawn();
+    EXPECT_EQ(DrawnText().find("Best"), std::string::npos);
+    EXPECT_TRUE(WithSource(Drawn(), screen.ScoreIconRects[0]).empty());
+    profile.SelectionsActive = true;
+    const std::vector<QueuedQuad> quads = Drawn();
+    const std::string text = DrawnText();
+    EXPECT_NE(text.find("Best"), std::string::npos);
+    EXPECT_NE(text.find("42"), std::string::npos);
+    EXPECT_EQ(WithSource(quads, screen.ScoreIconRects[0]).size(), 1u);
+    EXPECT_EQ(WithSource(quads, screen.ScoreIconRects[1]).size(), 1u);
+}
+
 }  // namespace
 }  // namespace game
