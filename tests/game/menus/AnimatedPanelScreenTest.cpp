@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "framework/base/BinaryReader.h"
+#include "framework/base/BinaryWriter.h"
 #include "game/core/ScreenTransition.h"
+#include "game/data/TemplateADatabase.h"
+#include "game/data/TemplateBDatabase.h"
 #include "tests/game/menus/ScreenDrawFixture.h"
 
 namespace game {
@@ -233,6 +237,70 @@ TEST_F(AnimatedPanelScreenTest, TheBonusPagesShowTheRunsStatLevelsAsPercentages)
     text = DrawnText();
     EXPECT_NE(text.find("-10%"), std::string::npos);
     EXPECT_EQ(text.find("21"), std::string::npos);
+}
+
+// Regular templates of frame widths 32, 48 and 64 (one per group) and two featured ones, as records
+// of the databases the game reads; emptied again afterwards.
+class ShowcaseRecordTest : public AnimatedPanelScreenTest {
+protected:
+    void SetUp() override {
+        AnimatedPanelScreenTest::SetUp();
+        std::vector<std::uint8_t> bytes;
+        fw::BinaryWriter writer(bytes);
+        for (const std::int32_t width : {32, 48, 64}) {
+            writer.WriteInt32(2);
+            writer.WriteInt32(width);
+            writer.WriteInt32(width);
+        }
+        TemplateBDatabase& regular = TemplateBDatabase::Instance();
+        regular.SetRecordReader([](TemplateB& record, fw::BinaryReader& reader, std::int32_t index) {
+            record.RecordId = index;
+            record.FrameWidth = reader.ReadInt32();
+        });
+        fw::BinaryReader regularBytes(bytes);
+        regular.Read(regularBytes);
+        const std::vector<std::uint8_t> two = {2, 0, 0, 0};
+        TemplateADatabase& featured = TemplateADatabase::Instance();
+        featured.SetRecordReader([](TemplateA& record, fw::BinaryReader&, std::int32_t index) { record.RecordId = index; });
+        fw::BinaryReader featuredBytes(two);
+        featured.Read(featuredBytes);
+    }
+    void TearDown() override {
+        const std::vector<std::uint8_t> none(12, 0);
+        fw::BinaryReader regularBytes(none);
+        TemplateBDatabase::Instance().Read(regularBytes);
+        TemplateBDatabase::Instance().SetRecordReader(nullptr);
+        fw::BinaryReader featuredBytes(none);
+        TemplateADatabase::Instance().Read(featuredBytes);
+        TemplateADatabase::Instance().SetRecordReader(nullptr);
+        AnimatedPanelScreenTest::TearDown();
+    }
+};
+
+TEST_F(ShowcaseRecordTest, TheUnlockedRecordNamesItselfByItsKindAndIndex) {
+    struct Case {
+        std::int32_t kind;
+        std::int32_t index;
+        std::int32_t name;
+    };
+    // Groups 0-2 of the regular templates, then the featured ones.
+    for (const Case& c : {Case{1, 1, 102}, Case{2, 0, 170}, Case{3, 1, 220}, Case{4, 1, 62}}) {
+        SCOPED_TRACE(c.kind);
+        EnterFor(c.kind, c.index, 2);
+        ASSERT_NE(screen.ShowcaseRecord, nullptr);
+        EXPECT_EQ(screen.ShowcaseRecord->GetRecordId(), c.index);
+        EXPECT_EQ(screen.ShowcaseMode, 0);
+        const std::string& name = TextTables::Instance().GetSection3Text(c.name);
+        const std::string& description = TextTables::Instance().GetSection3Text(c.name + 1);
+        EXPECT_EQ(screen.GetShowcaseTexts(), std::make_pair(name, description));
+        const fw::IntRect frame = SpriteAtlasCatalog::Instance().GetShowcaseFrameRects()[2];
+        const std::vector<QueuedQuad> frames = WithSource(Drawn(), frame);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].Destination(), fw::IntRect(156 - frame.Width, 104, frame.Width, frame.Height));
+        EXPECT_NE(DrawnText().find("Prize"), std::string::npos);
+    }
+    EnterFor(3, 2, 2);
+    EXPECT_EQ(screen.ShowcaseRecord, nullptr) << "past the group";
 }
 
 TEST_F(AnimatedPanelScreenTest, ASectionRuleRunsFromItsOuterCapsToSixUnitsShortOfTheCaption) {

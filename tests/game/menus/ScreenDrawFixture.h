@@ -42,7 +42,9 @@ protected:
         return {{6, 46, "Next"},        {6, 278, SixGlyphs},     {6, 279, "ghij"}, {6, 280, "k"},
                 {6, 316, SixGlyphs},    {6, 317, "abc"},         {3, 26, "Best"},  {3, 85, "Run"},
                 {3, 97, "Prize"},       {3, 98, "Ups"},          {3, 99, "Go"},    {3, 252, "Fig"},
-                {3, 253, LongText(60)}, {3, 254, "Two"},         {3, 255, "Short"}};
+                {3, 253, LongText(60)}, {3, 254, "Two"},         {3, 255, "Short"}, {3, 62, "Fe"},
+                {3, 63, "Fe text"},     {3, 102, "Rb"},          {3, 103, "Rb text"}, {3, 170, "Rc"},
+                {3, 171, "Rc text"},    {3, 220, "Rd"},          {3, 221, "Rd text"}};
     }
 
     void SetUp() override {
