@@ -80,30 +80,18 @@ void MenuSubPanel::Update(float step) {
         Phase = FadingIn;
         PlayPageVoice();
     }
-    switch (Phase) {
-        case FadingIn:
-            if (PhaseTimer >= FadeInSeconds) {
-                SetPhase(Pausing);
-            }
-            break;
-        case Pausing:
-            if (PhaseTimer >= PauseSeconds) {
-                SetPhase(Typing);
-                TypeTimer = GlyphSeconds;
-            }
-            break;
-        case Typing: {
+    if (Phase <= Typing) {
+        const auto glyphs = [this] {
             const auto page = static_cast<std::size_t>(Page);
-            const Caption caption{TextTables::Instance().GetSection6Text(TextIds[page]), TextBoxSizes[page],
-                                  TextAlignments[page], TextMargins[page]};
-            if (TypingSeconds(CountGlyphs(caption)) < PhaseTimer) {
-                SetPhase(Holding);
-            }
-            if (StepTypingSound(TypeTimer, step)) {
-                sounds_.Play(TypingSound);
-            }
-            break;
+            return CountGlyphs({TextTables::Instance().GetSection6Text(TextIds[page]), TextBoxSizes[page],
+                                TextAlignments[page], TextMargins[page]});
+        };
+        if (StepOpening(Phase, PhaseTimer, TypeTimer, step, glyphs)) {
+            sounds_.Play(TypingSound);
         }
+        return;
+    }
+    switch (Phase) {
         case Holding:
             if (PhaseTimer >= HoldSeconds) {
                 SetPhase(FadingOut);
@@ -120,18 +108,10 @@ void MenuSubPanel::Update(float step) {
 }
 
 void MenuSubPanel::Advance() {
-    if (IsFinished()) {
+    if (IsFinished() || HurryOpening(Phase, PhaseTimer, TypeTimer)) {
         return;
     }
     switch (Phase) {
-        case FadingIn:
-            // The pause is skipped.
-            SetPhase(Typing);
-            TypeTimer = GlyphSeconds;
-            break;
-        case Typing:
-            SetPhase(Holding);
-            break;
         case Holding:
             SetPhase(FadingOut);
             break;
@@ -156,9 +136,8 @@ void MenuSubPanel::Draw(fw::QuadBatch& batch) {
     if (Phase >= Typing) {
         const Caption caption{TextTables::Instance().GetSection6Text(TextIds[page]), TextBoxSizes[page],
                               TextAlignments[page], TextMargins[page]};
-        const float reveal = Phase == Typing ? PhaseTimer : TypingSeconds(CountGlyphs(caption));
         const float fade = Phase == FadingOut ? 1.0f - PhaseTimer / FadeOutSeconds : 1.0f;
-        PictureCaption::Draw(batch, caption, reveal, TextColor, fade);
+        PictureCaption::Draw(batch, caption, Phase == Typing, PhaseTimer, TextColor, fade);
     }
     if (Phase >= Holding) {
         DrawPrompt(batch, TextAlignments[page] == TextRenderer::AlignRight);

@@ -45,12 +45,28 @@ bool StepTypingSound(float& typeTimer, float step) {
 
 bool IsTouchPlay() { return InputBindings::Instance().GetActiveDeviceFlag(); }
 
-void Draw(fw::QuadBatch& batch, const Caption& caption, float revealTime, fw::PackedColor textColour, float fade) {
+bool HurryOpening(std::int32_t& phase, float& phaseTimer, float& typeTimer) noexcept {
+    if (phase == FadingIn) {
+        phase = Typing;
+        typeTimer = GlyphSeconds;
+    } else if (phase == Typing) {
+        phase = Holding;
+    } else {
+        return false;
+    }
+    phaseTimer = 0.0f;
+    return true;
+}
+
+void Draw(fw::QuadBatch& batch, const Caption& caption, bool typing, float phaseTimer, fw::PackedColor textColour,
+          float fade) {
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
     const std::shared_ptr<TextRenderer> font = catalog.GetFont();
     if (!font) {
         return;
     }
+    const float revealTime =
+        typing ? phaseTimer : TypingSeconds(font->CountVisibleGlyphs(caption.Text, caption.Box, 0.0f, 1.0f));
     fade = std::clamp(fade, 0.0f, 1.0f);
     const fw::Vec2f size = font->MeasureString(caption.Text, 0, 0, false, caption.Box, 1.0f);
     const std::int32_t marginX = fw::TruncateToInt32(caption.Margin.X);

@@ -57,9 +57,36 @@ bool StepTypingSound(float& typeTimer, float step);
 // Touch play: no pad drives the game.
 bool IsTouchPlay();
 
-// The caption over a backdrop of dark boxes, both revealed up to revealTime and faded by fade
-// (1 opaque); nothing without the game font.
-void Draw(fw::QuadBatch& batch, const Caption& caption, float revealTime, fw::PackedColor textColour, float fade);
+// The steps a picture opens with, on the screen's own phase fields once its phase timer has
+// advanced: the fade-in, the pause and the typing of the caption (glyphs() counts it, asked only
+// while typing). Answers whether a typing sound is due; other phases are left to the screen.
+template <typename GlyphCount>
+bool StepOpening(std::int32_t& phase, float& phaseTimer, float& typeTimer, float step, GlyphCount&& glyphs) {
+    const auto enter = [&](std::int32_t next) {
+        phase = next;
+        phaseTimer = 0.0f;
+    };
+    if (phase == FadingIn && phaseTimer >= FadeInSeconds) {
+        enter(Pausing);
+    } else if (phase == Pausing && phaseTimer >= PauseSeconds) {
+        enter(Typing);
+        typeTimer = GlyphSeconds;
+    } else if (phase == Typing) {
+        if (TypingSeconds(glyphs()) < phaseTimer) {
+            enter(Holding);
+        }
+        return StepTypingSound(typeTimer, step);
+    }
+    return false;
+}
+// The player's hurry in the opening: the fade-in skips the pause to the typing, the typing shows the
+// whole caption. Answers whether the press was taken; other phases are left to the screen.
+bool HurryOpening(std::int32_t& phase, float& phaseTimer, float& typeTimer) noexcept;
+
+// The caption over a backdrop of dark boxes, faded by fade (1 opaque): while typing revealed up to
+// the phase timer, otherwise whole. Nothing without the game font.
+void Draw(fw::QuadBatch& batch, const Caption& caption, bool typing, float phaseTimer, fw::PackedColor textColour,
+          float fade);
 // The continue prompt at the bottom right, raised a little more in touch play when the caption is
 // right-aligned.
 void DrawPrompt(fw::QuadBatch& batch, bool captionRightAligned);

@@ -99,26 +99,13 @@ void TextPanelScreen::Update(bool inputFlag, float step) {
         // The first start keeps the step's time.
         Phase = FadingIn;
     }
+    if (Phase <= Typing) {
+        if (StepOpening(Phase, PhaseTimer, TypeTimer, step, [this] { return CaptionGlyphs(); })) {
+            sounds_.Play(TypingSound);
+        }
+        return;
+    }
     switch (Phase) {
-        case FadingIn:
-            if (PhaseTimer >= FadeInSeconds) {
-                SetPhase(Pausing);
-            }
-            break;
-        case Pausing:
-            if (PhaseTimer >= PauseSeconds) {
-                SetPhase(Typing);
-                TypeTimer = GlyphSeconds;
-            }
-            break;
-        case Typing:
-            if (TypingSeconds(CaptionGlyphs()) < PhaseTimer) {
-                SetPhase(Holding);
-            }
-            if (StepTypingSound(TypeTimer, step)) {
-                sounds_.Play(TypingSound);
-            }
-            break;
         case Holding:
             if (PhaseTimer >= HoldSeconds) {
                 LeaveHold();
@@ -148,15 +135,10 @@ void TextPanelScreen::Update(bool inputFlag, float step) {
 }
 
 void TextPanelScreen::Confirm() {
+    if (HurryOpening(Phase, PhaseTimer, TypeTimer)) {
+        return;
+    }
     switch (Phase) {
-        case FadingIn:
-            // The pause is skipped.
-            SetPhase(Typing);
-            TypeTimer = GlyphSeconds;
-            break;
-        case Typing:
-            SetPhase(Holding);
-            break;
         case Holding:
             LeaveHold();
             break;
@@ -190,9 +172,8 @@ void TextPanelScreen::Draw(fw::QuadBatch& batch) {
     if (Phase == Typing || Phase == Holding || Phase == Dimming || fadingToNext) {
         const Caption caption{TextTables::Instance().GetSection6Text(TextIds[kind][page]), BoxSizes[kind][page],
                               Alignments[kind][page], Margins[kind][page]};
-        const float reveal = Phase == Typing ? PhaseTimer : TypingSeconds(CountGlyphs(caption));
         const float fade = Phase == Dimming || fadingToNext ? 1.0f - PhaseTimer / FadeOutSeconds : 1.0f;
-        PictureCaption::Draw(batch, caption, reveal, TextColor, fade);
+        PictureCaption::Draw(batch, caption, Phase == Typing, PhaseTimer, TextColor, fade);
     }
     if (Phase == Holding || Phase == Dimming || fadingToNext) {
         DrawPrompt(batch, rightAligned);
