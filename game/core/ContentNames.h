@@ -132,4 +132,10 @@ inline constexpr std::int32_t DialogueTextEnd = 316;
 // The three actions whose glyphs the guide's fifth tip panel shows, top to bottom.
 inline constexpr std::array<std::int32_t, 3> GuideTopicFiveActions = {22, 23, 29};
 
+// The intro story's captions, one per picture: dialogue-section texts past those of the dialogue
+// lines (from DialogueTextEnd on), and each caption's alignment (0 left, 1 centred, 2 right).
+inline constexpr std::int32_t StoryPictureCount = 6;
+inline constexpr std::array<std::int32_t, StoryPictureCount> StoryTextIds = {316, 317, 318, 319, 320, 321};
+inline constexpr std::array<std::int32_t, StoryPictureCount> StoryTextAlignments = {0, 2, 0, 1, 1, 1};
+
 }  // namespace game::ContentNames

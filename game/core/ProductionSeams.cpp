@@ -200,7 +200,7 @@ public:
         AnimatedPanelScreen::Instance().Update(platformActive, dt);
     }
     void DrawPanelScreen(fw::QuadBatch& batch) override { AnimatedPanelScreen::Instance().Draw(batch); }
-    void SetPanelScreenTint(fw::PackedColor tint) override { AnimatedPanelScreen::Instance().Tint = tint; }
+    void SetPanelScreenTint(fw::PackedColor tint) override { AnimatedPanelScreen::Instance().SetTint(tint); }
 
     void RefreshDialogueLayout() override { DialogueBox::Instance().RefreshLayout(); }
 };

@@ -84,6 +84,19 @@ std::vector<Entry> EnglishEntries() {
             entries.push_back({section, id, text});
         }
     }
+    // The intro story's captions, past the dialogue lines' texts.
+    constexpr std::array<const char*, game::ContentNames::StoryPictureCount> storyCaptions = {
+        "Long ago the stone woke.", "It listened to the deep.", "Then the deep answered.",
+        "Towers rose where the voice had been.", "No one came back from their floors.",
+        "Until now."};
+    for (std::size_t p = 0; p < storyCaptions.size(); ++p) {
+        entries.push_back({6, game::ContentNames::StoryTextIds[p], storyCaptions[p]});
+    }
+    // The run summary's texts past the labelled ids and the language names: the showcase's names and
+    // descriptions of the later records and of the figures.
+    for (std::int32_t id = LanguageTexts::LanguageNameFirstId + LanguageTexts::LanguageCount; id < 260; ++id) {
+        entries.push_back({3, id, "Summary " + std::to_string(id)});
+    }
     const auto& names = LanguageTexts::LanguageNames();
     for (std::size_t l = 0; l < names.size(); ++l) {
         entries.push_back({3, LanguageTexts::LanguageNameFirstId + static_cast<std::int32_t>(l), names[l]});

@@ -15,6 +15,7 @@
 #include "tools/contentgen/RollSheetTables.h"
 #include "tools/contentgen/TouchControlPieces.h"
 #include "tools/contentgen/OverlayPanelTables.h"
+#include "tools/contentgen/ScreenSheetTables.h"
 
 namespace contentgen {
 
@@ -255,6 +256,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
     }
     const std::vector<Table> dialogue = DialogueSheetTables(set, index);
     tables.insert(tables.end(), dialogue.begin(), dialogue.end());
+    const std::vector<Table> screens = ScreenSheetTables(set, index);
+    tables.insert(tables.end(), screens.begin(), screens.end());
     tables.push_back(FillTexels(world, ui));
     return tables;
 }
