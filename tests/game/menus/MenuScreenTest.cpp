@@ -15,9 +15,13 @@
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
 #include "game/menus/OptionsScreen.h"
+#include "game/services/AudioSessionObservers.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/PlayerProfile.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/gamekit/LocalPlayer.h"
+#include "platform/uikit/ViewController.h"
 #include "tests/support/game/RecordingInputTargets.h"
 #include "tests/support/platform/StandInStore.h"
 #include "tools/writers/ProfileRecordWriter.h"
@@ -42,6 +46,8 @@ protected:
         // title card pass without a press.
         Keys({});
         InputBindings::ResetForTests(&bindingServices);
+        // As past the title card: the stored profile has been read, so saves may replace it.
+        PlayerProfile::Instance().Load();
         PlayerProfile::Instance().ResetToDefaults();
         GameSettings::Instance().SetTutorialMode(0);
         GameRoot::ExitFullScreenRequested = false;
@@ -51,6 +57,10 @@ protected:
     }
     void TearDown() override {
         menu.reset();
+        // The services keep the documents they last saw: later tests start from none.
+        for (std::int32_t slot = 1; slot <= PlatformServices::SlotCount; ++slot) {
+            PlatformServices::Instance().SetSlotData(slot, {});
+        }
         fw::KeyboardInput::SetKeys(nullptr);
         InputBindings::ResetForTests();
         ScreenTransition::Instance().SetState(0);
@@ -124,6 +134,36 @@ TEST_F(MenuScreenTest, TheFirstPressLoadsTheStoredProfileAndPassesTheCardOnceCov
     Run();
     EXPECT_EQ(targets.Take(), (std::vector<std::string>{"MenuConfirm(false)", "MenuUp"}));
     EXPECT_TRUE(TakeSounds().empty());
+}
+
+// Until the platform's start-up has settled the stored profile cannot be read, so the card does not
+// pass: no profile that was reset but never loaded can reach play and be saved.
+TEST_F(MenuScreenTest, TheTitleCardWaitsWhileThePlatformStartUpIsPending) {
+    static platform::ViewController controller;
+    PlatformServices& services = PlatformServices::Instance();
+    services.Initialize(controller);
+    ASSERT_TRUE(services.IsSyncPending());
+    menu->ResetToTitleCard();
+    Run();
+    Keys({EnterKey});
+    Run(3);
+    EXPECT_EQ(InputBindings::Instance().GetActiveDevice(), nullptr);
+    EXPECT_EQ(menu->PendingState, MenuScreen::NoPendingState);
+    EXPECT_EQ(ScreenTransition::Instance().State(), 0);
+
+    for (int step = 0; step < 50 && services.IsSyncPending(); ++step) {
+        platform::LocalPlayer::Local().WaitIdle();
+        platform::MainQueue::Shared().Drain();
+        services.Update(false);
+    }
+    ASSERT_FALSE(services.IsSyncPending());
+    Keys({});
+    Run();
+    Keys({EnterKey});
+    menu->Update(true, Step);
+    EXPECT_NE(InputBindings::Instance().GetActiveDevice(), nullptr);
+    EXPECT_EQ(menu->PendingState, MenuScreen::StateMainList);
+    AudioSessionObservers::Unregister();
 }
 
 TEST_F(MenuScreenTest, TheTitleCardPromptBlinksEveryHalfSecond) {
