@@ -174,10 +174,10 @@ public:
     void DrawMenu(fw::QuadBatch& batch) override { MenuScreen::Instance().Draw(batch); }
     void ResetMenu() override { MenuScreen::Instance().Reset(); }
     void LoadMenuAtlas() override { MenuScreen::Instance().LoadAtlas(); }
-    std::int32_t MenuState() override { return MenuScreen::Instance().State(); }
-    bool MenuStartRequested() override { return MenuScreen::Instance().StartRequested(); }
-    bool MenuOptionsOpen() override { return MenuScreen::Instance().OptionsOpen(); }
-    bool MenuCreditsOpen() override { return MenuScreen::Instance().CreditsOpen(); }
+    std::int32_t MenuState() override { return MenuScreen::Instance().State; }
+    bool MenuStartRequested() override { return MenuScreen::Instance().StartRequested; }
+    bool MenuOptionsOpen() override { return MenuScreen::Instance().OptionsOpen; }
+    bool MenuCreditsOpen() override { return MenuScreen::Instance().CreditsOpen; }
     bool MenuDialogOpen() override { return MenuScreen::Instance().IsDialogOpen(); }
 
     void BuildOptionValueTexts() override { OptionsScreen::Instance().BuildValueTexts(); }

@@ -14,6 +14,7 @@
 #include "tools/contentgen/NoticePieces.h"
 #include "tools/contentgen/RollSheetTables.h"
 #include "tools/contentgen/TouchControlPieces.h"
+#include "tools/contentgen/TitleMenuTables.h"
 #include "tools/contentgen/OverlayPanelTables.h"
 #include "tools/contentgen/ScreenSheetTables.h"
 
@@ -248,6 +249,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), indicator.begin(), indicator.end());
         const std::vector<Table> interfaceTables = InterfaceSheetTables(set, index);
         tables.insert(tables.end(), interfaceTables.begin(), interfaceTables.end());
+        const std::vector<Table> title = TitleMenuTables(set, index);
+        tables.insert(tables.end(), title.begin(), title.end());
         // The regular actors' frames and entry-list frames, outlined where their records cut them.
         std::vector<fw::IntRect> regular = SampleRegularActors::SheetRects(index);
         if (!regular.empty()) {

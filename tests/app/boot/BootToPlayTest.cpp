@@ -11,12 +11,12 @@
 #include "framework/host/KeyboardInput.h"
 #include "game/core/FloorOverlayPanel.h"
 #include "game/core/GameSeams.h"
-#include "game/core/MenusSeam.h"
 #include "game/core/ScreenTransition.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/floors/RoomDoor.h"
 #include "game/menus/GameSettings.h"
+#include "game/menus/MenuScreen.h"
 #include "game/services/FmodKitApi.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
@@ -26,52 +26,6 @@
 
 namespace game {
 namespace {
-
-// The title menu is still a placeholder that never asks for a run. This stand-in passes every call to
-// the product's menus and, once the test asks, does what the title's start entry does: it covers the
-// screen and answers that a run was asked for.
-class StartingTitle final : public MenusSeam {
-public:
-    explicit StartingTitle(MenusSeam& inner) : inner_(inner) {}
-
-    bool start = false;
-
-    GameSettings& Settings() override { return inner_.Settings(); }
-    void UpdateMenu(bool platformActive, float dt) override {
-        inner_.UpdateMenu(platformActive, dt);
-        if (start && !coverStarted_) {
-            coverStarted_ = true;
-            ScreenTransition::Instance().Start(false);
-        }
-    }
-    void DrawMenu(fw::QuadBatch& batch) override { inner_.DrawMenu(batch); }
-    void ResetMenu() override { inner_.ResetMenu(); }
-    void LoadMenuAtlas() override { inner_.LoadMenuAtlas(); }
-    std::int32_t MenuState() override { return inner_.MenuState(); }
-    bool MenuStartRequested() override { return start; }
-    bool MenuOptionsOpen() override { return inner_.MenuOptionsOpen(); }
-    bool MenuCreditsOpen() override { return inner_.MenuCreditsOpen(); }
-    bool MenuDialogOpen() override { return inner_.MenuDialogOpen(); }
-    void BuildOptionValueTexts() override { inner_.BuildOptionValueTexts(); }
-    void UpdateOptions(float dt) override { inner_.UpdateOptions(dt); }
-    void DrawOptions(fw::QuadBatch& batch) override { inner_.DrawOptions(batch); }
-    void UpdateLoadingIndicator(float dt) override { inner_.UpdateLoadingIndicator(dt); }
-    void DrawLoadingIndicator(fw::QuadBatch& batch) override { inner_.DrawLoadingIndicator(batch); }
-    void LoadTextPanelAtlas() override { inner_.LoadTextPanelAtlas(); }
-    void OpenTextPanel(std::int32_t kind) override { inner_.OpenTextPanel(kind); }
-    bool IsTextPanelAtEnd() override { return inner_.IsTextPanelAtEnd(); }
-    void UpdateTextPanel(bool platformActive, float dt) override { inner_.UpdateTextPanel(platformActive, dt); }
-    void DrawTextPanel(fw::QuadBatch& batch) override { inner_.DrawTextPanel(batch); }
-    void EnterPanelScreen() override { inner_.EnterPanelScreen(); }
-    void UpdatePanelScreen(bool platformActive, float dt) override { inner_.UpdatePanelScreen(platformActive, dt); }
-    void DrawPanelScreen(fw::QuadBatch& batch) override { inner_.DrawPanelScreen(batch); }
-    void SetPanelScreenTint(fw::PackedColor tint) override { inner_.SetPanelScreenTint(tint); }
-    void RefreshDialogueLayout() override { inner_.RefreshDialogueLayout(); }
-
-private:
-    MenusSeam& inner_;
-    bool coverStarted_ = false;
-};
 
 // Keys of the default bindings.
 constexpr std::int32_t ConfirmKey = 13;
@@ -83,8 +37,7 @@ void HoldKeys(std::vector<std::int32_t> keys) {
     fw::KeyboardInput::SetKeys(std::make_shared<const std::vector<std::int32_t>>(std::move(keys)));
 }
 
-// The product's game object with its own neighbours (only the placeholder title stands in), on the
-// headless platform and the generated sample bundle, driven display refresh by display refresh and by
+// The product's game object with its own neighbours, on the headless platform and the generated sample bundle, driven display refresh by display refresh and by
 // the keyboard through its real device.
 class BootToPlay : public testsupport::GameRootFixture {
 protected:
@@ -92,16 +45,10 @@ protected:
         platform::UIBundle::SetResourcePath(STONEWAKE_BUNDLE_DIR);
         FmodKitApi::SetLibraryPath(STONEWAKE_AUDIOKIT_LIBRARY);
     }
-    GameSeams MakeSeams() override {
-        GameSeams seams = ProductionSeams();
-        title_ = std::make_unique<StartingTitle>(*seams.menus);
-        seams.menus = title_.get();
-        return seams;
-    }
+    GameSeams MakeSeams() override { return ProductionSeams(); }
     void TearDown() override {
         fw::KeyboardInput::SetKeys(nullptr);
         GameRootFixture::TearDown();
-        title_.reset();
     }
 
     // Display refreshes (each runs the host's tick and the main-thread work queued by the worker)
@@ -192,21 +139,36 @@ protected:
         ASSERT_TRUE(Play([] { return !Floor::Instance().IsReady(); }, 2000)) << "no next floor was started";
     }
 
-    std::unique_ptr<StartingTitle> title_;
+    // One press and release of a key, each held for a few refreshes.
+    void Press(std::int32_t key) {
+        HoldKeys({key});
+        Play([] { return false; }, 6);
+        HoldKeys({});
+        Play([] { return false; }, 6);
+    }
 };
 
 TEST_F(BootToPlay, ARunGoesFromTheTitleThroughTheGuidedTheGeneratedAndTheBaseLevel) {
     ScreenTransition& transition = ScreenTransition::Instance();
     ASSERT_TRUE(Play([&] { return root->Phase() == 4 && transition.IsClear(); }, 20000))
         << "the title never came up (phase " << root->Phase() << ")";
-    // The first key press at the title makes the keyboard the active device.
+    // The first key press on the title card makes the keyboard the active device, loads the profile,
+    // the bindings and the settings, and leads to the main list.
+    MenuScreen& title = MenuScreen::Instance();
+    EXPECT_EQ(title.State, MenuScreen::StateTitleCard);
     HoldKeys({ConfirmKey});
     ASSERT_TRUE(Play([] { return InputBindings::Instance().GetActiveDevice() != nullptr; }, 600));
     HoldKeys({});
-    Play([] { return false; }, 2);
+    ASSERT_TRUE(Play([&] { return title.State == MenuScreen::StateMainList && transition.IsClear(); }, 600))
+        << "the title card was never passed";
 
-    // A fresh profile starts with the guided introduction.
-    title_->start = true;
+    // "Play" on a fresh profile goes through the intro story (which ends at once) to the guided level.
+    // A pointer seen by the first draw leaves no entry highlighted; a confirm then highlights play.
+    for (int press = 0; press < 2 && title.PendingState != MenuScreen::StateStory; ++press) {
+        Press(ConfirmKey);
+    }
+    ASSERT_EQ(title.PendingState, MenuScreen::StateStory) << "play did not lead to the intro story";
+    ASSERT_TRUE(Play([&] { return title.State == MenuScreen::StateStory; }, 600)) << "the story never came up";
     ASSERT_TRUE(Play([&] { return root->Phase() == 5; }, 600)) << "no run started from the title";
     // The guided level holds its cover for the guide's introduction, which this test does not play.
     PlayFloor(4, false);
