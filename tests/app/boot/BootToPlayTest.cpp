@@ -17,6 +17,7 @@
 #include "game/floors/RoomDoor.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
+#include "game/menus/MenuSubPanel.h"
 #include "game/services/FmodKitApi.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
@@ -162,14 +163,25 @@ TEST_F(BootToPlay, ARunGoesFromTheTitleThroughTheGuidedTheGeneratedAndTheBaseLev
     ASSERT_TRUE(Play([&] { return title.State == MenuScreen::StateMainList && transition.IsClear(); }, 600))
         << "the title card was never passed";
 
-    // "Play" on a fresh profile goes through the intro story (which ends at once) to the guided level.
+    // "Play" on a fresh profile goes through the intro story, hurried along with confirm, to the
+    // guided level.
     // A pointer seen by the first draw leaves no entry highlighted; a confirm then highlights play.
     for (int press = 0; press < 2 && title.PendingState != MenuScreen::StateStory; ++press) {
         Press(ConfirmKey);
     }
     ASSERT_EQ(title.PendingState, MenuScreen::StateStory) << "play did not lead to the intro story";
     ASSERT_TRUE(Play([&] { return title.State == MenuScreen::StateStory; }, 600)) << "the story never came up";
-    ASSERT_TRUE(Play([&] { return root->Phase() == 5; }, 600)) << "no run started from the title";
+    int refresh = 0;
+    ASSERT_TRUE(Play(
+        [&] {
+            ++refresh;
+            HoldKeys(refresh % 12 < 6 ? std::vector<std::int32_t>{ConfirmKey} : std::vector<std::int32_t>{});
+            return root->Phase() == 5;
+        },
+        6000))
+        << "no run started from the title";
+    HoldKeys({});
+    EXPECT_TRUE(MenuSubPanel::Instance().IsFinished());
     // The guided level holds its cover for the guide's introduction, which this test does not play.
     PlayFloor(4, false);
     if (HasFatalFailure()) {

@@ -14,6 +14,7 @@
 #include "game/core/TextOverlayPanel.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
+#include "game/menus/MenuSubPanel.h"
 #include "game/menus/OptionsScreen.h"
 #include "game/services/AudioSessionObservers.h"
 #include "game/services/InputBindings.h"
@@ -199,6 +200,8 @@ TEST_F(MenuScreenTest, PlayGoesThroughTheStoryUnlessTheTutorialIsFinished) {
 }
 
 TEST_F(MenuScreenTest, TheStoryLoadsBehindTheCoverAndItsEndStartsPlayOnce) {
+    // The story's pictures are not in this test's bundle.
+    menu->SetStoryLoader([] {});
     menu->OnConfirm(false);
     ASSERT_EQ(menu->PendingState, MenuScreen::StateStory);
     RunUntilCovered();
@@ -206,9 +209,14 @@ TEST_F(MenuScreenTest, TheStoryLoadsBehindTheCoverAndItsEndStartsPlayOnce) {
     EXPECT_EQ(menu->State, MenuScreen::StateStory);
     menu->WaitForStoryLoad([] {});
     ScreenTransition& transition = ScreenTransition::Instance();
-    for (int i = 0; i < 200 && !menu->StartRequested; ++i) {
+    // The player hurries every picture along.
+    for (int i = 0; i < 3000 && !menu->StartRequested; ++i) {
+        if (i % 5 == 0) {
+            menu->OnConfirm(false);
+        }
         Run();
     }
+    EXPECT_TRUE(MenuSubPanel::Instance().IsFinished());
     EXPECT_TRUE(menu->StartRequested);
     EXPECT_FALSE(transition.IsLoadingOverlayShown());
     RunUntilCovered();
