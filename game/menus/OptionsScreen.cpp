@@ -127,17 +127,7 @@ OptionsScreen& OptionsScreen::Instance() {
     return instance;
 }
 
-OptionsScreen::OptionsScreen()
-    : VolumeSegmentRects{fw::IntRect(1051, 156, 4, 7), fw::IntRect(1056, 156, 4, 7)},
-      TabGlyphRects{{{fw::IntRect(1113, 161, 21, 9), fw::IntRect(1135, 161, 21, 9)},
-                     {fw::IntRect(1071, 161, 20, 9), fw::IntRect(1092, 161, 20, 9)},
-                     {fw::IntRect(1157, 161, 20, 9), fw::IntRect(1178, 161, 20, 9)},
-                     {fw::IntRect(1196, 147, 17, 11), fw::IntRect::Empty}}},
-      SideBadgeRect(1024, 146, 19, 19),
-      AccentColor(fw::PackedColor::FromRgbaBytes(201, 48, 56, 255)),
-      TextColor(fw::PackedColor::FromRgbaBytes(255, 173, 59, 255)),
-      SelectedTextColor(fw::PackedColor::FromRgbaBytes(31, 24, 51, 255)),
-      ConflictColor(fw::PackedColor::FromRgbaBytes(201, 48, 56, 255)) {
+OptionsScreen::OptionsScreen() {
     BuildValueTexts();
 }
 

@@ -127,14 +127,26 @@ public:
     std::int32_t RowFlashFrame = 0;
     fw::IntPoint2 PointerLastSeen = fw::IntPoint2::Zero;
 
+    // The pieces of the sheet the screen's resources start from: volume segments (filled, empty),
+    // tab-switch glyphs per glyph row (next, previous; row 3 for the keyboard has no previous glyph)
+    // and the side badge.
+    static constexpr std::array<fw::IntRect, 2> SegmentPieces = {fw::IntRect(1051, 156, 4, 7),
+                                                                 fw::IntRect(1056, 156, 4, 7)};
+    static constexpr std::array<std::array<fw::IntRect, 2>, 4> TabGlyphPieces = {
+        {{fw::IntRect(1113, 161, 21, 9), fw::IntRect(1135, 161, 21, 9)},
+         {fw::IntRect(1071, 161, 20, 9), fw::IntRect(1092, 161, 20, 9)},
+         {fw::IntRect(1157, 161, 20, 9), fw::IntRect(1178, 161, 20, 9)},
+         {fw::IntRect(1196, 147, 17, 11), fw::IntRect(0, 0, 0, 0)}}};
+    static constexpr fw::IntRect SideBadgePiece{1024, 146, 19, 19};
+
     // Drawing resources.
-    std::array<fw::IntRect, 2> VolumeSegmentRects;
-    std::array<std::array<fw::IntRect, 2>, 4> TabGlyphRects;
-    fw::IntRect SideBadgeRect;
-    fw::PackedColor AccentColor;
-    fw::PackedColor TextColor;
-    fw::PackedColor SelectedTextColor;
-    fw::PackedColor ConflictColor;
+    std::array<fw::IntRect, 2> VolumeSegmentRects = SegmentPieces;
+    std::array<std::array<fw::IntRect, 2>, 4> TabGlyphRects = TabGlyphPieces;
+    fw::IntRect SideBadgeRect = SideBadgePiece;
+    fw::PackedColor AccentColor = fw::PackedColor::FromRgbaBytes(201, 48, 56, 255);
+    fw::PackedColor TextColor = fw::PackedColor::FromRgbaBytes(255, 173, 59, 255);
+    fw::PackedColor SelectedTextColor = fw::PackedColor::FromRgbaBytes(31, 24, 51, 255);
+    fw::PackedColor ConflictColor = fw::PackedColor::FromRgbaBytes(201, 48, 56, 255);
 
 private:
     // The panel's measures for the input in use (Layout), worked out once per draw.

@@ -18,8 +18,9 @@ namespace {
 using fw::IntRect;
 using testsupport::QueuedQuad;
 
-// The interface fixture's device, sheets and font (10-unit lines, letters 4 units wide), language 0
-// with the options' labels, and a fresh options screen whose sounds are dropped.
+// The interface fixture's device, sheets and font (10-unit lines, letters 4 units wide), language 0,
+// and a fresh options screen whose sounds are dropped. The text tables keep the first language 0 any
+// test of the program read, so these tests check where texts go, never what they say.
 class OptionsScreenDrawTest : public InterfaceDrawTest {
 protected:
     void SetUp() override {
@@ -67,10 +68,11 @@ TEST_F(OptionsScreenDrawTest, ThePanelTakesTheLayoutOfTheInputInUse) {
         bool pad;
         IntRect left;
         IntRect right;
-        std::string tabs;
+        float tabBarX;
+        std::size_t separators;
     };
-    for (const Case& c : {Case{false, IntRect(38, 56, 48, 170), IntRect(395, 56, 47, 170), "Game|Sound|Help"},
-                          Case{true, IntRect(88, 64, 48, 138), IntRect(345, 64, 47, 138), "Game|Sound|Keys|Help"}}) {
+    for (const Case& c : {Case{false, IntRect(38, 56, 48, 170), IntRect(395, 56, 47, 170), 40.0f, 2},
+                          Case{true, IntRect(88, 64, 48, 138), IntRect(345, 64, 47, 138), 90.0f, 3}}) {
         if (c.pad) {
             UsePad();
         } else {
@@ -86,7 +88,11 @@ TEST_F(OptionsScreenDrawTest, ThePanelTakesTheLayoutOfTheInputInUse) {
         const std::vector<QueuedQuad> rights = WithSource(quads, rightFrame);
         ASSERT_EQ(rights.size(), 1u);
         EXPECT_EQ(rights[0].Destination(), c.right);
-        EXPECT_EQ(DrawnText().rfind(c.tabs, 0), 0u) << "the tab bar leads the text: " << DrawnText();
+        // The tab bar leads the text: three headers without a pad, four with one.
+        ASSERT_FALSE(Glyphs().empty());
+        EXPECT_EQ(Glyphs()[0].x, c.tabBarX);
+        const std::string text = DrawnText();
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')), c.separators);
         // The pad's tab glyphs flank the headers only with a pad.
         const std::vector<QueuedQuad> glyphs = WithSource(quads, options.TabGlyphRects[1][1]);
         EXPECT_EQ(glyphs.size(), c.pad ? 1u : 0u);
@@ -101,10 +107,16 @@ TEST_F(OptionsScreenDrawTest, VolumesShowTenSegmentsAndTheSlideFrameShowsNoRows)
     ASSERT_EQ(options.Tab, 3);
     PointAt(5, 5);
     // Right after the tab change: frame, headers and prompts, no rows, and the pointer is not taken.
+    const FrameStrip& bar = SpriteAtlasCatalog::Instance().GetPromptJoinGlyphs();
+    const auto selectionBars = [&](const std::vector<QueuedQuad>& drawn) {
+        const std::vector<QueuedQuad> middles = WithSource(drawn, bar[1]);
+        return std::count_if(middles.begin(), middles.end(),
+                             [](const QueuedQuad& q) { return q.Destination().Width == 400 - 20; });
+    };
     std::vector<QueuedQuad> quads = Draw();
     EXPECT_TRUE(WithSource(quads, options.VolumeSegmentRects[0]).empty());
-    EXPECT_EQ(DrawnText().find("Music"), std::string::npos);
-    EXPECT_NE(DrawnText().find("Back"), std::string::npos);
+    EXPECT_EQ(selectionBars(quads), 0);
+    EXPECT_FALSE(WithSource(quads, bar[2]).empty()) << "the back prompt is drawn";
     EXPECT_EQ(options.PointerLastSeen, fw::IntPoint2::Zero);
 
     options.SlideOffset = 2;
@@ -120,7 +132,7 @@ TEST_F(OptionsScreenDrawTest, VolumesShowTenSegmentsAndTheSlideFrameShowsNoRows)
     for (const QueuedQuad& q : filled) {
         EXPECT_EQ(q.Colour, options.TextColor);
     }
-    EXPECT_NE(DrawnText().find("Music"), std::string::npos);
+    EXPECT_EQ(selectionBars(quads), 1);
     EXPECT_EQ(options.PointerLastSeen, fw::IntPoint2(5, 5));
 }
 
