@@ -28,6 +28,7 @@
 
 #include "bench/CountedAllocations.h"
 #include "bench/PairedRatio.h"
+#include "bench/RawQuadDraw.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/OffscreenTarget2D.h"
@@ -113,13 +114,7 @@ void DrawFrame(fw::QuadBatch& batch, const BenchFloor& floor) {
     ui.DrawBossBanner(batch, 72.0f, 15.0f, 0, BannerTime, false, 0.5f, false);
 }
 
-void ReadBack(const fw::QuadBatch& batch, std::vector<fw::QuadBatchItem>& into) {
-    const fw::QuadBatcher& batcher = batch.GetBatcher();
-    into.clear();
-    for (std::int32_t i = 0; i < batcher.Count(); ++i) {
-        into.push_back(batcher.GetQueued(i));
-    }
-}
+void ReadBack(const fw::QuadBatch& batch, std::vector<fw::QuadBatchItem>& into) { benchsupport::ReadQueued(batch, into); }
 
 void ReportPerFrame(benchmark::State& state, std::int64_t quads, std::int64_t glyphs, std::int64_t allocated) {
     const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
@@ -169,49 +164,7 @@ void BM_HudFrame(benchmark::State& state, fw::QuadBatch* batch) {
     ReportPerFrame(state, quads, glyphs, allocated);
 }
 
-// The anchor: one frame's queued vertices in queued order, drawn per run of equal textures.
-struct RawDraw {
-    struct Run {
-        GLuint texture;
-        std::size_t first;
-        std::int32_t quads;
-    };
-    std::vector<fw::PosColorUvVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    std::vector<Run> runs;
-
-    explicit RawDraw(const std::vector<fw::QuadBatchItem>& items) {
-        for (const fw::QuadBatchItem& item : items) {
-            const auto name = static_cast<GLuint>(item.Texture != nullptr ? item.Texture->GetGlTextureName() : 0);
-            if (runs.empty() || runs.back().texture != name || runs.back().quads == fw::QuadBatcher::MaxQuadsPerDraw) {
-                runs.push_back(Run{name, vertices.size(), 0});
-            }
-            ++runs.back().quads;
-            vertices.insert(vertices.end(), {item.TopLeft, item.TopRight, item.BottomLeft, item.BottomRight});
-        }
-        for (std::int32_t q = 0; q < fw::QuadBatcher::MaxQuadsPerDraw; ++q) {
-            const auto v = static_cast<std::uint16_t>(q * 4);
-            for (const std::uint16_t k : {0, 1, 2, 1, 3, 2}) {
-                indices.push_back(static_cast<std::uint16_t>(v + k));
-            }
-        }
-    }
-
-    // Program and states are the batch's, left by its flush before.
-    void Frame() const {
-        using fw::GlEntryPoints;
-        GlEntryPoints::glActiveTexture(GL_TEXTURE0);
-        for (const Run& run : runs) {
-            GlEntryPoints::glBindTexture(GL_TEXTURE_2D, run.texture);
-            const auto* base = reinterpret_cast<const std::uint8_t*>(vertices.data() + run.first);
-            GlEntryPoints::glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, base);
-            GlEntryPoints::glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24, base + 12);
-            GlEntryPoints::glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 24, base + 16);
-            GlEntryPoints::glDrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_SHORT, indices.data());
-        }
-        GlEntryPoints::glFinish();
-    }
-};
+using RawDraw = benchsupport::RawQuadDraw;
 
 // One queued quad queued again through the batch's public draw: its source from its texture
 // coordinates, its place and scale from its corners, its mirroring from the coordinates' order.
