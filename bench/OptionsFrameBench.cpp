@@ -21,9 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include "bench/CountedAllocations.h"
-#include "bench/PairedRatio.h"
-#include "bench/RawQuadDraw.h"
+#include "bench/FrameBenchLoops.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/OffscreenTarget2D.h"
@@ -37,8 +35,6 @@
 #include "game/menus/OptionsScreen.h"
 #include "game/services/InputBindings.h"
 #include "tests/support/game/FakeInputDevice.h"
-
-using benchsupport::allocations;
 
 namespace {
 
@@ -64,90 +60,29 @@ void SetUpScreen(game::OptionsScreen& options) {
     options.PreviousOptionId = 20;
 }
 
-void ReportPerFrame(benchmark::State& state, std::int64_t quads, std::int64_t glyphs, std::int64_t allocated) {
-    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["quads"] = static_cast<double>(quads) / frames;
-    state.counters["glyphs"] = static_cast<double>(glyphs) / frames;
-    state.counters["allocs"] = static_cast<double>(allocated) / frames;
-    state.counters["allocs_goal"] = 0.0;
-}
-
 void BM_OptionsFrame(benchmark::State& state, fw::QuadBatch* batch) {
     game::OptionsScreen options;
     SetUpScreen(options);
-    game::DrawCommandList& list = game::DrawCommandList::Instance();
-    std::vector<fw::QuadBatchItem> queued;
-    queued.reserve(1024);
-    // A frame before the measured ones: first-use costs stay out of them.
-    batch->Begin();
-    options.Draw(*batch);
-    batch->End();
-    fw::GlEntryPoints::glFinish();
-    double seconds = 0.0;
-    std::int64_t quads = 0;
-    std::int64_t glyphs = 0;
-    std::int64_t allocated = 0;
-    for (auto _ : state) {
-        list.Clear();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);
-        timer.Ours([&] {
-            batch->Begin();
+    benchsupport::QueuedFrames(
+        state, *batch, GoalShareOfBudget, [&](fw::QuadBatch& b) { options.Draw(b); },
+        [&](fw::QuadBatch& b) {
             options.Update(Step);
-            options.Draw(*batch);
-            benchsupport::ReadQueued(*batch, queued);
+            options.Draw(b);
         });
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        seconds += timer.OursSeconds();
-        quads += static_cast<std::int64_t>(queued.size());
-        glyphs += static_cast<std::int64_t>(list.Count());
-        // Drawn out of the measured time, and finished so that it takes nothing from the next frame.
-        batch->End();
-        fw::GlEntryPoints::glFinish();
-    }
-    list.Clear();
-    benchsupport::ReportAgainstFrameBudget(state, seconds, GoalShareOfBudget);
-    ReportPerFrame(state, quads, glyphs, allocated);
 }
 
 void BM_OptionsDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::ClockKind clock) {
     game::OptionsScreen options;
     SetUpScreen(options);
-    game::DrawCommandList& list = game::DrawCommandList::Instance();
     std::vector<fw::QuadBatchItem> queued;
-    list.Clear();
+    game::DrawCommandList::Instance().Clear();
     batch->Begin();
     options.Draw(*batch);
     benchsupport::ReadQueued(*batch, queued);
     batch->End();
     fw::GlEntryPoints::glFinish();
     const benchsupport::RawQuadDraw raw(queued);
-    // Both frames once before the measured ones, for their first-use costs.
-    raw.Frame();
-    fw::RenderDevice::ForgetArrayAttributes();
-    benchsupport::PairedTimer timer(clock);
-    std::int64_t allocated = 0;
-    for (auto _ : state) {
-        list.Clear();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        timer.Ours([&] {
-            batch->Begin();
-            options.Draw(*batch);
-            batch->End();
-            fw::GlEntryPoints::glFinish();
-        });
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        timer.Anchor([&] { raw.Frame(); });
-        // The pointers above went to GL behind the device's back: the batch sends its own again.
-        fw::RenderDevice::ForgetArrayAttributes();
-    }
-    list.Clear();
-    timer.Report(state, benchsupport::GoalKind::TimeAtMost, GoalOfRaw);
-    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["quads"] = static_cast<double>(raw.vertices.size() / 4);
-    state.counters["draws_raw"] = static_cast<double>(raw.runs.size());
-    state.counters["allocs"] = static_cast<double>(allocated) / frames;
-    state.counters["allocs_goal"] = 0.0;
+    benchsupport::AgainstRaw(state, *batch, raw, clock, GoalOfRaw, [&](fw::QuadBatch& b) { options.Draw(b); });
 }
 
 }  // namespace
