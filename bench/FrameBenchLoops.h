@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <initializer_list>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -11,11 +13,18 @@
 #include "bench/RawQuadDraw.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/gl/GlEntryPoints.h"
+#include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/RenderDevice.h"
+#include "game/core/ContentNames.h"
 #include "game/core/DrawCommandList.h"
+#include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextTables.h"
 
 namespace benchsupport {
+
+// The atlas set of the interface sheets.
+inline constexpr std::int32_t InterfaceSet = 3;
 
 // The two measurements of the interface frame benchmarks.
 //
@@ -98,6 +107,29 @@ void AgainstRaw(benchmark::State& state, fw::QuadBatch& batch, const RawQuadDraw
     state.counters["draws_raw"] = static_cast<double>(raw.runs.size());
     state.counters["allocs"] = static_cast<double>(allocated) / frames;
     state.counters["allocs_goal"] = 0.0;
+}
+
+// The sample bundle's interface content (the fonts, the given sheets of set 3, language 0), then body
+// (batch) with a 1024-quad batch and a bound 480x270 sprite layer, as the game draws its interface;
+// the back buffer bound and the content unloaded afterwards.
+template <typename Body>
+void OnInterfaceLayer(const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services,
+                      std::initializer_list<std::int32_t> sheets, Body&& body) {
+    game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
+    catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
+    catalog.LoadFonts();
+    for (const std::int32_t sheet : sheets) {
+        catalog.EnsureTexture(sheet, InterfaceSet);
+    }
+    game::TextTables::Instance().LoadLanguage(0);
+    {
+        auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
+        device->BindTarget(layer);
+        fw::QuadBatch batch(device, 1024);
+        body(batch);
+        device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
+    }
+    catalog.UnloadContent(true);
 }
 
 }  // namespace benchsupport

@@ -227,18 +227,7 @@ void BM_HudDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, BatchSid
 
 int main(int argc, char** argv) {
     const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
-        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-        catalog.LoadFonts();
-        for (const std::int32_t sheet : {0, 2, 3}) {
-            catalog.EnsureTexture(sheet, game::UiManager::InterfaceSet);
-        }
-        game::TextTables::Instance().LoadLanguage(0);
-        {
-            // The HUD draws into the 480x270 sprite layer, as in the game.
-            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-            device->BindTarget(layer);
-            fw::QuadBatch batch(device, 1024);
+        benchsupport::OnInterfaceLayer(device, services, {0, 2, 3}, [](fw::QuadBatch& batch) {
             using benchsupport::ClockKind;
             benchmark::RegisterBenchmark("HudFrame/queued-thread-cpu", BM_HudFrame, &batch)
                 ->Unit(benchmark::kMicrosecond);
@@ -252,10 +241,8 @@ int main(int argc, char** argv) {
             }
             benchsupport::GoalReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        }
+        });
         game::InputBindings::Instance().SetActiveDevice(nullptr);
-        catalog.UnloadContent(true);
     };
     return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }

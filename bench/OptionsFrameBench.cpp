@@ -89,18 +89,7 @@ void BM_OptionsDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benc
 
 int main(int argc, char** argv) {
     const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
-        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-        catalog.LoadFonts();
-        for (const std::int32_t sheet : {0, game::OptionsScreen::SheetIndex}) {
-            catalog.EnsureTexture(sheet, game::OptionsScreen::SheetSet);
-        }
-        game::TextTables::Instance().LoadLanguage(0);
-        {
-            // The options draw into the 480x270 sprite layer, as in the game.
-            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-            device->BindTarget(layer);
-            fw::QuadBatch batch(device, 1024);
+        benchsupport::OnInterfaceLayer(device, services, {game::OptionsScreen::SheetIndex}, [](fw::QuadBatch& batch) {
             using benchsupport::ClockKind;
             benchmark::RegisterBenchmark("OptionsFrame/queued-thread-cpu", BM_OptionsFrame, &batch)
                 ->Unit(benchmark::kMicrosecond);
@@ -112,10 +101,8 @@ int main(int argc, char** argv) {
             }
             benchsupport::GoalReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        }
+        });
         game::InputBindings::Instance().SetActiveDevice(nullptr);
-        catalog.UnloadContent(true);
     };
     return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }
