@@ -26,9 +26,7 @@
 #include <tuple>
 #include <vector>
 
-#include "bench/CountedAllocations.h"
-#include "bench/PairedRatio.h"
-#include "bench/RawQuadDraw.h"
+#include "bench/FrameBenchLoops.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/gl/GlEntryPoints.h"
 #include "framework/graphics/OffscreenTarget2D.h"
@@ -48,8 +46,6 @@
 #include "game/services/CellGrid.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
-
-using benchsupport::allocations;
 
 namespace {
 
@@ -114,53 +110,21 @@ void DrawFrame(fw::QuadBatch& batch, const BenchFloor& floor) {
     ui.DrawBossBanner(batch, 72.0f, 15.0f, 0, BannerTime, false, 0.5f, false);
 }
 
-void ReportPerFrame(benchmark::State& state, std::int64_t quads, std::int64_t glyphs, std::int64_t allocated) {
-    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["quads"] = static_cast<double>(quads) / frames;
-    state.counters["glyphs"] = static_cast<double>(glyphs) / frames;
-    state.counters["allocs"] = static_cast<double>(allocated) / frames;
-    state.counters["allocs_goal"] = 0.0;
-}
+void ReadBack(const fw::QuadBatch& batch, std::vector<fw::QuadBatchItem>& into) { benchsupport::ReadQueued(batch, into); }
 
 void BM_HudFrame(benchmark::State& state, fw::QuadBatch* batch) {
     const BenchFloor floor;
     SetUpProfile();
     game::UiManager& ui = game::UiManager::Instance();
-    game::DrawCommandList& list = game::DrawCommandList::Instance();
-    std::vector<fw::QuadBatchItem> queued;
-    queued.reserve(4096);
-    // A frame before the measured ones: first-use costs (the GL program's build, the batch's
-    // buffers) stay out of them.
-    batch->Begin();
-    DrawFrame(*batch, floor);
-    batch->End();
-    fw::GlEntryPoints::glFinish();
-    double seconds = 0.0;
-    std::int64_t quads = 0;
-    std::int64_t glyphs = 0;
-    std::int64_t allocated = 0;
-    for (auto _ : state) {
-        list.Clear();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);
-        timer.Ours([&] {
-            batch->Begin();
+    benchsupport::QueuedFrames(
+        state, *batch, GoalShareOfBudget, [&](fw::QuadBatch& b) { DrawFrame(b, floor); },
+        [&](fw::QuadBatch& b) {
             ui.UpdateHud(Step);
-            DrawFrame(*batch, floor);
-            benchsupport::ReadBackQueued(*batch, queued);
+            DrawFrame(b, floor);
         });
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        seconds += timer.OursSeconds();
-        quads += static_cast<std::int64_t>(queued.size());
-        glyphs += static_cast<std::int64_t>(list.Count());
-        // Drawn out of the measured time, and finished so that it takes nothing from the next frame.
-        batch->End();
-        fw::GlEntryPoints::glFinish();
-    }
-    list.Clear();
-    benchsupport::ReportAgainstFrameBudget(state, seconds, GoalShareOfBudget);
-    ReportPerFrame(state, quads, glyphs, allocated);
 }
+
+using RawDraw = benchsupport::RawQuadDraw;
 
 // One queued quad queued again through the batch's public draw: its source from its texture
 // coordinates, its place and scale from its corners, its mirroring from the coordinates' order.
@@ -217,10 +181,10 @@ void BM_HudDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, BatchSid
     list.Clear();
     batch->Begin();
     DrawFrame(*batch, floor);
-    benchsupport::ReadBackQueued(*batch, queued);
+    ReadBack(*batch, queued);
     batch->End();
     fw::GlEntryPoints::glFinish();
-    const benchsupport::RawQuadDraw raw(queued);
+    const RawDraw raw(queued);
     const std::vector<ReplayQuad> replay = ReplayOf(queued);
     // The replayed vertices against the frame's own: how many quads came out different.
     std::int32_t different = static_cast<std::int32_t>(queued.size() - replay.size());
@@ -231,7 +195,7 @@ void BM_HudDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, BatchSid
                                   q.flip, 0.0f);
         }
         std::vector<fw::QuadBatchItem> again;
-        benchsupport::ReadBackQueued(*batch, again);
+        ReadBack(*batch, again);
         batch->End();
         const auto near = [](const fw::PosColorUvVertex& a, const fw::PosColorUvVertex& b) {
             return std::abs(a.Position.X - b.Position.X) < 0.01f && std::abs(a.Position.Y - b.Position.Y) < 0.01f &&
@@ -246,58 +210,24 @@ void BM_HudDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, BatchSid
         }
     }
     fw::GlEntryPoints::glFinish();
-    // Both frames once before the measured ones, for their first-use costs.
-    raw.Frame();
-    fw::RenderDevice::ForgetArrayAttributes();
-    benchsupport::PairedTimer timer(clock);
-    std::int64_t allocated = 0;
-    for (auto _ : state) {
-        list.Clear();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        timer.Ours([&] {
-            batch->Begin();
-            if (side == BatchSide::HudDraw) {
-                DrawFrame(*batch, floor);
-            } else {
-                for (const ReplayQuad& q : replay) {
-                    batch->DrawAtPosition(q.texture, q.position, q.source, q.colour, 0.0f, fw::Vec2f(0.0f, 0.0f),
-                                          q.scale, q.flip, 0.0f);
-                }
+    benchsupport::AgainstRaw(state, *batch, raw, clock, GoalOfRaw, [&](fw::QuadBatch& b) {
+        if (side == BatchSide::HudDraw) {
+            DrawFrame(b, floor);
+        } else {
+            for (const ReplayQuad& q : replay) {
+                b.DrawAtPosition(q.texture, q.position, q.source, q.colour, 0.0f, fw::Vec2f(0.0f, 0.0f), q.scale,
+                                 q.flip, 0.0f);
             }
-            batch->End();
-            fw::GlEntryPoints::glFinish();
-        });
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        timer.Anchor([&] { raw.Frame(); });
-        // The pointers above went to GL behind the device's back: the batch sends its own again.
-        fw::RenderDevice::ForgetArrayAttributes();
-    }
-    list.Clear();
-    timer.Report(state, benchsupport::GoalKind::TimeAtMost, GoalOfRaw);
-    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["quads"] = static_cast<double>(raw.vertices.size() / 4);
-    state.counters["draws_raw"] = static_cast<double>(raw.runs.size());
+        }
+    });
     state.counters["replay_differs"] = static_cast<double>(different);
-    state.counters["allocs"] = static_cast<double>(allocated) / frames;
-    state.counters["allocs_goal"] = 0.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
-        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-        catalog.LoadFonts();
-        for (const std::int32_t sheet : {0, 2, 3}) {
-            catalog.EnsureTexture(sheet, game::UiManager::InterfaceSet);
-        }
-        game::TextTables::Instance().LoadLanguage(0);
-        {
-            // The HUD draws into the 480x270 sprite layer, as in the game.
-            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-            device->BindTarget(layer);
-            fw::QuadBatch batch(device, 1024);
+        benchsupport::OnInterfaceLayer(device, services, {0, 2, 3}, [](fw::QuadBatch& batch) {
             using benchsupport::ClockKind;
             benchmark::RegisterBenchmark("HudFrame/queued-thread-cpu", BM_HudFrame, &batch)
                 ->Unit(benchmark::kMicrosecond);
@@ -311,10 +241,8 @@ int main(int argc, char** argv) {
             }
             benchsupport::GoalReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        }
+        });
         game::InputBindings::Instance().SetActiveDevice(nullptr);
-        catalog.UnloadContent(true);
     };
     return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl32.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,8 @@
 
 namespace benchsupport {
 
-// The quads a begun batch has queued, read before its End.
-inline void ReadBackQueued(const fw::QuadBatch& batch, std::vector<fw::QuadBatchItem>& into) {
+// The quads a begun batch holds, read before its End.
+inline void ReadQueued(const fw::QuadBatch& batch, std::vector<fw::QuadBatchItem>& into) {
     const fw::QuadBatcher& batcher = batch.GetBatcher();
     into.clear();
     for (std::int32_t i = 0; i < batcher.Count(); ++i) {
@@ -24,7 +25,8 @@ inline void ReadBackQueued(const fw::QuadBatch& batch, std::vector<fw::QuadBatch
 }
 
 // The anchor of the frame benchmarks: one frame's queued vertices in queued order, drawn per run of
-// equal textures from client arrays, one glDrawElements per run, ending in glFinish.
+// equal textures (one glDrawElements each, from client arrays), through the program and states the
+// batch's flush before left bound, and finished.
 struct RawQuadDraw {
     struct Run {
         GLuint texture;
@@ -52,7 +54,6 @@ struct RawQuadDraw {
         }
     }
 
-    // Program and states are the batch's, left by its flush before.
     void Frame() const {
         using fw::GlEntryPoints;
         GlEntryPoints::glActiveTexture(GL_TEXTURE0);

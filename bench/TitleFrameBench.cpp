@@ -77,7 +77,7 @@ void BM_TitleFrame(benchmark::State& state, fw::QuadBatch* batch) {
             batch->Begin();
             menu.Update(false, Step);
             menu.Draw(*batch);
-            benchsupport::ReadBackQueued(*batch, queued);
+            benchsupport::ReadQueued(*batch, queued);
         });
         allocated += allocations.load(std::memory_order_relaxed) - before;
         seconds += timer.OursSeconds();
@@ -100,7 +100,7 @@ void BM_TitleDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchs
     std::vector<fw::QuadBatchItem> queued;
     batch->Begin();
     menu.Draw(*batch);
-    benchsupport::ReadBackQueued(*batch, queued);
+    benchsupport::ReadQueued(*batch, queued);
     batch->End();
     fw::GlEntryPoints::glFinish();
     const benchsupport::RawQuadDraw raw(queued);

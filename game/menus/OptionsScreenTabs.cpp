@@ -1,3 +1,4 @@
+// The options screen's tabs: the view on opening and the tab changes with their slide.
 #include "game/menus/OptionsScreen.h"
 
 #include <array>
@@ -50,9 +51,39 @@ void OptionsScreen::SwitchTab(std::int32_t step) {
     Tab = tab;
     ScrollOffset = 0;
     OptionId = FirstOptionOfTab[static_cast<std::size_t>(tab - 1)];
-    SlideOffset = step * TabSlide;
-    SlideTimer = 0.0f;
+    if (step < 0) {
+        SlideLeft();
+    } else {
+        SlideRight();
+    }
     NoteFlashTimer = TabNoteFlashSeconds;
+}
+
+// A header picked with the pointer: the panel slides towards the side the tab lies on.
+void OptionsScreen::ChangeTabTo(std::int32_t tab) {
+    if (tab == Tab || tab < 1 || tab > TabCount) {
+        return;
+    }
+    const bool left = tab < Tab;
+    Tab = tab;
+    ScrollOffset = 0;
+    OptionId = FirstOptionOfTab[static_cast<std::size_t>(tab - 1)];
+    if (left) {
+        SlideLeft();
+    } else {
+        SlideRight();
+    }
+    NoteFlashTimer = TabNoteFlashSeconds;
+}
+
+void OptionsScreen::SlideLeft() {
+    SlideOffset = -TabSlide;
+    SlideTimer = 0.0f;
+}
+
+void OptionsScreen::SlideRight() {
+    SlideOffset = TabSlide;
+    SlideTimer = 0.0f;
 }
 
 }  // namespace game

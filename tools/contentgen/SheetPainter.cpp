@@ -8,6 +8,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "tools/contentgen/DialogueSheetTables.h"
+#include "tools/contentgen/OptionsSheetTables.h"
 #include "tools/contentgen/InterfaceSheetTables.h"
 #include "tools/contentgen/SampleFeaturedActors.h"
 #include "tools/contentgen/SampleRegularActors.h"
@@ -251,6 +252,8 @@ std::vector<Table> SheetPainter::TablesFor(std::int32_t set, std::int32_t index)
         tables.insert(tables.end(), interfaceTables.begin(), interfaceTables.end());
         const std::vector<Table> title = TitleMenuTables(set, index);
         tables.insert(tables.end(), title.begin(), title.end());
+        const std::vector<Table> options = OptionsSheetTables(set, index);
+        tables.insert(tables.end(), options.begin(), options.end());
         // The regular actors' frames and entry-list frames, outlined where their records cut them.
         std::vector<fw::IntRect> regular = SampleRegularActors::SheetRects(index);
         if (!regular.empty()) {

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "game/floors/Room.h"
+#include "game/menus/GameSettings.h"
+#include "game/services/InputStateValue.h"
 #include "game/services/RandomSource.h"
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/Player.h"
 #include "tests/game/floors/PauseMenuFixture.h"
 #include "tools/harness/TestRoomActor.h"
+#include "tests/support/platform/StandInStore.h"
 
 namespace game::pausetest {
 namespace {
@@ -147,42 +150,60 @@ TEST_F(PauseMenuTest, BackClosesTheMenuAndTheNoticeClosesWithEitherPress) {
 }
 
 TEST_F(PauseMenuTest, WhileTheOptionsRunEveryPressGoesToThem) {
+    testsupport::StandInStore store;
     OptionsScreen& options = OptionsScreen::Instance();
+    GameSettings& settings = GameSettings::Instance();
+    const GameSettings saved = settings;
+    settings.SetScreenShake(1);
     floor.pauseOptionsOpen = true;
     floor.pauseCursor = 1;
+    floor.OnMenuDown();
+    floor.OnMenuDown();
+    EXPECT_EQ(options.OptionId, 4) << "the hidden row 3 is skipped";
     floor.OnMenuUp();
-    floor.OnMenuDown();
-    floor.OnMenuDown();
-    floor.OnMenuLeft();
+    EXPECT_EQ(options.OptionId, 2);
     floor.OnMenuRight();
-    floor.OnMenuAlternate();
-    EXPECT_EQ(options.requests.moveUp, 1);
-    EXPECT_EQ(options.requests.moveDown, 2);
-    EXPECT_EQ(options.requests.decrease, 1);
-    EXPECT_EQ(options.requests.increase, 1);
-    EXPECT_FALSE(options.requests.lastWrap);
-    EXPECT_EQ(options.requests.resetBindings, 1);
+    EXPECT_EQ(settings.ScreenShake(), 2);
+    floor.OnMenuLeft();
+    floor.OnMenuLeft();
+    EXPECT_EQ(settings.ScreenShake(), 0);
     EXPECT_EQ(floor.pauseCursor, 1);
 
-    // Options that do not finish keep running; leaving by accept is silent, leaving by back is not.
-    options.LeaveAnswer = false;
+    // The third button resets the bindings, on the binding tab only.
+    InputBindings& bindings = InputBindings::Instance();
+    bindings.PadBindings[3] = InputStateValue(PadCode::Back);
+    floor.OnMenuAlternate();
+    EXPECT_EQ(bindings.PadBindings[3].GetCode(), PadCode::Back);
+    options.Tab = 4;
+    floor.OnMenuAlternate();
+    EXPECT_EQ(bindings.PadBindings[3].GetCode(), InputBindings::DefaultPadCode(3));
+
+    // A capture keeps the options open whatever is pressed; leaving by back sounds, by the back
+    // prompt it is silent.
+    options.OptionId = 20;
+    floor.OnMenuAccept(false);
+    ASSERT_TRUE(options.IsWaitingForBinding());
+    TakeSounds();
     floor.OnMenuAccept(true);
     floor.OnMenuBack();
     EXPECT_TRUE(floor.pauseOptionsOpen);
-    EXPECT_TRUE(options.requests.lastFromPointer);
     EXPECT_TRUE(TakeSounds().empty());
-    options.LeaveAnswer = true;
-    floor.OnMenuAccept(false);
-    EXPECT_FALSE(floor.pauseOptionsOpen);
-    EXPECT_TRUE(floor.pauseOpen);
-    floor.pauseOptionsOpen = true;
+    options.WaitingForBinding = false;
     floor.OnMenuBack();
     EXPECT_FALSE(floor.pauseOptionsOpen);
     EXPECT_TRUE(floor.pauseOpen);
     EXPECT_EQ(TakeSounds(), Sounds{27});
+    floor.pauseOptionsOpen = true;
+    options.HoveredControl = 5;
+    floor.OnMenuAccept(true);
+    EXPECT_FALSE(floor.pauseOptionsOpen);
+    EXPECT_TRUE(TakeSounds().empty());
 
+    bindings.PadBindings[3] = InputStateValue(PadCode::Back);
     floor.OnMenuAlternate();
-    EXPECT_EQ(options.requests.resetBindings, 1) << "the third button does nothing in the entry list";
+    EXPECT_EQ(bindings.PadBindings[3].GetCode(), PadCode::Back) << "the third button does nothing in the entry list";
+    settings = saved;
+    InputBindings::ResetForTests();
 }
 
 TEST_F(PauseMenuTest, TabsSkipTheHiddenTabAndHoldWhileABindingIsCaptured) {

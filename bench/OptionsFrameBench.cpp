@@ -1,0 +1,137 @@
+// One frame of the options screen on the sample bundle: its update stepped and its draw on the
+// binding tab with a pad in use (the fullest page: tab bar between its glyphs, three prompts and the
+// pad note, three option rows with their value arrows, the separator, seven binding rows with their
+// glyphs and both scroll arrows), over the dim and the panel frame.
+//
+// The first row measures that frame on the calling thread's CPU clock, with the quads queued and
+// read back before the batch's End (no GL flush in the measured time), against the 1/60 s frame
+// budget: ratio = frame time over the budget, goal at most 0.03 (half a millisecond). Beside it
+// every row reports the quads queued and glyphs listed per frame and the heap allocations per frame,
+// whose goal is 0.
+//
+// The other rows draw on GL (llvmpipe here) into a bound 480x270 sprite layer: the options' draw
+// through the sprite batch, ended and finished, against a raw GL ES draw of the vertices one frame
+// queued (one glDrawElements per run of equal textures from client arrays, through the program and
+// state the batch leaves), both ending in glFinish and measured alternately inside one iteration.
+// The goal is a frame within 1.5x the raw draw.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "bench/FrameBenchLoops.h"
+#include "bench/SampleBundleGl.h"
+#include "framework/gl/GlEntryPoints.h"
+#include "framework/graphics/OffscreenTarget2D.h"
+#include "framework/graphics/QuadBatch.h"
+#include "framework/graphics/RenderDevice.h"
+#include "game/core/ContentNames.h"
+#include "game/core/DrawCommandList.h"
+#include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextTables.h"
+#include "game/menus/GameSettings.h"
+#include "game/menus/OptionsScreen.h"
+#include "game/services/InputBindings.h"
+#include "game/services/InputDeviceInterface.h"
+
+namespace {
+
+// Half a millisecond of the 1/60 s budget.
+constexpr double GoalShareOfBudget = 0.03;
+constexpr double GoalOfRaw = 1.5;
+constexpr float Step = 1.0f / 60.0f;
+
+// A pad in use that handles no input: all the options' draw asks of the active device is its kind and
+// a pointer, which a pad has none of.
+class PadInUse final : public game::InputDeviceInterface {
+public:
+    std::int32_t GetActivePadIndex() const override { return 0; }
+    bool IsPadConnected() const override { return true; }
+    bool IsPadAvailable() const override { return true; }
+    bool HasFullPadProfile() const override { return true; }
+    bool IsPointerMode() const override { return false; }
+    std::int32_t GetActiveDeviceKind() const override { return KindPad; }
+    std::optional<fw::IntPoint2> GetPointerPosition() const override { return std::nullopt; }
+    bool HandleMenuInput(bool) override { return false; }
+    bool HandleTextPanelInput(bool) override { return false; }
+    bool DetectPointerMotion(bool) override { return false; }
+    bool HandlePauseMenuInput(bool) override { return false; }
+    bool HandlePanelScreenInput(bool) override { return false; }
+    bool HandlePlayInput(bool, bool, fw::Vec2f, float, std::int32_t) override { return false; }
+    bool TryCaptureKeyOrMouseButton(std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
+    bool TryCapturePadButton(std::int32_t&) override { return false; }
+    void ResyncPreviousState() override {}
+    void UpdateVibration(float) override {}
+    void SuppressBackAction() override {}
+    void SuppressConfirmAction() override {}
+    void SuppressThirdAction() override {}
+    void Vibrate(float, float) override {}
+    void StopVibration() override {}
+    void ApplyBindings() override {}
+};
+
+// The binding tab with a pad in use, the cursor on the first binding, two actions sharing a button
+// (the conflict colour) and the controller note shown.
+void SetUpScreen(game::OptionsScreen& options) {
+    game::InputBindings& bindings = game::InputBindings::Instance();
+    bindings.SetActiveDevice(std::make_unique<PadInUse>());
+    bindings.PadBindings[1] = bindings.PadBindings[0];
+    game::GameSettings::Instance().SetControllerOption(1);
+    options.SetSoundPlayer([](std::int32_t) {});
+    options.ResetView();
+    options.NextTab();
+    options.NextTab();
+    options.SlideOffset = 0;
+    options.OptionId = 20;
+    options.PreviousOptionId = 20;
+}
+
+void BM_OptionsFrame(benchmark::State& state, fw::QuadBatch* batch) {
+    game::OptionsScreen options;
+    SetUpScreen(options);
+    benchsupport::QueuedFrames(
+        state, *batch, GoalShareOfBudget, [&](fw::QuadBatch& b) { options.Draw(b); },
+        [&](fw::QuadBatch& b) {
+            options.Update(Step);
+            options.Draw(b);
+        });
+}
+
+void BM_OptionsDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::ClockKind clock) {
+    game::OptionsScreen options;
+    SetUpScreen(options);
+    std::vector<fw::QuadBatchItem> queued;
+    game::DrawCommandList::Instance().Clear();
+    batch->Begin();
+    options.Draw(*batch);
+    benchsupport::ReadQueued(*batch, queued);
+    batch->End();
+    fw::GlEntryPoints::glFinish();
+    const benchsupport::RawQuadDraw raw(queued);
+    benchsupport::AgainstRaw(state, *batch, raw, clock, GoalOfRaw, [&](fw::QuadBatch& b) { options.Draw(b); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
+        benchsupport::OnInterfaceLayer(device, services, {game::OptionsScreen::SheetIndex}, [](fw::QuadBatch& batch) {
+            using benchsupport::ClockKind;
+            benchmark::RegisterBenchmark("OptionsFrame/queued-thread-cpu", BM_OptionsFrame, &batch)
+                ->Unit(benchmark::kMicrosecond);
+            for (const auto& [name, clock] :
+                 {std::tuple{"OptionsFrame/draw-vs-raw-thread-cpu", ClockKind::ThreadCpu},
+                  std::tuple{"OptionsFrame/draw-vs-raw-wall-clock", ClockKind::Wall}}) {
+                benchmark::RegisterBenchmark(name, BM_OptionsDrawVersusRaw, &batch, clock)
+                    ->Unit(benchmark::kMicrosecond);
+            }
+            benchsupport::GoalReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+        });
+        game::InputBindings::Instance().SetActiveDevice(nullptr);
+    };
+    return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
+}
