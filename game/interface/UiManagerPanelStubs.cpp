@@ -8,8 +8,6 @@ namespace game {
 
 void UiManager::DrawChoicePanel(fw::QuadBatch&, const std::array<std::uint64_t, 4>&, std::int32_t, bool) {}
 
-void UiManager::DrawUpgradePanel(fw::QuadBatch&) {}
-
 void UiManager::DrawModifierBoard(fw::QuadBatch&) {}
 
 void UiManager::DrawEntryList(fw::QuadBatch&) {}
@@ -45,23 +43,9 @@ bool UiManager::IsMessageFirstPromptHovered() const { return PanelStandIn.messag
 
 bool UiManager::IsMessageSecondPromptHovered() const { return PanelStandIn.messageSecondHovered; }
 
-void UiManager::SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress) {
-    PanelStandIn.seededInputs = {up, down, left, right, confirm, pointerPress};
-    ++PanelStandIn.seedCount;
-}
-
 bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
                                     bool pointerClick, float dt) {
     ++PanelStandIn.boardSteps;
-    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
-    return PanelStandIn.stepCloses;
-}
-
-void UiManager::OpenUpgradePanel() { ++PanelStandIn.upgradeOpens; }
-
-bool UiManager::UpdateUpgradePanel(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
-                                   bool pointerClick, float dt) {
-    ++PanelStandIn.upgradeSteps;
     PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
     return PanelStandIn.stepCloses;
 }

@@ -68,6 +68,20 @@ std::vector<Table> HudTables(const game::UiManager& ui) {
     };
 }
 
+// The upgrade tree draws its pieces, the board pieces it shares and its panel-style counter from
+// sheet (3, 3), and frames its previews with a piece of the sheet of the root's preview.
+constexpr std::int32_t UpgradeTreeSheet = 3;
+
+Table UpgradeTreeTable(const game::UiManager& ui) {
+    const game::ModifierBoardGroup& board = ui.Board;
+    const game::UpgradeTreeGroup& upgrades = ui.Upgrades;
+    const game::CurrencyGroup& currency = ui.Currency;
+    return Make("uiUpgradeTreeSheet3", board.ModifierBoardRects, board.ModifierNodeRects, board.ModifierPortraitRects,
+                board.SwitchOnFrames, board.SwitchOffFrames, board.PanelPlatePixelRect, upgrades.UpgradeIconRects,
+                upgrades.UpgradeBadgeRects, currency.AltCurrencyIconRect, currency.AltCurrencySparkleRects,
+                currency.AltSmallDigitRects);
+}
+
 }  // namespace
 
 std::vector<Table> InterfaceSheetTables(std::int32_t set, std::int32_t index) {
@@ -89,6 +103,12 @@ std::vector<Table> InterfaceSheetTables(std::int32_t set, std::int32_t index) {
     }
     if (!previews.rects.empty()) {
         tables.push_back(previews);
+    }
+    if (index == UpgradeTreeSheet) {
+        tables.push_back(UpgradeTreeTable(ui));
+    }
+    if (index == ui.Upgrades.UpgradePreviewTextures[game::UpgradeTreeGroup::RootOption]) {
+        tables.push_back(Make("uiUpgradePreviewFrame", ui.Upgrades.UpgradePreviewFrameRect));
     }
     return tables;
 }
