@@ -10,16 +10,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <tuple>
-#include <vector>
 
 #include "bench/CountedAllocations.h"
 #include "bench/QueuedFrameAnchor.h"
-#include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
-#include "game/core/ContentNames.h"
-#include "game/core/SpriteAtlasCatalog.h"
-#include "game/core/TextTables.h"
 #include "game/floors/Room.h"
 #include "game/interface/UiManager.h"
 #include "game/services/CellGrid.h"
@@ -101,48 +95,13 @@ void BM_HudDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsup
                          benchsupport::ClockKind clock) {
     const BenchFloor floor;
     SetUpProfile();
-    std::vector<std::shared_ptr<fw::Texture2DObject>> sheets;
-    for (const std::int32_t sheet : {0, 2, 3}) {
-        sheets.push_back(game::SpriteAtlasCatalog::Instance().GetTexture(sheet, game::UiManager::InterfaceSet));
-    }
-    benchsupport::RunDrawVersusRaw(
-        state, *batch, [&](fw::QuadBatch& b) { DrawFrame(b, floor); }, sheets, side, clock, GoalOfRaw);
+    benchsupport::RunDrawVersusRaw(state, *batch, [&](fw::QuadBatch& b) { DrawFrame(b, floor); },
+                                   benchsupport::InterfaceSheets({0, 2, 3}), side, clock, GoalOfRaw);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
-        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-        catalog.LoadFonts();
-        for (const std::int32_t sheet : {0, 2, 3}) {
-            catalog.EnsureTexture(sheet, game::UiManager::InterfaceSet);
-        }
-        game::TextTables::Instance().LoadLanguage(0);
-        {
-            // The HUD draws into the 480x270 sprite layer, as in the game.
-            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-            device->BindTarget(layer);
-            fw::QuadBatch batch(device, 1024);
-            using benchsupport::BatchSide;
-            using benchsupport::ClockKind;
-            benchmark::RegisterBenchmark("HudFrame/queued-thread-cpu", BM_HudFrame, &batch)
-                ->Unit(benchmark::kMicrosecond);
-            for (const auto& [name, side, clock] :
-                 {std::tuple{"HudFrame/replay-vs-raw-thread-cpu", BatchSide::Replay, ClockKind::ThreadCpu},
-                  std::tuple{"HudFrame/replay-vs-raw-wall-clock", BatchSide::Replay, ClockKind::Wall},
-                  std::tuple{"HudFrame/hud-draw-vs-raw-thread-cpu", BatchSide::Draw, ClockKind::ThreadCpu},
-                  std::tuple{"HudFrame/hud-draw-vs-raw-wall-clock", BatchSide::Draw, ClockKind::Wall}}) {
-                benchmark::RegisterBenchmark(name, BM_HudDrawVersusRaw, &batch, side, clock)
-                    ->Unit(benchmark::kMicrosecond);
-            }
-            benchsupport::GoalReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        }
-        game::InputBindings::Instance().SetActiveDevice(nullptr);
-        catalog.UnloadContent(true);
-    };
-    return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
+    return benchsupport::RunInterfaceFrameBenchmarks(argc, argv, STONEWAKE_BUNDLE_DIR, {0, 2, 3}, "HudFrame", "hud-draw",
+                                                     BM_HudFrame, BM_HudDrawVersusRaw);
 }

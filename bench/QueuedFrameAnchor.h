@@ -25,11 +25,14 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/PairedRatio.h"
 #include "bench/SampleBundleGl.h"
 #include "framework/gl/GlEntryPoints.h"
+#include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
 #include "framework/graphics/QuadBatchItem.h"
 #include "framework/graphics/QuadBatcher.h"
@@ -37,7 +40,11 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/resources/PosColorUvVertex.h"
 #include "framework/resources/Texture2DObject.h"
+#include "game/core/ContentNames.h"
 #include "game/core/DrawCommandList.h"
+#include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/TextTables.h"
+#include "game/services/InputBindings.h"
 
 namespace benchsupport {
 
@@ -259,6 +266,59 @@ void RunDrawVersusRaw(benchmark::State& state, fw::QuadBatch& batch, DrawFn&& dr
     state.counters["replay_differs"] = static_cast<double>(different);
     state.counters["allocs"] = static_cast<double>(allocated) / frames;
     state.counters["allocs_goal"] = 0.0;
+}
+
+// The interface sheets (set 3) of these indexes, as loaded.
+inline std::vector<std::shared_ptr<fw::Texture2DObject>> InterfaceSheets(const std::vector<std::int32_t>& indexes) {
+    std::vector<std::shared_ptr<fw::Texture2DObject>> sheets;
+    for (const std::int32_t index : indexes) {
+        sheets.push_back(game::SpriteAtlasCatalog::Instance().GetTexture(index, 3));
+    }
+    return sheets;
+}
+
+using QueuedFrameBench = void (*)(benchmark::State&, fw::QuadBatch*);
+using DrawVersusRawBench = void (*)(benchmark::State&, fw::QuadBatch*, BatchSide, ClockKind);
+
+// The program of an interface frame's benchmark on the sample bundle: the catalog's fonts, the
+// interface sheets (set 3) given and the first language's texts loaded, the frame drawn into a bound
+// 480x270 sprite layer, as in the game. Its rows: <prefix>/queued-thread-cpu, then
+// <prefix>/replay-vs-raw-... and <prefix>/<drawName>-vs-raw-... on the thread's CPU clock and the wall
+// clock.
+inline int RunInterfaceFrameBenchmarks(int argc, char** argv, const char* bundleDir,
+                                       const std::vector<std::int32_t>& sheets, const std::string& prefix,
+                                       const std::string& drawName, QueuedFrameBench queued,
+                                       DrawVersusRawBench versus) {
+    const auto run = [&](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
+        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
+        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
+        catalog.LoadFonts();
+        for (const std::int32_t sheet : sheets) {
+            catalog.EnsureTexture(sheet, 3);
+        }
+        game::TextTables::Instance().LoadLanguage(0);
+        {
+            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
+            device->BindTarget(layer);
+            fw::QuadBatch batch(device, 1024);
+            benchmark::RegisterBenchmark((prefix + "/queued-thread-cpu").c_str(), queued, &batch)
+                ->Unit(benchmark::kMicrosecond);
+            for (const auto& [name, side, clock] :
+                 {std::tuple{"replay-vs-raw-thread-cpu", BatchSide::Replay, ClockKind::ThreadCpu},
+                  std::tuple{"replay-vs-raw-wall-clock", BatchSide::Replay, ClockKind::Wall},
+                  std::tuple{"-vs-raw-thread-cpu", BatchSide::Draw, ClockKind::ThreadCpu},
+                  std::tuple{"-vs-raw-wall-clock", BatchSide::Draw, ClockKind::Wall}}) {
+                const std::string row = prefix + "/" + (side == BatchSide::Draw ? drawName : std::string()) + name;
+                benchmark::RegisterBenchmark(row.c_str(), versus, &batch, side, clock)->Unit(benchmark::kMicrosecond);
+            }
+            GoalReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
+        }
+        game::InputBindings::Instance().SetActiveDevice(nullptr);
+        catalog.UnloadContent(true);
+    };
+    return RunOnSampleBundle(argc, argv, bundleDir, run);
 }
 
 }  // namespace benchsupport

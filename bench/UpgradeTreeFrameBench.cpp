@@ -14,16 +14,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <tuple>
-#include <vector>
 
 #include "bench/CountedAllocations.h"
 #include "bench/QueuedFrameAnchor.h"
-#include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
-#include "game/core/ContentNames.h"
-#include "game/core/SpriteAtlasCatalog.h"
-#include "game/core/TextTables.h"
 #include "game/interface/UiManager.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
@@ -36,7 +30,6 @@ constexpr double GoalOfRaw = 1.5;
 constexpr float Step = 1.0f / 60.0f;
 // A node of the left half with a preview: option bit 2.
 constexpr std::int32_t PreviewNode = 2;
-constexpr std::int32_t TreeSheets[] = {0, 2, 3, 4, 5};
 
 void SetUpTree() {
     game::PlayerProfile& profile = game::PlayerProfile::Instance();
@@ -70,47 +63,14 @@ void BM_UpgradeTreeFrame(benchmark::State& state, fw::QuadBatch* batch) {
 void BM_UpgradeTreeVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::BatchSide side,
                              benchsupport::ClockKind clock) {
     SetUpTree();
-    std::vector<std::shared_ptr<fw::Texture2DObject>> sheets;
-    for (const std::int32_t sheet : TreeSheets) {
-        sheets.push_back(game::SpriteAtlasCatalog::Instance().GetTexture(sheet, game::UiManager::InterfaceSet));
-    }
-    benchsupport::RunDrawVersusRaw(state, *batch, DrawTree, sheets, side, clock, GoalOfRaw);
+    benchsupport::RunDrawVersusRaw(state, *batch, DrawTree, benchsupport::InterfaceSheets({0, 2, 3, 4, 5}), side, clock,
+                                   GoalOfRaw);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
-        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-        catalog.LoadFonts();
-        for (const std::int32_t sheet : TreeSheets) {
-            catalog.EnsureTexture(sheet, game::UiManager::InterfaceSet);
-        }
-        game::TextTables::Instance().LoadLanguage(0);
-        {
-            // The tree draws into the 480x270 sprite layer, as in the game.
-            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-            device->BindTarget(layer);
-            fw::QuadBatch batch(device, 1024);
-            using benchsupport::BatchSide;
-            using benchsupport::ClockKind;
-            benchmark::RegisterBenchmark("UpgradeTreeFrame/queued-thread-cpu", BM_UpgradeTreeFrame, &batch)
-                ->Unit(benchmark::kMicrosecond);
-            for (const auto& [name, side, clock] :
-                 {std::tuple{"UpgradeTreeFrame/replay-vs-raw-thread-cpu", BatchSide::Replay, ClockKind::ThreadCpu},
-                  std::tuple{"UpgradeTreeFrame/replay-vs-raw-wall-clock", BatchSide::Replay, ClockKind::Wall},
-                  std::tuple{"UpgradeTreeFrame/tree-draw-vs-raw-thread-cpu", BatchSide::Draw, ClockKind::ThreadCpu},
-                  std::tuple{"UpgradeTreeFrame/tree-draw-vs-raw-wall-clock", BatchSide::Draw, ClockKind::Wall}}) {
-                benchmark::RegisterBenchmark(name, BM_UpgradeTreeVersusRaw, &batch, side, clock)
-                    ->Unit(benchmark::kMicrosecond);
-            }
-            benchsupport::GoalReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        }
-        game::InputBindings::Instance().SetActiveDevice(nullptr);
-        catalog.UnloadContent(true);
-    };
-    return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
+    return benchsupport::RunInterfaceFrameBenchmarks(argc, argv, STONEWAKE_BUNDLE_DIR, {0, 2, 3, 4, 5},
+                                                     "UpgradeTreeFrame", "tree-draw", BM_UpgradeTreeFrame,
+                                                     BM_UpgradeTreeVersusRaw);
 }
