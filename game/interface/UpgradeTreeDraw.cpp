@@ -194,13 +194,13 @@ void UiManager::DrawUpgradeWires(fw::QuadBatch& batch, const std::shared_ptr<fw:
         if (static_cast<std::int32_t>(r) >= tiers) {
             continue;
         }
-        // The lit part stops at the outermost bought node: the locked ones past it are cut from the
+        // The lit stretch stops at the outermost bought node: the locked ones past it are cut from the
         // outer end, which is the left one on mirrored rows.
         const fw::IntRect lit = board.ModifierBoardRects[wire.Lit];
         const std::int32_t cut = NodePitch * CountLockedAtRowEnd(static_cast<std::int32_t>(r));
-        const fw::IntRect part(lit.X, lit.Y, lit.Width - cut, lit.Height);
-        if (part.Width > 0) {
-            draw(batch, sheet, wire.Mirrored ? wire.X + cut : wire.X, wire.Y, part, fw::PackedColor::White);
+        const fw::IntRect stretch(lit.X, lit.Y, lit.Width - cut, lit.Height);
+        if (stretch.Width > 0) {
+            draw(batch, sheet, wire.Mirrored ? wire.X + cut : wire.X, wire.Y, stretch, fw::PackedColor::White);
         }
     }
     hud::DrawPieceAt(batch, sheet, 239, 53, board.ModifierBoardRects[tiers >= 7 ? TopWireLit : TopWireUnlit],

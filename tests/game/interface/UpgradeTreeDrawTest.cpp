@@ -48,7 +48,7 @@ protected:
         InputBindings::Instance().SetActiveDevice(std::move(device));
         return ref;
     }
-    // The lit part of the wire row drawn at this y.
+    // The lit stretch of the wire row drawn at this y.
     std::optional<QueuedQuad> LitWireAt(const std::vector<QueuedQuad>& quads, std::int32_t y) const {
         for (const QueuedQuad& q : quads) {
             const fw::IntRect source = q.Source();
