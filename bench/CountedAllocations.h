@@ -14,7 +14,9 @@ inline std::atomic<std::int64_t> allocations{0};
 
 }  // namespace benchsupport
 
-void* operator new(std::size_t size) {
+// Each operator is kept out of line: inlined into a caller, the optimiser would pair malloc with
+// operator delete, or operator new with free, and warn of a mismatch the replacement makes sound.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     benchsupport::allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
@@ -22,9 +24,9 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 // The GL driver allocates without exceptions; its blocks come back through the delete below too.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     benchsupport::allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

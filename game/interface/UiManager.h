@@ -258,6 +258,24 @@ public:
     static constexpr std::int32_t ModifierScoreTotal = 17;
     // Between the sum and the total on the board's score row, the same in every language.
     static constexpr const char* ModifierScoreSeparatorText = "/";
+    // Upgrade tree: its model (tiers, availability, option masks, prices) and its cursor.
+    // Moves the cursor (node 0-28 or the root, -1) and restarts the cursor animation; sound 97 on a change.
+    void SetUpgradeCursor(std::int32_t node);
+    // Tier 0-6 of a node; -1 for the root or anything outside the tree.
+    static std::int32_t UpgradeTierOf(std::int32_t node) noexcept;
+    bool IsUpgradeNodeAvailable(std::int32_t node) const;
+    // Locked nodes counted inward from the outer end of tier row 0-5, up to the first unlocked one.
+    std::int32_t CountLockedAtRowEnd(std::int32_t row) const;
+    // The node's option mask; 0 for a node outside the tree or one the balance data leaves empty.
+    static std::uint32_t UpgradeNodeMask(std::int32_t node);
+    // The node's option bit where the per-option tables (icons, badges, previews, texts) have a row
+    // for it; -1 for an empty mask or a bit past them.
+    static std::int32_t UpgradeOptionOf(std::int32_t node);
+    static bool IsUpgradeBought(std::int32_t node);
+    // The price of a node's option; 0 for an empty mask.
+    static std::int32_t UpgradePriceOf(std::int32_t node);
+    // Whole per cent of the tree's upgrades bought (only the bits of the tree's nodes count).
+    static std::int32_t BoughtUpgradeShare();
 
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
@@ -293,6 +311,18 @@ private:
     void DrawModifierScore(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
     void DrawModifierDetails(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet,
                              fw::IntPoint2 shake, std::optional<fw::IntPoint2> pointer);
+    // Upgrade tree: the steps of its update and the pieces of its draw.
+    void StepUpgradeAnimations(float dt);
+    void StepUpgradePointer();
+    void StepUpgradeDirections(bool up, bool down, bool left, bool right);
+    void StepUpgradePreviews(float dt);
+    void ActivateUpgradeNode(std::int32_t node);
+    void StartUpgradeSwitch(std::int32_t node, bool on);
+    void DrawUpgradeWires(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
+    void DrawUpgradeNodes(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
+    void DrawUpgradePreviews(fw::QuadBatch& batch) const;
+    void DrawUpgradeRoot(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
+    void DrawUpgradeDetails(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet);
 };
 
 }  // namespace game

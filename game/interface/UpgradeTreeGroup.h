@@ -33,6 +33,23 @@ struct UpgradeTreeGroup {
     fw::IntRect UpgradePreviewFrameRect;
     std::int32_t UpgradeCursorStep = 6;
     std::int32_t UpgradeOnFrame = -1;
+
+    // The root of the tree as a cursor value; 29 nodes are 0-28.
+    static constexpr std::int32_t RootCursor = -1;
+    static constexpr std::int32_t NodeCount = 29;
+    // The option bit that stands for the root in the per-option tables (its preview and locked icon).
+    static constexpr std::int32_t RootOption = 29;
+
+    // Live state: the cursor and the node it left, the cursor and switch animations (frame -1 is
+    // idle), the node the switch animation plays on, and the pause after opening or an activation.
+    std::int32_t UpgradeCursor = 0;
+    std::int32_t UpgradePrevCursor = 0;
+    float UpgradeCursorTimer = 0.0f;
+    float UpgradeOnTimer = 0.0f;
+    std::int32_t UpgradeOffFrame = -1;
+    float UpgradeOffTimer = 0.0f;
+    std::int32_t UpgradeAnimNode = 0;
+    float UpgradeOpenTimer = 0.0f;
 };
 
 }  // namespace game

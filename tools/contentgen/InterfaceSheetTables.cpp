@@ -92,6 +92,10 @@ std::vector<Table> InterfaceSheetTables(std::int32_t set, std::int32_t index) {
     if (!previews.rects.empty()) {
         tables.push_back(previews);
     }
+    // The previews are framed with a piece of the sheet of the root's preview.
+    if (index == ui.Upgrades.UpgradePreviewTextures[game::UpgradeTreeGroup::RootOption]) {
+        tables.push_back(Make("uiUpgradePreviewFrame", ui.Upgrades.UpgradePreviewFrameRect));
+    }
     return tables;
 }
 

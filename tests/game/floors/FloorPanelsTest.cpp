@@ -346,7 +346,7 @@ TEST_F(FloorPanelsTest, TheBaseLevelSpotsOpenTheirPanelsAndLeavingTheBoardEndsTh
     player->zoneUpgrade = true;
     Interact(true);
     EXPECT_TRUE(floor.upgradePanelOpen);
-    EXPECT_EQ(Panels().upgradeOpens, 1);
+    EXPECT_FLOAT_EQ(UiManager::Instance().Upgrades.UpgradeOpenTimer, 0.5f) << "the tree opens with its pause";
     EXPECT_TRUE(floor.confirmLatched);
     floor.SetBackInput(true);
     floor.UpdateBaseLevelPanels(0.5f);
@@ -511,6 +511,34 @@ TEST_F(FloorPanelsTest, TheFeatureSpotsOpenTheActionPanelWithTheirContent) {
     Interact();
     EXPECT_EQ(CurrentRoom().chestState, 1);
     EXPECT_FALSE(floor.actionPanelOpen);
+}
+
+// The upgrade tree closes on its own answer (confirm with the pointer held on its close prompt), and
+// the board's opening seeds the panels' shared memory, so a held confirm does not act at once.
+TEST_F(FloorPanelsTest, TheUpgradeTreeClosesOnItsAnswerAndTheBoardSeedsTheSharedMemory) {
+    UiManager& ui = UiManager::Instance();
+    const PanelMemory savedMemory = ui.Shared.Panels;
+    PlayerProfile::Instance().GameMode = 1;
+    player->zoneUpgrade = true;
+    Interact(true);
+    ASSERT_TRUE(floor.upgradePanelOpen);
+    floor.confirmLatched = false;
+    ui.Shared.Panels.PanelPrevConfirm = false;
+    ui.Shared.Panels.PanelCloseHovered = true;
+    floor.SetConfirmInput(true);
+    floor.SetPointerHeld(true);
+    floor.UpdateBaseLevelPanels(1.0f / 60.0f);
+    EXPECT_FALSE(floor.upgradePanelOpen);
+    EXPECT_TRUE(floor.confirmLatched);
+    EXPECT_EQ(TakeSounds(), (Sounds{95, 96}));
+
+    floor.SetPointerHeld(false);
+    floor.confirmLatched = false;
+    floor.ShowHudPrompt();
+    EXPECT_TRUE(ui.Shared.Panels.PanelPrevConfirm) << "the confirm that opened the board counts as held";
+    EXPECT_FALSE(ui.Shared.Panels.PanelPrevPointerPress);
+    EXPECT_FLOAT_EQ(ui.Shared.Panels.PanelCooldown, 0.5f);
+    ui.Shared.Panels = savedMemory;
 }
 
 }  // namespace

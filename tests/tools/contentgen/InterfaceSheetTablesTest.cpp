@@ -75,6 +75,14 @@ TEST(InterfaceSheetTables, TheInterfaceManagersPiecesArePaintedOnTheirSheets) {
     EXPECT_TRUE(has(panels, ui.Choice.ChoiceIconRects[44][2]));
     EXPECT_TRUE(has(panels, ui.Board.ModifierPipRects[1]));
     EXPECT_TRUE(has(panels, ui.Board.PanelPlatePixelRect));
+    // The upgrade tree's pieces and the board pieces it draws on its own sheet, the previews' frame
+    // on the sheet of the root's preview.
+    const std::vector<SheetPainter::Table> tree = SheetPainter::TablesFor(3, 3);
+    EXPECT_TRUE(has(tree, ui.Upgrades.UpgradeIconRects[29][2]));
+    EXPECT_TRUE(has(tree, ui.Board.ModifierBoardRects[8]));
+    EXPECT_TRUE(has(tree, ui.Board.SwitchOnFrames[8]));
+    EXPECT_TRUE(has(tree, ui.Currency.AltCurrencyIconRect));
+    EXPECT_TRUE(has(SheetPainter::TablesFor(3, 4), ui.Upgrades.UpgradePreviewFrameRect));
     EXPECT_TRUE(InterfaceSheetTables(3, 7).empty());
     EXPECT_TRUE(InterfaceSheetTables(1, 0).empty());
 
