@@ -243,6 +243,14 @@ public:
     // The message panel's closing fade runs (it still draws after its flag is cleared).
     bool IsMessagePanelClosing() const;
 
+    // Codex panel: one row of its menu (ids 0-3) or collectible list (ids 0-14) at row 0-5; a
+    // pointer over it arms confirm and, having moved, selects it.
+    void DrawEntryListRow(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t x,
+                          std::int32_t width, std::int32_t row, std::int32_t id, std::optional<fw::IntPoint2> pointer);
+    // Section 3 holds what a secret achievement not yet earned shows: its title and its description.
+    static constexpr std::int32_t CodexSecretTitleEntry = 50;
+    static constexpr std::int32_t CodexSecretDescriptionEntry = 51;
+
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;
@@ -259,6 +267,16 @@ private:
     void StepBankingPopup(float dt);
     void StepHealthAnimations(float dt);
     void StepWeaponDisplay(float dt);
+
+    // Codex panel: the moves of one step, its activation, and its pages' draws.
+    void MoveCodexVertically(bool up, bool byWheel, bool byArrow);
+    void MoveCodexSideways(bool left);
+    void ActivateCodex(bool pointerPress, bool pointerClick);
+    void DrawCodexCollectibles(fw::QuadBatch& batch, std::int32_t s, std::optional<fw::IntPoint2> pointer);
+    void DrawCodexCatalogue(fw::QuadBatch& batch, std::int32_t s, std::optional<fw::IntPoint2> pointer);
+    void DrawCodexAchievements(fw::QuadBatch& batch, std::int32_t s, std::optional<fw::IntPoint2> pointer);
+    void DrawCodexStatistics(fw::QuadBatch& batch, std::int32_t s) const;
+    void DrawCodexHeader(fw::QuadBatch& batch, std::int32_t s) const;
 };
 
 }  // namespace game

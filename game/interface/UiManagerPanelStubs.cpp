@@ -12,8 +12,6 @@ void UiManager::DrawUpgradePanel(fw::QuadBatch&) {}
 
 void UiManager::DrawModifierBoard(fw::QuadBatch&) {}
 
-void UiManager::DrawEntryList(fw::QuadBatch&) {}
-
 void UiManager::DrawMessagePanel(fw::QuadBatch&) {}
 
 bool UiManager::IsMessagePanelClosing() const { return false; }
@@ -63,20 +61,6 @@ bool UiManager::UpdateUpgradePanel(bool up, bool down, bool left, bool right, bo
                                    bool pointerClick, float dt) {
     ++PanelStandIn.upgradeSteps;
     PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, false, dt};
-    return PanelStandIn.stepCloses;
-}
-
-void UiManager::OpenEntryList() { ++PanelStandIn.entryListOpens; }
-
-bool UiManager::EntryListBack() {
-    ++PanelStandIn.entryListBacks;
-    return PanelStandIn.entryListAtTop;
-}
-
-bool UiManager::UpdateEntryList(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress,
-                                bool wheelMoved, float dt, bool pointerClick) {
-    ++PanelStandIn.entryListSteps;
-    PanelStandIn.lastInputs = {up, down, left, right, confirm, pointerPress, pointerClick, wheelMoved, dt};
     return PanelStandIn.stepCloses;
 }
 
