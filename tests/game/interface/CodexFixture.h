@@ -31,7 +31,8 @@ namespace game::interfacetest {
 // sounds recorded, and the interface manager and profile put back after each test.
 class CodexTest : public InterfaceDrawTest {
 protected:
-    static constexpr std::int32_t TestLanguage = 11;
+    // A language no other fixture of these tests loads: the tables cache a language once read.
+    static constexpr std::int32_t TestLanguage = 9;
     static constexpr const char* SecretPlaceholder = "nothing is known of this yet";
     using Sounds = std::vector<std::int32_t>;
 
