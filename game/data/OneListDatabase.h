@@ -38,6 +38,7 @@ public:
 
     // An index outside 0..Count()-1 raises IndexOutOfRangeError.
     const Record& Get(std::int32_t index) const { return records_.Get(index, what_); }
+    Record& Get(std::int32_t index) { return records_.Get(index, what_); }
     std::int32_t Count() const noexcept { return records_.Count(); }
 
     // Replaces the record reader (null restores Record::Read).

@@ -29,6 +29,10 @@ public:
         }
         return *records_[static_cast<std::size_t>(index)];
     }
+    // The same record for a caller that advances its display state.
+    Record& Get(std::int32_t index, const char* what) {
+        return const_cast<Record&>(static_cast<const RecordList&>(*this).Get(index, what));
+    }
 
     void Publish(std::vector<std::unique_ptr<Record>> records) noexcept { records_ = std::move(records); }
 

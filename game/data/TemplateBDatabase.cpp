@@ -53,6 +53,10 @@ const TemplateB& TemplateBDatabase::Get(std::int32_t group, std::int32_t index) 
     return Group(group).Get(index, What);
 }
 
+TemplateB& TemplateBDatabase::Get(std::int32_t group, std::int32_t index) {
+    return const_cast<TemplateB&>(static_cast<const TemplateBDatabase&>(*this).Get(group, index));
+}
+
 std::int32_t TemplateBDatabase::Count(std::int32_t group) const { return Group(group).Count(); }
 
 void TemplateBDatabase::SetRecordReader(RecordReader<TemplateB> readRecord) {

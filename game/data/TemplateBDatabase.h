@@ -30,6 +30,8 @@ public:
 
     // A group outside 0..2 or an index outside the group raises IndexOutOfRangeError.
     const TemplateB& Get(std::int32_t group, std::int32_t index) const;
+    // The same record, for the interface that steps and draws a prototype's display animation.
+    TemplateB& Get(std::int32_t group, std::int32_t index);
     // 0 for a group that holds no records; a group outside 0..2 raises IndexOutOfRangeError.
     std::int32_t Count(std::int32_t group) const;
 

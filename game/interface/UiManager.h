@@ -21,7 +21,6 @@
 #include "game/interface/MessagePanelGroup.h"
 #include "game/interface/ModifierBoardGroup.h"
 #include "game/interface/ModifierIndicatorGroup.h"
-#include "game/interface/PanelRequests.h"
 #include "game/interface/SharedGroup.h"
 #include "game/interface/UpgradeTreeGroup.h"
 #include "game/services/CellGrid.h"
@@ -43,9 +42,7 @@ class TextRenderer;
 // The in-game interface: the source rectangles and colours of the HUD and the in-game panels and
 // their live state, each group in a small type of its own, read by the floor's draws and updates.
 // Built once; the tables never change and nothing per frame allocates. Game loop thread only.
-//
-// Of its draws, the button prompts, counter boxes and times and the HUD stand; the panels' come
-// later. The corner button's area has the size of its 57x57 minimap frame piece.
+// The corner button's area has the size of its 57x57 minimap frame piece.
 class UiManager {
 public:
     static UiManager& Instance() {
@@ -202,8 +199,7 @@ public:
     void DrawFloorProgressIndicator(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture,
                                     std::int32_t rightMargin, std::int32_t y, std::int32_t kind);
     // The in-game panels the floor opens and feeds (choice, message, modifier board, upgrade tree,
-    // codex): least bodies in UiManagerPanelStubs.cpp until the panels land, recording in
-    // PanelStandIn what they were asked and answering from it.
+    // codex).
     void SetChoiceIndex(std::int32_t index);
     void ScatterChoicePanel(bool instant);
     bool IsChoiceConfirmHovered() const;
@@ -226,7 +222,6 @@ public:
     bool EntryListBack();
     bool UpdateEntryList(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress, bool wheelMoved,
                          float dt, bool pointerClick);
-    PanelRequests PanelStandIn;
 
     // The floor's update of the panels it shows: the run-flag choice and the message panel (which
     // keeps updating while its close timer runs).
@@ -234,7 +229,7 @@ public:
     void UpdateMessagePanel(float dt);
     float MessageCloseTimer = 0.0f;
 
-    // The panel draws of the floor's interface pass (least bodies until the panels land).
+    // The panel draws of the floor's interface pass.
     void DrawChoicePanel(fw::QuadBatch& batch, const std::array<std::uint64_t, 4>& offered, std::int32_t selected,
                          bool specialRoom);
     void DrawUpgradePanel(fw::QuadBatch& batch);
@@ -276,6 +271,13 @@ public:
     static std::int32_t UpgradePriceOf(std::int32_t node);
     // Whole per cent of the tree's upgrades bought (only the bits of the tree's nodes count).
     static std::int32_t BoughtUpgradeShare();
+    // Codex panel: one row of its menu (ids 0-3) or collectible list (ids 0-14) at row 0-5; a
+    // pointer over it arms confirm and, having moved, selects it.
+    void DrawEntryListRow(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t x,
+                          std::int32_t width, std::int32_t row, std::int32_t id, std::optional<fw::IntPoint2> pointer);
+    // Section 3 holds what a secret achievement not yet earned shows: its title and its description.
+    static constexpr std::int32_t CodexSecretTitleEntry = 50;
+    static constexpr std::int32_t CodexSecretDescriptionEntry = 51;
 
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
@@ -323,6 +325,15 @@ private:
     void DrawUpgradePreviews(fw::QuadBatch& batch) const;
     void DrawUpgradeRoot(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet) const;
     void DrawUpgradeDetails(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& sheet);
+    // Codex panel: the moves of one step, its activation, and its pages' draws.
+    void MoveCodexVertically(bool up, bool byWheel, bool byArrow);
+    void MoveCodexSideways(bool left);
+    void ActivateCodex(bool pointerPress, bool pointerClick);
+    void DrawCodexCollectibles(fw::QuadBatch& batch, std::int32_t s, std::optional<fw::IntPoint2> pointer);
+    void DrawCodexCatalogue(fw::QuadBatch& batch, std::int32_t s, std::optional<fw::IntPoint2> pointer);
+    void DrawCodexAchievements(fw::QuadBatch& batch, std::int32_t s, std::optional<fw::IntPoint2> pointer);
+    void DrawCodexStatistics(fw::QuadBatch& batch, std::int32_t s) const;
+    void DrawCodexHeader(fw::QuadBatch& batch, std::int32_t s) const;
 };
 
 }  // namespace game

@@ -106,20 +106,19 @@ void AnimatedPanelScreen::Enter() {
     HoverTarget = NoTarget;
     PreviousHoverTarget = NoTarget;
 
-    // The databases hand their records out read-only; the showcase steps and draws a record's own
-    // display animation, as the entry lists do, so it holds it as the mutable object it is.
+    // The showcase steps and draws the record's own display animation, as the codex does.
     const PlayerProfile& profile = PlayerProfile::Instance();
     const std::int32_t kind = profile.PanelSequence[0];
     const std::int32_t index = profile.PanelSequence[1];
     if (kind == UnlockFeatured) {
-        const TemplateADatabase& featured = TemplateADatabase::Instance();
+        TemplateADatabase& featured = TemplateADatabase::Instance();
         if (index >= 0 && index < featured.Count()) {
-            ShowcaseRecord = const_cast<TemplateA*>(&featured.Get(index));
+            ShowcaseRecord = &featured.Get(index);
         }
     } else if (kind >= 1 && kind <= TemplateBDatabase::GroupCount) {
-        const TemplateBDatabase& regular = TemplateBDatabase::Instance();
+        TemplateBDatabase& regular = TemplateBDatabase::Instance();
         if (index >= 0 && index < regular.Count(kind - 1)) {
-            showcaseTemplate_ = const_cast<TemplateB*>(&regular.Get(kind - 1, index));
+            showcaseTemplate_ = &regular.Get(kind - 1, index);
             ShowcaseRecord = showcaseTemplate_;
         }
     } else if (kind == UnlockFigure) {

@@ -101,6 +101,11 @@ std::vector<Entry> EnglishEntries() {
     for (std::size_t l = 0; l < names.size(); ++l) {
         entries.push_back({3, LanguageTexts::LanguageNameFirstId + static_cast<std::int32_t>(l), names[l]});
     }
+    // The codex's catalogue texts past the language names, up to its kind labels 260-262.
+    for (std::int32_t id = LanguageTexts::LanguageNameFirstId + static_cast<std::int32_t>(names.size()); id <= 262;
+         ++id) {
+        entries.push_back({3, id, std::string(SectionLabels[3]) + " " + std::to_string(id)});
+    }
     return entries;
 }
 

@@ -55,7 +55,6 @@ protected:
         RandomSource::Instance().Generator() = TinyMt32Generator(11);
         testsupport::LoadPlainEffects(EffectTypes);
         UsePad();
-        UiManager::Instance().PanelStandIn = PanelRequests();
         DialogueBox::ResetForTests();
         PickupPool::Instance().Ring().CollectAll();
         ResetFloor();
@@ -71,7 +70,6 @@ protected:
         ResetFloor();
         PickupPool::Instance().Ring().CollectAll();
         InputBindings::Instance().SetActiveDevice(nullptr);
-        UiManager::Instance().PanelStandIn = PanelRequests();
         testsupport::LoadPlainEffects(0);
         PlayerProfile::Instance().ResetToDefaults();
         PlayerProfile::Instance().ClearRunFlags();
@@ -142,7 +140,6 @@ protected:
         taken.swap(sounds);
         return taken;
     }
-    static PanelRequests& Panels() { return UiManager::Instance().PanelStandIn; }
 
     static constexpr std::int32_t EffectTypes = 200;
     Floor& floor = Floor::Instance();
@@ -362,10 +359,23 @@ TEST_F(FloorPanelsTest, TheBaseLevelSpotsOpenTheirPanelsAndLeavingTheBoardEndsTh
     Interact(true);
     EXPECT_TRUE(floor.entryListOpen);
     EXPECT_TRUE(profile.EntryListOpened());
+    CodexGroup& codex = UiManager::Instance().Codex;
+    EXPECT_EQ(codex.CodexLevel, 0);
+    EXPECT_EQ(codex.CodexCursor, 0);
+    // The wheel turned down is held at opening; let go and turned again it moves the menu's cursor.
     floor.SetScrollValue(-120);
     floor.UpdateBaseLevelPanels(0.25f);
-    EXPECT_TRUE(Panels().lastInputs.down && Panels().lastInputs.wheelMoved);
-    Panels().stepCloses = true;
+    EXPECT_EQ(codex.CodexCursor, 0);
+    floor.SetScrollValue(0);
+    floor.UpdateBaseLevelPanels(0.25f);
+    floor.SetScrollValue(-120);
+    floor.UpdateBaseLevelPanels(0.25f);
+    EXPECT_EQ(codex.CodexCursor, 1);
+    // Back on the menu closes the codex.
+    floor.SetScrollValue(0);
+    floor.backLatched = false;
+    floor.panelBackWasDown = false;
+    floor.SetBackInput(true);
     floor.UpdateBaseLevelPanels(0.25f);
     EXPECT_FALSE(floor.entryListOpen);
     EXPECT_EQ(TakeSounds(), (Sounds{84, 80}));
