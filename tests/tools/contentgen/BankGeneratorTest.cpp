@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "game/core/ContentNames.h"
+#include "game/services/BalanceData.h"
 #include "game/services/FmodKitApi.h"
 #include "game/services/SoundManager.h"
 #include "platform/audiokit/BankManifest.h"
@@ -47,6 +50,39 @@ TEST_F(BankGeneratorTest, TheTwoManifestsHoldEveryPlayableSoundOnceWithAllTenPar
     }
     EXPECT_EQ(paths.size(), 757u);
     EXPECT_EQ(paths.count(names::EventPath(0)), 0u) << "silence is no event";
+}
+
+TEST_F(BankGeneratorTest, EveryLevelsMusicNamesALoopingTrackOnTheMusicBus) {
+    std::map<std::string, platform::audiokit::BankManifest::Event> events;
+    for (std::int32_t bank = 0; bank < 2; ++bank) {
+        const std::vector<std::uint8_t> text =
+            BundleGenerator::ReadFile((folder_ / names::BankFiles[static_cast<std::size_t>(bank)]).string());
+        const platform::audiokit::BankManifest manifest = platform::audiokit::BankManifest::Parse(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        for (const platform::audiokit::BankManifest::Event& event : manifest.events) {
+            events.emplace(event.path, event);
+        }
+    }
+    namespace data = game::BalanceData;
+    // The floor's room events, the floor start, and the encounters with each encounter's next step.
+    std::vector<std::pair<std::string, std::int32_t>> numbers;
+    for (const std::int32_t n : data::StageSoundTableA) {
+        numbers.emplace_back("room music", n);
+    }
+    for (const std::int32_t n : data::StageSoundTableC) {
+        numbers.emplace_back("floor-start music", n);
+    }
+    for (const std::int32_t n : data::EncounterMusicTable) {
+        numbers.emplace_back("encounter music", n);
+        numbers.emplace_back("encounter music, next step", n + 1);
+    }
+    for (const auto& [what, n] : numbers) {
+        SCOPED_TRACE(what + " " + std::to_string(n));
+        const auto found = events.find(names::EventPath(n));
+        ASSERT_NE(found, events.end()) << "not banked";
+        EXPECT_TRUE(found->second.loop);
+        EXPECT_EQ(found->second.bus, names::MusicBusPath);
+    }
 }
 
 TEST_F(BankGeneratorTest, BothBanksLoadThroughTheKitAndResolveEveryPath) {
