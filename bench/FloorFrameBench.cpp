@@ -3,7 +3,10 @@
 // drawn through the floor's world and interface passes over the sample bundle's sheets, against the
 // 1/60 s frame budget: ratio = the frame's main-thread CPU time over the budget, at most 0.25 (a
 // worst-case room's update and draw has a quarter of a frame). The same rows count what the frame
-// asked of GL: the draw calls and the sprites, beside the batch's capacity of 1024 sprites a draw.
+// asked of GL: the draw calls and the sprites, beside the batch's capacity of 1024 sprites. That
+// capacity is the queue's starting size, not a flush point: the queue grows, and End draws one call per
+// run of one texture of at most 5461 quads, so a pass whose sprites share a sheet is one draw however
+// many sprites it holds.
 //
 // The rings are refilled untimed before each frame; the run is the same each time (the shared random
 // source is reseeded before the first fill). The step is the floor's own per-frame update.
@@ -162,7 +165,7 @@ void BM_WorstCaseFloorFrame(benchmark::State& state, fw::QuadBatch* batch, fw::R
         sprites = device->Counters().Sprites - before.Sprites;
     }
     benchsupport::ReportAgainstFrameBudget(state, seconds, GoalShareOfBudget);
-    // What the last frame asked of GL, beside the batch's capacity of sprites in one draw call.
+    // What the last frame asked of GL, beside the batch's starting capacity.
     state.counters["draws"] = static_cast<double>(draws);
     state.counters["sprites"] = static_cast<double>(sprites);
     state.counters["batch_capacity"] = BatchCapacity;

@@ -32,6 +32,8 @@ public:
     virtual bool IsPauseOpen() = 0;
     virtual bool IsPauseOptionsOpen() = 0;
     virtual void StopCurrentRoomSounds() = 0;
+    // The run is over: the floor hands over what the run unlocked, before the run end is booked.
+    virtual void RecordRunUnlock() = 0;
     // Before each background screen-switch task starts.
     virtual void ClearItemMarkers() = 0;
     virtual void ValidateSoundHandles() = 0;

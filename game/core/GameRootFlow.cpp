@@ -188,6 +188,8 @@ void GameRoot::FinishFloor() {
         PrepareRestart();
         body = &GameRoot::StartFloorTask;
     } else {
+        // The run is over: what it unlocked decides between the run summary and the ending pictures.
+        floors.RecordRunUnlock();
         services.RecordRunEnd();
         if (services.PanelSequence() != 0 || services.RunChoice() == NoTextPanel) {
             if (seams_.menus->Settings().ShowPanelScreen()) {

@@ -149,6 +149,7 @@ public:
     bool IsPauseOpen() override { return Floor::Instance().IsPauseOpen(); }
     bool IsPauseOptionsOpen() override { return Floor::Instance().IsPauseOptionsOpen(); }
     void StopCurrentRoomSounds() override { Floor::Instance().StopCurrentRoomSounds(); }
+    void RecordRunUnlock() override { Floor::Instance().RecordRunUnlock(); }
     void ClearItemMarkers() override { Floor::Instance().ClearItemMarkers(); }
     void ValidateSoundHandles() override { Floor::Instance().ValidateSoundHandles(); }
     Room* CurrentRoom() override { return Floor::Instance().CurrentRoom(); }

@@ -231,7 +231,7 @@ bool TemplateA::TakeDamage(float amount, std::int32_t kind, fw::Vec2f) {
         floor.SetDropPoint(p, fw::Vec2f::Zero);
     }
     floor.ScatterObjects(fw::Vec2f::Zero);
-    profile.SetDiscoveryState(DiscoveryGroup, RecordId, 2);
+    profile.MarkRecordFound(DiscoveryGroup, RecordId);
     return true;
 }
 

@@ -193,7 +193,7 @@ void TemplateB::Die(std::int32_t source, float amount, fw::Vec2f direction) {
         State = 0;
     }
     if (RecordId >= 0) {
-        profile.SetDiscoveryState(GetSizeClass(), RecordId, 2);
+        profile.MarkRecordFound(GetSizeClass(), RecordId);
     }
 }
 

@@ -445,6 +445,9 @@ public:
     // batch around them).
     void DrawWorldLayer(fw::QuadBatch& batch);
     void DrawInterfaceLayer(fw::QuadBatch& batch);
+    // The end of a run: hands the run's unlock to the profile's PanelSequence, which the run summary
+    // and the choice between it and the ending pictures read.
+    void RecordRunUnlock();
 
 private:
     Player* lentPlayer_ = nullptr;

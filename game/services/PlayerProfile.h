@@ -472,9 +472,17 @@ public:
     STONEWAKE_RUN_FLAG_TEST(44)
 #undef STONEWAKE_RUN_FLAG_TEST
 
-    // The base-level notice the floor stores when a room of the base level is entered (least body in
-    // PlayerProfileNoticeStub.cpp: no notice).
+    // The base-level notice the floor stores when a room of the base level is entered: a line of the
+    // unlock talk is pending (the talks, the secret and its spot in this room, the last runs' lines).
     bool EvaluateBaseLevelNotice(const Room& room) const;
+
+    // The run's unlock for the screens after it, which the floor copies into PanelSequence when the
+    // run ends: kind 1-3 a regular actor of group 0-2 found for the first time, 4 a featured actor
+    // found for the first time, 5 a stage completed for the first time (index: the template of the
+    // cleared room); the latest one wins, {0, 0} is nothing. Cleared by BeginRun; in memory only.
+    std::array<std::int32_t, 2> RunUnlock{};
+    // SetDiscoveryState (group, index, found) that also notes a first find as the run's unlock.
+    void MarkRecordFound(std::int32_t group, std::int32_t index) noexcept;
 
 private:
     std::int32_t DrawPlanThreshold();
@@ -484,6 +492,9 @@ private:
     // Profile file: whether Load has run, and stored bytes to keep before the next save.
     bool profileLoaded_ = false;
     std::optional<std::vector<std::uint8_t>> keptBytes_;
+
+    // The run's unlock: where a record's discovery state lives.
+    std::int32_t* DiscoveryEntry(std::int32_t group, std::int32_t index) noexcept;
 };
 
 }  // namespace game

@@ -95,24 +95,45 @@ bool PlayerProfile::StageHasMissingCollectible() const noexcept {
     return (CollectibleBits & mask) != mask;
 }
 
-void PlayerProfile::SetDiscoveryState(std::int32_t group, std::int32_t index, std::int32_t state) noexcept {
+// The discovery entry of a record, or none for an unknown group or an index past its list.
+std::int32_t* PlayerProfile::DiscoveryEntry(std::int32_t group, std::int32_t index) noexcept {
     std::vector<std::int32_t>* states = nullptr;
     switch (group) {
         case 0: states = &DiscoveryGroup0; break;
         case 1: states = &DiscoveryGroup1; break;
         case 2: states = &DiscoveryGroup2; break;
         case FeaturedDiscoveryGroup: states = &DiscoveryTemplates; break;
-        default: return;
+        default: return nullptr;
     }
     if (index < 0 || static_cast<std::size_t>(index) >= states->size()) {
+        return nullptr;
+    }
+    return &(*states)[static_cast<std::size_t>(index)];
+}
+
+void PlayerProfile::SetDiscoveryState(std::int32_t group, std::int32_t index, std::int32_t state) noexcept {
+    std::int32_t* const found = DiscoveryEntry(group, index);
+    if (found == nullptr) {
         return;
     }
-    std::int32_t& entry = (*states)[static_cast<std::size_t>(index)];
+    std::int32_t& entry = *found;
     if (state == FoundState) {
         entry = FoundState;
     } else if (state == SeenState && entry != FoundState) {
         entry = SeenState;
     }
+}
+
+void PlayerProfile::MarkRecordFound(std::int32_t group, std::int32_t index) noexcept {
+    const std::int32_t* const entry = DiscoveryEntry(group, index);
+    if (entry == nullptr) {
+        return;
+    }
+    if (*entry != FoundState) {
+        // Unlock kinds 1-3 are the regular groups 0-2, kind 4 the featured actors.
+        RunUnlock = {group == FeaturedDiscoveryGroup ? FeaturedDiscoveryGroup : group + 1, index};
+    }
+    SetDiscoveryState(group, index, FoundState);
 }
 
 bool PlayerProfile::IsTemplateFound(std::int32_t k) const noexcept { return EntryIsFound(DiscoveryTemplates, k); }

@@ -26,6 +26,23 @@ constexpr std::int32_t BonusSlotKind = 20;
 constexpr std::int32_t EventValueDivisor = 1300;
 constexpr std::int32_t BonusStartCurrency = 500;
 constexpr std::array<std::int32_t, 5> RandomPicks = {0, 2, 3, 5, 6};
+// The room whose clearing completes the final stage for good.
+constexpr std::int32_t FinalRoomIdentifier = 29;
+constexpr std::int32_t StageUnlockKind = 5;
+
+// The achievement that completing the stage of this game mode grants; -1 for the modes that are
+// not stages.
+std::int32_t StageAchievement(std::int32_t mode, std::int32_t roomIdentifier) noexcept {
+    switch (mode) {
+        case 0: return 9;
+        case 2: return 10;
+        case 3: return 11;
+        case 5: return 20;
+        case 6: return 26;
+        case 7: return roomIdentifier == FinalRoomIdentifier ? 33 : 32;
+        default: return -1;
+    }
+}
 // The flags that are never carried into the next run.
 constexpr std::array<std::int32_t, 3> UncarriedRunFlags = {14, 39, 41};
 // The ending lines' flags follow one another from story flag 13, the outcome lines' from 29.
@@ -301,6 +318,7 @@ void PlayerProfile::BeginRun(bool counted) {
 
     ProgressStage = 1;
     RunChoice = NoRunChoice;
+    RunUnlock = {};
     RunConditionA = RunConditionB = RunEnded = false;
     std::fill(LevelEntries.begin(), LevelEntries.end(), 0u);
     std::fill(RunMarkers.begin(), RunMarkers.end(), false);
@@ -333,28 +351,23 @@ void PlayerProfile::RecordRunEnd() {
 
 void PlayerProfile::CheckModeAchievements(std::int32_t roomIdentifier) {
     AchievementTracker& achievements = AchievementTracker::Instance();
+    // A stage completed for the first time is what the run unlocked (its achievement not yet held).
+    const std::int32_t stageAchievement = StageAchievement(GameMode, roomIdentifier);
+    if (stageAchievement >= 0 && !Achievements[static_cast<std::size_t>(stageAchievement)]) {
+        RunUnlock = {StageUnlockKind, roomIdentifier};
+    }
     if (!AchievementBlockA && GameMode != 4) {
         achievements.Unlock(18);
     }
     if (!AchievementBlockB) {
         achievements.Unlock(19);
     }
-    switch (GameMode) {
-        case 0: achievements.Unlock(9); break;
-        case 2: achievements.Unlock(10); break;
-        case 3: achievements.Unlock(11); break;
-        case 5: achievements.Unlock(20); break;
-        case 6: achievements.Unlock(26); break;
-        case 7:
-            if (roomIdentifier == 29) {
-                achievements.Unlock(33);
-                PlanThreshold = DrawPlanThreshold();
-                PlanCounter = 0;
-            } else {
-                achievements.Unlock(32);
-            }
-            break;
-        default: break;
+    if (stageAchievement >= 0) {
+        achievements.Unlock(stageAchievement);
+    }
+    if (GameMode == 7 && roomIdentifier == FinalRoomIdentifier) {
+        PlanThreshold = DrawPlanThreshold();
+        PlanCounter = 0;
     }
     if (GameMode == 6 && UpgradeCapacity <= 6) {
         UpgradeCapacity = 7;

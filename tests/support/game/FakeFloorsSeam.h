@@ -47,6 +47,7 @@ public:
     bool IsPauseOpen() override { return pauseOpen; }
     bool IsPauseOptionsOpen() override { return pauseOptionsOpen; }
     void StopCurrentRoomSounds() override { trace_->Record("StopCurrentRoomSounds"); }
+    void RecordRunUnlock() override { trace_->Record("RecordRunUnlock"); }
     void ClearItemMarkers() override { trace_->Record("ClearItemMarkers"); }
     void ValidateSoundHandles() override { ++soundValidations; }
     game::Room* CurrentRoom() override { return room; }
