@@ -127,11 +127,7 @@ bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, b
         }
     }
 
-    memory.PanelPrevUp = up;
-    memory.PanelPrevDown = down;
-    memory.PanelPrevLeft = left;
-    memory.PanelPrevRight = right;
-    memory.PanelPrevConfirm = activating;
+    memory.RememberInputs(up, down, left, right, activating);
     return close;
 }
 

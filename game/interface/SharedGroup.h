@@ -26,6 +26,15 @@ struct PanelMemory {
     // The pointer is over the close or the activate prompt (written by the draws, read by the next update).
     bool PanelCloseHovered = false;
     bool PanelActivateHovered = false;
+
+    // Keeps this step's directions and confirm as the previous step's for the next one.
+    void RememberInputs(bool up, bool down, bool left, bool right, bool confirm) {
+        PanelPrevUp = up;
+        PanelPrevDown = down;
+        PanelPrevLeft = left;
+        PanelPrevRight = right;
+        PanelPrevConfirm = confirm;
+    }
 };
 
 // Colours and pieces every part of the interface draws with, and the panels' shared memory.

@@ -77,11 +77,7 @@ void UiManager::OpenUpgradePanel() { Upgrades.UpgradeOpenTimer = PauseSeconds; }
 
 void UiManager::SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress) {
     PanelMemory& memory = Shared.Panels;
-    memory.PanelPrevUp = up;
-    memory.PanelPrevDown = down;
-    memory.PanelPrevLeft = left;
-    memory.PanelPrevRight = right;
-    memory.PanelPrevConfirm = confirm;
+    memory.RememberInputs(up, down, left, right, confirm);
     memory.PanelPrevPointerPress = pointerPress;
     memory.PanelCooldown = PauseSeconds;
 }
@@ -188,11 +184,7 @@ bool UiManager::UpdateUpgradePanel(bool up, bool down, bool left, bool right, bo
     }
     StepUpgradePreviews(dt);
 
-    memory.PanelPrevUp = up;
-    memory.PanelPrevDown = down;
-    memory.PanelPrevLeft = left;
-    memory.PanelPrevRight = right;
-    memory.PanelPrevConfirm = activating;
+    memory.RememberInputs(up, down, left, right, activating);
     return close;
 }
 
