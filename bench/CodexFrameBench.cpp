@@ -17,44 +17,19 @@
 // the batch: the cost of the whole drawn frame. The goal is a frame within 1.5x the raw draw.
 #include <benchmark/benchmark.h>
 
-#include <GLES3/gl32.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <tuple>
-#include <vector>
 
-#include "bench/CountedAllocations.h"
-#include "bench/PairedRatio.h"
-#include "bench/QuadFrameAnchor.h"
+#include "bench/FrameBenchLoops.h"
 #include "bench/SampleBundleGl.h"
-#include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
-#include "framework/graphics/QuadBatchItem.h"
-#include "framework/graphics/QuadBatcher.h"
-#include "framework/graphics/QuadSortMode.h"
-#include "framework/graphics/RenderDevice.h"
-#include "framework/resources/PosColorUvVertex.h"
-#include "framework/resources/Texture2DObject.h"
-#include "game/core/ContentNames.h"
-#include "game/core/DrawCommandList.h"
-#include "game/core/SpriteAtlasCatalog.h"
-#include "game/core/TextTables.h"
 #include "game/data/TemplateADatabase.h"
-#include "game/data/TemplateB.h"
 #include "game/data/TemplateBDatabase.h"
 #include "game/interface/CatalogEntryLocation.h"
 #include "game/interface/UiManager.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
-
-using benchsupport::allocations;
-using benchsupport::RawDraw;
-using benchsupport::ReadBack;
-using benchsupport::ReplayQuad;
 
 namespace {
 
@@ -110,142 +85,31 @@ void DrawFrame(fw::QuadBatch& batch) {
     ui.DrawEntryList(batch);
 }
 
-void ReportPerFrame(benchmark::State& state, std::int64_t quads, std::int64_t glyphs, std::int64_t allocated) {
-    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["quads"] = static_cast<double>(quads) / frames;
-    state.counters["glyphs"] = static_cast<double>(glyphs) / frames;
-    state.counters["allocs"] = static_cast<double>(allocated) / frames;
-    state.counters["allocs_goal"] = 0.0;
-}
-
 void BM_CodexFrame(benchmark::State& state, fw::QuadBatch* batch) {
     const BenchCodex codex;
-    game::DrawCommandList& list = game::DrawCommandList::Instance();
-    std::vector<fw::QuadBatchItem> queued;
-    queued.reserve(4096);
-    // A frame before the measured ones: first-use costs (the GL program's build, the batch's
-    // buffers) stay out of them.
-    batch->Begin();
-    DrawFrame(*batch);
-    batch->End();
-    fw::GlEntryPoints::glFinish();
-    double seconds = 0.0;
-    std::int64_t quads = 0;
-    std::int64_t glyphs = 0;
-    std::int64_t allocated = 0;
-    for (auto _ : state) {
-        list.Clear();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        benchsupport::PairedTimer timer(benchsupport::ClockKind::ThreadCpu);
-        timer.Ours([&] {
-            batch->Begin();
-            DrawFrame(*batch);
-            ReadBack(*batch, queued);
-        });
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        seconds += timer.OursSeconds();
-        quads += static_cast<std::int64_t>(queued.size());
-        glyphs += static_cast<std::int64_t>(list.Count());
-        // Drawn out of the measured time, and finished so that it takes nothing from the next frame.
-        batch->End();
-        fw::GlEntryPoints::glFinish();
-    }
-    list.Clear();
-    benchsupport::ReportAgainstFrameBudget(state, seconds, GoalShareOfBudget);
-    ReportPerFrame(state, quads, glyphs, allocated);
+    benchsupport::QueuedFrames(state, *batch, GoalShareOfBudget, DrawFrame, DrawFrame);
     state.counters["cells"] = static_cast<double>(codex.cells);
 }
 
-enum class BatchSide { Replay, CodexDraw };
-
-void BM_CodexDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, BatchSide side,
+void BM_CodexDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::BatchSide side,
                            benchsupport::ClockKind clock) {
     const BenchCodex codex;
-    game::DrawCommandList& list = game::DrawCommandList::Instance();
-    std::vector<fw::QuadBatchItem> queued;
-    list.Clear();
-    batch->Begin();
-    DrawFrame(*batch);
-    ReadBack(*batch, queued);
-    batch->End();
-    fw::GlEntryPoints::glFinish();
-    const RawDraw raw(queued);
-    std::vector<std::shared_ptr<fw::Texture2DObject>> sheets;
-    for (const std::int32_t sheet : {0, 2, 3, PortraitSheet}) {
-        sheets.push_back(game::SpriteAtlasCatalog::Instance().GetTexture(sheet, game::UiManager::InterfaceSet));
-    }
-    const std::vector<ReplayQuad> replay = benchsupport::ReplayOf(queued, sheets);
-    // The replayed vertices against the frame's own: how many quads came out different.
-    const std::int32_t different = benchsupport::CountReplayDifferences(*batch, queued, replay);
-    fw::GlEntryPoints::glFinish();
-    // Both frames once before the measured ones, for their first-use costs.
-    raw.Frame();
-    fw::RenderDevice::ForgetArrayAttributes();
-    benchsupport::PairedTimer timer(clock);
-    std::int64_t allocated = 0;
-    for (auto _ : state) {
-        list.Clear();
-        const std::int64_t before = allocations.load(std::memory_order_relaxed);
-        timer.Ours([&] {
-            batch->Begin();
-            if (side == BatchSide::CodexDraw) {
-                DrawFrame(*batch);
-            } else {
-                benchsupport::QueueReplay(*batch, replay);
-            }
-            batch->End();
-            fw::GlEntryPoints::glFinish();
-        });
-        allocated += allocations.load(std::memory_order_relaxed) - before;
-        timer.Anchor([&] { raw.Frame(); });
-        // The pointers above went to GL behind the device's back: the batch sends its own again.
-        fw::RenderDevice::ForgetArrayAttributes();
-    }
-    list.Clear();
-    timer.Report(state, benchsupport::GoalKind::TimeAtMost, GoalOfRaw);
-    const double frames = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
-    state.counters["quads"] = static_cast<double>(raw.vertices.size() / 4);
-    state.counters["draws_raw"] = static_cast<double>(raw.runs.size());
-    state.counters["replay_differs"] = static_cast<double>(different);
-    state.counters["allocs"] = static_cast<double>(allocated) / frames;
-    state.counters["allocs_goal"] = 0.0;
+    benchsupport::SideAgainstRaw(state, *batch, benchsupport::InterfaceSheets({0, 2, 3, PortraitSheet}), side, clock,
+                                 GoalOfRaw, DrawFrame);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
-        game::SpriteAtlasCatalog& catalog = game::SpriteAtlasCatalog::Instance();
-        catalog.SetUpContent(&services, game::ContentNames::ContentRoot, device.get());
-        catalog.LoadFonts();
-        for (const std::int32_t sheet : {0, 2, 3, PortraitSheet}) {
-            catalog.EnsureTexture(sheet, game::UiManager::InterfaceSet);
-        }
-        game::TextTables::Instance().LoadLanguage(0);
-        game::TemplateBDatabase::Instance().Load();
-        game::TemplateADatabase::Instance().Load();
-        {
-            // The codex draws into the 480x270 sprite layer, as in the game.
-            auto layer = std::make_shared<fw::OffscreenTarget2D>(device, 480, 270);
-            device->BindTarget(layer);
-            fw::QuadBatch batch(device, 1024);
-            using benchsupport::ClockKind;
-            benchmark::RegisterBenchmark("CodexFrame/queued-thread-cpu", BM_CodexFrame, &batch)
-                ->Unit(benchmark::kMicrosecond);
-            for (const auto& [name, side, clock] :
-                 {std::tuple{"CodexFrame/replay-vs-raw-thread-cpu", BatchSide::Replay, ClockKind::ThreadCpu},
-                  std::tuple{"CodexFrame/replay-vs-raw-wall-clock", BatchSide::Replay, ClockKind::Wall},
-                  std::tuple{"CodexFrame/codex-draw-vs-raw-thread-cpu", BatchSide::CodexDraw, ClockKind::ThreadCpu},
-                  std::tuple{"CodexFrame/codex-draw-vs-raw-wall-clock", BatchSide::CodexDraw, ClockKind::Wall}}) {
-                benchmark::RegisterBenchmark(name, BM_CodexDrawVersusRaw, &batch, side, clock)
-                    ->Unit(benchmark::kMicrosecond);
-            }
-            benchsupport::GoalReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
-            device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
-        }
+        benchsupport::OnInterfaceLayer(device, services, {0, 2, 3, PortraitSheet}, [](fw::QuadBatch& batch) {
+            game::TemplateBDatabase::Instance().Load();
+            game::TemplateADatabase::Instance().Load();
+            benchsupport::RunFrameRows(batch, "CodexFrame", BM_CodexFrame, BM_CodexDrawVersusRaw,
+                                       {{"replay", benchsupport::BatchSide::Replay},
+                                        {"codex-draw", benchsupport::BatchSide::Draw}});
+        });
         game::InputBindings::Instance().SetActiveDevice(nullptr);
-        catalog.UnloadContent(true);
     };
     return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }

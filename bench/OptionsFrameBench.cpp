@@ -19,19 +19,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <tuple>
-#include <vector>
 
 #include "bench/FrameBenchLoops.h"
 #include "bench/SampleBundleGl.h"
-#include "framework/gl/GlEntryPoints.h"
-#include "framework/graphics/OffscreenTarget2D.h"
 #include "framework/graphics/QuadBatch.h"
-#include "framework/graphics/RenderDevice.h"
-#include "game/core/ContentNames.h"
-#include "game/core/DrawCommandList.h"
-#include "game/core/SpriteAtlasCatalog.h"
-#include "game/core/TextTables.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/OptionsScreen.h"
 #include "game/services/InputBindings.h"
@@ -100,17 +91,12 @@ void BM_OptionsFrame(benchmark::State& state, fw::QuadBatch* batch) {
         });
 }
 
-void BM_OptionsDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::ClockKind clock) {
+// Only the options' own draws: a row of the batch side against the raw draw.
+void BM_OptionsDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::BatchSide,
+                             benchsupport::ClockKind clock) {
     game::OptionsScreen options;
     SetUpScreen(options);
-    std::vector<fw::QuadBatchItem> queued;
-    game::DrawCommandList::Instance().Clear();
-    batch->Begin();
-    options.Draw(*batch);
-    benchsupport::ReadQueued(*batch, queued);
-    batch->End();
-    fw::GlEntryPoints::glFinish();
-    const benchsupport::RawQuadDraw raw(queued);
+    const benchsupport::RawQuadDraw raw(benchsupport::QueueOnce(*batch, [&](fw::QuadBatch& b) { options.Draw(b); }));
     benchsupport::AgainstRaw(state, *batch, raw, clock, GoalOfRaw, [&](fw::QuadBatch& b) { options.Draw(b); });
 }
 
@@ -119,17 +105,8 @@ void BM_OptionsDrawVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benc
 int main(int argc, char** argv) {
     const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
         benchsupport::OnInterfaceLayer(device, services, {game::OptionsScreen::SheetIndex}, [](fw::QuadBatch& batch) {
-            using benchsupport::ClockKind;
-            benchmark::RegisterBenchmark("OptionsFrame/queued-thread-cpu", BM_OptionsFrame, &batch)
-                ->Unit(benchmark::kMicrosecond);
-            for (const auto& [name, clock] :
-                 {std::tuple{"OptionsFrame/draw-vs-raw-thread-cpu", ClockKind::ThreadCpu},
-                  std::tuple{"OptionsFrame/draw-vs-raw-wall-clock", ClockKind::Wall}}) {
-                benchmark::RegisterBenchmark(name, BM_OptionsDrawVersusRaw, &batch, clock)
-                    ->Unit(benchmark::kMicrosecond);
-            }
-            benchsupport::GoalReporter reporter;
-            benchmark::RunSpecifiedBenchmarks(&reporter);
+            benchsupport::RunFrameRows(batch, "OptionsFrame", BM_OptionsFrame, BM_OptionsDrawVersusRaw,
+                                       {{"draw", benchsupport::BatchSide::Draw}});
         });
         game::InputBindings::Instance().SetActiveDevice(nullptr);
     };

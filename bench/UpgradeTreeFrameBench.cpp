@@ -9,14 +9,14 @@
 // = frame time over the budget, goal at most 0.06 (under 1 ms), with the quads and glyphs per frame
 // and the allocations per frame (goal 0). The other rows draw it on GL (llvmpipe here) against a raw
 // GL ES draw of the same vertices in the same run, goal within 1.5x ("replay" the batch's own cost,
-// "tree-draw" the tree's draws through the batch). How both are measured: QueuedFrameAnchor.h.
+// "tree-draw" the tree's draws through the batch). How both are measured: FrameBenchLoops.h.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 
-#include "bench/CountedAllocations.h"
-#include "bench/QueuedFrameAnchor.h"
+#include "bench/FrameBenchLoops.h"
+#include "bench/SampleBundleGl.h"
 #include "framework/graphics/QuadBatch.h"
 #include "game/interface/UiManager.h"
 #include "game/services/InputBindings.h"
@@ -51,26 +51,33 @@ void SetUpTree() {
     }
 }
 
-void StepTree() { game::UiManager::Instance().UpdateUpgradePanel(false, false, false, false, false, false, false, Step); }
-
 void DrawTree(fw::QuadBatch& batch) { game::UiManager::Instance().DrawUpgradePanel(batch); }
 
 void BM_UpgradeTreeFrame(benchmark::State& state, fw::QuadBatch* batch) {
     SetUpTree();
-    benchsupport::RunQueuedFrame(state, *batch, StepTree, DrawTree, GoalShareOfBudget);
+    benchsupport::QueuedFrames(state, *batch, GoalShareOfBudget, DrawTree, [](fw::QuadBatch& b) {
+        game::UiManager::Instance().UpdateUpgradePanel(false, false, false, false, false, false, false, Step);
+        DrawTree(b);
+    });
 }
 
 void BM_UpgradeTreeVersusRaw(benchmark::State& state, fw::QuadBatch* batch, benchsupport::BatchSide side,
                              benchsupport::ClockKind clock) {
     SetUpTree();
-    benchsupport::RunDrawVersusRaw(state, *batch, DrawTree, benchsupport::InterfaceSheets({0, 2, 3, 4, 5}), side, clock,
-                                   GoalOfRaw);
+    benchsupport::SideAgainstRaw(state, *batch, benchsupport::InterfaceSheets({0, 2, 3, 4, 5}), side, clock,
+                                 GoalOfRaw, DrawTree);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::RunInterfaceFrameBenchmarks(argc, argv, STONEWAKE_BUNDLE_DIR, {0, 2, 3, 4, 5},
-                                                     "UpgradeTreeFrame", "tree-draw", BM_UpgradeTreeFrame,
-                                                     BM_UpgradeTreeVersusRaw);
+    const auto run = [](const std::shared_ptr<fw::RenderDevice>& device, fw::ServiceRegistry& services) {
+        benchsupport::OnInterfaceLayer(device, services, {0, 2, 3, 4, 5}, [](fw::QuadBatch& batch) {
+            benchsupport::RunFrameRows(batch, "UpgradeTreeFrame", BM_UpgradeTreeFrame, BM_UpgradeTreeVersusRaw,
+                                       {{"replay", benchsupport::BatchSide::Replay},
+                                        {"tree-draw", benchsupport::BatchSide::Draw}});
+        });
+        game::InputBindings::Instance().SetActiveDevice(nullptr);
+    };
+    return benchsupport::RunOnSampleBundle(argc, argv, STONEWAKE_BUNDLE_DIR, run);
 }

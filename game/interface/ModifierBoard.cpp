@@ -11,11 +11,8 @@ namespace game {
 
 namespace {
 
-constexpr float FrameSeconds = 0.05f;
 constexpr std::int32_t SwitchOnFrameCount = 9;
 constexpr std::int32_t SwitchOffFrameCount = 4;
-// A node answers the pointer within its corner - (1, 1) and this size.
-constexpr std::int32_t NodeHitSize = 30;
 constexpr float ActivationCooldown = 0.5f;
 // The shake of a switch turned on.
 constexpr std::int32_t SwitchShakeStrength = 1;
@@ -27,21 +24,6 @@ constexpr std::int32_t SwitchOnSound = 104;
 constexpr std::int32_t SwitchOffSound = 106;
 
 bool IsBoardNode(std::int32_t node) { return node >= 0 && node < ModifierBoardGroup::ModifierCount; }
-
-// One frame of an animation that rests at -1: a frame every FrameSeconds, back to rest after the last.
-void StepFrames(std::int32_t& frame, float& timer, std::int32_t frameCount, float dt) {
-    if (frame == ModifierBoardGroup::NoNode) {
-        return;
-    }
-    timer += dt;
-    if (timer >= FrameSeconds) {
-        timer -= FrameSeconds;
-        ++frame;
-        if (frame >= frameCount) {
-            frame = ModifierBoardGroup::NoNode;
-        }
-    }
-}
 
 }  // namespace
 
@@ -60,15 +42,9 @@ void UiManager::SetModifierCursor(std::int32_t node) {
 }
 
 void UiManager::StepModifierAnimations(float dt) {
-    if (Board.ModifierCursorStep < ModifierBoardGroup::CursorRestStep) {
-        Board.ModifierCursorTimer += dt;
-        if (Board.ModifierCursorTimer >= FrameSeconds) {
-            Board.ModifierCursorTimer -= FrameSeconds;
-            ++Board.ModifierCursorStep;
-        }
-    }
-    StepFrames(Board.ModifierOnFrame, Board.ModifierOnTimer, SwitchOnFrameCount, dt);
-    StepFrames(Board.ModifierOffFrame, Board.ModifierOffTimer, SwitchOffFrameCount, dt);
+    StepPanelCursor(Board.ModifierCursorStep, Board.ModifierCursorTimer, ModifierBoardGroup::CursorRestStep, dt);
+    StepPanelFrames(Board.ModifierOnFrame, Board.ModifierOnTimer, SwitchOnFrameCount, dt);
+    StepPanelFrames(Board.ModifierOffFrame, Board.ModifierOffTimer, SwitchOffFrameCount, dt);
 }
 
 void UiManager::MoveModifierCursor(ModifierBoardGroup::Direction direction) {
@@ -111,8 +87,7 @@ bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, b
     if (const std::optional<fw::IntPoint2> pointer = activeinput::Pointer()) {
         if (*pointer != memory.LastPointerPosition) {
             for (std::int32_t n = 0; n < ModifierBoardGroup::ModifierCount; ++n) {
-                const fw::IntPoint2 corner = Board.ModifierNodePositions[static_cast<std::size_t>(n)];
-                const fw::IntRect area(corner.X - 1, corner.Y - 1, NodeHitSize, NodeHitSize);
+                const fw::IntRect area = PanelNodeArea(Board.ModifierNodePositions[static_cast<std::size_t>(n)]);
                 if (n != Board.ModifierCursor && area.ContainsPoint(*pointer)) {
                     SetModifierCursor(n);
                 }
@@ -152,11 +127,7 @@ bool UiManager::UpdateModifierBoard(bool up, bool down, bool left, bool right, b
         }
     }
 
-    memory.PanelPrevUp = up;
-    memory.PanelPrevDown = down;
-    memory.PanelPrevLeft = left;
-    memory.PanelPrevRight = right;
-    memory.PanelPrevConfirm = activating;
+    memory.RememberInputs(up, down, left, right, activating);
     return close;
 }
 

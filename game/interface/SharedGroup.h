@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "framework/math/IntPoint2.h"
 #include "framework/math/IntRect.h"
@@ -25,6 +26,15 @@ struct PanelMemory {
     // The pointer is over the close or the activate prompt (written by the draws, read by the next update).
     bool PanelCloseHovered = false;
     bool PanelActivateHovered = false;
+
+    // Keeps this step's directions and confirm as the previous step's for the next one.
+    void RememberInputs(bool up, bool down, bool left, bool right, bool confirm) {
+        PanelPrevUp = up;
+        PanelPrevDown = down;
+        PanelPrevLeft = left;
+        PanelPrevRight = right;
+        PanelPrevConfirm = confirm;
+    }
 };
 
 // Colours and pieces every part of the interface draws with, and the panels' shared memory.
@@ -41,5 +51,41 @@ struct SharedGroup {
     fw::PackedColor OutlineColor;
     PanelMemory Panels;
 };
+
+// The node panels' (the modifier board's and the upgrade tree's) shared steps: their animations move
+// a frame every PanelFrameSeconds, and a node answers the pointer within its corner less one unit,
+// PanelNodeHitSize units square.
+inline constexpr float PanelFrameSeconds = 0.05f;
+inline constexpr std::int32_t PanelNodeHitSize = 30;
+
+// The cursor's move animation: a step a frame until it rests at restStep.
+inline void StepPanelCursor(std::int32_t& step, float& timer, std::int32_t restStep, float dt) {
+    if (step < restStep) {
+        timer += dt;
+        if (timer >= PanelFrameSeconds) {
+            timer -= PanelFrameSeconds;
+            ++step;
+        }
+    }
+}
+
+// An animation that rests at -1: a frame every PanelFrameSeconds, back to rest after its last.
+inline void StepPanelFrames(std::int32_t& frame, float& timer, std::int32_t frameCount, float dt) {
+    if (frame < 0) {
+        return;
+    }
+    timer += dt;
+    if (timer >= PanelFrameSeconds) {
+        timer -= PanelFrameSeconds;
+        if (++frame >= frameCount) {
+            frame = -1;
+        }
+    }
+}
+
+// The area in which the node with this corner answers the pointer.
+inline fw::IntRect PanelNodeArea(fw::IntPoint2 corner) {
+    return fw::IntRect(corner.X - 1, corner.Y - 1, PanelNodeHitSize, PanelNodeHitSize);
+}
 
 }  // namespace game

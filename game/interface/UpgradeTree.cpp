@@ -18,7 +18,6 @@ namespace {
 constexpr std::int32_t Root = UpgradeTreeGroup::RootCursor;
 // No move in that direction.
 constexpr std::int32_t Stay = -2;
-constexpr float FrameSeconds = 0.05f;
 constexpr float PauseSeconds = 0.5f;
 constexpr float HighlightLimit = 0.75f;
 constexpr float PreviewThreshold = 0.5f;
@@ -36,9 +35,8 @@ constexpr std::int32_t SwitchOffSound = 100;
 constexpr std::int32_t RefusalShakeChannel = 4;
 constexpr std::int32_t SwitchShakeChannel = 5;
 
-// The root's area and a node's (its corner less one unit, 30 units square).
+// The root's area; a node's is PanelNodeArea of its corner.
 const fw::IntRect RootArea(216, 159, 48, 48);
-constexpr std::int32_t NodeAreaSize = 30;
 
 // The first node of each tier 0-6, and one past the last.
 constexpr std::array<std::int32_t, 8> TierStarts = {0, 4, 8, 13, 18, 22, 26, 29};
@@ -73,31 +71,13 @@ std::uint32_t TreeBits() {
 
 void Shake(std::int32_t channel) { SmallSingletonD::Instance().Trigger(1, 2, channel, fw::Vec2f::Zero, nullptr); }
 
-// One 0.05 s frame of an animation that returns to idle (-1) after its last frame.
-void StepFrames(std::int32_t& frame, float& timer, std::int32_t frameCount, float dt) {
-    if (frame < 0) {
-        return;
-    }
-    timer += dt;
-    if (timer >= FrameSeconds) {
-        timer -= FrameSeconds;
-        if (++frame >= frameCount) {
-            frame = -1;
-        }
-    }
-}
-
 }  // namespace
 
 void UiManager::OpenUpgradePanel() { Upgrades.UpgradeOpenTimer = PauseSeconds; }
 
 void UiManager::SeedPanelInputs(bool up, bool down, bool left, bool right, bool confirm, bool pointerPress) {
     PanelMemory& memory = Shared.Panels;
-    memory.PanelPrevUp = up;
-    memory.PanelPrevDown = down;
-    memory.PanelPrevLeft = left;
-    memory.PanelPrevRight = right;
-    memory.PanelPrevConfirm = confirm;
+    memory.RememberInputs(up, down, left, right, confirm);
     memory.PanelPrevPointerPress = pointerPress;
     memory.PanelCooldown = PauseSeconds;
 }
@@ -204,25 +184,15 @@ bool UiManager::UpdateUpgradePanel(bool up, bool down, bool left, bool right, bo
     }
     StepUpgradePreviews(dt);
 
-    memory.PanelPrevUp = up;
-    memory.PanelPrevDown = down;
-    memory.PanelPrevLeft = left;
-    memory.PanelPrevRight = right;
-    memory.PanelPrevConfirm = activating;
+    memory.RememberInputs(up, down, left, right, activating);
     return close;
 }
 
 void UiManager::StepUpgradeAnimations(float dt) {
     UpgradeTreeGroup& tree = Upgrades;
-    if (tree.UpgradeCursorStep < CursorRestStep) {
-        tree.UpgradeCursorTimer += dt;
-        if (tree.UpgradeCursorTimer >= FrameSeconds) {
-            tree.UpgradeCursorTimer -= FrameSeconds;
-            ++tree.UpgradeCursorStep;
-        }
-    }
-    StepFrames(tree.UpgradeOnFrame, tree.UpgradeOnTimer, SwitchOnFrameCount, dt);
-    StepFrames(tree.UpgradeOffFrame, tree.UpgradeOffTimer, SwitchOffFrameCount, dt);
+    StepPanelCursor(tree.UpgradeCursorStep, tree.UpgradeCursorTimer, CursorRestStep, dt);
+    StepPanelFrames(tree.UpgradeOnFrame, tree.UpgradeOnTimer, SwitchOnFrameCount, dt);
+    StepPanelFrames(tree.UpgradeOffFrame, tree.UpgradeOffTimer, SwitchOffFrameCount, dt);
 }
 
 void UiManager::StepUpgradePointer() {
@@ -236,8 +206,7 @@ void UiManager::StepUpgradePointer() {
             SetUpgradeCursor(Root);
         }
         for (std::int32_t node = 0; node < UpgradeTreeGroup::NodeCount; ++node) {
-            const fw::IntPoint2 corner = Upgrades.UpgradeNodePositions[static_cast<std::size_t>(node)];
-            const fw::IntRect area(corner.X - 1, corner.Y - 1, NodeAreaSize, NodeAreaSize);
+            const fw::IntRect area = PanelNodeArea(Upgrades.UpgradeNodePositions[static_cast<std::size_t>(node)]);
             if (area.ContainsPoint(*pointer) && Upgrades.UpgradeCursor != node) {
                 SetUpgradeCursor(node);
             }
