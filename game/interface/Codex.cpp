@@ -19,30 +19,12 @@
 #include "game/services/InputBindings.h"
 #include "game/services/InputDeviceInterface.h"
 #include "game/services/PlayerProfile.h"
-#include "game/services/SoundManager.h"
 
 namespace game {
 
 namespace codex {
 
-namespace {
-
-std::function<void(std::int32_t)>& SoundPlayer() {
-    static std::function<void(std::int32_t)> player;
-    return player;
-}
-
-}  // namespace
-
-void SetSoundPlayer(std::function<void(std::int32_t)> player) { SoundPlayer() = std::move(player); }
-
-void PlaySound(std::int32_t sound) {
-    if (SoundPlayer()) {
-        SoundPlayer()(sound);
-    } else {
-        SoundManager::Instance().Play(sound);
-    }
-}
+void PlaySound(std::int32_t sound) { UiManager::PlayPanelSound(sound); }
 
 std::int32_t SlotCount() {
     const auto sizes = CatalogEntryLocation::SizesOf(TemplateBDatabase::Instance(), TemplateADatabase::Instance());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace game {
@@ -31,8 +30,7 @@ constexpr std::int32_t BackwardSound = 86;
 constexpr std::int32_t EnterSound = 87;
 constexpr std::int32_t TickSound = 88;
 
-// The codex's sounds go through the sound manager unless a player is set (tests record them).
-void SetSoundPlayer(std::function<void(std::int32_t)> player);
+// The codex's sounds, through the panels' sound hook.
 void PlaySound(std::int32_t sound);
 
 // The catalogue's slots: the three regular groups, then the featured templates.

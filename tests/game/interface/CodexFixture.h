@@ -58,12 +58,12 @@ protected:
         PlayerProfile::Instance().ResetToDefaults();
         PlayerProfile::Instance().GameMode = 2;
         DialogueBox::ResetForTests();
-        codex::SetSoundPlayer([this](std::int32_t sound) { sounds.push_back(sound); });
+        UiManager::SetPanelSoundPlayer([this](std::int32_t sound) { sounds.push_back(sound); });
         FillDatabases({0, 0, 0}, 0);
         UsePad();
     }
     void TearDown() override {
-        codex::SetSoundPlayer(nullptr);
+        UiManager::SetPanelSoundPlayer(nullptr);
         FillDatabases({0, 0, 0}, 0);
         if (savedUi_) {
             UiManager::Instance() = *savedUi_;
