@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "bench/FrameBenchLoops.h"
 #include "bench/SampleBundleGl.h"
@@ -27,6 +26,7 @@
 #include "game/menus/OptionsScreen.h"
 #include "game/services/InputBindings.h"
 #include "game/services/InputDeviceInterface.h"
+#include "tools/harness/FakeInputDevice.h"
 
 namespace {
 
@@ -35,40 +35,14 @@ constexpr double GoalShareOfBudget = 0.03;
 constexpr double GoalOfRaw = 1.5;
 constexpr float Step = 1.0f / 60.0f;
 
-// A pad in use that handles no input: all the options' draw asks of the active device is its kind and
-// a pointer, which a pad has none of.
-class PadInUse final : public game::InputDeviceInterface {
-public:
-    std::int32_t GetActivePadIndex() const override { return 0; }
-    bool IsPadConnected() const override { return true; }
-    bool IsPadAvailable() const override { return true; }
-    bool HasFullPadProfile() const override { return true; }
-    bool IsPointerMode() const override { return false; }
-    std::int32_t GetActiveDeviceKind() const override { return KindPad; }
-    std::optional<fw::IntPoint2> GetPointerPosition() const override { return std::nullopt; }
-    bool HandleMenuInput(bool) override { return false; }
-    bool HandleTextPanelInput(bool) override { return false; }
-    bool DetectPointerMotion(bool) override { return false; }
-    bool HandlePauseMenuInput(bool) override { return false; }
-    bool HandlePanelScreenInput(bool) override { return false; }
-    bool HandlePlayInput(bool, bool, fw::Vec2f, float, std::int32_t) override { return false; }
-    bool TryCaptureKeyOrMouseButton(std::int32_t&, std::int32_t&, std::int32_t&) override { return false; }
-    bool TryCapturePadButton(std::int32_t&) override { return false; }
-    void ResyncPreviousState() override {}
-    void UpdateVibration(float) override {}
-    void SuppressBackAction() override {}
-    void SuppressConfirmAction() override {}
-    void SuppressThirdAction() override {}
-    void Vibrate(float, float) override {}
-    void StopVibration() override {}
-    void ApplyBindings() override {}
-};
-
 // The binding tab with a pad in use, the cursor on the first binding, two actions sharing a button
 // (the conflict colour) and the controller note shown.
 void SetUpScreen(game::OptionsScreen& options) {
     game::InputBindings& bindings = game::InputBindings::Instance();
-    bindings.SetActiveDevice(std::make_unique<PadInUse>());
+    // A pad in use that handles no input: all the options' draw asks of the active device is its kind
+    // and a pointer, which a pad has none of.
+    bindings.SetActiveDevice(
+        std::make_unique<testsupport::FakeInputDevice>(false, game::InputDeviceInterface::KindPad));
     bindings.PadBindings[1] = bindings.PadBindings[0];
     game::GameSettings::Instance().SetControllerOption(1);
     options.SetSoundPlayer([](std::int32_t) {});

@@ -23,7 +23,7 @@
 #include "game/world/EffectPool.h"
 #include "game/world/PickupPool.h"
 #include "tests/game/data/WeaponTestTables.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 #include "tools/harness/TestRoomActor.h"
 #include "tools/writers/EffectRecordWriter.h"
 

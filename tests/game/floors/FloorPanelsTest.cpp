@@ -19,7 +19,7 @@
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/PickupPool.h"
 #include "game/world/Player.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 #include "tests/support/game/PlainEffectTable.h"
 
 namespace game {

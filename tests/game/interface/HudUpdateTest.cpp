@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/game/interface/HudStateFixture.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 
 namespace game::interfacetest {
 namespace {

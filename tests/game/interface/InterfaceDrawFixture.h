@@ -22,7 +22,7 @@
 #include "game/services/PlayerProfile.h"
 #include "tests/support/ContentDeviceFixture.h"
 #include "tests/support/QueuedQuads.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 #include "tools/writers/AssetWriter.h"
 #include "tools/writers/FontFileWriter.h"
 

@@ -11,7 +11,7 @@
 #include "game/services/InputDeviceInterface.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/SmallSingletonD.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 
 namespace game {
 namespace {

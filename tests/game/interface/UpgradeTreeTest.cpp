@@ -13,7 +13,7 @@
 #include "game/services/PlayerProfile.h"
 #include "game/services/SmallSingletonD.h"
 #include "tests/game/interface/HudStateFixture.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 
 namespace game::interfacetest {
 namespace {

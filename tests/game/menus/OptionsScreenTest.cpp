@@ -15,7 +15,7 @@
 #include "game/services/InputDeviceInterface.h"
 #include "game/services/PlatformServices.h"
 #include "game/services/SaveStorage.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 #include "tests/support/platform/StandInStore.h"
 
 namespace game {

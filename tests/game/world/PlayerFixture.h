@@ -24,7 +24,7 @@
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/EffectPool.h"
 #include "game/world/Player.h"
-#include "tests/support/game/FakeInputDevice.h"
+#include "tools/harness/FakeInputDevice.h"
 #include "tests/support/game/ItemWeapons.h"
 #include "tools/writers/EffectRecordWriter.h"
 
