@@ -117,6 +117,9 @@ private:
     void PrepareFloorChange();
     void ClearItemMarkers();
     void AssertNoTaskRunning() const;
+    // A screen-change body may be running (or has failed) while the loading overlay shows: the flow
+    // then leaves the floor and the profile's run to it.
+    bool TaskMayRun() const;
     void BeginLayerBatch();
     void DrawLayerSprites(bool covered);
     void DrawTopLayerSprites(bool covered);

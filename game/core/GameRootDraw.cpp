@@ -111,7 +111,11 @@ void GameRoot::Draw(const fw::FrameTime& time) {
     Composite(*device);
     text.Clear();
     FlashBars();
-    seams_.services->DrawTouchControls(*batch_);
+    // The touch controls look at the floor and the run; while a body builds them they would not
+    // show anyway.
+    if (!TaskMayRun()) {
+        seams_.services->DrawTouchControls(*batch_);
+    }
     fw::GameHost::Draw(time);
     CountDrawRate(time);
 }
@@ -202,7 +206,7 @@ void GameRoot::Composite(fw::RenderDevice& device) {
 
 void GameRoot::FlashBars() {
     float alpha = 0.0f;
-    if (phase_ == 5) {
+    if (phase_ == 5 && !TaskMayRun()) {
         const float flash = seams_.floors->GetFlashAlpha();
         if (flash > 0.0f) {
             alpha = flash;

@@ -27,9 +27,13 @@ const fw::PackedColor PanelTint = fw::PackedColor::FromRgbaBytes(255, 173, 59, 2
 
 }  // namespace
 
+// The body clears the overlay as its last action (a release store): once it reads as off, everything
+// the body wrote is visible here.
+bool GameRoot::TaskMayRun() const { return seams_.transition->IsLoadingOverlayShown(); }
+
 void GameRoot::AssertNoTaskRunning() const {
     // The flow keeps the transition busy while a body runs; touching what the body prepares would race.
-    assert(!seams_.transition->IsLoadingOverlayShown());
+    assert(!TaskMayRun());
 }
 
 void GameRoot::StepFrame(float dt) {
@@ -142,9 +146,14 @@ void GameRoot::RunPlayPhase(float dt) {
     ServicesSeam& services = *seams_.services;
     FloorsSeam& floors = *seams_.floors;
     ScreenTransition& transition = *seams_.transition;
-    services.UpdateTouchAnimation(dt);
+    // The touch controls read the run's meter, and the pointer is read through them and the floor's
+    // pause state: both wait while a body builds the floor.
+    const bool taskMayRun = TaskMayRun();
+    if (!taskMayRun) {
+        services.UpdateTouchAnimation(dt);
+    }
     if (transition.IsHolding()) {
-        if (services.HasActiveDevice()) {
+        if (!taskMayRun && services.HasActiveDevice()) {
             services.DetectPointerMotion(IsActive());
         }
     } else {
@@ -300,7 +309,8 @@ void GameRoot::RunCommonTail(float dt) {
     ScreenTransition& transition = *seams_.transition;
     services.UpdateAchievements(dt);
     transition.Update(dt);
-    if ((phase_ == 4 && seams_.menus->MenuOptionsOpen()) || (phase_ == 5 && seams_.floors->IsPauseOptionsOpen())) {
+    if ((phase_ == 4 && seams_.menus->MenuOptionsOpen()) ||
+        (phase_ == 5 && !TaskMayRun() && seams_.floors->IsPauseOptionsOpen())) {
         seams_.menus->UpdateOptions(dt);
     }
     // While a body rebuilds the floor and the run, the play time and the floor's sound handles wait.

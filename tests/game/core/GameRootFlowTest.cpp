@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/host/FrameTime.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ScreenTransition.h"
 #include "tests/support/game/GameRootFixture.h"
@@ -285,6 +286,42 @@ TEST_F(GameRootFlowTest, PlayTimeAndSoundChecksWaitWhileAFloorIsBuilt) {
     Steps(1);
     EXPECT_GT(fakes->services.playTime, playTime);
     EXPECT_GT(fakes->floors.soundValidations, validations);
+}
+
+// The body owns the floor and the run while it builds them: the steps and frames meanwhile neither ask
+// the floor anything nor read the run through the touch controls and the pointer.
+TEST_F(GameRootFlowTest, WhileAFloorIsBuiltTheStepsAndFramesLeaveTheFloorAlone) {
+    fakes->services.hasDevice = true;
+    StartRun();
+    ASSERT_TRUE(StepUntil([&] { return !fakes->transition.IsHolding(); }, 400));
+    fakes->floors.flashAlpha = 0.5f;
+    fakes->floors.pauseOpen = true;
+    fakes->trace.Hold("StartFloor");
+    fakes->floors.runEnded = true;
+    CoverAndStep();
+    fakes->floors.runEnded = false;
+    fakes->trace.WaitUntilBlocked("StartFloor");
+    fakes->floors.queries = 0;
+    const int touchUpdates = fakes->services.touchUpdates;
+    const int pointerChecks = fakes->services.pointerChecks;
+    fakes->trace.Clear();
+    for (int i = 0; i < 30; ++i) {
+        root->StepFrame(1.0f / 60.0f);
+        root->Draw(fw::FrameTime(0, 166667));
+    }
+    EXPECT_EQ(fakes->floors.queries, 0);
+    EXPECT_EQ(fakes->services.touchUpdates, touchUpdates);
+    EXPECT_EQ(fakes->services.pointerChecks, pointerChecks);
+    EXPECT_FALSE(fakes->trace.Contains("DrawTouchControls"));
+
+    fakes->trace.Release("StartFloor");
+    FinishTask();
+    Steps(1);
+    EXPECT_GT(fakes->services.touchUpdates, touchUpdates);
+    EXPECT_GT(fakes->services.pointerChecks, pointerChecks) << "the title card still holds";
+    ASSERT_TRUE(StepUntil([&] { return !fakes->transition.IsHolding(); }, 400));
+    Steps(1);
+    EXPECT_GT(fakes->floors.queries, 0);
 }
 
 TEST_F(GameRootFlowTest, OptionsUpdateOnlyWhereTheyAreOpen) {

@@ -25,6 +25,8 @@ public:
 
     int floorUpdates = 0;
     int soundValidations = 0;
+    // Questions the game object asked about the floor's state (main thread).
+    int queries = 0;
 
     void StartFloor() override { trace_->Record("StartFloor"); }
     void UpdateFloor(float, bool) override { ++floorUpdates; }
@@ -40,23 +42,29 @@ public:
         trace_->Record("DrawPauseMenu");
         trace_->Paint("DrawPauseMenu", batch);
     }
-    float GetFlashAlpha() override { return flashAlpha; }
-    bool IsRunOver() override { return runOver; }
-    std::int32_t GetFloorState() override { return floorState; }
-    bool HasRunEnded() override { return runEnded; }
-    bool IsPauseOpen() override { return pauseOpen; }
-    bool IsPauseOptionsOpen() override { return pauseOptionsOpen; }
+    float GetFlashAlpha() override { return Asked(flashAlpha); }
+    bool IsRunOver() override { return Asked(runOver); }
+    std::int32_t GetFloorState() override { return Asked(floorState); }
+    bool HasRunEnded() override { return Asked(runEnded); }
+    bool IsPauseOpen() override { return Asked(pauseOpen); }
+    bool IsPauseOptionsOpen() override { return Asked(pauseOptionsOpen); }
     void StopCurrentRoomSounds() override { trace_->Record("StopCurrentRoomSounds"); }
     void RecordRunUnlock() override { trace_->Record("RecordRunUnlock"); }
     void ClearItemMarkers() override { trace_->Record("ClearItemMarkers"); }
     void ValidateSoundHandles() override { ++soundValidations; }
-    game::Room* CurrentRoom() override { return room; }
+    game::Room* CurrentRoom() override { return Asked(room); }
     void NotifyCurrentRoomObjects() override { trace_->Record("NotifyCurrentRoomObjects"); }
-    game::Player* GetPlayer() override { return player; }
+    game::Player* GetPlayer() override { return Asked(player); }
     void LoadRoomLibrary() override { trace_->Record("LoadRoomLibrary"); }
     void LoadLayoutParameters() override { trace_->Record("LoadLayoutParameters"); }
 
 private:
+    template <typename T>
+    T Asked(T answer) {
+        ++queries;
+        return answer;
+    }
+
     SeamTrace* trace_;
 };
 
