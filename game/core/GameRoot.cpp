@@ -9,7 +9,6 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/DeviceSettingsManager.h"
 #include "framework/host/IosHostPlatform.h"
-#include "framework/host/MainThreadDispatch.h"
 #include "framework/host/TouchInputFacade.h"
 #include "framework/math/PackedColor.h"
 #include "game/core/ContentNames.h"
@@ -39,7 +38,7 @@ GameRoot::GameRoot(const GameSeams& seams)
     Content().SetAssetRoot(ContentNames::ContentRoot);
 }
 
-GameRoot::~GameRoot() = default;
+GameRoot::~GameRoot() { WaitForBackgroundTask(); }
 
 std::exception_ptr GameRoot::TaskError() const {
     return taskFailed_.load(std::memory_order_acquire) ? taskError_ : nullptr;
@@ -92,13 +91,7 @@ void GameRoot::UnloadContent() {
     }
 }
 
-void GameRoot::WaitForBackgroundTask() {
-    worker_.WaitIdle([] {
-        if (fw::MainThreadDispatch::HasMainThread() && fw::MainThreadDispatch::IsOnMainThread()) {
-            fw::MainThreadDispatch::RunQueued();
-        }
-    });
-}
+void GameRoot::WaitForBackgroundTask() { worker_.WaitIdle(); }
 
 void GameRoot::Update(const fw::FrameTime& time) {
     double dt = static_cast<double>(time.Elapsed) * 1e-7;

@@ -145,8 +145,8 @@ private:
     float drawRateTimer_ = 0.0f;
     std::int32_t drawFrameCount_ = 0;
     std::int32_t drawRate_ = 0;
-    // Declared last: destroyed first, so no body outlives the fields it uses.
-    TaskWorker worker_;
+    // The game's one worker; the destructor waits for it, so no body outlives the fields it uses.
+    TaskWorker& worker_ = TaskWorker::Instance();
 };
 
 }  // namespace game

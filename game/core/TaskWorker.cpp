@@ -2,7 +2,15 @@
 
 #include <chrono>
 
+#include "framework/host/MainThreadDispatch.h"
+
 namespace game {
+
+TaskWorker& TaskWorker::Instance() {
+    // Never destroyed: a static worker joined at exit could race the other statics its bodies use.
+    static TaskWorker* const instance = new TaskWorker();
+    return *instance;
+}
 
 TaskWorker::~TaskWorker() {
     {
@@ -41,6 +49,14 @@ void TaskWorker::WaitIdle(const std::function<void()>& pump) {
             guard.lock();
         }
     }
+}
+
+void TaskWorker::WaitIdle() {
+    WaitIdle([] {
+        if (fw::MainThreadDispatch::HasMainThread() && fw::MainThreadDispatch::IsOnMainThread()) {
+            fw::MainThreadDispatch::RunQueued();
+        }
+    });
 }
 
 void TaskWorker::Run() {

@@ -9,10 +9,15 @@
 namespace game {
 
 // The one worker thread that runs the game's background task bodies, one after another in the order
-// they were posted. The thread starts with the first post. Bodies must not raise; the game object
-// wraps them.
+// they were posted. The thread starts with the first post. Bodies must not raise; their posters wrap
+// them.
 class TaskWorker {
 public:
+    // The game's worker: the game object's screen changes and the title menu's story load both run
+    // on it, so no two bodies ever run at once. It lives for the whole process; a poster whose body
+    // uses the poster waits for it (WaitIdle) before it goes away.
+    static TaskWorker& Instance();
+
     TaskWorker() = default;
     TaskWorker(const TaskWorker&) = delete;
     TaskWorker& operator=(const TaskWorker&) = delete;
@@ -25,6 +30,8 @@ public:
     // Waits until no body is queued or running, calling pump between short waits (the main thread
     // passes the drain of its dispatch queue, so that a body waiting for the main thread can finish).
     void WaitIdle(const std::function<void()>& pump);
+    // The same, draining the main-thread dispatch between the waits when called on the main thread.
+    void WaitIdle();
 
 private:
     void Run();

@@ -57,6 +57,8 @@ MenuScreen::MenuScreen() {
     }
 }
 
+MenuScreen::~MenuScreen() { TaskWorker::Instance().WaitIdle(); }
+
 void MenuScreen::Reset() {
     State = StateMainList;
     PendingState = NoPendingState;
@@ -133,7 +135,7 @@ void MenuScreen::StartStoryLoad() {
     MenuSubPanel::Instance().ResetTextColor();
     pendingErrorSet_.store(false, std::memory_order_relaxed);
     pendingError_ = nullptr;
-    worker_.Post([this, &transition] {
+    TaskWorker::Instance().Post([this, &transition] {
         try {
             if (storyLoader_) {
                 storyLoader_();

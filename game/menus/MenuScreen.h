@@ -26,10 +26,11 @@ namespace game {
 // play, through the intro story unless the tutorial is finished. The active input device calls the
 // action operations from inside Update. Three parameters of the title music follow the highlight.
 //
-// Threads: main thread, except the intro story's loading body, which runs on the menu's worker. The
-// body touches only the story's textures (their GL work reaches the main thread through the content
-// manager), the transition's load signal and the pending error, which it publishes with a release
-// store; Update reads it with an acquire load and raises it on the main thread.
+// Threads: main thread, except the intro story's loading body, which runs on the game's one worker
+// (TaskWorker::Instance, where the game object's screen changes run too). The body touches only the
+// story's textures (their GL work reaches the main thread through the content manager), the
+// transition's load signal and the pending error, which it publishes with a release store; Update
+// reads it with an acquire load and raises it on the main thread.
 class MenuScreen {
 public:
     static constexpr std::int32_t StateTitleCard = 0;
@@ -75,6 +76,8 @@ public:
 
     // The title card, with the drawing tables filled and the drip phases drawn.
     MenuScreen();
+    // Waits for a story load still running on the worker.
+    ~MenuScreen();
     MenuScreen(const MenuScreen&) = delete;
     MenuScreen& operator=(const MenuScreen&) = delete;
 
@@ -115,7 +118,7 @@ public:
     // The pending error of the loading task, once it has published one.
     std::exception_ptr GetPendingError() const;
     // Waits until the loading task has ended, running pump between short waits.
-    void WaitForStoryLoad(const std::function<void()>& pump) { worker_.WaitIdle(pump); }
+    void WaitForStoryLoad(const std::function<void()>& pump) { TaskWorker::Instance().WaitIdle(pump); }
 
     std::int32_t State = StateTitleCard;
     std::int32_t PendingState = NoPendingState;
@@ -188,8 +191,6 @@ private:
     StoryLoader storyLoader_;
     std::exception_ptr pendingError_;
     std::atomic<bool> pendingErrorSet_{false};
-    // Declared last: destroyed first, so the loading body never outlives the fields it uses.
-    TaskWorker worker_;
 };
 
 }  // namespace game

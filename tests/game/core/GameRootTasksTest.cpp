@@ -7,6 +7,7 @@
 
 #include "game/core/BackgroundTaskError.h"
 #include "game/core/GameRoot.h"
+#include "game/core/TaskWorker.h"
 #include "tests/support/game/GameRootFixture.h"
 
 namespace game {
@@ -41,10 +42,15 @@ TEST_F(GameRootTasksTest, StartUpLoadRunsInOrderOnTheWorker) {
     ASSERT_EQ(entries.size(), StartUpLoad.size() + 1);
     EXPECT_EQ(entries[0].call, "LoadBank 0");
     EXPECT_EQ(entries[0].thread, std::this_thread::get_id());
+    // On the game's one worker, which the title menu's story load shares.
+    std::thread::id worker;
+    TaskWorker::Instance().Post([&worker] { worker = std::this_thread::get_id(); });
+    TaskWorker::Instance().WaitIdle();
+    ASSERT_NE(worker, std::this_thread::get_id());
     Calls load;
     for (std::size_t i = 1; i < entries.size(); ++i) {
         load.push_back(entries[i].call);
-        EXPECT_NE(entries[i].thread, std::this_thread::get_id()) << entries[i].call;
+        EXPECT_EQ(entries[i].thread, worker) << entries[i].call;
     }
     Calls expected = StartUpLoad;
     expected[0] = "LoadLanguage 1";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/core/BackgroundTaskError.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ScreenTransition.h"
+#include "game/core/TaskWorker.h"
 #include "game/core/TextOverlayPanel.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
@@ -201,13 +203,20 @@ TEST_F(MenuScreenTest, PlayGoesThroughTheStoryUnlessTheTutorialIsFinished) {
 
 TEST_F(MenuScreenTest, TheStoryLoadsBehindTheCoverAndItsEndStartsPlayOnce) {
     // The story's pictures are not in this test's bundle.
-    menu->SetStoryLoader([] {});
+    std::thread::id loader;
+    menu->SetStoryLoader([&loader] { loader = std::this_thread::get_id(); });
     menu->OnConfirm(false);
     ASSERT_EQ(menu->PendingState, MenuScreen::StateStory);
     RunUntilCovered();
     menu->Update(true, Step);
     EXPECT_EQ(menu->State, MenuScreen::StateStory);
     menu->WaitForStoryLoad([] {});
+    // On the game's one worker, where the game object's screen changes run.
+    std::thread::id worker;
+    TaskWorker::Instance().Post([&worker] { worker = std::this_thread::get_id(); });
+    TaskWorker::Instance().WaitIdle();
+    EXPECT_NE(loader, std::this_thread::get_id());
+    EXPECT_EQ(loader, worker);
     ScreenTransition& transition = ScreenTransition::Instance();
     // The player hurries every picture along.
     for (int i = 0; i < 3000 && !menu->StartRequested; ++i) {
