@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -27,6 +28,7 @@
 #include "platform/uikit/ViewController.h"
 #include "tests/support/game/RecordingInputTargets.h"
 #include "tests/support/platform/StandInStore.h"
+#include "tools/writers/InputBindingsWriter.h"
 #include "tools/writers/ProfileRecordWriter.h"
 
 namespace game {
@@ -137,6 +139,35 @@ TEST_F(MenuScreenTest, TheFirstPressLoadsTheStoredProfileAndPassesTheCardOnceCov
     Run();
     EXPECT_EQ(targets.Take(), (std::vector<std::string>{"MenuConfirm(false)", "MenuUp"}));
     EXPECT_TRUE(TakeSounds().empty());
+}
+
+// A rebinding saved by an earlier run drives the menu once the card has passed; the press creates the
+// missing settings file, and nothing else on the way to the main list writes it again.
+TEST_F(MenuScreenTest, TheFirstPressHandsTheStoredBindingsToTheDeviceAndWritesTheSettingsOnce) {
+    std::array<testsupport::KeyBindingFields, 12> keys = testsupport::DefaultKeyFields;
+    constexpr std::int32_t UpKey = 73;
+    keys[0].KeyCode = UpKey;
+    store.Store().Write(InputBindings::KeyBindingsFileName, testsupport::WriteKeyBindingsFile(keys));
+    const std::string settingsFile = PlatformServices::SlotFileName(1);
+    ASSERT_FALSE(store.Store().Exists(settingsFile));
+    menu->ResetToTitleCard();
+
+    Keys({EnterKey});
+    menu->Update(true, Step);
+    ASSERT_NE(InputBindings::Instance().GetActiveDevice(), nullptr);
+    EXPECT_TRUE(store.Store().Exists(settingsFile));
+    store.Store().Remove(settingsFile);
+    RunUntilCovered();
+    menu->Update(true, Step);
+    ASSERT_EQ(menu->State, MenuScreen::StateMainList);
+
+    testsupport::RecordingInputTargets targets;
+    Keys({});
+    Run(30);
+    Keys({UpKey});
+    Run();
+    EXPECT_EQ(targets.Take(), std::vector<std::string>{"MenuUp"});
+    EXPECT_FALSE(store.Store().Exists(settingsFile)) << "written again on the way";
 }
 
 // Until the platform's start-up has settled the stored profile cannot be read, so the card does not
