@@ -121,6 +121,32 @@ TEST_F(KeyboardMouseDeviceTest, PointerClicksFireOnReleaseWhereTheFingerOrMouseW
     EXPECT_EQ(screens.Take(), Calls{"PauseBack"});
 }
 
+// The confirm flag says "from the pointer" in each menu that takes one: a click passes true, the
+// confirm key false, so a screen can tell a click on a prompt from a press on the selection.
+TEST_F(KeyboardMouseDeviceTest, TheConfirmFlagSaysFromThePointerInEveryMenu) {
+    struct Case {
+        bool (KeyboardMouseDevice::*handler)(bool);
+        const char* operation;
+    };
+    for (const Case c : {Case{&KeyboardMouseDevice::HandleMenuInput, "MenuConfirm"},
+                         Case{&KeyboardMouseDevice::HandlePauseMenuInput, "PauseAccept"},
+                         Case{&KeyboardMouseDevice::HandlePanelScreenInput, "PanelConfirm"}}) {
+        const std::string operation = c.operation;
+        fw::MouseFeed::ButtonDown(fw::MouseFeed::PrimaryButton, 300, 200);
+        ((*device).*c.handler)(true);
+        screens.Take();
+        fw::MouseFeed::ButtonUp(fw::MouseFeed::PrimaryButton, 300, 200);
+        ((*device).*c.handler)(true);
+        EXPECT_EQ(screens.Take(), Calls{operation + "(true)"});
+        Tap(KeyboardKey::Enter);
+        ((*device).*c.handler)(true);
+        EXPECT_EQ(screens.Take(), Calls{operation + "(false)"});
+        fw::KeyboardFeed::KeyUp(KeyboardKey::Enter);
+        ((*device).*c.handler)(true);
+        screens.Take();
+    }
+}
+
 TEST_F(KeyboardMouseDeviceTest, TheWheelStepsOneEntryPerChange) {
     fw::MouseFeed::Wheel(0, 1);
     EXPECT_EQ(Menu(), Calls{"MenuUp"});
