@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "framework/host/KeyboardInput.h"
+#include "framework/host/MouseFeed.h"
 #include "game/core/FloorOverlayPanel.h"
 #include "game/core/FloorsSeam.h"
+#include "game/core/GameRoot.h"
 #include "game/core/GameSeams.h"
 #include "game/core/ScreenTransition.h"
+#include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/floors/RoomDoor.h"
+#include "game/interface/UiManager.h"
+#include "game/menus/DialogueBox.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
 #include "game/menus/MenuSubPanel.h"
@@ -36,6 +41,9 @@ constexpr std::int32_t ConfirmKey = 13;
 constexpr std::int32_t LeftKey = 65;
 constexpr std::int32_t RightKey = 68;
 constexpr std::int32_t JumpKey = 32;
+constexpr std::int32_t MapKey = 9;
+// The upgrade that allows travelling by the map.
+constexpr std::uint32_t MapTravelOption = 1u << 1;
 
 void HoldKeys(std::vector<std::int32_t> keys) {
     fw::KeyboardInput::SetKeys(std::make_shared<const std::vector<std::int32_t>>(std::move(keys)));
@@ -78,8 +86,8 @@ private:
 };
 
 // The product's game object with its own neighbours (the floors seeded), on the headless platform and
-// the generated sample bundle, driven display refresh by display refresh and by the keyboard through its
-// real device.
+// the generated sample bundle, driven display refresh by display refresh and by the keyboard and the
+// mouse through their real devices.
 class BootToPlay : public testsupport::GameRootFixture {
 protected:
     void SetUpScreen() override {
@@ -94,6 +102,7 @@ protected:
     }
     void TearDown() override {
         fw::KeyboardInput::SetKeys(nullptr);
+        fw::MouseFeed::ReleaseButtons();
         GameRootFixture::TearDown();
         floors_.reset();
     }
@@ -179,6 +188,102 @@ protected:
         EXPECT_EQ(floor.MapCells()->At(targetX, targetY), Floor::CellVisited);
         ASSERT_TRUE(Play([&] { return floor.transitionPhase == 0; }, 600));
         EXPECT_EQ(floor.CurrentRoom(), floor.Rooms()->At(targetX, targetY).get());
+
+        TravelBackByMap(startX, startY, side);
+    }
+
+    // A press or release of the mouse's primary button at a point of the 480x270 game screen, in the
+    // back buffer's pixels as the desktop backend hands them in.
+    static void MouseButton(bool down, fw::IntPoint2 at) {
+        const fw::IntRect screen = GameRoot::ScreenRect;
+        const auto pixel = [&](std::int32_t unit, std::int32_t origin) {
+            return origin + (2 * unit + 1) * screen.Width / (2 * 480);
+        };
+        const std::int32_t x = pixel(at.X, screen.X);
+        const std::int32_t y = pixel(at.Y, screen.Y);
+        if (down) {
+            fw::MouseFeed::ButtonDown(fw::MouseFeed::PrimaryButton, x, y);
+        } else {
+            fw::MouseFeed::ButtonUp(fw::MouseFeed::PrimaryButton, x, y);
+        }
+    }
+
+    // From the room beyond the start room's side door: once its fight is over, the map key opens the
+    // map, the cursor key moves the cursor onto the visited start room, a click on the travel prompt
+    // takes the player there, and it enters the start room through the door that faces the room it
+    // came from.
+    void TravelBackByMap(std::int32_t startX, std::int32_t startY, std::int32_t side) {
+        Floor& floor = Floor::Instance();
+        PlayerProfile& profile = PlayerProfile::Instance();
+        profile.UnlockedOptions |= MapTravelOption;
+        profile.EnabledOptions |= MapTravelOption;
+        // The room's fight ends (its actors fall as they come) and any arrival line is read on with the
+        // attack button (the mouse's primary button).
+        int refresh = 0;
+        const bool calm = Play(
+            [&] {
+                ++refresh;
+                ManagerS2::Instance().DefeatNonFeatured();
+                const bool lineShows = !DialogueBox::Instance().IsIdle();
+                if (lineShows && refresh % 20 == 0) {
+                    MouseButton(true, {4, 4});
+                } else if (refresh % 20 == 2) {
+                    MouseButton(false, {4, 4});
+                }
+                return floor.roomDone && !lineShows && floor.AreLineTimersIdle() &&
+                       !floor.CurrentRoom()->AnyDoorLocked() && ScreenTransition::Instance().IsClear();
+            },
+            6000);
+        fw::MouseFeed::ReleaseButtons();
+        ASSERT_TRUE(calm) << "the room never calmed down: done " << floor.roomDone << ", line "
+                          << !DialogueBox::Instance().IsIdle() << ", timers " << floor.AreLineTimersIdle()
+                          << ", doors locked " << floor.CurrentRoom()->AnyDoorLocked() << ", actors "
+                          << ManagerS2::Instance().ActorCount();
+        Play([] { return false; }, 2);
+
+        const auto hold = [&](std::vector<std::int32_t> keys, int refreshes) {
+            HoldKeys(std::move(keys));
+            Play([] { return false; }, refreshes);
+        };
+        hold({MapKey}, 2);
+        hold({}, 2);
+        ASSERT_TRUE(floor.IsMapOpen()) << "the map key did not open the map";
+        const std::int32_t currentX = floor.CurrentRoomX();
+        // The cursor starts on the current room; the key toward the start room moves it there.
+        hold({side == Floor::SideRight ? LeftKey : RightKey}, 1);
+        hold({}, 2);
+        EXPECT_EQ(floor.mapCursorX, startX);
+        EXPECT_EQ(floor.mapCursorY, startY);
+        ASSERT_TRUE(floor.CanTravelByMap());
+
+        // Without a pad, travel is a click on the map's travel prompt: the prompt's right end sits below
+        // the map panel, moved right and up as the touch layout has it. The press puts the pointer on it
+        // (the map's draw lights the prompt), the release clicks.
+        UiManager& ui = UiManager::Instance();
+        const fw::IntRect panel = ui.Map.MapPanelRect;
+        const fw::IntPoint2 prompt((480 - panel.Width) / 2 + panel.Width - 7 + 20 - 1,
+                                   (270 - panel.Height) / 2 + panel.Height - 21 + 2);
+        MouseButton(true, prompt);
+        Play([] { return false; }, 2);
+        EXPECT_TRUE(ui.IsMapPromptHovered()) << "the pointer at (" << prompt.X << ", " << prompt.Y
+                                             << ") is not over the travel prompt";
+        MouseButton(false, prompt);
+        const bool travelling = Play([&] { return floor.mapTravel || floor.transitionPhase != 0; }, 60);
+        fw::MouseFeed::ReleaseButtons();
+        ASSERT_TRUE(travelling) << "the click on the travel prompt started no travel: map open " << floor.IsMapOpen()
+                                << ", can travel " << floor.CanTravelByMap() << ", cursor " << floor.mapCursorX
+                                << ", room " << floor.CurrentRoomX();
+
+        ASSERT_TRUE(Play([&] { return floor.CurrentRoomX() == startX && floor.CurrentRoomY() == startY; }, 3000))
+            << "map travel never reached the start room (still at " << floor.CurrentRoomX() << ")";
+        EXPECT_NE(currentX, startX);
+        const Room& start = *floor.CurrentRoom();
+        const Player& player = *floor.GetPlayer();
+        EXPECT_EQ(floor.LastSafePosition().X, start.EntryPosition(side, 0.0f, player).X)
+            << "the player did not enter through the door facing the room it left";
+        EXPECT_EQ(side == Floor::SideRight, player.GetPosition().X > 168.0f);
+        ASSERT_TRUE(Play([&] { return floor.transitionPhase == 0; }, 600));
+        EXPECT_FALSE(floor.IsMapOpen());
     }
 
     // Ends the floor's run as its end does (the flag, then the cover) and lets the flow start the next.
