@@ -30,6 +30,8 @@
 #include "game/services/RandomSource.h"
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/Player.h"
+#include "platform/gamecontroller/ControllerList.h"
+#include "platform/gamecontroller/ScriptedControllerSource.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/support/game/GameRootFixture.h"
 
@@ -93,6 +95,8 @@ protected:
     void SetUpScreen() override {
         platform::UIBundle::SetResourcePath(STONEWAKE_BUNDLE_DIR);
         FmodKitApi::SetLibraryPath(STONEWAKE_AUDIOKIT_LIBRARY);
+        // No controller until the test plugs one in.
+        platform::ControllerList::SetSource(controllers_);
     }
     GameSeams MakeSeams() override {
         GameSeams seams = ProductionSeams();
@@ -105,9 +109,13 @@ protected:
         fw::MouseFeed::ReleaseButtons();
         GameRootFixture::TearDown();
         floors_.reset();
+        platform::ControllerList::SetSource(nullptr);
     }
 
     std::unique_ptr<SeededFloors> floors_;
+    std::shared_ptr<platform::ScriptedControllerSource> controllers_ =
+        std::make_shared<platform::ScriptedControllerSource>();
+    std::shared_ptr<platform::GameController> pad_;
 
     // Display refreshes (each runs the host's tick and the main-thread work queued by the worker)
     // with a pause between them, so the worker's bodies get on as they would between real frames.
@@ -189,7 +197,19 @@ protected:
         ASSERT_TRUE(Play([&] { return floor.transitionPhase == 0; }, 600));
         EXPECT_EQ(floor.CurrentRoom(), floor.Rooms()->At(targetX, targetY).get());
 
-        TravelBackByMap(startX, startY, side);
+        // Map travel back to the start room (entering it by the door walked through), with the keyboard
+        // and the mouse; then, a gamepad plugged in, forward again into the room beyond that door.
+        PlayerProfile& profile = PlayerProfile::Instance();
+        profile.UnlockedOptions |= MapTravelOption;
+        profile.EnabledOptions |= MapTravelOption;
+        TravelByMap(startX, startY, side, false);
+        if (HasFatalFailure()) {
+            return;
+        }
+        pad_ = controllers_->Add();
+        pad_->SetExtendedGamepad(platform::ExtendedGamepad{});
+        const std::int32_t opposite = side == Floor::SideRight ? Floor::SideLeft : Floor::SideRight;
+        TravelByMap(targetX, targetY, opposite, true);
     }
 
     // A press or release of the mouse's primary button at a point of the 480x270 game screen, in the
@@ -208,17 +228,10 @@ protected:
         }
     }
 
-    // From the room beyond the start room's side door: once its fight is over, the map key opens the
-    // map, the cursor key moves the cursor onto the visited start room, a click on the travel prompt
-    // takes the player there, and it enters the start room through the door that faces the room it
-    // came from.
-    void TravelBackByMap(std::int32_t startX, std::int32_t startY, std::int32_t side) {
+    // Clears the current room's fight (its actors fall as they come) and reads any arrival line on with
+    // the attack button (the mouse's primary button), until the map may open.
+    void CalmRoom() {
         Floor& floor = Floor::Instance();
-        PlayerProfile& profile = PlayerProfile::Instance();
-        profile.UnlockedOptions |= MapTravelOption;
-        profile.EnabledOptions |= MapTravelOption;
-        // The room's fight ends (its actors fall as they come) and any arrival line is read on with the
-        // attack button (the mouse's primary button).
         int refresh = 0;
         const bool calm = Play(
             [&] {
@@ -240,48 +253,87 @@ protected:
                           << ", doors locked " << floor.CurrentRoom()->AnyDoorLocked() << ", actors "
                           << ManagerS2::Instance().ActorCount();
         Play([] { return false; }, 2);
+    }
 
+    // Holds the pad's buttons (and nothing else) for a few refreshes.
+    void HoldPad(const std::function<void(platform::ExtendedGamepad&)>& press, int refreshes) {
+        platform::ExtendedGamepad held;
+        if (press) {
+            press(held);
+        }
+        pad_->SetExtendedGamepad(held);
+        Play([] { return false; }, refreshes);
+    }
+
+    // From a calm room, to the visited room one step to the side along the row: the map opens on the
+    // map key or button, the cursor moves there by the direction key or the D-pad, and travel starts by
+    // a click on the map's travel prompt (keyboard and mouse) or by confirm (gamepad). The player
+    // arrives in that room through its door on enterSide.
+    void TravelByMap(std::int32_t toX, std::int32_t toY, std::int32_t enterSide, bool withPad) {
+        SCOPED_TRACE(withPad ? "map travel with the gamepad" : "map travel with the keyboard and mouse");
+        Floor& floor = Floor::Instance();
+        CalmRoom();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const std::int32_t fromX = floor.CurrentRoomX();
+        const bool toLeft = toX < fromX;
         const auto hold = [&](std::vector<std::int32_t> keys, int refreshes) {
             HoldKeys(std::move(keys));
             Play([] { return false; }, refreshes);
         };
-        hold({MapKey}, 2);
-        hold({}, 2);
+        if (withPad) {
+            HoldPad([](platform::ExtendedGamepad& p) { p.buttonB.isPressed = true; }, 3);
+            HoldPad({}, 2);
+        } else {
+            hold({MapKey}, 2);
+            hold({}, 2);
+        }
         ASSERT_TRUE(floor.IsMapOpen()) << "the map key did not open the map";
-        const std::int32_t currentX = floor.CurrentRoomX();
-        // The cursor starts on the current room; the key toward the start room moves it there.
-        hold({side == Floor::SideRight ? LeftKey : RightKey}, 1);
-        hold({}, 2);
-        EXPECT_EQ(floor.mapCursorX, startX);
-        EXPECT_EQ(floor.mapCursorY, startY);
+        // The cursor starts on the current room; the direction toward the other room moves it there.
+        if (withPad) {
+            HoldPad([&](platform::ExtendedGamepad& p) { (toLeft ? p.dpad.left : p.dpad.right).isPressed = true; }, 1);
+            HoldPad({}, 2);
+        } else {
+            hold({toLeft ? LeftKey : RightKey}, 1);
+            hold({}, 2);
+        }
+        EXPECT_EQ(floor.mapCursorX, toX);
+        EXPECT_EQ(floor.mapCursorY, toY);
         ASSERT_TRUE(floor.CanTravelByMap());
 
-        // Without a pad, travel is a click on the map's travel prompt: the prompt's right end sits below
-        // the map panel, moved right and up as the touch layout has it. The press puts the pointer on it
-        // (the map's draw lights the prompt), the release clicks.
-        UiManager& ui = UiManager::Instance();
-        const fw::IntRect panel = ui.Map.MapPanelRect;
-        const fw::IntPoint2 prompt((480 - panel.Width) / 2 + panel.Width - 7 + 20 - 1,
-                                   (270 - panel.Height) / 2 + panel.Height - 21 + 2);
-        MouseButton(true, prompt);
-        Play([] { return false; }, 2);
-        EXPECT_TRUE(ui.IsMapPromptHovered()) << "the pointer at (" << prompt.X << ", " << prompt.Y
-                                             << ") is not over the travel prompt";
-        MouseButton(false, prompt);
+        if (withPad) {
+            HoldPad([](platform::ExtendedGamepad& p) { p.buttonA.isPressed = true; }, 1);
+        } else {
+            // Without a pad, travel is a click on the map's travel prompt: its right end sits below the
+            // map panel, moved right and up as the touch layout has it. The press puts the pointer on it
+            // (the map's draw lights the prompt), the release clicks.
+            UiManager& ui = UiManager::Instance();
+            const fw::IntRect panel = ui.Map.MapPanelRect;
+            const fw::IntPoint2 prompt((480 - panel.Width) / 2 + panel.Width - 7 + 20 - 1,
+                                       (270 - panel.Height) / 2 + panel.Height - 21 + 2);
+            MouseButton(true, prompt);
+            Play([] { return false; }, 2);
+            EXPECT_TRUE(ui.IsMapPromptHovered())
+                << "the pointer at (" << prompt.X << ", " << prompt.Y << ") is not over the travel prompt";
+            MouseButton(false, prompt);
+        }
         const bool travelling = Play([&] { return floor.mapTravel || floor.transitionPhase != 0; }, 60);
         fw::MouseFeed::ReleaseButtons();
-        ASSERT_TRUE(travelling) << "the click on the travel prompt started no travel: map open " << floor.IsMapOpen()
-                                << ", can travel " << floor.CanTravelByMap() << ", cursor " << floor.mapCursorX
-                                << ", room " << floor.CurrentRoomX();
+        if (withPad) {
+            HoldPad({}, 1);
+        }
+        ASSERT_TRUE(travelling) << "no travel started: map open " << floor.IsMapOpen() << ", can travel "
+                                << floor.CanTravelByMap() << ", cursor " << floor.mapCursorX << ", room "
+                                << floor.CurrentRoomX();
 
-        ASSERT_TRUE(Play([&] { return floor.CurrentRoomX() == startX && floor.CurrentRoomY() == startY; }, 3000))
-            << "map travel never reached the start room (still at " << floor.CurrentRoomX() << ")";
-        EXPECT_NE(currentX, startX);
-        const Room& start = *floor.CurrentRoom();
+        ASSERT_TRUE(Play([&] { return floor.CurrentRoomX() == toX && floor.CurrentRoomY() == toY; }, 3000))
+            << "map travel never reached the room (still at " << floor.CurrentRoomX() << ")";
+        const Room& room = *floor.CurrentRoom();
         const Player& player = *floor.GetPlayer();
-        EXPECT_EQ(floor.LastSafePosition().X, start.EntryPosition(side, 0.0f, player).X)
+        EXPECT_EQ(floor.LastSafePosition().X, room.EntryPosition(enterSide, 0.0f, player).X)
             << "the player did not enter through the door facing the room it left";
-        EXPECT_EQ(side == Floor::SideRight, player.GetPosition().X > 168.0f);
+        EXPECT_EQ(enterSide == Floor::SideRight, player.GetPosition().X > 168.0f);
         ASSERT_TRUE(Play([&] { return floor.transitionPhase == 0; }, 600));
         EXPECT_FALSE(floor.IsMapOpen());
     }
