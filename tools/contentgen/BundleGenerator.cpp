@@ -1,10 +1,16 @@
 #include "tools/contentgen/BundleGenerator.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "framework/base/Utf8.h"
 #include "framework/content/AssetManager.h"
@@ -47,7 +53,10 @@ std::string AssetPath(const std::string& bundleDir, const std::string& assetName
 std::vector<std::uint8_t> TextureAsset(std::int32_t size, std::vector<std::uint8_t> pixels) {
     AssetWriter::Container container;
     container.compression = AssetWriter::Compression::Lz4;
-    return AssetWriter::BuildTexture2DAsset(0, size, size, {std::move(pixels)}, container);
+    // Moved in, not listed in braces: an initialiser list would copy the whole image.
+    std::vector<std::vector<std::uint8_t>> levels;
+    levels.push_back(std::move(pixels));
+    return AssetWriter::BuildTexture2DAsset(0, size, size, levels, container);
 }
 
 void WriteFont(const std::string& bundleDir, const std::string& fontName, const BakedFont& font) {
@@ -182,11 +191,46 @@ void BundleGenerator::Generate(const std::string& bundleDir, const std::string& 
     WriteLanguages(bundleDir);
     BankGenerator::WriteBanks(bundleDir);
     WriteFonts(bundleDir, ReadFile(ttfPath));
+    WriteSheets(bundleDir);
+}
+
+void BundleGenerator::WriteSheets(const std::string& bundleDir) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> sheets;
     for (std::int32_t set = 0; set < game::SpriteAtlasCatalog::SetCount; ++set) {
         for (std::int32_t index = 0; index < game::SpriteAtlasCatalog::SetSizes[static_cast<std::size_t>(set)];
              ++index) {
-            WriteSheet(bundleDir, set, index);
+            sheets.emplace_back(set, index);
         }
+    }
+    // The sheets are independent and painting them is most of the generator's time (it runs in every
+    // clean build): a few workers take them in turn. The first failure is raised once all have stopped.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, MaxSheetWorkers);
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        for (std::size_t i = next++; i < sheets.size(); i = next++) {
+            try {
+                WriteSheet(bundleDir, sheets[i].first, sheets[i].second);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+                next = sheets.size();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers; ++w) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

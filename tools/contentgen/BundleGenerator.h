@@ -19,6 +19,9 @@ public:
     static void Generate(const std::string& bundleDir, const std::string& ttfPath);
     // One sheet as an LZ4-compressed texture asset.
     static void WriteSheet(const std::string& bundleDir, std::int32_t set, std::int32_t index);
+    // Every sheet of every atlas set, on up to MaxSheetWorkers threads.
+    static void WriteSheets(const std::string& bundleDir);
+    static constexpr unsigned MaxSheetWorkers = 4;
     static void WriteFonts(const std::string& bundleDir, const std::vector<std::uint8_t>& ttf);
     static void WriteLanguages(const std::string& bundleDir);
     // The five content databases' files, each written through its record writers (a database whose

@@ -3,6 +3,7 @@
 #include <lz4.h>
 
 #include <bit>
+#include <memory>
 #include <stdexcept>
 
 #include "tools/writers/LzxWriter.h"
@@ -11,14 +12,15 @@ namespace testsupport {
 
 std::vector<std::uint8_t> CompressLz4Block(std::span<const std::uint8_t> bytes) {
     const int bound = LZ4_compressBound(static_cast<int>(bytes.size()));
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(bound));
-    const int size = LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()), reinterpret_cast<char*>(out.data()),
+    // A scratch block left uninitialised (the compressor writes what it returns), then only the
+    // compressed bytes are kept: zero-filling the bound of a large image costs more than compressing it.
+    const auto scratch = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(bound));
+    const int size = LZ4_compress_default(reinterpret_cast<const char*>(bytes.data()), scratch.get(),
                                           static_cast<int>(bytes.size()), bound);
     if (size <= 0) {
         throw std::runtime_error("LZ4 compression failed");
     }
-    out.resize(static_cast<std::size_t>(size));
-    return out;
+    return std::vector<std::uint8_t>(scratch.get(), scratch.get() + size);
 }
 
 std::int32_t AssetWriter::AddReader(const std::string& name, std::int32_t version) {
@@ -218,7 +220,8 @@ std::vector<std::uint8_t> AssetWriter::Build(const Container& container) const {
 
 std::vector<std::uint8_t> AssetWriter::Wrap(std::span<const std::uint8_t> payload, const Container& container) {
     std::uint8_t flags = container.extraFlags;
-    std::vector<std::uint8_t> stored(payload.begin(), payload.end());
+    // Compressed payloads are never copied whole: sheets run to megabytes.
+    std::vector<std::uint8_t> stored;
     if (container.compression == Compression::Lz4) {
         flags = static_cast<std::uint8_t>((flags & 0x3Fu) | 0x40u);
         stored = CompressLz4Block(payload);
@@ -227,6 +230,7 @@ std::vector<std::uint8_t> AssetWriter::Wrap(std::span<const std::uint8_t> payloa
         stored = LzxWriter::Compress(payload, LzxWriter::Options{});
     } else {
         flags = static_cast<std::uint8_t>(flags & 0x3Fu);
+        stored.assign(payload.begin(), payload.end());
     }
     const bool compressed = container.compression != Compression::None;
     const std::size_t headerSize = compressed ? 14 : 10;

@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "framework/host/KeyboardInput.h"
+#include "framework/host/MouseFeed.h"
 #include "game/core/FloorOverlayPanel.h"
 #include "game/core/FloorsSeam.h"
+#include "game/core/GameRoot.h"
 #include "game/core/GameSeams.h"
 #include "game/core/ScreenTransition.h"
+#include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/floors/RoomDoor.h"
+#include "game/interface/UiManager.h"
+#include "game/menus/DialogueBox.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
 #include "game/menus/MenuSubPanel.h"
@@ -25,6 +30,8 @@
 #include "game/services/RandomSource.h"
 #include "game/services/TinyMt32Generator.h"
 #include "game/world/Player.h"
+#include "platform/gamecontroller/ControllerList.h"
+#include "platform/gamecontroller/ScriptedControllerSource.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/support/game/GameRootFixture.h"
 
@@ -36,6 +43,9 @@ constexpr std::int32_t ConfirmKey = 13;
 constexpr std::int32_t LeftKey = 65;
 constexpr std::int32_t RightKey = 68;
 constexpr std::int32_t JumpKey = 32;
+constexpr std::int32_t MapKey = 9;
+// The upgrade that allows travelling by the map.
+constexpr std::uint32_t MapTravelOption = 1u << 1;
 
 void HoldKeys(std::vector<std::int32_t> keys) {
     fw::KeyboardInput::SetKeys(std::make_shared<const std::vector<std::int32_t>>(std::move(keys)));
@@ -78,13 +88,15 @@ private:
 };
 
 // The product's game object with its own neighbours (the floors seeded), on the headless platform and
-// the generated sample bundle, driven display refresh by display refresh and by the keyboard through its
-// real device.
+// the generated sample bundle, driven display refresh by display refresh and by the keyboard and the
+// mouse through their real devices.
 class BootToPlay : public testsupport::GameRootFixture {
 protected:
     void SetUpScreen() override {
         platform::UIBundle::SetResourcePath(STONEWAKE_BUNDLE_DIR);
         FmodKitApi::SetLibraryPath(STONEWAKE_AUDIOKIT_LIBRARY);
+        // No controller until the test plugs one in.
+        platform::ControllerList::SetSource(controllers_);
     }
     GameSeams MakeSeams() override {
         GameSeams seams = ProductionSeams();
@@ -94,11 +106,16 @@ protected:
     }
     void TearDown() override {
         fw::KeyboardInput::SetKeys(nullptr);
+        fw::MouseFeed::ReleaseButtons();
         GameRootFixture::TearDown();
         floors_.reset();
+        platform::ControllerList::SetSource(nullptr);
     }
 
     std::unique_ptr<SeededFloors> floors_;
+    std::shared_ptr<platform::ScriptedControllerSource> controllers_ =
+        std::make_shared<platform::ScriptedControllerSource>();
+    std::shared_ptr<platform::GameController> pad_;
 
     // Display refreshes (each runs the host's tick and the main-thread work queued by the worker)
     // with a pause between them, so the worker's bodies get on as they would between real frames.
@@ -179,6 +196,146 @@ protected:
         EXPECT_EQ(floor.MapCells()->At(targetX, targetY), Floor::CellVisited);
         ASSERT_TRUE(Play([&] { return floor.transitionPhase == 0; }, 600));
         EXPECT_EQ(floor.CurrentRoom(), floor.Rooms()->At(targetX, targetY).get());
+
+        // Map travel back to the start room (entering it by the door walked through), with the keyboard
+        // and the mouse; then, a gamepad plugged in, forward again into the room beyond that door.
+        PlayerProfile& profile = PlayerProfile::Instance();
+        profile.UnlockedOptions |= MapTravelOption;
+        profile.EnabledOptions |= MapTravelOption;
+        TravelByMap(startX, startY, side, false);
+        if (HasFatalFailure()) {
+            return;
+        }
+        pad_ = controllers_->Add();
+        pad_->SetExtendedGamepad(platform::ExtendedGamepad{});
+        const std::int32_t opposite = side == Floor::SideRight ? Floor::SideLeft : Floor::SideRight;
+        TravelByMap(targetX, targetY, opposite, true);
+    }
+
+    // A press or release of the mouse's primary button at a point of the 480x270 game screen, in the
+    // back buffer's pixels as the desktop backend hands them in.
+    static void MouseButton(bool down, fw::IntPoint2 at) {
+        const fw::IntRect screen = GameRoot::ScreenRect;
+        const auto pixel = [&](std::int32_t unit, std::int32_t origin) {
+            return origin + (2 * unit + 1) * screen.Width / (2 * 480);
+        };
+        const std::int32_t x = pixel(at.X, screen.X);
+        const std::int32_t y = pixel(at.Y, screen.Y);
+        if (down) {
+            fw::MouseFeed::ButtonDown(fw::MouseFeed::PrimaryButton, x, y);
+        } else {
+            fw::MouseFeed::ButtonUp(fw::MouseFeed::PrimaryButton, x, y);
+        }
+    }
+
+    // Clears the current room's fight (its actors fall as they come) and reads any arrival line on with
+    // the attack button (the mouse's primary button), until the map may open.
+    void CalmRoom() {
+        Floor& floor = Floor::Instance();
+        int refresh = 0;
+        const bool calm = Play(
+            [&] {
+                ++refresh;
+                ManagerS2::Instance().DefeatNonFeatured();
+                const bool lineShows = !DialogueBox::Instance().IsIdle();
+                if (lineShows && refresh % 20 == 0) {
+                    MouseButton(true, {4, 4});
+                } else if (refresh % 20 == 2) {
+                    MouseButton(false, {4, 4});
+                }
+                return floor.roomDone && !lineShows && floor.AreLineTimersIdle() &&
+                       !floor.CurrentRoom()->AnyDoorLocked() && ScreenTransition::Instance().IsClear();
+            },
+            6000);
+        fw::MouseFeed::ReleaseButtons();
+        ASSERT_TRUE(calm) << "the room never calmed down: done " << floor.roomDone << ", line "
+                          << !DialogueBox::Instance().IsIdle() << ", timers " << floor.AreLineTimersIdle()
+                          << ", doors locked " << floor.CurrentRoom()->AnyDoorLocked() << ", actors "
+                          << ManagerS2::Instance().ActorCount();
+        Play([] { return false; }, 2);
+    }
+
+    // Holds the pad's buttons (and nothing else) for a few refreshes.
+    void HoldPad(const std::function<void(platform::ExtendedGamepad&)>& press, int refreshes) {
+        platform::ExtendedGamepad held;
+        if (press) {
+            press(held);
+        }
+        pad_->SetExtendedGamepad(held);
+        Play([] { return false; }, refreshes);
+    }
+
+    // From a calm room, to the visited room one step to the side along the row: the map opens on the
+    // map key or button, the cursor moves there by the direction key or the D-pad, and travel starts by
+    // a click on the map's travel prompt (keyboard and mouse) or by confirm (gamepad). The player
+    // arrives in that room through its door on enterSide.
+    void TravelByMap(std::int32_t toX, std::int32_t toY, std::int32_t enterSide, bool withPad) {
+        SCOPED_TRACE(withPad ? "map travel with the gamepad" : "map travel with the keyboard and mouse");
+        Floor& floor = Floor::Instance();
+        CalmRoom();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const std::int32_t fromX = floor.CurrentRoomX();
+        const bool toLeft = toX < fromX;
+        const auto hold = [&](std::vector<std::int32_t> keys, int refreshes) {
+            HoldKeys(std::move(keys));
+            Play([] { return false; }, refreshes);
+        };
+        if (withPad) {
+            HoldPad([](platform::ExtendedGamepad& p) { p.buttonB.isPressed = true; }, 3);
+            HoldPad({}, 2);
+        } else {
+            hold({MapKey}, 2);
+            hold({}, 2);
+        }
+        ASSERT_TRUE(floor.IsMapOpen()) << "the map key did not open the map";
+        // The cursor starts on the current room; the direction toward the other room moves it there.
+        if (withPad) {
+            HoldPad([&](platform::ExtendedGamepad& p) { (toLeft ? p.dpad.left : p.dpad.right).isPressed = true; }, 1);
+            HoldPad({}, 2);
+        } else {
+            hold({toLeft ? LeftKey : RightKey}, 1);
+            hold({}, 2);
+        }
+        EXPECT_EQ(floor.mapCursorX, toX);
+        EXPECT_EQ(floor.mapCursorY, toY);
+        ASSERT_TRUE(floor.CanTravelByMap());
+
+        if (withPad) {
+            HoldPad([](platform::ExtendedGamepad& p) { p.buttonA.isPressed = true; }, 1);
+        } else {
+            // Without a pad, travel is a click on the map's travel prompt: its right end sits below the
+            // map panel, moved right and up as the touch layout has it. The press puts the pointer on it
+            // (the map's draw lights the prompt), the release clicks.
+            UiManager& ui = UiManager::Instance();
+            const fw::IntRect panel = ui.Map.MapPanelRect;
+            const fw::IntPoint2 prompt((480 - panel.Width) / 2 + panel.Width - 7 + 20 - 1,
+                                       (270 - panel.Height) / 2 + panel.Height - 21 + 2);
+            MouseButton(true, prompt);
+            Play([] { return false; }, 2);
+            EXPECT_TRUE(ui.IsMapPromptHovered())
+                << "the pointer at (" << prompt.X << ", " << prompt.Y << ") is not over the travel prompt";
+            MouseButton(false, prompt);
+        }
+        const bool travelling = Play([&] { return floor.mapTravel || floor.transitionPhase != 0; }, 60);
+        fw::MouseFeed::ReleaseButtons();
+        if (withPad) {
+            HoldPad({}, 1);
+        }
+        ASSERT_TRUE(travelling) << "no travel started: map open " << floor.IsMapOpen() << ", can travel "
+                                << floor.CanTravelByMap() << ", cursor " << floor.mapCursorX << ", room "
+                                << floor.CurrentRoomX();
+
+        ASSERT_TRUE(Play([&] { return floor.CurrentRoomX() == toX && floor.CurrentRoomY() == toY; }, 3000))
+            << "map travel never reached the room (still at " << floor.CurrentRoomX() << ")";
+        const Room& room = *floor.CurrentRoom();
+        const Player& player = *floor.GetPlayer();
+        EXPECT_EQ(floor.LastSafePosition().X, room.EntryPosition(enterSide, 0.0f, player).X)
+            << "the player did not enter through the door facing the room it left";
+        EXPECT_EQ(enterSide == Floor::SideRight, player.GetPosition().X > 168.0f);
+        ASSERT_TRUE(Play([&] { return floor.transitionPhase == 0; }, 600));
+        EXPECT_FALSE(floor.IsMapOpen());
     }
 
     // Ends the floor's run as its end does (the flag, then the cover) and lets the flow start the next.

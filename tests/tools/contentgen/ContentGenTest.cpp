@@ -79,6 +79,14 @@ TEST(ContentGenFonts, AnUncoveredCharacterFailsTheBake) {
     EXPECT_THROW(BakeFont({}, 16, U"A", 256, "face", false), std::runtime_error);
 }
 
+TEST(ContentGenSheets, AFailingSheetStopsTheWorkersAndIsRaised) {
+    // A file where the bundle's folder should be: no sheet can be written below it.
+    testsupport::AssetBundleFolder bundle;
+    const std::vector<std::uint8_t> noFolder = {1};
+    bundle.Write("blocked", noFolder);
+    EXPECT_THROW(BundleGenerator::WriteSheets(bundle.Path() + "/blocked"), std::exception);
+}
+
 class ContentGenOnDevice : public testsupport::ContentDeviceFixture {
 protected:
     void SetUp() override {
