@@ -1,4 +1,4 @@
-#include "tests/e2e/SoakFloors.h"
+#include "tests/e2e/soak/SoakFloors.h"
 
 #include <unistd.h>
 

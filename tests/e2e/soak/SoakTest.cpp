@@ -8,7 +8,7 @@
 
 #include "game/floors/Floor.h"
 #include "game/services/PlayerProfile.h"
-#include "tests/e2e/SoakFloors.h"
+#include "tests/e2e/soak/SoakFloors.h"
 
 // The soak measures resident memory: the address sanitizer's quarantine of freed blocks (256 MiB by
 // default) would hide any growth, so this program keeps it small. The environment still decides.
