@@ -2,25 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "framework/host/HidKeyMap.h"
-#include "framework/host/KeyboardKey.h"
-
 namespace e2e {
-
-namespace {
-
-// The physical key (USB HID usage, which SDL's scancodes are) that the framework maps onto the key;
-// 0 when none does. The lowest usage wins where two do (Enter and the keypad's Enter).
-std::int32_t UsageOfKey(std::int32_t key) {
-    for (std::int32_t usage = 1; usage < SDL_NUM_SCANCODES; ++usage) {
-        if (static_cast<std::int32_t>(fw::HidKeyMap::KeyFromUsage(usage)) == key) {
-            return usage;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::TryCreate(std::int64_t maxFrames, std::string& reason) {
     platform::SdlDisplayDriver::Options options;
@@ -45,21 +27,33 @@ bool WindowDisplay::NextRefresh() {
     return true;
 }
 
-bool WindowDisplay::PushKey(std::int32_t key, bool down) const {
-    const std::int32_t usage = UsageOfKey(key);
-    if (usage == 0) {
-        return false;
+bool WindowDisplay::PushEvent(const SDL_Event& event) const {
+    SDL_Event copy = event;
+    const Uint32 window = SDL_GetWindowID(window_->NativeWindow());
+    switch (copy.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            copy.key.windowID = window;
+            break;
+        case SDL_MOUSEMOTION:
+            copy.motion.windowID = window;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            copy.button.windowID = window;
+            break;
+        case SDL_MOUSEWHEEL:
+            copy.wheel.windowID = window;
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            copy.tfinger.windowID = window;
+            break;
+        default:
+            break;
     }
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.timestamp = SDL_GetTicks();
-    event.key.windowID = SDL_GetWindowID(window_->NativeWindow());
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = 0;
-    event.key.keysym.scancode = static_cast<SDL_Scancode>(usage);
-    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
-    event.key.keysym.mod = KMOD_NONE;
-    return SDL_PushEvent(&event) == 1;
+    return SDL_PushEvent(&copy) == 1;
 }
 
 }  // namespace e2e

@@ -8,6 +8,8 @@
 #include "platform/backend/sdl/SdlDisplayDriver.h"
 #include "platform/uikit/DisplayDriver.h"
 
+union SDL_Event;
+
 namespace e2e {
 
 // The product's desktop window for end-to-end runs: the SDL window driver (which cannot be
@@ -39,10 +41,10 @@ public:
     // Refreshes the window has let through so far.
     std::int64_t Frames() const noexcept { return frames_; }
 
-    // Puts a press or release of a key (the framework's key number) into SDL's event queue, as the
-    // X server's report of it would arrive; the window hands it on at its next refresh. False when
-    // the key has no physical key or SDL refused the event.
-    bool PushKey(std::int32_t key, bool down) const;
+    // Puts an input event into SDL's own queue, addressed to the window, as the X server's report of
+    // it would arrive; the window hands it on when it polls its events in the next refresh (after the
+    // hook). False when SDL refused it.
+    bool PushEvent(const SDL_Event& event) const;
 
 private:
     explicit WindowDisplay(std::unique_ptr<platform::SdlDisplayDriver> window) : window_(std::move(window)) {}
