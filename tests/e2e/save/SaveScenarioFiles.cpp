@@ -12,22 +12,23 @@
 
 namespace game::e2esave {
 
-void WriteSavedRoom(const platform::PrivateStore& store, RoomCell cell) {
-    const std::string text = std::to_string(cell.X) + " " + std::to_string(cell.Y) + "\n";
-    store.Write(SavedRoomFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+void WriteSavedRunNote(const platform::PrivateStore& store, const SavedRunNote& note) {
+    const std::string text = std::to_string(note.RoomX) + " " + std::to_string(note.RoomY) + " " +
+                             std::to_string(note.MusicVolume) + "\n";
+    store.Write(SavedRunFileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-std::optional<RoomCell> ReadSavedRoom(const platform::PrivateStore& store) {
-    const auto bytes = store.Read(SavedRoomFileName);
+std::optional<SavedRunNote> ReadSavedRunNote(const platform::PrivateStore& store) {
+    const auto bytes = store.Read(SavedRunFileName);
     if (!bytes) {
         return std::nullopt;
     }
     std::istringstream in(std::string(bytes->begin(), bytes->end()));
-    RoomCell cell;
-    if (!(in >> cell.X >> cell.Y)) {
+    SavedRunNote note;
+    if (!(in >> note.RoomX >> note.RoomY >> note.MusicVolume)) {
         return std::nullopt;
     }
-    return cell;
+    return note;
 }
 
 StoreWriteWatch::StoreWriteWatch(const platform::PrivateStore& store, std::string name) : name_(std::move(name)) {

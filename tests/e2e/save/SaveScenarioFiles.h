@@ -12,19 +12,20 @@ namespace game::e2esave {
 inline constexpr std::int32_t ProfileSlot = 2;
 // The settings file, slot 1.
 inline constexpr std::int32_t SettingsSlot = 1;
-// The scenario that quits keeps here, beside the saved documents, the room cell the saved run holds,
-// for the scenario that resumes it in a second process.
-inline constexpr const char* SavedRoomFileName = "e2e-saved-room.txt";
+// The scenario that quits keeps here, beside the saved documents, what the second process must find:
+// the room cell the saved run holds and the music volume it chose.
+inline constexpr const char* SavedRunFileName = "e2e-saved-run.txt";
 
-struct RoomCell {
-    std::int32_t X = -1;
-    std::int32_t Y = -1;
-    bool operator==(const RoomCell&) const = default;
+struct SavedRunNote {
+    std::int32_t RoomX = -1;
+    std::int32_t RoomY = -1;
+    std::int32_t MusicVolume = -1;
+    bool operator==(const SavedRunNote&) const = default;
 };
 
-void WriteSavedRoom(const platform::PrivateStore& store, RoomCell cell);
-// None when the file is missing or does not hold two numbers.
-std::optional<RoomCell> ReadSavedRoom(const platform::PrivateStore& store);
+void WriteSavedRunNote(const platform::PrivateStore& store, const SavedRunNote& note);
+// None when the file is missing or does not hold three numbers.
+std::optional<SavedRunNote> ReadSavedRunNote(const platform::PrivateStore& store);
 
 // Counts the completed writes of one file of the store (the store writes a temporary file and renames
 // it over the target, so each write ends with one rename onto the name) through the kernel's file
