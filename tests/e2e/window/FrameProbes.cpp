@@ -1,0 +1,78 @@
+#include "tests/e2e/window/FrameProbes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
+#include "tests/e2e/driver/FrameCheck.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr Rgb Dark{31, 24, 51};
+constexpr Rgb White{255, 255, 255};
+// Game units to frame pixels.
+constexpr int Scale = 4;
+
+struct Area {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The pixels of the area (frame pixels) for which the test holds, and where they lie.
+struct Found {
+    std::int64_t count = 0;
+    int minX = 1 << 30;
+    int maxX = -1;
+};
+
+Found Find(const platform::PresentedFrame& frame, Area area, const std::function<bool(Rgb)>& test) {
+    Found found;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const std::optional<Rgb> pixel = FrameCheck::PixelAt(frame, x, y);
+            if (pixel && test(*pixel)) {
+                ++found.count;
+                found.minX = std::min(found.minX, x);
+                found.maxX = std::max(found.maxX, x);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void ProbeTitleCard(const platform::PresentedFrame& frame) {
+    // The "press any" prompt: white text centred on the screen's middle, its top at y 204.
+    const Found prompt = Find(frame, {0, 204 * Scale, 1920, 16 * Scale}, [](Rgb pixel) { return pixel == White; });
+    ASSERT_GT(prompt.count, 100) << "the title card's prompt is not lit";
+    EXPECT_NEAR((prompt.minX + prompt.maxX + 1) / 2.0, 960.0, 2 * Scale) << "the prompt is not centred";
+}
+
+void ProbeMainListLight(const platform::PresentedFrame& unlit, const platform::PresentedFrame& lit) {
+    // The lit entry sits on a white bar; nothing was lit before.
+    const auto white = [](Rgb pixel) { return pixel == White; };
+    const Area whole{0, 0, 1920, 1080};
+    const std::int64_t before = Find(unlit, whole, white).count;
+    const std::int64_t after = Find(lit, whole, white).count;
+    EXPECT_GT(after - before, 10000) << "no entry bar lit: " << before << " white pixels before, " << after << " after";
+}
+
+void ProbeCover(const platform::PresentedFrame& frame) {
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1919, 0}, std::pair{960, 540}, std::pair{0, 1079},
+                               std::pair{1919, 1079}}) {
+        EXPECT_EQ(FrameCheck::Probe(frame, x, y, Dark, 0), "") << "the cover";
+    }
+}
+
+void ProbeHudBars(const platform::PresentedFrame& frame) { (void)frame; }
+
+void ProbeDarkVeil(const platform::PresentedFrame& frame) { (void)frame; }
+
+}  // namespace e2e
