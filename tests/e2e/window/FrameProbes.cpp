@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 
@@ -71,8 +72,29 @@ void ProbeCover(const platform::PresentedFrame& frame) {
     }
 }
 
-void ProbeHudBars(const platform::PresentedFrame& frame) { (void)frame; }
+void ProbeHudBars(const platform::PresentedFrame& frame) {
+    // The HUD's side bars, 72 units wide at either edge, are solid dark under the HUD's pieces; a
+    // dark veil over them leaves them within a step of it.
+    const auto dark = [](Rgb pixel) {
+        return std::abs(pixel.R - Dark.R) <= 1 && std::abs(pixel.G - Dark.G) <= 1 && std::abs(pixel.B - Dark.B) <= 1;
+    };
+    for (const Area bar : {Area{0, 0, 72 * Scale, 1080}, Area{408 * Scale, 0, 72 * Scale, 1080}}) {
+        const std::int64_t area = static_cast<std::int64_t>(bar.width) * bar.height;
+        EXPECT_GT(Find(frame, bar, dark).count * 2, area) << "the HUD bar at x " << bar.x << " is not mostly dark";
+    }
+}
 
-void ProbeDarkVeil(const platform::PresentedFrame& frame) { (void)frame; }
+void ProbeDarkVeil(const platform::PresentedFrame& frame) {
+    // The veil is the dark colour at 0.85 (premultiplied, channels truncated: (26, 20, 43) at alpha
+    // 216) over whatever was drawn: every channel lies between the veil's own value and that value
+    // plus 39/255 of the brightest colour beneath. Bright debug art without it falls outside.
+    const auto veiled = [](Rgb pixel) {
+        constexpr int Shine = 40;
+        return pixel.R >= 26 && pixel.R <= 26 + Shine && pixel.G >= 20 && pixel.G <= 20 + Shine && pixel.B >= 43 &&
+               pixel.B <= 43 + Shine;
+    };
+    const std::int64_t pixels = Find(frame, {0, 0, 1920, 1080}, veiled).count;
+    EXPECT_GT(pixels * 5, 1920 * 1080 * 2) << "less than 40% of the frame lies under the dark veil";
+}
 
 }  // namespace e2e
