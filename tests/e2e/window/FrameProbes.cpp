@@ -84,17 +84,50 @@ void ProbeHudBars(const platform::PresentedFrame& frame) {
     }
 }
 
+void ProbeVeilOver(const platform::PresentedFrame& before, const platform::PresentedFrame& after, int x, int y,
+                   int width, int height) {
+    // Each pixel of the area is the earlier one under the veil: (26, 20, 43) plus 39/255 of it.
+    std::int64_t matching = 0;
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            const std::optional<Rgb> under = FrameCheck::PixelAt(before, column, row);
+            const std::optional<Rgb> over = FrameCheck::PixelAt(after, column, row);
+            if (!under || !over) {
+                continue;
+            }
+            const auto expect = [](int veil, int beneath) { return veil + beneath * (255 - 216) / 255.0; };
+            matching += std::abs(over->R - expect(26, under->R)) <= 2 && std::abs(over->G - expect(20, under->G)) <= 2 &&
+                        std::abs(over->B - expect(43, under->B)) <= 2;
+        }
+    }
+    EXPECT_GT(matching * 20, static_cast<std::int64_t>(width) * height * 19)
+        << "the area at (" << x << ", " << y << ") is not the earlier frame under the dark veil";
+}
+
+void ProbeLitFrame(const platform::PresentedFrame& frame) {
+    // The highlighted entry of a menu is framed in white.
+    const std::int64_t white = Find(frame, {0, 0, 1920, 1080}, [](Rgb pixel) { return pixel == White; }).count;
+    EXPECT_GT(white, 2000) << "no lit frame around an entry";
+}
+
 void ProbeDarkVeil(const platform::PresentedFrame& frame) {
     // The veil is the dark colour at 0.85 (premultiplied, channels truncated: (26, 20, 43) at alpha
     // 216) over whatever was drawn: every channel lies between the veil's own value and that value
-    // plus 39/255 of the brightest colour beneath. Bright debug art without it falls outside.
+    // plus 39/255 of the brightest colour beneath. Probed along the top and bottom edges of the
+    // playfield, between the HUD's bars (dark already) and away from the centred menus, where the
+    // room's bright art shows without the veil.
     const auto veiled = [](Rgb pixel) {
         constexpr int Shine = 40;
         return pixel.R >= 26 && pixel.R <= 26 + Shine && pixel.G >= 20 && pixel.G <= 20 + Shine && pixel.B >= 43 &&
                pixel.B <= 43 + Shine;
     };
-    const std::int64_t pixels = Find(frame, {0, 0, 1920, 1080}, veiled).count;
-    EXPECT_GT(pixels * 5, 1920 * 1080 * 2) << "less than 40% of the frame lies under the dark veil";
+    constexpr int Left = 72 * Scale;
+    constexpr int Width = (408 - 72) * Scale;
+    constexpr int Strip = 4 * Scale;
+    for (const Area edge : {Area{Left, 0, Width, Strip}, Area{Left, 1080 - Strip, Width, Strip}}) {
+        const std::int64_t area = static_cast<std::int64_t>(edge.width) * edge.height;
+        EXPECT_GT(Find(frame, edge, veiled).count * 2, area) << "the playfield's edge at y " << edge.y << " is not veiled";
+    }
 }
 
 }  // namespace e2e

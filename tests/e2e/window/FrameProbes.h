@@ -13,5 +13,9 @@ void ProbeMainListLight(const platform::PresentedFrame& unlit, const platform::P
 void ProbeCover(const platform::PresentedFrame& frame);
 void ProbeHudBars(const platform::PresentedFrame& frame);
 void ProbeDarkVeil(const platform::PresentedFrame& frame);
+// The area (frame pixels) of the later frame is the earlier one under the dark veil.
+void ProbeVeilOver(const platform::PresentedFrame& before, const platform::PresentedFrame& after, int x, int y,
+                   int width, int height);
+void ProbeLitFrame(const platform::PresentedFrame& frame);
 
 }  // namespace e2e

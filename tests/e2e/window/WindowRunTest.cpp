@@ -82,6 +82,23 @@ void PlayFreshStorage(Script& script, ScreenShots& shots) {
     EXPECT_EQ(game::PlayerProfile::Instance().GameMode, 4);
     // The guided floor starts under the cover held for the guide's introduction.
     ProbeCover(shots.Take(script, "first-floor"));
+
+    // Once the cover lifts, the floor shows; pausing veils it.
+    ASSERT_TRUE(script.Until([&] { return transition.IsClear(); }, 3000)) << "the guided floor's cover never lifted";
+    const platform::PresentedFrame& shown = shots.Take(script, "floor-shown");
+    ASSERT_TRUE(script.Until(
+        [&] {
+            keyboard.Press(Action::Pause, 2, 4);
+            return floor.IsPauseOpen();
+        },
+        120))
+        << "the pause menu never opened";
+    script.Step(10);
+    const platform::PresentedFrame& paused = shots.Take(script, "pause-guided");
+    ProbeDarkVeil(paused);
+    ProbeLitFrame(paused);
+    // The top of the guided room's column of tiles, above the pause menu's entries.
+    ProbeVeilOver(shown, paused, 810, 64, 300, 52);
 }
 
 // Scenario 2 with the keyboard, its checkpoints kept and probed as they come.
@@ -94,6 +111,7 @@ void PlaySavedProfile(Script& script, ScreenShots& shots) {
             ProbeHudBars(frame);
         } else if (checkpoint == "pause") {
             ProbeDarkVeil(frame);
+            ProbeLitFrame(frame);
         } else if (checkpoint == "options-3") {
             ProbeDarkVeil(frame);
         }
@@ -107,7 +125,8 @@ struct WindowScenario {
 };
 
 const WindowScenario FreshStorage{"fresh_keyboard", &PlayFreshStorage,
-                                  {"title-card", "main-list", "main-list-lit", "story", "first-floor"}};
+                                  {"title-card", "main-list", "main-list-lit", "story", "first-floor",
+                                   "floor-shown", "pause-guided"}};
 const WindowScenario SavedProfile{"saved_keyboard", &PlaySavedProfile, {"map-open", "pause", "options-3"}};
 
 std::filesystem::path RunFolder(const char* display, const WindowScenario& scenario) {
