@@ -112,9 +112,8 @@ void PlaySavedProfile(Script& script, ScreenShots& shots) {
         } else if (checkpoint == "pause") {
             ProbeDarkVeil(frame);
             ProbeLitFrame(frame);
-        } else if (checkpoint == "options-3") {
-            ProbeDarkVeil(frame);
         }
+        // Options tab 3 is checked against the headless frame only.
     });
 }
 
