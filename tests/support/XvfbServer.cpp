@@ -36,12 +36,14 @@ std::string ReadLog(const std::string& path) {
 
 }  // namespace
 
-XvfbServer& XvfbServer::Shared() {
-    static XvfbServer server;
+XvfbServer& XvfbServer::Shared() { return Shared(ScreenWidth, ScreenHeight); }
+
+XvfbServer& XvfbServer::Shared(int screenWidth, int screenHeight) {
+    static XvfbServer server(screenWidth, screenHeight);
     return server;
 }
 
-XvfbServer::XvfbServer() { Start(); }
+XvfbServer::XvfbServer(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight) { Start(); }
 
 XvfbServer::~XvfbServer() { Stop(); }
 
@@ -60,7 +62,7 @@ void XvfbServer::Start() {
     logPath_ = (std::filesystem::temp_directory_path() / ("stonewake-xvfb-" + std::to_string(::getpid()) + ".log"))
                    .string();
     const std::string readyFd = std::to_string(ready[1]);
-    const std::string screen = std::to_string(ScreenWidth) + "x" + std::to_string(ScreenHeight) + "x24";
+    const std::string screen = std::to_string(width_) + "x" + std::to_string(height_) + "x24";
     std::vector<std::string> arguments = {"Xvfb",      "-displayfd", readyFd, "-screen", "0",
                                           screen,      "-nolisten",  "tcp",   "-noreset"};
     std::vector<char*> argv;

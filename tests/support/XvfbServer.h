@@ -21,6 +21,9 @@ public:
 
     // Starts the server on first use; later calls answer the same one. Stopped at process exit.
     static XvfbServer& Shared();
+    // The same with a screen of the given size, for a test process whose windows must fit the
+    // screen whole (a full-size window compared pixel for pixel). The size of the first call holds.
+    static XvfbServer& Shared(int screenWidth, int screenHeight);
 
     // The server is up and DISPLAY names it.
     bool Running() const noexcept { return pid_ > 0 && failure_.empty(); }
@@ -30,17 +33,21 @@ public:
     const std::string& Failure() const noexcept { return failure_; }
     // ":N".
     const std::string& Name() const noexcept { return name_; }
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
 
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
 private:
-    XvfbServer();
+    XvfbServer(int screenWidth, int screenHeight);
     void Start();
     void Stop() noexcept;
 
     pid_t pid_ = 0;
+    int width_ = ScreenWidth;
+    int height_ = ScreenHeight;
     bool installed_ = false;
     std::string name_;
     std::string failure_;
@@ -50,9 +57,13 @@ private:
 }  // namespace testsupport
 
 // In a fixture's SetUp (or a test): skips when Xvfb is not installed, fails when it did not start.
-#define STONEWAKE_REQUIRE_XVFB()                                                                  \
+#define STONEWAKE_REQUIRE_XVFB() \
+    STONEWAKE_REQUIRE_XVFB_SCREEN(::testsupport::XvfbServer::ScreenWidth, ::testsupport::XvfbServer::ScreenHeight)
+
+// The same on a screen of the given size (see XvfbServer::Shared(width, height)).
+#define STONEWAKE_REQUIRE_XVFB_SCREEN(width, height)                                              \
     do {                                                                                          \
-        const ::testsupport::XvfbServer& xvfbServer = ::testsupport::XvfbServer::Shared();        \
+        const ::testsupport::XvfbServer& xvfbServer = ::testsupport::XvfbServer::Shared(width, height); \
         if (!xvfbServer.Installed()) {                                                            \
             GTEST_SKIP() << "no X server can be started: " << xvfbServer.Failure();               \
         }                                                                                         \

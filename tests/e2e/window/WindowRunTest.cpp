@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/AppEntry.h"
+#include "game/core/GameRoot.h"
+#include "game/core/ScreenTransition.h"
+#include "game/floors/Floor.h"
+#include "game/menus/MenuScreen.h"
+#include "game/services/PlayerProfile.h"
+#include "platform/backend/headless/HeadlessEglBackend.h"
+#include "tests/e2e/driver/E2eDriver.h"
+#include "tests/e2e/driver/FrameCheck.h"
+#include "tests/e2e/driver/KeyboardPlayer.h"
+#include "tests/e2e/driver/WindowDisplay.h"
+#include "tests/e2e/save/SaveScenarios.h"
+#include "tests/e2e/window/FrameProbes.h"
+#include "tests/e2e/window/ScreenShots.h"
+#include "tests/support/WindowTestLibraries.h"
+#include "tests/support/XvfbServer.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::int64_t MaxFrames = 60000;
+constexpr std::int32_t Seed = 7;
+
+// Scenario 1 with the keyboard as far as the first frame of the guided floor, keeping the frames of
+// its checkpoints.
+void PlayFreshStorage(Script& script, ScreenShots& shots) {
+    game::ScreenTransition& transition = game::ScreenTransition::Instance();
+    game::MenuScreen& title = game::MenuScreen::Instance();
+    KeyboardPlayer keyboard(script);
+
+    ASSERT_TRUE(script.Until([&] { return game::AppEntry::Game()->Phase() == 4 && transition.IsClear(); }, 15000))
+        << "the title never came up";
+    script.Step(20);
+    ASSERT_EQ(title.State, game::MenuScreen::StateTitleCard);
+    ProbeTitleCard(shots.Take(script, "title-card"));
+
+    keyboard.Press(Action::Confirm);
+    ASSERT_TRUE(script.Until([&] { return title.State == game::MenuScreen::StateMainList && transition.IsClear(); }, 600))
+        << "the title card was never passed";
+    script.Step(10);
+    const platform::PresentedFrame& unlit = shots.Take(script, "main-list");
+
+    // The first confirm lights "play" (no entry is lit after the pointer's first draw), the next one
+    // chooses it.
+    keyboard.Press(Action::Confirm);
+    ASSERT_EQ(title.Cursor, game::MenuScreen::CursorPlay);
+    ASSERT_EQ(title.PendingState, game::MenuScreen::NoPendingState);
+    ProbeMainListLight(unlit, shots.Take(script, "main-list-lit"));
+    const bool story = script.Until(
+        [&] {
+            if (title.PendingState != game::MenuScreen::StateStory && !keyboard.IsHeld(Action::Confirm)) {
+                keyboard.Press(Action::Confirm);
+            }
+            return title.State == game::MenuScreen::StateStory;
+        },
+        600);
+    ASSERT_TRUE(story) << "play did not lead to the intro story";
+    ASSERT_TRUE(script.Until([&] { return transition.IsClear(); }, 600)) << "the story stayed covered";
+    script.Step(30);
+    shots.Take(script, "story");
+
+    ASSERT_TRUE(script.Until(
+        [&] {
+            keyboard.Press(Action::Confirm, 3, 9);
+            return game::AppEntry::Game()->Phase() == 5;
+        },
+        6000))
+        << "the intro story never led to a run";
+    game::Floor& floor = game::Floor::Instance();
+    ASSERT_TRUE(script.Until([&] { return floor.IsReady(); }, 6000)) << "the guided floor never got ready";
+    EXPECT_EQ(game::PlayerProfile::Instance().GameMode, 4);
+    // The guided floor starts under the cover held for the guide's introduction.
+    ProbeCover(shots.Take(script, "first-floor"));
+
+    // Once the cover lifts, the floor shows; pausing veils it.
+    ASSERT_TRUE(script.Until([&] { return transition.IsClear(); }, 3000)) << "the guided floor's cover never lifted";
+    const platform::PresentedFrame& shown = shots.Take(script, "floor-shown");
+    ASSERT_TRUE(script.Until(
+        [&] {
+            keyboard.Press(Action::Pause, 2, 4);
+            return floor.IsPauseOpen();
+        },
+        120))
+        << "the pause menu never opened";
+    script.Step(10);
+    const platform::PresentedFrame& paused = shots.Take(script, "pause-guided");
+    ProbeDarkVeil(paused);
+    ProbeLitFrame(paused);
+    // The top of the guided room's column of tiles, above the pause menu's entries.
+    ProbeVeilOver(shown, paused, 810, 64, 300, 52);
+}
+
+// Scenario 2 with the keyboard, its checkpoints kept and probed as they come.
+void PlaySavedProfile(Script& script, ScreenShots& shots) {
+    KeyboardPlayer keyboard(script);
+    PlaySavedProfileRun(script, keyboard, [&](const char* name) {
+        const std::string checkpoint = name;
+        const platform::PresentedFrame& frame = shots.Take(script, checkpoint);
+        if (checkpoint == "map-open") {
+            ProbeHudBars(frame);
+        } else if (checkpoint == "pause") {
+            ProbeDarkVeil(frame);
+            ProbeLitFrame(frame);
+        }
+        // Options tab 3 is checked against the headless frame only.
+    });
+}
+
+struct WindowScenario {
+    const char* name;
+    void (*play)(Script&, ScreenShots&);
+    std::vector<const char*> checkpoints;
+};
+
+const WindowScenario FreshStorage{"fresh_keyboard", &PlayFreshStorage,
+                                  {"title-card", "main-list", "main-list-lit", "story", "first-floor",
+                                   "floor-shown", "pause-guided"}};
+const WindowScenario SavedProfile{"saved_keyboard", &PlaySavedProfile, {"map-open", "pause", "options-3"}};
+
+std::filesystem::path RunFolder(const char* display, const WindowScenario& scenario) {
+    return std::filesystem::path(display) / scenario.name;
+}
+
+void ExpectCompleted(const E2eDriver::Result& result, const ScreenShots& shots, const WindowScenario& scenario) {
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.scriptCompleted);
+    EXPECT_FALSE(result.frameBoundHit);
+    EXPECT_EQ(result.glErrors, 0);
+    for (const char* checkpoint : scenario.checkpoints) {
+        EXPECT_EQ(shots.Frames().count(checkpoint), 1u) << "no frame kept at " << checkpoint;
+    }
+}
+
+// The headless run of a scenario, whose frames the window's must equal (a CTest fixture of the
+// window run).
+void RunHeadlessTwin(const WindowScenario& scenario) {
+    E2eDriver driver(E2eDriver::Options{.maxFrames = MaxFrames, .seed = Seed, .captureFrames = false});
+    ScreenShots shots(RunFolder("headless", scenario),
+                      {[&](bool on) { driver.HeadlessBackend()->SetCaptureFrames(on); },
+                       [&] { return driver.HeadlessBackend()->LastFrame(); }});
+    const E2eDriver::Result result =
+        driver.RunHeadless([&](Script& script) { scenario.play(script, shots); });
+    ExpectCompleted(result, shots, scenario);
+}
+
+TEST(WindowRunTwin, FreshStorageHeadless) { RunHeadlessTwin(FreshStorage); }
+
+TEST(WindowRunTwin, SavedProfileHeadless) { RunHeadlessTwin(SavedProfile); }
+
+// The product in its SDL window on the test's own X server, with a screen of the headless display's
+// size: the window's back buffer is the game's frame pixel for pixel, and real SDL events from SDL's
+// own queue drive it.
+class WindowRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ::testsupport::KeepWindowLibrariesLoaded();
+    }
+
+    void SetUp() override { STONEWAKE_REQUIRE_XVFB_SCREEN(WindowDisplay::Width, WindowDisplay::Height); }
+
+    static void Run(const WindowScenario& scenario) {
+        std::string reason;
+        std::unique_ptr<WindowDisplay> window = WindowDisplay::TryCreate(-1, reason);
+        ASSERT_TRUE(window) << "no window on the test's own X server: " << reason;
+        E2eDriver driver(E2eDriver::Options{.maxFrames = MaxFrames, .seed = Seed, .captureFrames = false});
+        window->SetRefreshHook([&] { return driver.NextRefresh(); });
+        ScreenShots shots(RunFolder("window", scenario), {[&](bool on) { window->Egl().SetCaptureFrames(on); },
+                                                          [&] { return window->Egl().LastFrame(); }});
+        const E2eDriver::Result result = driver.RunOn(
+            *window, [&](const SDL_Event& event) { EXPECT_TRUE(window->PushEvent(event)) << SDL_GetError(); },
+            [&](Script& script) { scenario.play(script, shots); });
+        ExpectCompleted(result, shots, scenario);
+
+        for (const auto& [name, frame] : shots.Frames()) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(frame.Width, WindowDisplay::Width);
+            EXPECT_EQ(frame.Height, WindowDisplay::Height);
+            const std::filesystem::path twinFile = ScreenShots::FileOf(RunFolder("headless", scenario), name);
+            const platform::PresentedFrame twin = FrameCheck::LoadPng(twinFile);
+            ASSERT_FALSE(twin.Empty()) << "the headless run left no frame at " << twinFile;
+            const FrameCheck::Difference difference = FrameCheck::Compare(frame, twin);
+            EXPECT_TRUE(difference.None()) << "the window's frame differs from the headless one: "
+                                           << difference.Describe();
+        }
+    }
+};
+
+TEST_F(WindowRun, FreshStorageMatchesTheHeadlessRun) { Run(FreshStorage); }
+
+TEST_F(WindowRun, SavedProfileMatchesTheHeadlessRun) { Run(SavedProfile); }
+
+}  // namespace
+}  // namespace e2e
