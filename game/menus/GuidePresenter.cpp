@@ -109,6 +109,14 @@ void GuidePresenter::Play(std::int32_t sound) const {
     }
 }
 
+const std::vector<std::int32_t>& GuidePresenter::TopicActions(std::int32_t topic) const noexcept {
+    static const std::vector<std::int32_t> none;
+    if (topic < 0 || topic >= TopicCount) {
+        return none;
+    }
+    return topicActions_[static_cast<std::size_t>(topic)];
+}
+
 bool GuidePresenter::IsActive() const { return PlayerProfile::Instance().GameMode == GuideMode; }
 
 bool GuidePresenter::IsFinished() const {

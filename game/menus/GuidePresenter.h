@@ -108,6 +108,10 @@ public:
     // The one texel of the intro sheet that covers the screen before and during the opening.
     fw::IntRect CoverTexel() const noexcept;
 
+    // The action ids a topic's tip panel shows (action binding + 20, lit in this order); empty for a
+    // topic without glyphs or out of range.
+    const std::vector<std::int32_t>& TopicActions(std::int32_t topic) const noexcept;
+
 private:
     void UpdatePanel(float dt);
     void UpdateOverlay(float dt);

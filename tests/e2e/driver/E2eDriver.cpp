@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -108,7 +109,9 @@ E2eDriver::Result E2eDriver::RunOn(platform::DisplayDriver& display, EventSink s
     }
     sink_ = std::move(sink);
     hook_ = std::make_unique<RefreshHook>(std::move(body), options_.maxFrames,
-                                          [this] { clock_.Advance(fw::GameHost::DefaultTargetElapsedTime); });
+                                          [this] {
+        clock_.Advance(fw::GameHost::DefaultTargetElapsedTime * std::max(1, options_.stepsPerRefresh));
+    });
 
     // As the program finds them beside itself.
     platform::UIBundle::SetResourcePath(STONEWAKE_BUNDLE_DIR);

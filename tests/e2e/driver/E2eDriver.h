@@ -36,6 +36,10 @@ public:
         std::int32_t seed = 1;
         // Read every presented frame back (the headless display: HeadlessEglBackend::LastFrame).
         bool captureFrames = false;
+        // Fixed steps of the game per refresh: the test clock moves this many display periods each
+        // refresh (the game then updates that often and draws once). More than 1 makes long scenarios
+        // cheaper; frames compared with a window run use 1.
+        std::int32_t stepsPerRefresh = 1;
     };
 
     struct Result {
