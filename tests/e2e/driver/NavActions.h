@@ -20,4 +20,10 @@ using NavActions = std::uint32_t;
 
 constexpr bool Holds(NavActions actions, NavAction action) noexcept { return (actions & action) != 0; }
 
+class ScriptedPlayer;
+
+// Holds exactly these actions on a scripted player (its left, right, up, down, jump and attack),
+// letting go of those no longer held; the player's other actions stay as they are.
+void HoldNavActions(ScriptedPlayer& player, NavActions actions);
+
 }  // namespace e2e

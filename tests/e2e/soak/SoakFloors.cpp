@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -79,6 +81,10 @@ SoakFloors::SoakFloors() = default;
 SoakFloors::~SoakFloors() = default;
 
 void SoakFloors::SetUpScreen() {
+    // Fresh storage: the run starts from the title into the introduction.
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        std::filesystem::remove_all(std::filesystem::path(data) / "stonewake");
+    }
     platform::UIBundle::SetResourcePath(STONEWAKE_BUNDLE_DIR);
     game::FmodKitApi::SetLibraryPath(STONEWAKE_AUDIOKIT_LIBRARY);
 }
