@@ -22,7 +22,7 @@
 #include "game/floors/RoomLibrary.h"
 #include "game/interface/UiManager.h"
 #include "tools/writers/AssetWriter.h"
-#include "tools/writers/DataFileWriter.h"
+#include "tools/writers/EffectRecordWriter.h"
 #include "tools/writers/FloorLayoutWriter.h"
 #include "tools/writers/RoomFileWriter.h"
 #include "tools/contentgen/ActorTablesScope.h"
@@ -154,12 +154,15 @@ void BundleGenerator::WriteLanguages(const std::string& bundleDir) {
 }
 
 void BundleGenerator::WriteData(const std::string& bundleDir) {
-    using testsupport::DataFileWriter;
-    // The effect table stays empty: the projectiles show no effects, and the weapons fire them.
+    // The projectiles, weapons and actors name no effects of their own; the effect table holds the
+    // effects the game spawns by number (sparks, dust, the door's sparkle, ...).
     constexpr std::int32_t effectCount = 0;
     const std::vector<game::ProjectileTemplate> projectiles = SampleProjectiles::Build(effectCount);
     const auto projectileCount = static_cast<std::int32_t>(projectiles.size());
-    WriteFile(bundleDir + "/" + names::EffectDataFile, DataFileWriter::EmptyOneList());
+    const std::vector<game::Effect> effects(static_cast<std::size_t>(EffectCount),
+                                            testsupport::EffectRecordWriter::Simple(2, 0.05f));
+    WriteFile(bundleDir + "/" + names::EffectDataFile,
+              game::GzipInputStream::Compress(testsupport::EffectRecordWriter::Table(effects)));
     WriteFile(bundleDir + "/" + names::ProjectileDataFile,
               game::GzipInputStream::Compress(SampleProjectiles::Payload(projectiles)));
     const std::vector<game::WeaponTemplate> weapons = SampleWeapons::Build(projectileCount, effectCount);

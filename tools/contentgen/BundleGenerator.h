@@ -14,6 +14,9 @@ public:
     static constexpr float MainFontPixels = 32.0f;
     static constexpr float AuxiliaryFontPixels = 24.0f;
     static constexpr std::int32_t FontPageSize = 512;
+    // Effects of the effect table: one small two-frame effect for every number the game spawns by
+    // number, the highest being the door's sparkle (171).
+    static constexpr std::int32_t EffectCount = 172;
 
     // Everything, one sheet at a time.
     static void Generate(const std::string& bundleDir, const std::string& ttfPath);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/core/AppEntry.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ScreenTransition.h"
+#include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/menus/DialogueBox.h"
@@ -21,6 +23,7 @@
 #include "game/services/PlayerProfile.h"
 #include "platform/storage/PrivateStore.h"
 #include "tests/e2e/driver/Lockstep.h"
+#include "tests/e2e/driver/NavActions.h"
 #include "tests/e2e/driver/Navigator.h"
 #include "tests/e2e/driver/ScriptedPlayer.h"
 #include "tests/e2e/save/SaveScenarioFiles.h"
@@ -104,30 +107,14 @@ void StartPlay(Script& script, ScriptedPlayer& player) {
     EXPECT_FALSE(sawStory) << "a profile past the introduction was shown the story";
 }
 
-void Hold(ScriptedPlayer& player, Action action, bool hold) {
-    if (hold) {
-        player.Hold(action);
-    } else {
-        player.Release(action);
-    }
-}
-
-void HoldNavigation(ScriptedPlayer& player, NavActions actions) {
-    static constexpr std::array<std::pair<NavAction, Action>, 6> Mapping{{{NavLeft, Action::Left},
-                                                                           {NavRight, Action::Right},
-                                                                           {NavUp, Action::Up},
-                                                                           {NavDown, Action::Down},
-                                                                           {NavJump, Action::Jump},
-                                                                           {NavAttack, Action::Attack}}};
-    for (const auto& [nav, action] : Mapping) {
-        Hold(player, action, Holds(actions, nav));
-    }
-}
-
 // Walks through rooms with the navigator until the player has stood in enough different rooms and
 // stands in a cleared one between room changes (so that quitting keeps this very room). Lines of
-// dialogue that show on the way are paged through with the interact input.
+// dialogue that show on the way are paged through with the interact input. A fight the navigator has
+// not won after a while is ended through the actor manager (counted and reported), so the walk
+// finishes in bounded time.
 void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::int32_t, std::int32_t>>& visited) {
+    constexpr std::int32_t FightRefreshes = 480;
+    constexpr std::int32_t AssistInterval = 120;
     Floor& floor = Floor::Instance();
     Navigator navigator;
     const auto settled = [&] {
@@ -136,21 +123,36 @@ void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::i
                room != nullptr && room->IsCleared() && ScreenTransition::Instance().IsClear();
     };
     std::int32_t refreshes = 0;
+    std::int32_t inRoom = 0;
+    std::int32_t assists = 0;
+    std::pair<std::int32_t, std::int32_t> room{-1, -1};
     while (!settled()) {
-        ASSERT_LT(++refreshes, 20000) << "the walk saw " << visited.size() << " rooms";
+        ASSERT_LT(++refreshes, 8000) << "the walk saw " << visited.size() << " rooms";
         ASSERT_GE(PlayerProfile::Instance().Health, 1) << "the player was defeated on the walk";
+        const std::pair<std::int32_t, std::int32_t> now{floor.CurrentRoomX(), floor.CurrentRoomY()};
         if (floor.transitionPhase == 0) {
-            visited.emplace(floor.CurrentRoomX(), floor.CurrentRoomY());
+            visited.insert(now);
+        }
+        inRoom = now == room ? inRoom + 1 : 0;
+        room = now;
+        const game::Room* current = floor.CurrentRoom();
+        if (current != nullptr && !current->IsCleared() && inRoom >= FightRefreshes && inRoom % AssistInterval == 0) {
+            ++assists;
+            script.Post([] { game::ManagerS2::Instance().DefeatNonFeatured(); });
         }
         if (!game::DialogueBox::Instance().IsIdle()) {
-            HoldNavigation(player, NavNone);
+            HoldNavActions(player, NavNone);
             player.Press(Interact);
             continue;
         }
-        HoldNavigation(player, navigator.Next(floor));
+        HoldNavActions(player, navigator.Next(floor));
         script.Frame();
     }
     player.ReleaseAll();
+    std::fprintf(stderr, "walk: %zu rooms in %d refreshes, %d fights ended by the actor manager\n", visited.size(),
+                 refreshes, assists);
+    ::testing::Test::RecordProperty("walk_refreshes", refreshes);
+    ::testing::Test::RecordProperty("fights_ended_by_the_manager", assists);
 }
 
 // Moves the pause menu's highlight onto an entry and activates it.

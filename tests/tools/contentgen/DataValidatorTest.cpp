@@ -39,7 +39,7 @@ TEST(ContentGenData, TheFiveTablesLoadBack) {
     testsupport::AssetBundleFolder bundle;
     BundleGenerator::WriteData(bundle.Path());
     const auto tables = DataValidator::LoadBundle(bundle.Path());
-    EXPECT_EQ(tables->effects.Count(), 0);
+    EXPECT_EQ(tables->effects.Count(), BundleGenerator::EffectCount);
     EXPECT_EQ(tables->projectiles.Count(), static_cast<std::int32_t>(SampleProjectiles::Build(0).size()));
     const auto weaponTable = game::BalanceData::WeaponTemplateTable;
     EXPECT_EQ(tables->weapons.Count(), *std::max_element(weaponTable.begin(), weaponTable.end()) + 1);
