@@ -1,6 +1,7 @@
 #include "game/core/AppEntry.h"
 
 #include <atomic>
+#include <utility>
 
 #include "framework/host/IosHostPlatform.h"
 #include "game/core/GameRoot.h"
@@ -13,6 +14,7 @@ namespace {
 
 std::unique_ptr<GameRoot> runningGame;
 std::atomic<GameRoot*> publishedGame{nullptr};
+AppEntry::GameCreatedHook gameCreatedHook;
 
 }  // namespace
 
@@ -25,11 +27,16 @@ int AppEntry::Main(int argc, char** argv) {
     return platform::ApplicationMain::Run(argc, argv, ClassName);
 }
 
+void AppEntry::SetGameCreatedHook(GameCreatedHook hook) { gameCreatedHook = std::move(hook); }
+
 GameRoot* AppEntry::Game() noexcept { return publishedGame.load(std::memory_order_seq_cst); }
 
 void AppEntry::RunGame() {
     fw::IosHostPlatform::Install();
     runningGame = std::make_unique<GameRoot>();
+    if (gameCreatedHook) {
+        gameCreatedHook(*runningGame);
+    }
     publishedGame.store(runningGame.get(), std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     runningGame->Run();

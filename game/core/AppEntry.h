@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/uikit/ApplicationDelegate.h"
@@ -23,6 +24,10 @@ public:
     static void RunGame();
     // The running game, or nullptr before the launch.
     static GameRoot* Game() noexcept;
+    // Test hook: called on the main thread with the new game object before it runs, e.g. to give it
+    // a test clock. An empty hook removes it.
+    using GameCreatedHook = std::function<void(GameRoot&)>;
+    static void SetGameCreatedHook(GameCreatedHook hook);
 
     bool DidFinishLaunching(platform::Application& application) override;
     void WillTerminate(platform::Application& application) override;

@@ -1,5 +1,6 @@
 #include "game/services/TinyMt32Generator.h"
 
+#include <atomic>
 #include <random>
 
 #include "framework/base/BinaryReader.h"
@@ -13,13 +14,24 @@ namespace {
 constexpr std::int32_t AsSigned(std::uint32_t word) noexcept { return static_cast<std::int32_t>(word); }
 constexpr std::uint32_t AsWord(std::int32_t value) noexcept { return static_cast<std::uint32_t>(value); }
 
+// Below 0: no override (seeds are never negative).
+std::atomic<std::int64_t> seedOverride{-1};
+
 std::int32_t PlatformSeed() {
+    const std::int64_t fixed = seedOverride.load(std::memory_order_acquire);
+    if (fixed >= 0) {
+        return static_cast<std::int32_t>(fixed);
+    }
     std::random_device device;
     std::uniform_int_distribution<std::int32_t> draw(0, TinyMt32Generator::Modulus - 1);
     return draw(device);
 }
 
 }  // namespace
+
+void TinyMt32Generator::SetPlatformSeedOverride(std::optional<std::int32_t> seed) noexcept {
+    seedOverride.store(seed.has_value() && *seed >= 0 ? *seed : -1, std::memory_order_release);
+}
 
 TinyMt32Generator::TinyMt32Generator(std::int32_t seed) : seed_(seed < 0 ? PlatformSeed() : seed) { Init(0); }
 

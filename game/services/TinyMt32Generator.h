@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace fw {
 class BinaryReader;
@@ -66,6 +67,11 @@ public:
     // a mod n, non-negative for n > 0 (truncating remainder, then + n when negative). n = 0 raises
     // DivisionByZeroError.
     static std::int32_t PositiveModulo(std::int32_t a, std::int32_t n);
+
+    // Test hook: while set, a negative seed is replaced by this seed instead of a platform draw, so a
+    // whole product run is repeatable. Set it before the generator is made; nullopt restores the
+    // platform source.
+    static void SetPlatformSeedOverride(std::optional<std::int32_t> seed) noexcept;
 
     void NextState() noexcept {
         const auto [s0, s1, s2, s3] = state_;

@@ -105,6 +105,24 @@ TEST(RandomSource, NegativeSeedTakesAPlatformDrawInRange) {
     EXPECT_EQ(&instance, &RandomSource::Instance());
 }
 
+// The test hook replaces the platform draw only for negative seeds, and lets go again.
+TEST(RandomSource, PlatformSeedOverrideMakesUnseededGeneratorsRepeatable) {
+    TinyMt32Generator::SetPlatformSeedOverride(1234);
+    const TinyMt32Generator first(-1);
+    const TinyMt32Generator second(-7);
+    const TinyMt32Generator explicitSeed(99);
+    TinyMt32Generator::SetPlatformSeedOverride(std::nullopt);
+    EXPECT_EQ(first.Seed(), 1234);
+    EXPECT_EQ(first.State(), second.State());
+    EXPECT_EQ(first.State(), TinyMt32Generator(1234).State());
+    EXPECT_EQ(explicitSeed.Seed(), 99);
+    // A negative override is no override.
+    TinyMt32Generator::SetPlatformSeedOverride(-5);
+    const TinyMt32Generator drawn(-1);
+    EXPECT_GE(drawn.Seed(), 0);
+    TinyMt32Generator::SetPlatformSeedOverride(std::nullopt);
+}
+
 // The 30 largest results of Next round to exactly 1 as floats; NextDouble stays below 1.
 TEST(TinyMt32Generator, FloatReachesOneAtTheTopOfTheRange) {
     for (const StateGiving& top : TopOfRange) {
