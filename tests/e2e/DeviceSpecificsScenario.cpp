@@ -266,10 +266,11 @@ TEST(DeviceSpecificsScenario, LayoutFollowsTheDeviceInUse) {
             pad.Connect();
             script.Step(2);
             EXPECT_TRUE(run.Look().input.pointerMode) << "a controller that does nothing changes nothing";
+            // The press reaches the game in the next refresh, which already draws the controller layout.
             pad.Hold(Action::Left);
             const Seen first = run.Frame();
-            const Seen second = first.input.pointerMode ? run.Frame() : first;
-            EXPECT_FALSE(second.input.pointerMode) << second.Describe();
+            EXPECT_FALSE(first.input.pointerMode) << first.Describe();
+            DeviceRun::ExpectConsistent(first);
             for (int i = 0; i < 30; ++i) {
                 const Seen seen = run.Frame();
                 DeviceRun::ExpectConsistent(seen);
@@ -289,6 +290,7 @@ TEST(DeviceSpecificsScenario, LayoutFollowsTheDeviceInUse) {
             pad.Disconnect();
             const Seen unplugged = run.Frame();
             EXPECT_TRUE(unplugged.input.pointerMode) << unplugged.Describe();
+            DeviceRun::ExpectConsistent(unplugged);
             const game::Player& player = *game::Floor::Instance().GetPlayer();
             const float before = player.GetPosition().X;
             touch.Hold(Action::Right);
@@ -302,6 +304,13 @@ TEST(DeviceSpecificsScenario, LayoutFollowsTheDeviceInUse) {
             touch.ReleaseAll();
             script.Step(2);
             EXPECT_GT(player.GetPosition().X, before) << "the on-screen stick walks the player";
+
+            // The jump button of the on-screen controls lifts the player off the ground.
+            ASSERT_TRUE(script.Until([&] { return player.IsOnGround(); }, 300));
+            touch.Hold(Action::Jump);
+            EXPECT_TRUE(script.Until([&] { return !player.IsOnGround(); }, 20)) << "the jump button did not jump";
+            touch.ReleaseAll();
+            script.Step(2);
         }
     });
     EXPECT_EQ(result.exitStatus, 0);
