@@ -133,6 +133,10 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
     std::int32_t index = 0;
     for (const std::int32_t mask : GuidedDoorMasks) {
         RoomRecordBuilder room = Room(4, index, mask);
+        // The guide's lessons follow the corridor from its first room, so the floor starts there.
+        if (index == 0) {
+            room.Kind(1);
+        }
         if (index % 3 == 0) {
             room.Object(Torch(), {5, 4}, 0);
         }

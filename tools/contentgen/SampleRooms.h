@@ -7,14 +7,14 @@
 
 namespace contentgen {
 
-// The sample bundle's room templates: what floor generation asks of each level bucket. Bucket 1 holds
-// the base level's two rooms, bucket 4 the guided level's nine corridor rooms with their doors. Each
-// other level (0, 2, 3, 5, 6, 7) has three ordinary rooms (one with all four doors, which fits every
-// door mask a layout can produce, and two corridors), a start room, its target rooms (each guarded by a
-// group-2 actor whose record number is the room's run marker), a room behind the seal with a featured
-// actor, the sealed room, objects rooms of sub-kinds 0-2, a device room, a chest room and a kind-10
-// room; the last level's second room behind the seal is template 29. Every room is walled with its door
-// spans on the wall; a few carry animated room objects. Encounter slots name the sample regular actors
+// The sample bundle's room templates: what floor generation asks of each level bucket. Bucket 1 holds the
+// base level's two rooms, bucket 4 the guided level's nine corridor rooms with their doors (the first a
+// start room). Each other level (0, 2, 3, 5, 6, 7) has three ordinary rooms (one with all four doors, which
+// fits every door mask a layout can produce, and two corridors), a start room, its target rooms (each
+// guarded by a group-2 actor whose record number is the room's run marker), a room behind the seal with a
+// featured actor, the sealed room, objects rooms of sub-kinds 0-2, a device room, a chest room and a
+// kind-10 room; the last level's second room behind the seal is template 29. Every room is walled with its
+// door spans on the wall; a few carry animated room objects. Encounter slots name the sample regular actors
 // over waves 0-8; room objects spawn no effects (the effect table is empty).
 class SampleRooms {
 public:

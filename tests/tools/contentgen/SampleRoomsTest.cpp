@@ -51,6 +51,8 @@ TEST_F(SampleRoomsTest, EachLevelHasTheTemplatesFloorGenerationAsksFor) {
     ASSERT_EQ(library.Count(4), 9);
     for (std::int32_t i = 0; i < 9; ++i) {
         EXPECT_EQ(library.GetTemplate(4, i)->OpenDoorMask(), SampleRooms::GuidedDoorMasks[i]) << i;
+        // The first room is the start room: the guide's lessons begin where the floor does.
+        EXPECT_EQ(library.GetTemplate(4, i)->Kind(), i == 0 ? 1 : 0) << i;
     }
     std::set<std::int32_t> markers;
     for (const std::int32_t level : {0, 2, 3, 5, 6, 7}) {
