@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -25,19 +24,16 @@
 #include "game/menus/MenuScreen.h"
 #include "game/services/InputBindings.h"
 #include "game/services/InputDeviceInterface.h"
-#include "game/services/PlatformServices.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/TouchControls.h"
 #include "game/world/Player.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "platform/backend/headless/PresentedFrame.h"
-#include "platform/storage/PrivateStore.h"
 #include "tests/e2e/driver/E2eDriver.h"
 #include "tests/e2e/driver/KeyboardPlayer.h"
 #include "tests/e2e/driver/Lockstep.h"
 #include "tests/e2e/driver/PadPlayer.h"
 #include "tests/e2e/driver/TouchPlayer.h"
-#include "tools/writers/ProfileRecordWriter.h"
 
 namespace e2e {
 namespace {
@@ -190,23 +186,9 @@ MenuEntry PlayEntry() {
     return entry;
 }
 
-// The store the run starts from: one profile, written by the versioned profile writer, of a player
-// past the guided introduction, so that "play" leads straight into a stage with the whole HUD.
-void WriteProfilePastTheIntroduction() {
-    constexpr std::size_t TutorialFinishedFlag = 2;
-    constexpr std::int32_t ProfileSlot = 2;
-    const platform::PrivateStore store = platform::PrivateStore::Default();
-    std::filesystem::remove_all(store.Root());
-    std::filesystem::create_directories(store.Root());
-    testsupport::ProfileRecordItems items;
-    items.StoryFlags[TutorialFinishedFlag] = true;
-    const auto bytes = testsupport::WriteProfileRecord(items, game::PlayerProfile::FileVersion);
-    game::PlatformServices::SaveLocal(bytes, game::PlatformServices::SlotFileName(ProfileSlot));
-}
-
 TEST(DeviceSpecificsScenario, LayoutFollowsTheDeviceInUse) {
+    // The store holds the profile fixture's profile, past the guided introduction (CTest fixture).
     ASSERT_FALSE(E2eDriver::StorageFolder().empty());
-    WriteProfilePastTheIntroduction();
     E2eDriver driver;
     const E2eDriver::Result result = driver.RunHeadless([&](Script& script) {
         // Frames are read back only where they are checked: a read-back costs more than a frame.

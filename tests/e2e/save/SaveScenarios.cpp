@@ -1,0 +1,306 @@
+#include "tests/e2e/save/SaveScenarios.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "game/core/AppEntry.h"
+#include "game/core/GameRoot.h"
+#include "game/core/ScreenTransition.h"
+#include "game/floors/Floor.h"
+#include "game/floors/Room.h"
+#include "game/menus/DialogueBox.h"
+#include "game/menus/GameSettings.h"
+#include "game/menus/MenuScreen.h"
+#include "game/menus/OptionsScreen.h"
+#include "game/services/PlatformServices.h"
+#include "game/services/PlayerProfile.h"
+#include "platform/storage/PrivateStore.h"
+#include "tests/e2e/driver/Lockstep.h"
+#include "tests/e2e/driver/Navigator.h"
+#include "tests/e2e/driver/ScriptedPlayer.h"
+#include "tests/e2e/save/SaveScenarioFiles.h"
+
+namespace e2e {
+namespace {
+
+using game::Floor;
+using game::MenuScreen;
+using game::PlayerProfile;
+using game::ScreenTransition;
+using game::e2esave::SavedRunNote;
+using game::e2esave::StoreWriteWatch;
+
+constexpr std::int32_t TitlePhase = 4;
+constexpr std::int32_t PlayPhase = 5;
+constexpr std::int32_t FirstStage = 0;
+constexpr std::int32_t RoomsToWalk = 5;
+constexpr std::int32_t TitleEntries = 3;
+constexpr std::int32_t PauseEntries = 5;
+constexpr std::int32_t PauseOptionsEntry = 1;
+constexpr std::int32_t PauseQuitEntry = 4;
+constexpr std::int32_t VolumesTab = 3;
+constexpr std::int32_t MusicVolumeOption = 13;
+
+// A few presses, each checked: the game may take a refresh or two to be ready for the next one.
+constexpr std::int32_t PressTries = 8;
+
+const char* ProfileFileName() { return game::PlatformServices::SlotFileName(game::e2esave::ProfileSlot); }
+const char* SettingsFileName() { return game::PlatformServices::SlotFileName(game::e2esave::SettingsSlot); }
+
+void Reach(const Checkpoint& checkpoint, const char* name) {
+    if (checkpoint) {
+        checkpoint(name);
+    }
+}
+
+bool AtTitle() {
+    const game::GameRoot* root = game::AppEntry::Game();
+    return root != nullptr && root->Phase() == TitlePhase && ScreenTransition::Instance().IsClear();
+}
+
+bool FloorPlaying() {
+    const game::GameRoot* root = game::AppEntry::Game();
+    return root != nullptr && root->Phase() == PlayPhase && Floor::Instance().IsReady() &&
+           ScreenTransition::Instance().IsClear();
+}
+
+// Presses the action until the condition holds (checked after each press).
+bool PressUntil(Script& script, ScriptedPlayer& player, Action action, const std::function<bool()>& condition) {
+    for (std::int32_t k = 0; k < PressTries && !condition(); ++k) {
+        player.Press(action);
+        script.Step(2);
+    }
+    return condition();
+}
+
+// From the title card to the main list: the first press makes the device and loads the documents.
+void PassTitleCard(Script& script, ScriptedPlayer& player) {
+    ASSERT_TRUE(script.Until(AtTitle, 20000)) << "the title never came up";
+    MenuScreen& title = MenuScreen::Instance();
+    ASSERT_EQ(title.State, MenuScreen::StateTitleCard);
+    player.Press(Action::Confirm);
+    ASSERT_TRUE(script.Until([&] { return title.State == MenuScreen::StateMainList && AtTitle(); }, 600))
+        << "the title card was never passed";
+}
+
+// "Play" on the main list, then the floor the flow starts, never by way of the story.
+void StartPlay(Script& script, ScriptedPlayer& player) {
+    MenuScreen& title = MenuScreen::Instance();
+    const MenuEntry play{MenuScreen::CursorPlay, fw::IntRect(), [&title] { return title.Cursor; }, TitleEntries};
+    ASSERT_TRUE(player.ActivateEntry(play)) << "play never took the highlight";
+    bool sawStory = false;
+    ASSERT_TRUE(script.Until(
+        [&] {
+            sawStory = sawStory || title.State == MenuScreen::StateStory || title.PendingState == MenuScreen::StateStory;
+            return FloorPlaying();
+        },
+        6000))
+        << "no floor started from the title";
+    EXPECT_FALSE(sawStory) << "a profile past the introduction was shown the story";
+}
+
+void Hold(ScriptedPlayer& player, Action action, bool hold) {
+    if (hold) {
+        player.Hold(action);
+    } else {
+        player.Release(action);
+    }
+}
+
+void HoldNavigation(ScriptedPlayer& player, NavActions actions) {
+    static constexpr std::array<std::pair<NavAction, Action>, 6> Mapping{{{NavLeft, Action::Left},
+                                                                           {NavRight, Action::Right},
+                                                                           {NavUp, Action::Up},
+                                                                           {NavDown, Action::Down},
+                                                                           {NavJump, Action::Jump},
+                                                                           {NavAttack, Action::Attack}}};
+    for (const auto& [nav, action] : Mapping) {
+        Hold(player, action, Holds(actions, nav));
+    }
+}
+
+// Walks through rooms with the navigator until the player has stood in enough different rooms and
+// stands in a cleared one between room changes (so that quitting keeps this very room). Lines of
+// dialogue that show on the way are paged through with the interact input.
+void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::int32_t, std::int32_t>>& visited) {
+    Floor& floor = Floor::Instance();
+    Navigator navigator;
+    const auto settled = [&] {
+        const game::Room* room = floor.CurrentRoom();
+        return static_cast<std::int32_t>(visited.size()) >= RoomsToWalk && floor.transitionPhase == 0 &&
+               room != nullptr && room->IsCleared() && ScreenTransition::Instance().IsClear();
+    };
+    std::int32_t refreshes = 0;
+    while (!settled()) {
+        ASSERT_LT(++refreshes, 20000) << "the walk saw " << visited.size() << " rooms";
+        ASSERT_GE(PlayerProfile::Instance().Health, 1) << "the player was defeated on the walk";
+        if (floor.transitionPhase == 0) {
+            visited.emplace(floor.CurrentRoomX(), floor.CurrentRoomY());
+        }
+        if (!game::DialogueBox::Instance().IsIdle()) {
+            HoldNavigation(player, NavNone);
+            player.Press(Interact);
+            continue;
+        }
+        HoldNavigation(player, navigator.Next(floor));
+        script.Frame();
+    }
+    player.ReleaseAll();
+}
+
+// Moves the pause menu's highlight onto an entry and activates it.
+bool ActivatePauseEntry(ScriptedPlayer& player, std::int32_t index) {
+    Floor& floor = Floor::Instance();
+    return player.ActivateEntry(MenuEntry{index, fw::IntRect(), [&floor] { return floor.pauseCursor; }, PauseEntries});
+}
+
+// The next tab of the options screen: the key the keyboard device takes for it is the map key (Tab);
+// the pad's is its right shoulder, bound to dash.
+void PressNextTab(ScriptedPlayer& player) {
+    player.Press(player.Path() == InputPath::Keyboard ? Action::Map : Action::Dash);
+}
+
+std::string SettingsText(const platform::PrivateStore& store) {
+    const auto bytes = store.Read(SettingsFileName());
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+}  // namespace
+
+void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoint& checkpoint) {
+    const platform::PrivateStore store = platform::PrivateStore::Default();
+    ASSERT_TRUE(store.Exists(ProfileFileName())) << "the profile fixture did not run";
+    StoreWriteWatch settingsWrites(store, SettingsFileName());
+    StoreWriteWatch profileWrites(store, ProfileFileName());
+
+    PassTitleCard(script, player);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    PlayerProfile& profile = PlayerProfile::Instance();
+    EXPECT_TRUE(profile.TutorialFinished()) << "the fixture's profile was not loaded";
+    EXPECT_FALSE(profile.CanResumeRun());
+    // A store without settings gets its file when the card passes, and only then.
+    EXPECT_EQ(settingsWrites.Count(), 1);
+    EXPECT_EQ(profileWrites.Count(), 0);
+
+    StartPlay(script, player);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    EXPECT_EQ(profile.GameMode, FirstStage);
+
+    Floor& floor = Floor::Instance();
+    std::set<std::pair<std::int32_t, std::int32_t>> visited;
+    WalkRooms(script, player, visited);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    for (const auto& [x, y] : visited) {
+        EXPECT_EQ(floor.MapCells()->At(x, y), Floor::CellVisited) << "room " << x << "," << y;
+    }
+
+    // The map, opened and closed with the map input.
+    ASSERT_TRUE(PressUntil(script, player, Action::Map, [&] { return floor.IsMapOpen(); })) << "the map never opened";
+    Reach(checkpoint, "map-open");
+    ASSERT_TRUE(PressUntil(script, player, Action::Map, [&] { return !floor.IsMapOpen(); })) << "the map never closed";
+
+    // Paused, then the options of the pause menu on the tab of the volumes.
+    ASSERT_TRUE(PressUntil(script, player, Action::Pause, [&] { return floor.IsPauseOpen(); }))
+        << "the pause menu never opened";
+    Reach(checkpoint, "pause");
+    ASSERT_TRUE(ActivatePauseEntry(player, PauseOptionsEntry));
+    ASSERT_TRUE(script.Until([&] { return floor.IsPauseOptionsOpen(); }, 60)) << "the options never opened";
+    game::OptionsScreen& options = game::OptionsScreen::Instance();
+    for (std::int32_t k = 0; k < PressTries && options.Tab != VolumesTab; ++k) {
+        PressNextTab(player);
+    }
+    ASSERT_EQ(options.Tab, VolumesTab);
+    ASSERT_EQ(options.OptionId, MusicVolumeOption) << "the volumes tab does not open on the music volume";
+    Reach(checkpoint, "options-3");
+
+    // One step of the music volume; nothing is written while the options stay open.
+    game::GameSettings& settings = game::GameSettings::Instance();
+    const std::int32_t before = settings.MusicVolume();
+    const std::int32_t chosen = before > 0 ? before - 1 : before + 1;
+    ASSERT_TRUE(PressUntil(script, player, chosen < before ? Action::Left : Action::Right,
+                           [&] { return settings.MusicVolume() != before; }));
+    EXPECT_EQ(settings.MusicVolume(), chosen);
+    script.Step(10);
+    EXPECT_EQ(settingsWrites.Count(), 1) << "the settings were written before the options were left";
+
+    // Leaving the options writes the settings file once; the pause menu stays.
+    ASSERT_TRUE(PressUntil(script, player, Action::Back, [&] { return !floor.IsPauseOptionsOpen(); }))
+        << "the options were never left";
+    script.Step(30);
+    EXPECT_TRUE(floor.IsPauseOpen());
+    EXPECT_EQ(settingsWrites.Count(), 2);
+    EXPECT_NE(SettingsText(store).find("MusicVolume=" + std::to_string(chosen) + "\n"), std::string::npos)
+        << SettingsText(store);
+
+    // Quit, and yes in the prompt that follows. The room is cleared, so the run keeps it.
+    const SavedRunNote expected{floor.CurrentRoomX(), floor.CurrentRoomY(), chosen};
+    ASSERT_TRUE(floor.CurrentRoom()->IsCleared());
+    ASSERT_TRUE(ActivatePauseEntry(player, PauseQuitEntry));
+    ASSERT_TRUE(script.Until([&] { return floor.pauseConfirmShown; }, 60)) << "quit asked nothing";
+    const MenuEntry yes{0, fw::IntRect(), [&floor] { return floor.pauseConfirmYes ? 0 : 1; }, 2, true};
+    ASSERT_TRUE(player.ActivateEntry(yes));
+    ASSERT_TRUE(script.Until(AtTitle, 3000)) << "quitting never reached the title";
+    EXPECT_EQ(MenuScreen::Instance().State, MenuScreen::StateMainList);
+
+    // The profile in the store holds the run, at the current format, in the room it was left.
+    EXPECT_GE(profileWrites.Count(), 1);
+    const auto bytes = store.Read(ProfileFileName());
+    ASSERT_TRUE(bytes && !bytes->empty());
+    EXPECT_EQ((*bytes)[0], PlayerProfile::FileVersion);
+    PlayerProfile stored(profile);
+    stored.ReadRecord(*bytes);
+    ASSERT_TRUE(stored.HasSavedRun) << "the run was not saved";
+    ASSERT_TRUE(stored.CanResumeRun());
+    EXPECT_EQ(stored.Snapshot.GameMode, FirstStage);
+    EXPECT_EQ(stored.Snapshot.RoomX, expected.RoomX);
+    EXPECT_EQ(stored.Snapshot.RoomY, expected.RoomY);
+    EXPECT_EQ(settingsWrites.Count(), 2) << "quitting wrote the settings";
+    game::e2esave::WriteSavedRunNote(store, expected);
+}
+
+void ResumeSavedRun(Script& script, ScriptedPlayer& player, const Checkpoint& checkpoint) {
+    const platform::PrivateStore store = platform::PrivateStore::Default();
+    const std::optional<SavedRunNote> note = game::e2esave::ReadSavedRunNote(store);
+    ASSERT_TRUE(note.has_value()) << "the quitting scenario left no note of its run";
+    StoreWriteWatch settingsWrites(store, SettingsFileName());
+
+    PassTitleCard(script, player);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    // The settings of the first process, read and not written again.
+    EXPECT_EQ(game::GameSettings::Instance().MusicVolume(), note->MusicVolume);
+    EXPECT_EQ(settingsWrites.Count(), 0);
+
+    // The resume marker beside "play": a run the profile can resume, of a mode the card has an icon of.
+    PlayerProfile& profile = PlayerProfile::Instance();
+    ASSERT_TRUE(profile.CanResumeRun()) << "no resumable run was loaded";
+    EXPECT_EQ(profile.Snapshot.GameMode, FirstStage);
+    EXPECT_GT(ScreenTransition::Instance().GetTitleIconRect(profile.Snapshot.GameMode).Width, 0);
+    Reach(checkpoint, "resume-marker");
+
+    StartPlay(script, player);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    Floor& floor = Floor::Instance();
+    EXPECT_EQ(profile.GameMode, FirstStage);
+    EXPECT_EQ(floor.CurrentRoomX(), note->RoomX);
+    EXPECT_EQ(floor.CurrentRoomY(), note->RoomY);
+    EXPECT_EQ(floor.MapCells()->At(note->RoomX, note->RoomY), Floor::CellVisited);
+    Reach(checkpoint, "resumed");
+    EXPECT_EQ(settingsWrites.Count(), 0);
+}
+
+}  // namespace e2e

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/floors/Room.h"
+#include "tests/e2e/driver/Navigator.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::uint8_t Solid = 32;
+constexpr std::uint8_t Platform = 16;
+
+// A room walled all round with a floor, its doors' tiles free, as the factory leaves an open door.
+class PlanRoom {
+public:
+    PlanRoom() : room(std::make_unique<game::Room>(0, 0, 0)) {
+        for (std::int32_t x = 0; x < game::Room::TileColumns; ++x) {
+            for (std::int32_t y = 0; y < game::Room::TileRows; ++y) {
+                const bool edge = x <= 1 || x >= game::Room::TileColumns - 2 || y <= 1 || y >= game::Room::TileRows - 2;
+                room->SetTile(x, y, edge ? Solid : 0);
+            }
+        }
+    }
+    void Fill(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, std::uint8_t code) {
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                room->SetTile(x, y, code);
+            }
+        }
+    }
+    // A door on a side at a cell of the 16-unit grid, its six tiles free.
+    void Door(std::int32_t side, fw::IntPoint2 cell) {
+        const std::int32_t tx = 2 * cell.X;
+        const std::int32_t ty = 2 * cell.Y;
+        switch (side) {
+            case 1: room->SetLeftDoorCell(cell); Fill(0, ty, 1, ty + 5, 0); break;
+            case 2: room->SetRightDoorCell(cell); Fill(40, ty, 41, ty + 5, 0); break;
+            case 4: room->SetTopDoorCell(cell); Fill(tx, 0, tx + 5, 1, 0); break;
+            default: room->SetBottomDoorCell(cell); Fill(tx, 28, tx + 5, 29, 0); break;
+        }
+    }
+
+    std::unique_ptr<game::Room> room;
+};
+
+// Where the player stands on the floor of the room, in the middle.
+const Navigator::Node Middle = Navigator::NodeOf({168.0f, 216.0f});
+
+TEST(Navigator, NodesAndPositionsRoundTrip) {
+    for (const Navigator::Node node : {Navigator::Node{0, 0}, Navigator::Node{20, 13}, Navigator::Node{40, 28}}) {
+        EXPECT_EQ(Navigator::NodeOf(Navigator::PositionOf(node)), node);
+    }
+    // Outside the room (a player leaving through a door) the node stays on the grid.
+    EXPECT_EQ(Navigator::NodeOf({-40.0f, 300.0f}), (Navigator::Node{0, 28}));
+    EXPECT_EQ(Navigator::NodeOf({400.0f, -20.0f}), (Navigator::Node{40, 0}));
+}
+
+TEST(Navigator, PlansAWalkToASideDoorOnTheFloor) {
+    PlanRoom plan;
+    plan.Door(1, {0, 11});
+    const std::vector<Navigator::Node> path = Navigator::PlanToDoor(*plan.room, Middle, 1);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), Middle);
+    EXPECT_EQ(path.back().X, 0);
+    for (const Navigator::Node node : path) {
+        EXPECT_EQ(node.Y, Middle.Y) << "a walk on a flat floor needs no jump";
+    }
+}
+
+TEST(Navigator, ReachesADoorHighOnAWallByClimbingAndNotAWalledOffOne) {
+    PlanRoom plan;
+    plan.Door(2, {20, 1});
+    EXPECT_FALSE(Navigator::PlanToDoor(*plan.room, Middle, 2).empty()) << "the right wall can be climbed";
+
+    // The same door behind a solid block: no way there.
+    plan.Fill(30, 2, 39, 12, Solid);
+    EXPECT_TRUE(Navigator::PlanToDoor(*plan.room, Middle, 2).empty());
+    // No door on that side at all.
+    EXPECT_TRUE(Navigator::PlanToDoor(*plan.room, Middle, 1).empty());
+}
+
+TEST(Navigator, ClimbsToATopDoorOnlyOverPlatformsWithinAJump) {
+    PlanRoom plan;
+    plan.Door(4, {9, 0});
+    // The door hangs over the middle of a tall room, far from the walls: out of reach.
+    EXPECT_TRUE(Navigator::PlanToDoor(*plan.room, Middle, 4).empty());
+    // Platforms a jump apart lead up to it.
+    plan.Fill(16, 20, 25, 20, Platform);
+    plan.Fill(16, 10, 25, 10, Platform);
+    const std::vector<Navigator::Node> path = Navigator::PlanToDoor(*plan.room, Middle, 4);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back().Y, 0);
+}
+
+TEST(Navigator, DropsToABottomDoor) {
+    PlanRoom plan;
+    plan.Door(8, {3, 14});
+    // A ledge over the door's shaft: the player starts on it and falls through.
+    plan.Fill(4, 18, 12, 18, Platform);
+    const Navigator::Node onLedge = Navigator::NodeOf({72.0f, 136.0f});
+    const std::vector<Navigator::Node> path = Navigator::PlanToDoor(*plan.room, onLedge, 8);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.back().Y, 28);
+}
+
+}  // namespace
+}  // namespace e2e
