@@ -109,6 +109,10 @@ public:
     void SetMusicTargetC(float target);
     void UpdateMusicParams(float s);
 
+    // Where a main-list entry (play, options, credits) takes a pointer, in screen units, as the list
+    // is laid out for the input in use; none outside the list or without its label.
+    std::optional<fw::IntRect> EntryHitArea(std::int32_t entry) const;
+
     // The notice or the old-save dialog is open.
     bool IsDialogOpen() const noexcept { return NoticeOpen || OldSaveOpen; }
     // Sounds go to the player instead of the sound manager (tests listen to them).
@@ -160,6 +164,14 @@ public:
     std::array<float, DripCount> DripAmplitudes{};
 
 private:
+    // A main-list entry's label, where it is drawn and the area that takes a pointer.
+    struct EntryPlacement {
+        fw::IntRect Source;
+        fw::IntRect Destination;
+        fw::IntRect Hit;
+    };
+    std::int32_t EntryTop(std::int32_t entry) const;
+    std::optional<EntryPlacement> PlaceEntry(std::int32_t topY, std::int32_t leftX, std::int32_t entry) const;
     void FillDrawingTables();
     void PassTitleCard();
     void SwitchPendingState();

@@ -117,13 +117,8 @@ void MenuScreen::Draw(fw::QuadBatch& batch) {
         LastPointer = pointer;
     }
 
-    const std::int32_t language = GameSettings::Instance().Language();
-    const bool touch = InputBindings::Instance().GetActiveDeviceFlag();
-    const bool wide = IsWideLanguage(language);
-    const std::int32_t base = touch ? (wide ? 115 : 129) : (wide ? 172 : 186);
-    const std::int32_t step = touch ? (wide ? 43 : 38) : (wide ? 24 : 19);
     for (std::int32_t entry = 0; entry < 3; ++entry) {
-        DrawEntry(batch, texture, base + step * (entry + 1), EntryLeftX, entry, EntryColor, pointer);
+        DrawEntry(batch, texture, EntryTop(entry), EntryLeftX, entry, EntryColor, pointer);
     }
 
     if (OptionsOpen) {
@@ -199,20 +194,27 @@ void MenuScreen::DrawScene(fw::QuadBatch& batch, const std::shared_ptr<fw::Textu
     }
 }
 
-void MenuScreen::DrawEntry(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t topY,
-                           std::int32_t leftX, std::int32_t entry, fw::PackedColor colour,
-                           std::optional<fw::IntPoint2> pointer) {
+std::int32_t MenuScreen::EntryTop(std::int32_t entry) const {
+    const std::int32_t language = GameSettings::Instance().Language();
+    const bool touch = InputBindings::Instance().GetActiveDeviceFlag();
+    const bool wide = IsWideLanguage(language);
+    const std::int32_t base = touch ? (wide ? 115 : 129) : (wide ? 172 : 186);
+    const std::int32_t step = touch ? (wide ? 43 : 38) : (wide ? 24 : 19);
+    return base + step * (entry + 1);
+}
+
+std::optional<MenuScreen::EntryPlacement> MenuScreen::PlaceEntry(std::int32_t topY, std::int32_t leftX,
+                                                                 std::int32_t entry) const {
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
-    PlayerProfile& profile = PlayerProfile::Instance();
     std::int32_t language = GameSettings::Instance().Language();
     const auto& rows = catalog.GetLanguageLabelFrames();
     if (language < 0 || language >= static_cast<std::int32_t>(rows.size())) {
         language = 0;
     }
-    const std::int32_t column = entry == 0 ? (profile.TutorialFinished() ? 1 : 0) : entry + 1;
+    const std::int32_t column = entry == 0 ? (PlayerProfile::Instance().TutorialFinished() ? 1 : 0) : entry + 1;
     const FrameStrip& row = rows[static_cast<std::size_t>(language)];
     if (column >= static_cast<std::int32_t>(row.size())) {
-        return;
+        return std::nullopt;
     }
     const fw::IntRect& source = row[static_cast<std::size_t>(column)];
     const bool touch = InputBindings::Instance().GetActiveDeviceFlag();
@@ -225,8 +227,28 @@ void MenuScreen::DrawEntry(fw::QuadBatch& batch, const std::shared_ptr<fw::Textu
     if (touch) {
         x = ScreenWidth - x - width;
     }
-    const fw::IntRect destination(x, y, width, height);
-    const fw::IntRect hit(x - 2, y - 2, width + 4, height + 4);
+    return EntryPlacement{source, fw::IntRect(x, y, width, height), fw::IntRect(x - 2, y - 2, width + 4, height + 4)};
+}
+
+std::optional<fw::IntRect> MenuScreen::EntryHitArea(std::int32_t entry) const {
+    if (entry < CursorPlay || entry > CursorCredits) {
+        return std::nullopt;
+    }
+    const std::optional<EntryPlacement> placement = PlaceEntry(EntryTop(entry), EntryLeftX, entry);
+    return placement ? std::optional<fw::IntRect>(placement->Hit) : std::nullopt;
+}
+
+void MenuScreen::DrawEntry(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t topY,
+                           std::int32_t leftX, std::int32_t entry, fw::PackedColor colour,
+                           std::optional<fw::IntPoint2> pointer) {
+    PlayerProfile& profile = PlayerProfile::Instance();
+    const std::optional<EntryPlacement> placement = PlaceEntry(topY, leftX, entry);
+    if (!placement) {
+        return;
+    }
+    const fw::IntRect& source = placement->Source;
+    const fw::IntRect& destination = placement->Destination;
+    const fw::IntRect& hit = placement->Hit;
     if (Cursor != entry && pointer && hit.ContainsPoint(*pointer) && !IsSubViewOrDialogOpen()) {
         Cursor = entry;
     }

@@ -1,7 +1,9 @@
 #include <memory>
 
 #include "tests/e2e/driver/KeyboardPlayer.h"
+#include "tests/e2e/driver/PadPlayer.h"
 #include "tests/e2e/driver/ScriptedPlayer.h"
+#include "tests/e2e/driver/TouchPlayer.h"
 
 namespace e2e {
 
@@ -10,9 +12,9 @@ std::unique_ptr<ScriptedPlayer> MakePlayer(InputPath path, Script& script) {
         case InputPath::Keyboard:
             return std::make_unique<KeyboardPlayer>(script);
         case InputPath::Pad:
-            return nullptr;
+            return std::make_unique<PadPlayer>(script);
         case InputPath::Touch:
-            return nullptr;
+            return std::make_unique<TouchPlayer>(script);
     }
     return nullptr;
 }

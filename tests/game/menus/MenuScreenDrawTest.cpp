@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/core/ScreenTransition.h"
@@ -210,6 +211,32 @@ TEST_F(MenuScreenDrawTest, AMovingMouseClearsTheHighlightAndRestingOnAnEntrySele
     mouse.pointer = fw::IntPoint2(18, mouse.pointer->Y);
     Draw();
     EXPECT_EQ(menu->Cursor, MenuScreen::CursorPlay);
+}
+
+TEST_F(MenuScreenDrawTest, EachEntryTakesThePointerInTheAreaItReportsInBothLayouts) {
+    SelectLanguage(0);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "pad");
+        touch ? UseTouch() : UsePad();
+        menu->Cursor = MenuScreen::CursorNone;
+        const std::vector<QueuedQuad> quads = Draw();
+        ASSERT_EQ(quads.size(), static_cast<std::size_t>(SceneQuads + 3));
+        for (std::int32_t entry = 0; entry < 3; ++entry) {
+            const std::optional<fw::IntRect> area = menu->EntryHitArea(entry);
+            ASSERT_TRUE(area.has_value());
+            const fw::IntRect label = quads[static_cast<std::size_t>(SceneQuads + entry)].Destination();
+            EXPECT_EQ(*area, fw::IntRect(label.X - 2, label.Y - 2, label.Width + 4, label.Height + 4));
+        }
+    }
+    EXPECT_FALSE(menu->EntryHitArea(-1).has_value());
+    EXPECT_FALSE(menu->EntryHitArea(3).has_value());
+
+    // A mouse resting on an area's corner highlights that entry.
+    FakeInputDevice& mouse = UseMouse(std::nullopt);
+    const fw::IntRect credits = menu->EntryHitArea(MenuScreen::CursorCredits).value();
+    mouse.pointer = fw::IntPoint2(credits.X, credits.Y);
+    Draw();
+    EXPECT_EQ(menu->Cursor, MenuScreen::CursorCredits);
 }
 
 TEST_F(MenuScreenDrawTest, WithBothDialogsDueOnlyTheNoticeAndItsOnePromptAreDrawn) {
