@@ -33,6 +33,16 @@ enum class GoalKind {
 // clock for single-threaded work on a shared machine).
 enum class ClockKind { Wall, ThreadCpu };
 
+// A reading of the clock in seconds.
+inline double ClockSeconds(ClockKind clock) noexcept {
+    if (clock == ClockKind::ThreadCpu) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 class PairedTimer {
 public:
     explicit PairedTimer(ClockKind clock = ClockKind::Wall) : clock_(clock) {}
@@ -77,14 +87,7 @@ public:
     }
 
 private:
-    double Now() const noexcept {
-        if (clock_ == ClockKind::ThreadCpu) {
-            timespec now{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
+    double Now() const noexcept { return ClockSeconds(clock_); }
     template <typename F>
     double Seconds(F&& work) const {
         const double start = Now();

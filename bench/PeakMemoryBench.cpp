@@ -76,17 +76,12 @@ void BM_PeakMemoryAtFirstFloor(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (benchsupport::ChildRole(argc, argv) == Role) {
-        return FirstFloorChild();
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("PeakMemory/first-floor-high-water-vs-twice-atlas-plus-150MiB",
-                                 BM_PeakMemoryAtFirstFloor)
-        ->Iterations(3)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchsupport::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::ProductBenchMain(argc, argv, Role, FirstFloorChild, [] {
+        benchmark::RegisterBenchmark("PeakMemory/first-floor-high-water-vs-twice-atlas-plus-150MiB",
+                                     BM_PeakMemoryAtFirstFloor)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        return true;
+    });
 }

@@ -11,6 +11,7 @@
 // Differences from the program, both forced by where the benchmark lives: the bundle is the one the
 // build generated (not bundle/ beside the executable), and the audio kit is found by its build path.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/PairedRatio.h"
 #include "framework/host/HostClock.h"
 #include "framework/host/KeyboardInput.h"
 #include "game/core/AppEntry.h"
@@ -323,5 +325,22 @@ private:
     std::int32_t stage_ = 0;
     std::string failure_;
 };
+
+// main() of a product benchmark: in a child started for the role, the child's body; otherwise the
+// rows that registerRows registers (false: nothing to run, exit status 1), run with the goal reporter.
+template <typename Child, typename Register>
+int ProductBenchMain(int argc, char** argv, const char* role, Child&& child, Register&& registerRows) {
+    if (ChildRole(argc, argv) == role) {
+        return child();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (!registerRows()) {
+        return 1;
+    }
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace benchsupport

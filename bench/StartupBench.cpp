@@ -174,23 +174,20 @@ void BM_StartupToTitleMenu(benchmark::State& state, const std::vector<std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (benchsupport::ChildRole(argc, argv) == Role) {
-        return StartupChild();
-    }
-    benchmark::Initialize(&argc, argv);
-    std::string failure;
-    const std::vector<std::string> files = FilesOpenedByStartup(failure);
-    if (!failure.empty() || files.empty()) {
-        std::fprintf(stderr, "start-up benchmark: %s\n", failure.empty() ? "the start-up opened no file" : failure.c_str());
-        return 1;
-    }
-    benchmark::RegisterBenchmark("Startup/process-start-to-title-menu-vs-read-and-inflate",
-                                 BM_StartupToTitleMenu, &files)
-        ->Iterations(5)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchsupport::GoalReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<std::string> files;
+    return benchsupport::ProductBenchMain(argc, argv, Role, StartupChild, [&] {
+        std::string failure;
+        files = FilesOpenedByStartup(failure);
+        if (!failure.empty() || files.empty()) {
+            std::fprintf(stderr, "start-up benchmark: %s\n",
+                         failure.empty() ? "the start-up opened no file" : failure.c_str());
+            return false;
+        }
+        benchmark::RegisterBenchmark("Startup/process-start-to-title-menu-vs-read-and-inflate",
+                                     BM_StartupToTitleMenu, &files)
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        return true;
+    });
 }
