@@ -13,6 +13,7 @@
 #include "bench/PairedRatio.h"
 #include "bench/ProductRun.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/SpriteAtlasCatalogBytes.h"
 #include "game/services/PlayerProfile.h"
 
 namespace {
@@ -28,7 +29,7 @@ int FirstFloorChild() {
         if (script.Step()) {
             benchsupport::ReportToParent(
                 "hwm=" + std::to_string(benchsupport::ResidentHighWaterBytes()) +
-                " atlas=" + std::to_string(game::SpriteAtlasCatalog::Instance().LoadedSheetBytes()) +
+                " atlas=" + std::to_string(game::LoadedSheetBytes(game::SpriteAtlasCatalog::Instance())) +
                 " level=" + std::to_string(game::PlayerProfile::Instance().GameMode));
             reported = true;
             return false;

@@ -173,10 +173,6 @@ public:
     const WorldFrameTables& World() const noexcept { return world_; }
     const InterfaceFrameTables& Interface() const noexcept { return ui_; }
 
-    // Memory of the loaded sheets: the bytes of every mip level of every sheet now in a slot, as the
-    // textures store them (fonts left out).
-    std::int64_t LoadedSheetBytes() const;
-
 private:
     using Slot = std::atomic<std::shared_ptr<fw::Texture2DObject>>;
     Slot& SlotAt(std::int32_t index, std::int32_t set);

@@ -1,14 +1,16 @@
+#include "game/core/SpriteAtlasCatalogBytes.h"
+
 #include "framework/gl/GlEnumConversions.h"
 #include "framework/resources/Texture2DObject.h"
 #include "game/core/SpriteAtlasCatalog.h"
 
 namespace game {
 
-std::int64_t SpriteAtlasCatalog::LoadedSheetBytes() const {
+std::int64_t LoadedSheetBytes(const SpriteAtlasCatalog& catalog) {
     std::int64_t total = 0;
-    for (std::int32_t set = 0; set < SetCount; ++set) {
-        for (std::int32_t index = 0; index < SetSizes[static_cast<std::size_t>(set)]; ++index) {
-            const std::shared_ptr<fw::Texture2DObject> sheet = GetTexture(index, set);
+    for (std::int32_t set = 0; set < SpriteAtlasCatalog::SetCount; ++set) {
+        for (std::int32_t index = 0; index < SpriteAtlasCatalog::SetSizes[static_cast<std::size_t>(set)]; ++index) {
+            const std::shared_ptr<fw::Texture2DObject> sheet = catalog.GetTexture(index, set);
             if (!sheet || sheet->IsDisposed()) {
                 continue;
             }
