@@ -33,6 +33,16 @@ enum class GoalKind {
 // clock for single-threaded work on a shared machine).
 enum class ClockKind { Wall, ThreadCpu };
 
+// A reading of the clock in seconds.
+inline double ClockSeconds(ClockKind clock) noexcept {
+    if (clock == ClockKind::ThreadCpu) {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 class PairedTimer {
 public:
     explicit PairedTimer(ClockKind clock = ClockKind::Wall) : clock_(clock) {}
@@ -77,14 +87,7 @@ public:
     }
 
 private:
-    double Now() const noexcept {
-        if (clock_ == ClockKind::ThreadCpu) {
-            timespec now{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
+    double Now() const noexcept { return ClockSeconds(clock_); }
     template <typename F>
     double Seconds(F&& work) const {
         const double start = Now();
@@ -97,7 +100,9 @@ private:
     double anchor_ = 0.0;
 };
 
-// The console table, then one line per goal. Aggregate rows (mean, median, stddev, cv of
+// The console table, then one line per goal. The two sides are times (ours_ms, anchor_ms) or, for
+// memory, sizes (ours_mib, anchor_mib); a row may also carry budget_ms, an absolute limit on our time
+// per iteration, which gets a line of its own. Aggregate rows (mean, median, stddev, cv of
 // --benchmark_repetitions) would otherwise carry the aggregate of each counter: a mean of per-run
 // ratios, a deviation as "ratio" and a goal of 0 on the deviation rows. Here every aggregate row
 // carries instead the ratio pooled over every repetition (total anchor time over total own time,
@@ -149,7 +154,7 @@ public:
                 continue;
             }
             const double ratio = pool.Ratio();
-            const char* what = pool.atLeast ? "throughput / anchor's" : "time / anchor's";
+            const char* what = pool.sizes ? "size / anchor's" : pool.atLeast ? "throughput / anchor's" : "time / anchor's";
             if (pool.goal <= 0.0) {
                 std::printf("%-44s %s %.3f over %d repetition(s), no goal set\n", name.c_str(), what, ratio,
                             pool.repetitions);
@@ -157,6 +162,14 @@ public:
             }
             std::printf("%-44s %s %.3f over %d repetition(s), goal %s %.2f: %s\n", name.c_str(), what, ratio,
                         pool.repetitions, pool.atLeast ? ">=" : "<=", pool.goal, pool.Met() ? "met" : "NOT met");
+        }
+        for (const auto& [name, pool] : pools_) {
+            if (pool.budgetMs <= 0.0 || pool.iterations <= 0.0) {
+                continue;
+            }
+            const double ours = pool.ours / pool.iterations;
+            std::printf("%-44s %.1f ms per iteration over %d repetition(s), budget <= %.0f ms: %s\n", name.c_str(),
+                        ours, pool.repetitions, pool.budgetMs, ours <= pool.budgetMs ? "met" : "NOT met");
         }
     }
 
@@ -167,6 +180,11 @@ private:
         double goal = 0.0;
         bool atLeast = true;
         int repetitions = 0;
+        // Iterations pooled (1 when pooled from means), and the absolute budget of our time.
+        double iterations = 0.0;
+        double budgetMs = 0.0;
+        // The sides are sizes (MiB), not times.
+        bool sizes = false;
 
         bool HasRatio() const noexcept { return ours > 0.0 && anchor > 0.0; }
         double Ratio() const noexcept { return atLeast ? anchor / ours : ours / anchor; }
@@ -189,28 +207,54 @@ private:
         }
     }
 
+    static const char* const* Times() {
+        static constexpr const char* names[] = {"ours_ms", "anchor_ms"};
+        return names;
+    }
+    static const char* const* Sizes() {
+        static constexpr const char* names[] = {"ours_mib", "anchor_mib"};
+        return names;
+    }
+    // The counters of the two sides: times, or else sizes; nullptr when the row has neither.
+    static const char* const* SidesOf(const Run& run) {
+        for (const char* const* sides : {Times(), Sizes()}) {
+            if (Has(run, sides[0]) && Has(run, sides[1])) {
+                return sides;
+            }
+        }
+        return nullptr;
+    }
+
     void AddRepetition(const Run& run) {
-        if (!Has(run, "ours_ms") || !Has(run, "anchor_ms")) {
+        const char* const* sides = SidesOf(run);
+        if (sides == nullptr) {
             return;
         }
         Pool& pool = pools_[run.run_name.str()];
         const auto weight = static_cast<double>(run.iterations);
-        pool.ours += CounterOf(run, "ours_ms") * weight;
-        pool.anchor += CounterOf(run, "anchor_ms") * weight;
+        pool.ours += CounterOf(run, sides[0]) * weight;
+        pool.anchor += CounterOf(run, sides[1]) * weight;
+        pool.iterations += weight;
+        pool.budgetMs = CounterOf(run, "budget_ms");
+        pool.sizes = sides[0] != Times()[0];
         ++pool.repetitions;
         TakeGoal(pool, run);
     }
 
     void AddMeans(const Run& run) {
-        if (!Has(run, "ours_ms") || !Has(run, "anchor_ms")) {
+        const char* const* sides = SidesOf(run);
+        if (sides == nullptr) {
             return;
         }
         Pool& pool = pools_[run.run_name.str()];
         if (pool.repetitions > 0) {
             return;
         }
-        pool.ours = CounterOf(run, "ours_ms");
-        pool.anchor = CounterOf(run, "anchor_ms");
+        pool.ours = CounterOf(run, sides[0]);
+        pool.anchor = CounterOf(run, sides[1]);
+        pool.iterations = 1.0;
+        pool.budgetMs = CounterOf(run, "budget_ms");
+        pool.sizes = sides[0] != Times()[0];
         pool.repetitions = static_cast<int>(run.repetitions);
         TakeGoal(pool, run);
     }

@@ -11,6 +11,7 @@
 #include "framework/resources/Texture2DObject.h"
 #include "game/core/ContentNames.h"
 #include "game/core/SpriteAtlasCatalog.h"
+#include "game/core/SpriteAtlasCatalogBytes.h"
 #include "game/core/TextRenderer.h"
 #include "tools/writers/AssetWriter.h"
 #include "tests/support/ContentDeviceFixture.h"
@@ -155,6 +156,26 @@ TEST_F(SpriteAtlasCatalogTest, FullUnloadDropsEverythingUntilLoadedAgain) {
     catalog_->LoadFonts();
     EXPECT_NE(catalog_->GetFont(), nullptr);
     EXPECT_NE(catalog_->GetFont()->GetPage(0), page);
+}
+
+TEST_F(SpriteAtlasCatalogTest, LoadedSheetBytesCountEveryLevelOfTheSheetsInTheirSlots) {
+    EXPECT_EQ(LoadedSheetBytes(*catalog_), 0);
+    // A 4x2 sheet with its two smaller levels (4x2, 2x1, 1x1 texels of four bytes).
+    bundle_.Write(std::string(ContentNames::ContentRoot) + "/" + ContentNames::AtlasSheetName(0, 2) + ".asset",
+                  AssetWriter::BuildTexture2DAsset(0, 4, 2,
+                                                   {std::vector<std::uint8_t>(32, 7), std::vector<std::uint8_t>(8, 7),
+                                                    std::vector<std::uint8_t>(4, 7)},
+                                                   {}));
+    catalog_->LoadFonts();
+    catalog_->LoadPersistentSheets();
+    EXPECT_EQ(LoadedSheetBytes(*catalog_), 6 * 4) << "the fonts' pages are not sheets";
+    catalog_->EnsureTexture(2, 0);
+    ASSERT_EQ(catalog_->GetTexture(2, 0)->GetLevelCount(), 3);
+    EXPECT_EQ(LoadedSheetBytes(*catalog_), 6 * 4 + 32 + 8 + 4);
+    catalog_->UnloadContent(false);
+    EXPECT_EQ(LoadedSheetBytes(*catalog_), 6 * 4);
+    catalog_->UnloadContent(true);
+    EXPECT_EQ(LoadedSheetBytes(*catalog_), 0);
 }
 
 TEST(SpriteAtlasCatalogLookups, DoorSidesPiecesAndRoomStrips) {
