@@ -33,7 +33,7 @@ int Run() {
     testsupport::ProfileRecordItems items;
     items.StoryFlags[TutorialFinishedFlag] = true;
     const auto bytes = testsupport::WriteProfileRecord(items, game::PlayerProfile::FileVersion);
-    game::PlatformServices::SaveLocal(bytes, game::PlatformServices::SlotFileName(game::e2esave::ProfileSlot));
+    game::PlatformServices::SaveLocal(bytes, game::PlatformServices::SlotFileName(game::savedrun::ProfileSlot));
     std::printf("e2e_profile_fixture: %zu bytes of format %d in %s\n", bytes.size(),
                 static_cast<int>(game::PlayerProfile::FileVersion), store.Root().c_str());
     return 0;

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace game::e2esave {
+namespace game::savedrun {
 
 void WriteSavedRunNote(const platform::PrivateStore& store, const SavedRunNote& note) {
     const std::string text = std::to_string(note.RoomX) + " " + std::to_string(note.RoomY) + " " +
@@ -65,4 +65,4 @@ std::int32_t StoreWriteWatch::Count() {
     return count_;
 }
 
-}  // namespace game::e2esave
+}  // namespace game::savedrun

@@ -6,7 +6,7 @@
 
 #include "platform/storage/PrivateStore.h"
 
-namespace game::e2esave {
+namespace game::savedrun {
 
 // The slot of the platform services that holds the profile (its file is the slot's file).
 inline constexpr std::int32_t ProfileSlot = 2;
@@ -46,4 +46,4 @@ private:
     std::int32_t count_ = 0;
 };
 
-}  // namespace game::e2esave
+}  // namespace game::savedrun

@@ -35,8 +35,8 @@ using game::Floor;
 using game::MenuScreen;
 using game::PlayerProfile;
 using game::ScreenTransition;
-using game::e2esave::SavedRunNote;
-using game::e2esave::StoreWriteWatch;
+using game::savedrun::SavedRunNote;
+using game::savedrun::StoreWriteWatch;
 
 constexpr std::int32_t TitlePhase = 4;
 constexpr std::int32_t PlayPhase = 5;
@@ -52,8 +52,8 @@ constexpr std::int32_t MusicVolumeOption = 13;
 // A few presses, each checked: the game may take a refresh or two to be ready for the next one.
 constexpr std::int32_t PressTries = 8;
 
-const char* ProfileFileName() { return game::PlatformServices::SlotFileName(game::e2esave::ProfileSlot); }
-const char* SettingsFileName() { return game::PlatformServices::SlotFileName(game::e2esave::SettingsSlot); }
+const char* ProfileFileName() { return game::PlatformServices::SlotFileName(game::savedrun::ProfileSlot); }
+const char* SettingsFileName() { return game::PlatformServices::SlotFileName(game::savedrun::SettingsSlot); }
 
 void Reach(const Checkpoint& checkpoint, const char* name) {
     if (checkpoint) {
@@ -268,12 +268,12 @@ void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoin
     EXPECT_EQ(stored.Snapshot.RoomX, expected.RoomX);
     EXPECT_EQ(stored.Snapshot.RoomY, expected.RoomY);
     EXPECT_EQ(settingsWrites.Count(), 2) << "quitting wrote the settings";
-    game::e2esave::WriteSavedRunNote(store, expected);
+    game::savedrun::WriteSavedRunNote(store, expected);
 }
 
 void ResumeSavedRun(Script& script, ScriptedPlayer& player, const Checkpoint& checkpoint) {
     const platform::PrivateStore store = platform::PrivateStore::Default();
-    const std::optional<SavedRunNote> note = game::e2esave::ReadSavedRunNote(store);
+    const std::optional<SavedRunNote> note = game::savedrun::ReadSavedRunNote(store);
     ASSERT_TRUE(note.has_value()) << "the quitting scenario left no note of its run";
     StoreWriteWatch settingsWrites(store, SettingsFileName());
 
