@@ -11,7 +11,6 @@
 #include "framework/host/KeyboardInput.h"
 #include "framework/host/MouseFeed.h"
 #include "game/core/FloorOverlayPanel.h"
-#include "game/core/FloorsSeam.h"
 #include "game/core/GameRoot.h"
 #include "game/core/GameSeams.h"
 #include "game/core/ScreenTransition.h"
@@ -27,13 +26,12 @@
 #include "game/services/FmodKitApi.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
-#include "game/services/RandomSource.h"
-#include "game/services/TinyMt32Generator.h"
 #include "game/world/Player.h"
 #include "platform/gamecontroller/ControllerList.h"
 #include "platform/gamecontroller/ScriptedControllerSource.h"
 #include "platform/uikit/UIBundle.h"
 #include "tests/support/game/GameRootFixture.h"
+#include "tests/support/game/SeededFloors.h"
 
 namespace game {
 namespace {
@@ -51,42 +49,6 @@ void HoldKeys(std::vector<std::int32_t> keys) {
     fw::KeyboardInput::SetKeys(std::make_shared<const std::vector<std::int32_t>>(std::move(keys)));
 }
 
-// The product's floors, each floor generated from a fixed seed so that every run of the test meets the
-// same layouts (the game seeds its random source from the platform). The seed is set inside the
-// start-floor task, while the main thread leaves the random source alone.
-class SeededFloors final : public FloorsSeam {
-public:
-    explicit SeededFloors(FloorsSeam& inner) : inner_(inner) {}
-
-    void StartFloor() override {
-        RandomSource::Instance().Generator() = TinyMt32Generator(nextSeed_++);
-        inner_.StartFloor();
-    }
-    void UpdateFloor(float dt, bool platformActive) override { inner_.UpdateFloor(dt, platformActive); }
-    void DrawFloor(fw::QuadBatch& batch) override { inner_.DrawFloor(batch); }
-    void DrawFloorUi(fw::QuadBatch& batch) override { inner_.DrawFloorUi(batch); }
-    void DrawPauseMenu(fw::QuadBatch& batch) override { inner_.DrawPauseMenu(batch); }
-    float GetFlashAlpha() override { return inner_.GetFlashAlpha(); }
-    bool IsRunOver() override { return inner_.IsRunOver(); }
-    std::int32_t GetFloorState() override { return inner_.GetFloorState(); }
-    bool HasRunEnded() override { return inner_.HasRunEnded(); }
-    bool IsPauseOpen() override { return inner_.IsPauseOpen(); }
-    bool IsPauseOptionsOpen() override { return inner_.IsPauseOptionsOpen(); }
-    void StopCurrentRoomSounds() override { inner_.StopCurrentRoomSounds(); }
-    void RecordRunUnlock() override { inner_.RecordRunUnlock(); }
-    void ClearItemMarkers() override { inner_.ClearItemMarkers(); }
-    void ValidateSoundHandles() override { inner_.ValidateSoundHandles(); }
-    Room* CurrentRoom() override { return inner_.CurrentRoom(); }
-    void NotifyCurrentRoomObjects() override { inner_.NotifyCurrentRoomObjects(); }
-    Player* GetPlayer() override { return inner_.GetPlayer(); }
-    void LoadRoomLibrary() override { inner_.LoadRoomLibrary(); }
-    void LoadLayoutParameters() override { inner_.LoadLayoutParameters(); }
-
-private:
-    FloorsSeam& inner_;
-    std::int32_t nextSeed_ = 1;
-};
-
 // The product's game object with its own neighbours (the floors seeded), on the headless platform and
 // the generated sample bundle, driven display refresh by display refresh and by the keyboard and the
 // mouse through their real devices.
@@ -100,7 +62,7 @@ protected:
     }
     GameSeams MakeSeams() override {
         GameSeams seams = ProductionSeams();
-        floors_ = std::make_unique<SeededFloors>(*seams.floors);
+        floors_ = std::make_unique<testsupport::SeededFloors>(*seams.floors);
         seams.floors = floors_.get();
         return seams;
     }
@@ -112,7 +74,7 @@ protected:
         platform::ControllerList::SetSource(nullptr);
     }
 
-    std::unique_ptr<SeededFloors> floors_;
+    std::unique_ptr<testsupport::SeededFloors> floors_;
     std::shared_ptr<platform::ScriptedControllerSource> controllers_ =
         std::make_shared<platform::ScriptedControllerSource>();
     std::shared_ptr<platform::GameController> pad_;

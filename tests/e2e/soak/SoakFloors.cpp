@@ -15,7 +15,6 @@
 #include "framework/graphics/RenderDevice.h"
 #include "framework/host/KeyboardInput.h"
 #include "framework/host/MouseFeed.h"
-#include "game/core/FloorsSeam.h"
 #include "game/core/ScreenTransition.h"
 #include "game/core/SpriteAtlasCatalog.h"
 #include "game/floors/Floor.h"
@@ -23,13 +22,12 @@
 #include "game/services/FmodKitApi.h"
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
-#include "game/services/RandomSource.h"
-#include "game/services/TinyMt32Generator.h"
 #include "game/world/EffectPool.h"
 #include "game/world/PickupPool.h"
 #include "game/world/Player.h"
 #include "game/world/ProjectileManager.h"
 #include "platform/uikit/UIBundle.h"
+#include "tests/support/game/SeededFloors.h"
 
 namespace e2e {
 
@@ -40,42 +38,6 @@ constexpr std::int32_t DownKey = 83;
 constexpr std::int32_t LeftKey = 65;
 constexpr std::int32_t RightKey = 68;
 constexpr std::int32_t JumpKey = 32;
-
-// The product's floors, each generated from the seed the test names. The seed is set inside the
-// start-floor task, while the main thread leaves the random source alone.
-class SeededFloors final : public game::FloorsSeam {
-public:
-    explicit SeededFloors(game::FloorsSeam& inner) : inner_(inner) {}
-
-    void SetNextSeed(std::int32_t seed) { nextSeed_ = seed; }
-    void StartFloor() override {
-        game::RandomSource::Instance().Generator() = game::TinyMt32Generator(static_cast<std::uint32_t>(nextSeed_));
-        inner_.StartFloor();
-    }
-    void UpdateFloor(float dt, bool platformActive) override { inner_.UpdateFloor(dt, platformActive); }
-    void DrawFloor(fw::QuadBatch& batch) override { inner_.DrawFloor(batch); }
-    void DrawFloorUi(fw::QuadBatch& batch) override { inner_.DrawFloorUi(batch); }
-    void DrawPauseMenu(fw::QuadBatch& batch) override { inner_.DrawPauseMenu(batch); }
-    float GetFlashAlpha() override { return inner_.GetFlashAlpha(); }
-    bool IsRunOver() override { return inner_.IsRunOver(); }
-    std::int32_t GetFloorState() override { return inner_.GetFloorState(); }
-    bool HasRunEnded() override { return inner_.HasRunEnded(); }
-    bool IsPauseOpen() override { return inner_.IsPauseOpen(); }
-    bool IsPauseOptionsOpen() override { return inner_.IsPauseOptionsOpen(); }
-    void StopCurrentRoomSounds() override { inner_.StopCurrentRoomSounds(); }
-    void RecordRunUnlock() override { inner_.RecordRunUnlock(); }
-    void ClearItemMarkers() override { inner_.ClearItemMarkers(); }
-    void ValidateSoundHandles() override { inner_.ValidateSoundHandles(); }
-    game::Room* CurrentRoom() override { return inner_.CurrentRoom(); }
-    void NotifyCurrentRoomObjects() override { inner_.NotifyCurrentRoomObjects(); }
-    game::Player* GetPlayer() override { return inner_.GetPlayer(); }
-    void LoadRoomLibrary() override { inner_.LoadRoomLibrary(); }
-    void LoadLayoutParameters() override { inner_.LoadLayoutParameters(); }
-
-private:
-    game::FloorsSeam& inner_;
-    std::int32_t nextSeed_ = 1;
-};
 
 SoakFloors::SoakFloors() = default;
 SoakFloors::~SoakFloors() = default;
@@ -91,7 +53,7 @@ void SoakFloors::SetUpScreen() {
 
 game::GameSeams SoakFloors::MakeSeams() {
     game::GameSeams seams = game::ProductionSeams();
-    floors_ = std::make_unique<SeededFloors>(*seams.floors);
+    floors_ = std::make_unique<testsupport::SeededFloors>(*seams.floors);
     seams.floors = floors_.get();
     return seams;
 }

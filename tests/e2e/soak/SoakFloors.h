@@ -10,9 +10,11 @@
 #include "tests/e2e/driver/Navigator.h"
 #include "tests/support/game/GameRootFixture.h"
 
-namespace e2e {
-
+namespace testsupport {
 class SeededFloors;
+}  // namespace testsupport
+
+namespace e2e {
 
 // What the soak watches from floor to floor.
 struct FloorCounts {
@@ -53,7 +55,7 @@ protected:
     static std::size_t ResidentBytes();
 
 private:
-    std::unique_ptr<SeededFloors> floors_;
+    std::unique_ptr<testsupport::SeededFloors> floors_;
     bool attackDown_ = false;
 };
 
