@@ -15,7 +15,7 @@ namespace contentgen {
 // featured actor, the sealed room, objects rooms of sub-kinds 0-2, a device room, a chest room and a
 // kind-10 room; the last level's second room behind the seal is template 29. Every room is walled with its
 // door spans on the wall; a few carry animated room objects. Encounter slots name the sample regular actors
-// over waves 0-8; room objects spawn no effects (the effect table is empty).
+// over waves 0-8; room objects name no effects of their own.
 class SampleRooms {
 public:
     SampleRooms() = delete;
