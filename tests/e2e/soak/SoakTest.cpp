@@ -26,10 +26,13 @@ int rounds = 2;
 constexpr std::array<std::int32_t, 6> Levels{0, 2, 3, 5, 6, 7};
 // Refreshes the navigator gets to walk from the start room into a neighbour (a minute of game time).
 constexpr int WalkRefreshes = 3600;
-// Resident memory may move this much after the first round: the allocator keeps freed pages in its
-// arenas and the GL driver grows its caches in steps, both bounded; a floor's rooms, sheets and
-// actors that stayed behind would add several MiB a floor and pass it within a few rounds.
-constexpr std::size_t ResidentTolerance = 48u << 20;
+// Resident memory may move this much after the first round. Read at the end of a round it varies by
+// up to about 130 MiB either way from round to round and run to run (seen over 24 floors: 690, 682,
+// 683, 559 MiB): the sanitizer's allocator hands freed pages back to the system on a timer and the GL
+// driver grows and trims its caches, both bounded. What stays behind for good - rooms, sheets, GL
+// resources, actors - is caught exactly by the counts above and by the leak check at exit; this
+// bound catches growth beyond that noise, and the long run (--long) sets twenty rounds against it.
+constexpr std::size_t ResidentTolerance = 160u << 20;
 
 class Soak : public SoakFloors {};
 
