@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/eagl/EglBackend.h"
+#include "tests/support/GlDebugText.h"
 
 namespace testsupport {
 
@@ -21,13 +22,11 @@ ErrorExpectation& Expectation() {
 
 void GL_APIENTRY OnGlDebugMessage(GLenum source, GLenum type, GLuint id, GLenum, GLsizei length,
                                   const GLchar* message, const void*) {
-    // Errors of the API; a shader that fails to compile is reported through its log and status.
-    if (type != GL_DEBUG_TYPE_ERROR || source == GL_DEBUG_SOURCE_SHADER_COMPILER) {
+    const std::optional<std::string> error = testsupport::GlApiErrorText(source, type, length, message);
+    if (!error) {
         return;
     }
-    const std::string text = message == nullptr ? std::string()
-                              : length >= 0    ? std::string(message, static_cast<std::size_t>(length))
-                                               : std::string(message);
+    const std::string& text = *error;
     ErrorExpectation& expectation = Expectation();
     if (expectation.depth > 0) {
         ++expectation.count;

@@ -24,6 +24,7 @@
 #include "platform/uikit/InputEventSink.h"
 #include "platform/uikit/Screen.h"
 #include "platform/uikit/UIBundle.h"
+#include "tests/support/GlDebugText.h"
 
 namespace e2e {
 
@@ -33,12 +34,11 @@ namespace {
 
 void GL_APIENTRY FailOnGlError(GLenum source, GLenum type, GLuint id, GLenum, GLsizei length, const GLchar* message,
                                const void*) {
-    if (type != GL_DEBUG_TYPE_ERROR || source == GL_DEBUG_SOURCE_SHADER_COMPILER) {
+    const std::optional<std::string> error = testsupport::GlApiErrorText(source, type, length, message);
+    if (!error) {
         return;
     }
-    const std::string text = message == nullptr ? std::string()
-                             : length >= 0      ? std::string(message, static_cast<std::size_t>(length))
-                                                : std::string(message);
+    const std::string& text = *error;
     if (E2eDriver* driver = E2eDriver::Current()) {
         driver->CountGlError();
     }
