@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,10 +166,14 @@ TEST_F(GuidedWalk, TheNavigatorWalksTheGuidedCorridorUpThroughItsTopDoors) {
         },
         GuidedWalkRefreshes);
     Hold(NavNone);
-    EXPECT_EQ(RoomList(walked), RoomList(route)) << "stopped in (" << floor.CurrentRoomX() << ", " << floor.CurrentRoomY()
-                             << "), heading for door " << navigator.TargetSide() << ", guide state "
-                             << game::GuidePresenter::Instance().GetState();
+    const game::GuidePresenter& guide = game::GuidePresenter::Instance();
+    EXPECT_EQ(RoomList(walked), RoomList(route))
+        << "stopped in (" << floor.CurrentRoomX() << ", " << floor.CurrentRoomY() << "), heading for door "
+        << navigator.TargetSide() << ", guide state " << guide.GetState();
     EXPECT_EQ(navigator.DoorsGivenUp(), 0);
+    // Entering (3, 1) moved the guide past its first lessons.
+    EXPECT_GE(guide.GetState(), 19);
+    std::printf("guided walk: %lld refreshes, guide state %d\n", static_cast<long long>(refresh), guide.GetState());
 }
 
 }  // namespace
