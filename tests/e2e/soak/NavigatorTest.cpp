@@ -131,17 +131,17 @@ std::string RoomList(const std::vector<fw::IntPoint2>& rooms) {
     return text;
 }
 
-// Refreshes for the six rooms of the walk (two minutes of game time).
+// Refreshes for the nine rooms of the walk (two minutes of game time).
 constexpr int GuidedWalkRefreshes = 7200;
 
-TEST_F(GuidedWalk, TheNavigatorWalksTheGuidedCorridorUpThroughItsTopDoors) {
+TEST_F(GuidedWalk, TheNavigatorWalksTheWholeGuidedCorridorUpThroughItsTopDoors) {
     BootToGuidedLevel();
     if (HasFatalFailure()) {
         return;
     }
     game::Floor& floor = game::Floor::Instance();
-    // The corridor climbs twice, from (2, 3) and from (3, 2) through their top doors.
-    const std::vector<fw::IntPoint2> route{{0, 3}, {1, 3}, {2, 3}, {2, 2}, {3, 2}, {3, 1}};
+    // The whole corridor: it climbs three times, from (2, 3), (3, 2) and (3, 1) through their top doors.
+    const std::vector<fw::IntPoint2> route{{0, 3}, {1, 3}, {2, 3}, {2, 2}, {3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}};
     std::vector<fw::IntPoint2> walked{{floor.CurrentRoomX(), floor.CurrentRoomY()}};
     Navigator navigator;
     const game::DialogueBox& box = game::DialogueBox::Instance();
@@ -171,8 +171,8 @@ TEST_F(GuidedWalk, TheNavigatorWalksTheGuidedCorridorUpThroughItsTopDoors) {
         << "stopped in (" << floor.CurrentRoomX() << ", " << floor.CurrentRoomY() << "), heading for door "
         << navigator.TargetSide() << ", guide state " << guide.GetState();
     EXPECT_EQ(navigator.DoorsGivenUp(), 0);
-    // Entering (3, 1) moved the guide past its first lessons.
-    EXPECT_GE(guide.GetState(), 19);
+    // Entering (1, 0) moved the guide to its last lesson.
+    EXPECT_GE(guide.GetState(), 29);
     std::printf("guided walk: %lld refreshes, guide state %d\n", static_cast<long long>(refresh), guide.GetState());
 }
 
