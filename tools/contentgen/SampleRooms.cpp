@@ -66,10 +66,20 @@ game::SpriteAnimationDefinition Turret() {
     return d;
 }
 
-// Walls, the doors of the mask, platform ledges just under the side doors and a step between them.
 // Under a top door a ladder of one-way platforms leads up from the step, each rung one jump above
 // the one before and overlapping it: the player jumps through a rung from below and lands on it.
 // The rungs keep clear of the column the player falls down at a floor's start.
+RoomRecordBuilder& Ladder(RoomRecordBuilder& room, std::int32_t doorMask) {
+    if ((doorMask & RoomRecordBuilder::SideTop) != 0) {
+        for (const SampleRooms::Rung& rung : SampleRooms::LadderRungs) {
+            room.TileRow(rung.row, rung.first, rung.last, RoomRecordBuilder::PlatformTile);
+        }
+    }
+    return room;
+}
+
+// Walls, the doors of the mask, platform ledges just under the side doors, a step between them and
+// the ladder to a top door.
 RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t doorMask) {
     constexpr std::uint8_t platform = RoomRecordBuilder::PlatformTile;
     RoomRecordBuilder room(level, Backdrop(level, index));
@@ -78,12 +88,7 @@ RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t door
         .TileRow(18, 2, 7, platform)
         .TileRow(18, 34, 39, platform)
         .TileRow(23, 15, 26, platform);
-    if ((doorMask & RoomRecordBuilder::SideTop) != 0) {
-        for (const SampleRooms::Rung& rung : SampleRooms::LadderRungs) {
-            room.TileRow(rung.row, rung.first, rung.last, platform);
-        }
-    }
-    return room;
+    return Ladder(room, doorMask);
 }
 
 game::RoomSpawnEntry Entry(std::int32_t group, std::int32_t index, float x, float y, std::int32_t wave) {
@@ -117,9 +122,11 @@ void AddSpecialRooms(std::vector<RoomRecordBuilder>& bucket, std::int32_t level,
     RoomRecordBuilder behindSeal = Room(level, index(), AllDoors).Kind(3);
     behindSeal.Spawn(RoomRecordBuilder::Group::B, Entry(0, level % SampleFeaturedActors::Count, 168.0f, 96.0f, 0));
     bucket.push_back(behindSeal);
-    // The sealed room keeps its doorways clear: a sealed door's gate stands inside them.
+    // The sealed room keeps its doorways clear: a sealed door's gate stands inside them. Its ladder
+    // rises below the top door's gate.
     RoomRecordBuilder sealed(level, Backdrop(level, index()));
     sealed.Walls().Doors(AllDoors).TileRow(23, 15, 26, RoomRecordBuilder::PlatformTile).Kind(4);
+    Ladder(sealed, AllDoors);
     bucket.push_back(sealed);
     for (std::int32_t subKind = 0; subKind <= 2; ++subKind) {
         bucket.push_back(Room(level, index(), AllDoors).Kind(5, subKind));

@@ -139,9 +139,6 @@ TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
     EXPECT_EQ(turretCells, 1);
 }
 
-// The game's own grid growth and floor generation over the sample library, on every generated level,
-// over many seeds and flag combinations: every special room finds its template, each floor has its
-// start, sealed room and room behind the seal, and every door leads to a door back.
 // Whether a top door can be reached from the floor by straight jumps: ledges (runs of solid or one-way
 // tiles with two free rows above) rise from the floor to the door, each at most MaxRise rows above one
 // it overlaps, the tiles between being open air or one-way platforms to jump through. A full jump
@@ -151,7 +148,9 @@ bool TopDoorReachableByJumps(const game::Room& room) {
     constexpr std::int32_t Columns = game::Room::TileColumns;
     constexpr std::int32_t Rows = game::Room::TileRows;
     const auto solid = [&](std::int32_t x, std::int32_t y) { return room.TileAt(x, y) == 32; };
-    const auto ground = [&](std::int32_t x, std::int32_t y) { return room.TileAt(x, y) == 32 || room.TileAt(x, y) == 16; };
+    const auto ground = [&](std::int32_t x, std::int32_t y) {
+        return room.TileAt(x, y) == 32 || room.TileAt(x, y) == 16;
+    };
     const auto standable = [&](std::int32_t x, std::int32_t y) {
         return y >= 2 && ground(x, y) && !solid(x, y - 1) && !solid(x, y - 2);
     };
@@ -200,7 +199,7 @@ TEST_F(SampleRoomsTest, EveryTopDoorCanBeReachedByJumpingFromTheFloor) {
     std::int32_t topDoors = 0;
     for (std::int32_t b = 0; b < game::RoomLibrary::BucketCount; ++b) {
         for (const std::shared_ptr<game::Room>& room : library.GetBucket(b)) {
-            if ((room->OpenDoorMask() & 4) == 0 || room->Kind() == 4) {
+            if ((room->OpenDoorMask() & 4) == 0) {
                 continue;
             }
             ++topDoors;
@@ -226,6 +225,9 @@ TEST_F(SampleRoomsTest, EveryTopDoorCanBeReachedByJumpingFromTheFloor) {
     EXPECT_FALSE(TopDoorReachableByJumps(*bare));
 }
 
+// The game's own grid growth and floor generation over the sample library, on every generated level,
+// over many seeds and flag combinations: every special room finds its template, each floor has its
+// start, sealed room and room behind the seal, and every door leads to a door back.
 TEST_F(SampleRoomsTest, FloorsGenerateOnEveryLevelWithMatchingDoors) {
     game::RoomLibrary& shared = game::RoomLibrary::Instance();
     {
