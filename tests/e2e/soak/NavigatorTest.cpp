@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game/data/ManagerS2.h"
+#include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/services/PlayerProfile.h"
 #include "tests/e2e/driver/Navigator.h"
+#include "tests/e2e/soak/SoakFloors.h"
 
 namespace e2e {
 namespace {
@@ -104,6 +111,92 @@ TEST(Navigator, DropsToABottomDoor) {
     const std::vector<Navigator::Node> path = Navigator::PlanToDoor(*plan.room, onLedge, 8);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.back().Y, 28);
+}
+
+// The navigator wins the fights of generated floors: on each level it walks from room to room, and every
+// room it enters with a fight going on is cleared by its own strikes, the player still standing.
+class NavigatorFights : public SoakFloors {};
+
+// The generated levels in the order a run meets them (as the soak plays them).
+constexpr std::array<std::int32_t, 6> FightLevels{0, 2, 3, 5, 6, 7};
+// Fights to win on each level, and the refreshes the walk may take for them (about three minutes of
+// game time).
+constexpr std::int32_t FightsPerLevel = 2;
+constexpr int FightRefreshes = 10800;
+
+TEST_F(NavigatorFights, WinsTheFightsOfGeneratedFloors) {
+    BootToGuidedLevel();
+    if (HasFatalFailure()) {
+        return;
+    }
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
+    game::Floor& floor = game::Floor::Instance();
+    std::int32_t seed = 1;
+    EndFloor(seed++);
+    for (const std::int32_t level : FightLevels) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed - 1));
+        AwaitFloor(level);
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Each level is fought from full health: the levels are checked one by one, not as one long run.
+        profile.SetHealth(profile.MaxHealth);
+        Navigator navigator;
+        std::int32_t won = 0;
+        std::int32_t fought = 0;
+        bool inFight = false;
+        std::pair<std::int32_t, std::int32_t> room{-1, -1};
+        int refreshes = 0;
+        const bool done = Play(
+            [&] {
+                ++refreshes;
+                if (floor.IsRunOver()) {
+                    return true;
+                }
+                const game::Room* current = floor.CurrentRoom();
+                const std::pair<std::int32_t, std::int32_t> now{floor.CurrentRoomX(), floor.CurrentRoomY()};
+                if (floor.transitionPhase == 0 && current != nullptr) {
+                    if (now != room) {
+                        room = now;
+                        inFight = !current->IsCleared();
+                        fought += inFight ? 1 : 0;
+                        std::fprintf(stderr, "level %d: room %d,%d %s at refresh %d, health %d\n", level, now.first,
+                                     now.second, inFight ? "fight" : "clear", refreshes, profile.Health);
+                    } else if (inFight && current->IsCleared()) {
+                        inFight = false;
+                        ++won;
+                        std::fprintf(stderr, "level %d: room %d,%d won at refresh %d, health %d\n", level, now.first,
+                                     now.second, refreshes, profile.Health);
+                    }
+                }
+                if (won >= FightsPerLevel && !inFight) {
+                    return true;
+                }
+                Hold(navigator.Next(floor));
+                return false;
+            },
+            FightRefreshes);
+        Hold(NavNone);
+        EXPECT_FALSE(floor.IsRunOver()) << "the player was defeated";
+        EXPECT_TRUE(done && won >= FightsPerLevel)
+            << "won " << won << " of " << fought << " fights in " << navigator.RoomsEntered() << " rooms; in room "
+            << room.first << "," << room.second << " " << game::ManagerS2::Instance().ActorCount()
+            << " actors listed";
+        if (HasFailure()) {
+            return;
+        }
+
+        if (level == 6) {
+            profile.SelectionsActive = true;
+            profile.OptionSelection0 = 1;
+        } else if (level == 7) {
+            profile.GameMode = 1;
+        }
+        EndFloor(seed++);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
 }
 
 }  // namespace
