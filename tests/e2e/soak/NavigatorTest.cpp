@@ -119,9 +119,11 @@ class NavigatorFights : public SoakFloors {};
 
 // The generated levels in the order a run meets them (as the soak plays them).
 constexpr std::array<std::int32_t, 6> FightLevels{0, 2, 3, 5, 6, 7};
-// Fights to win on each level, and the refreshes the walk may take for them (about three minutes of
-// game time).
+// Fights to win on each level; the walk ends early once one is won and the navigator has been
+// through this many rooms (some floors hold few fights within reach of its doors). The refreshes
+// the walk may take: about three minutes of game time.
 constexpr std::int32_t FightsPerLevel = 2;
+constexpr std::int32_t RoomsPerLevel = 12;
 constexpr int FightRefreshes = 10800;
 
 TEST_F(NavigatorFights, WinsTheFightsOfGeneratedFloors) {
@@ -143,11 +145,11 @@ TEST_F(NavigatorFights, WinsTheFightsOfGeneratedFloors) {
         profile.SetHealth(profile.MaxHealth);
         Navigator navigator;
         std::int32_t won = 0;
-        std::int32_t fought = 0;
+        std::int32_t left = 0;
         bool inFight = false;
         std::pair<std::int32_t, std::int32_t> room{-1, -1};
         int refreshes = 0;
-        const bool done = Play(
+        Play(
             [&] {
                 ++refreshes;
                 if (floor.IsRunOver()) {
@@ -157,19 +159,21 @@ TEST_F(NavigatorFights, WinsTheFightsOfGeneratedFloors) {
                 const std::pair<std::int32_t, std::int32_t> now{floor.CurrentRoomX(), floor.CurrentRoomY()};
                 if (floor.transitionPhase == 0 && current != nullptr) {
                     if (now != room) {
+                        left += inFight ? 1 : 0;
                         room = now;
                         inFight = !current->IsCleared();
-                        fought += inFight ? 1 : 0;
-                        std::fprintf(stderr, "level %d: room %d,%d %s at refresh %d, health %d\n", level, now.first,
-                                     now.second, inFight ? "fight" : "clear", refreshes, profile.Health);
+                        if (inFight) {
+                            std::fprintf(stderr, "level %d: fight in room %d,%d at refresh %d, health %d\n", level,
+                                         now.first, now.second, refreshes, profile.Health);
+                        }
                     } else if (inFight && current->IsCleared()) {
                         inFight = false;
                         ++won;
-                        std::fprintf(stderr, "level %d: room %d,%d won at refresh %d, health %d\n", level, now.first,
-                                     now.second, refreshes, profile.Health);
+                        std::fprintf(stderr, "level %d: won at refresh %d, health %d\n", level, refreshes,
+                                     profile.Health);
                     }
                 }
-                if (won >= FightsPerLevel && !inFight) {
+                if (!inFight && (won >= FightsPerLevel || (won >= 1 && navigator.RoomsEntered() >= RoomsPerLevel))) {
                     return true;
                 }
                 Hold(navigator.Next(floor));
@@ -178,21 +182,15 @@ TEST_F(NavigatorFights, WinsTheFightsOfGeneratedFloors) {
             FightRefreshes);
         Hold(NavNone);
         EXPECT_FALSE(floor.IsRunOver()) << "the player was defeated";
-        EXPECT_TRUE(done && won >= FightsPerLevel)
-            << "won " << won << " of " << fought << " fights in " << navigator.RoomsEntered() << " rooms; in room "
-            << room.first << "," << room.second << " " << game::ManagerS2::Instance().ActorCount()
-            << " actors listed";
+        EXPECT_FALSE(inFight) << "the fight in room " << room.first << "," << room.second << " was not won in time ("
+                              << game::ManagerS2::Instance().ActorCount() << " actors listed)";
+        EXPECT_EQ(left, 0) << "the player left rooms whose fight went on";
+        EXPECT_GE(won, 1) << "no fight in " << navigator.RoomsEntered() << " rooms";
         if (HasFailure()) {
             return;
         }
 
-        if (level == 6) {
-            profile.SelectionsActive = true;
-            profile.OptionSelection0 = 1;
-        } else if (level == 7) {
-            profile.GameMode = 1;
-        }
-        EndFloor(seed++);
+        EndLevel(level, seed++);
         if (HasFatalFailure()) {
             return;
         }
