@@ -398,41 +398,4 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
     return actions;
 }
 
-NavActions Navigator::Fight(const game::Player& player, const game::Room& room) {
-    // No door to take: the room's fight holds the doors. Go for the nearest live actor and strike.
-    const fw::Vec2f position = player.GetPosition();
-    std::optional<fw::Vec2f> nearest;
-    float best = std::numeric_limits<float>::max();
-    for (const auto* actors : {&room.actorsA, &room.actorsB, &room.actorsC, &room.actorsD}) {
-        for (const std::shared_ptr<game::RoomActor>& actor : *actors) {
-            if (!actor || !actor->IsAlive()) {
-                continue;
-            }
-            const fw::Vec2f p = actor->GetPosition();
-            const float d = std::abs(p.X - position.X) + std::abs(p.Y - position.Y);
-            if (d < best) {
-                best = d;
-                nearest = p;
-            }
-        }
-    }
-    NavActions actions = (frame_ % 10) < 5 ? NavAttack : NavNone;
-    if (!nearest) {
-        // Nothing to strike: walk the room to and fro until a door opens.
-        actions |= (frame_ / 90) % 2 == 0 ? NavRight : NavLeft;
-        return actions | PressJump((frame_ % 40) < 20 && player.state == 0);
-    }
-    const float dx = nearest->X - position.X;
-    if (dx > 12.0f) {
-        actions |= NavRight;
-    } else if (dx < -12.0f) {
-        actions |= NavLeft;
-    }
-    const bool above = nearest->Y < position.Y - 20.0f;
-    if (above || player.state == 3) {
-        actions |= NavUp;
-    }
-    return actions | PressJump(above && (player.state == 0 || player.airJumpReady));
-}
-
 }  // namespace e2e

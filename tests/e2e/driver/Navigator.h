@@ -79,6 +79,20 @@ private:
     NavActions unstickActions_ = NavNone;
     bool jumpWasHeld_ = false;
     Node lastNode_{-1, -1};
+
+    // The fight (NavigatorFight.cpp): what the fighter keeps from refresh to refresh.
+    struct FightState {
+        std::pair<std::int32_t, std::int32_t> room{-1, -1};
+        // The nearest the fighter came to its target since it last made progress, and when.
+        float bestDistance = 0.0f;
+        std::int64_t progressFrame = 0;
+        // A detour (a jump away and back) after no progress for a while.
+        std::int64_t detourUntil = 0;
+        NavActions detour = NavNone;
+        bool attackWasHeld = false;
+    };
+    NavActions PressAttack(bool want);
+    FightState fight_;
 };
 
 }  // namespace e2e

@@ -12,7 +12,6 @@
 #include "game/core/AppEntry.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ScreenTransition.h"
-#include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/menus/DialogueBox.h"
@@ -109,12 +108,9 @@ void StartPlay(Script& script, ScriptedPlayer& player) {
 
 // Walks through rooms with the navigator until the player has stood in enough different rooms and
 // stands in a cleared one between room changes (so that quitting keeps this very room). Lines of
-// dialogue that show on the way are paged through with the interact input. A fight the navigator has
-// not won after a while is ended through the actor manager (counted and reported), so the walk
-// finishes in bounded time.
+// dialogue that show on the way are paged through with the interact input. The navigator wins the
+// fights of the rooms on the way itself.
 void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::int32_t, std::int32_t>>& visited) {
-    constexpr std::int32_t FightRefreshes = 480;
-    constexpr std::int32_t AssistInterval = 120;
     Floor& floor = Floor::Instance();
     Navigator navigator;
     const auto settled = [&] {
@@ -123,22 +119,12 @@ void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::i
                room != nullptr && room->IsCleared() && ScreenTransition::Instance().IsClear();
     };
     std::int32_t refreshes = 0;
-    std::int32_t inRoom = 0;
-    std::int32_t assists = 0;
-    std::pair<std::int32_t, std::int32_t> room{-1, -1};
     while (!settled()) {
         ASSERT_LT(++refreshes, 8000) << "the walk saw " << visited.size() << " rooms";
         ASSERT_GE(PlayerProfile::Instance().Health, 1) << "the player was defeated on the walk";
         const std::pair<std::int32_t, std::int32_t> now{floor.CurrentRoomX(), floor.CurrentRoomY()};
         if (floor.transitionPhase == 0) {
             visited.insert(now);
-        }
-        inRoom = now == room ? inRoom + 1 : 0;
-        room = now;
-        const game::Room* current = floor.CurrentRoom();
-        if (current != nullptr && !current->IsCleared() && inRoom >= FightRefreshes && inRoom % AssistInterval == 0) {
-            ++assists;
-            script.Post([] { game::ManagerS2::Instance().DefeatNonFeatured(); });
         }
         if (!game::DialogueBox::Instance().IsIdle()) {
             HoldNavActions(player, NavNone);
@@ -149,10 +135,8 @@ void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::i
         script.Frame();
     }
     player.ReleaseAll();
-    std::fprintf(stderr, "walk: %zu rooms in %d refreshes, %d fights ended by the actor manager\n", visited.size(),
-                 refreshes, assists);
+    std::fprintf(stderr, "walk: %zu rooms in %d refreshes\n", visited.size(), refreshes);
     ::testing::Test::RecordProperty("walk_refreshes", refreshes);
-    ::testing::Test::RecordProperty("fights_ended_by_the_manager", assists);
 }
 
 // Moves the pause menu's highlight onto an entry and activates it.

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/menus/DialogueBox.h"
 #include "game/menus/GuidePresenter.h"
+#include "game/services/PlayerProfile.h"
 #include "tests/e2e/driver/Navigator.h"
 #include "tests/e2e/soak/SoakFloors.h"
 
@@ -110,6 +113,90 @@ TEST(Navigator, DropsToABottomDoor) {
     const std::vector<Navigator::Node> path = Navigator::PlanToDoor(*plan.room, onLedge, 8);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.back().Y, 28);
+}
+
+// The navigator wins the fights of generated floors: on each level it walks from room to room, and every
+// room it enters with a fight going on is cleared by its own strikes, the player still standing.
+class NavigatorFights : public SoakFloors {};
+
+// The generated levels in the order a run meets them (as the soak plays them).
+constexpr std::array<std::int32_t, 6> FightLevels{0, 2, 3, 5, 6, 7};
+// Fights to win on each level; the walk ends early once one is won and the navigator has been
+// through this many rooms (some floors hold few fights within reach of its doors). The refreshes
+// the walk may take: about three minutes of game time.
+constexpr std::int32_t FightsPerLevel = 2;
+constexpr std::int32_t RoomsPerLevel = 12;
+constexpr int FightRefreshes = 10800;
+
+TEST_F(NavigatorFights, WinsTheFightsOfGeneratedFloors) {
+    BootToGuidedLevel();
+    if (HasFatalFailure()) {
+        return;
+    }
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
+    game::Floor& floor = game::Floor::Instance();
+    std::int32_t seed = 1;
+    EndFloor(seed++);
+    for (const std::int32_t level : FightLevels) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed - 1));
+        AwaitFloor(level);
+        if (HasFatalFailure()) {
+            return;
+        }
+        // Each level is fought from full health: the levels are checked one by one, not as one long run.
+        profile.SetHealth(profile.MaxHealth);
+        Navigator navigator;
+        std::int32_t won = 0;
+        std::int32_t left = 0;
+        bool inFight = false;
+        std::pair<std::int32_t, std::int32_t> room{-1, -1};
+        int refreshes = 0;
+        Play(
+            [&] {
+                ++refreshes;
+                if (floor.IsRunOver()) {
+                    return true;
+                }
+                const game::Room* current = floor.CurrentRoom();
+                const std::pair<std::int32_t, std::int32_t> now{floor.CurrentRoomX(), floor.CurrentRoomY()};
+                if (floor.transitionPhase == 0 && current != nullptr) {
+                    if (now != room) {
+                        left += inFight ? 1 : 0;
+                        room = now;
+                        inFight = !current->IsCleared();
+                        if (inFight) {
+                            std::fprintf(stderr, "level %d: fight in room %d,%d at refresh %d, health %d\n", level,
+                                         now.first, now.second, refreshes, profile.Health);
+                        }
+                    } else if (inFight && current->IsCleared()) {
+                        inFight = false;
+                        ++won;
+                        std::fprintf(stderr, "level %d: won at refresh %d, health %d\n", level, refreshes,
+                                     profile.Health);
+                    }
+                }
+                if (!inFight && (won >= FightsPerLevel || (won >= 1 && navigator.RoomsEntered() >= RoomsPerLevel))) {
+                    return true;
+                }
+                Hold(navigator.Next(floor));
+                return false;
+            },
+            FightRefreshes);
+        Hold(NavNone);
+        EXPECT_FALSE(floor.IsRunOver()) << "the player was defeated";
+        EXPECT_FALSE(inFight) << "the fight in room " << room.first << "," << room.second << " was not won in time ("
+                              << game::ManagerS2::Instance().ActorCount() << " actors listed)";
+        EXPECT_EQ(left, 0) << "the player left rooms whose fight went on";
+        EXPECT_GE(won, 1) << "no fight in " << navigator.RoomsEntered() << " rooms";
+        if (HasFailure()) {
+            return;
+        }
+
+        EndLevel(level, seed++);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
 }
 
 }  // namespace

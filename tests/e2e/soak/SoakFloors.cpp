@@ -126,6 +126,19 @@ void SoakFloors::EndFloor(std::int32_t seed) {
     ASSERT_TRUE(Play([] { return !game::Floor::Instance().IsReady(); }, 2000)) << "no next floor was started";
 }
 
+void SoakFloors::EndLevel(std::int32_t level, std::int32_t seed) {
+    // The profile's game mode decides the level the flow starts.
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
+    if (level == 6) {
+        profile.SelectionsActive = true;
+        profile.OptionSelection0 = 1;
+    } else if (level == 7) {
+        // Ended from the base level between runs: the next run's first stage follows.
+        profile.GameMode = 1;
+    }
+    EndFloor(seed);
+}
+
 void SoakFloors::AwaitFloor(std::int32_t level) {
     game::Floor& floor = game::Floor::Instance();
     ASSERT_TRUE(Play([&] { return floor.IsReady(); }, 20000)) << "the floor never got ready";

@@ -54,6 +54,10 @@ protected:
     FloorCounts Counts() const;
     static std::size_t ResidentBytes();
 
+    // Level after level: ends the floor of a generated level so that the flow starts the level that
+    // follows it in a run (0, 2, 3, 5, 6, 7, then 0 again), that floor from the seed.
+    void EndLevel(std::int32_t level, std::int32_t seed);
+
 private:
     std::unique_ptr<testsupport::SeededFloors> floors_;
     bool attackDown_ = false;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "game/floors/Floor.h"
-#include "game/services/PlayerProfile.h"
 #include "tests/e2e/soak/SoakFloors.h"
 
 // The soak measures resident memory: the address sanitizer's quarantine of freed blocks (256 MiB by
@@ -41,7 +40,6 @@ TEST_F(Soak, GeneratedFloorsComeAndGoWithoutLeavingAnythingBehind) {
     if (HasFatalFailure()) {
         return;
     }
-    game::PlayerProfile& profile = game::PlayerProfile::Instance();
     std::map<std::int32_t, FloorCounts> firstCounts;
     std::size_t residentAfterWarmUp = 0;
     std::size_t residentPeak = 0;
@@ -78,15 +76,7 @@ TEST_F(Soak, GeneratedFloorsComeAndGoWithoutLeavingAnythingBehind) {
             ++floorsPlayed;
             EXPECT_FALSE(floor.IsRunOver());
 
-            // The next floor: the profile's game mode decides the level the flow starts.
-            if (level == 6) {
-                profile.SelectionsActive = true;
-                profile.OptionSelection0 = 1;
-            } else if (level == 7) {
-                // Ended from the base level between runs: the next run's first stage follows.
-                profile.GameMode = 1;
-            }
-            EndFloor(seed++);
+            EndLevel(level, seed++);
             if (HasFatalFailure()) {
                 return;
             }
