@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "game/core/AppEntry.h"
@@ -84,7 +85,9 @@ TEST_P(FreshStorageScenario, Plays) {
         EXPECT_NE(settingsWritten, 0u) << "the settings file was not created";
 
         // "Play" on a fresh profile leads to the intro story, hurried along with confirm.
-        const MenuEntry play{game::MenuScreen::CursorPlay, {}, [&] { return title.Cursor; }, 3, false};
+        const std::optional<fw::IntRect> playArea = title.EntryHitArea(game::MenuScreen::CursorPlay);
+        ASSERT_TRUE(playArea.has_value()) << "play has no place on the main list";
+        const MenuEntry play{game::MenuScreen::CursorPlay, *playArea, [&] { return title.Cursor; }, 3, false};
         ASSERT_TRUE(player->ActivateEntry(play)) << "the highlight never reached play";
         ASSERT_TRUE(script.Until([&] { return title.State == game::MenuScreen::StateStory; }, 900))
             << "play did not lead to the intro story";
