@@ -155,7 +155,11 @@ void ManagerS2::RunDefeatSteps(Room& room) {
     floor.OnRoomCleared();
     const PlayerProfile& profile = PlayerProfile::Instance();
     bool mayFinish = true;
-    if (profile.GameMode == GuidedMode && !GuidePresenter::Instance().IsFinished()) {
+    // In the introduction a room's doors wait for the guide: they open once it has said its line and
+    // waits for the player to try the lesson (its start room opens after the opening line), and
+    // for good once the script is over.
+    const GuidePresenter& guide = GuidePresenter::Instance();
+    if (profile.GameMode == GuidedMode && !guide.IsAwaitingAction() && !guide.IsFinished()) {
         mayFinish = false;
     }
     if (room.Kind() == FightEndsWithFeaturedKind) {

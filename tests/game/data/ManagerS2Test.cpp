@@ -9,6 +9,8 @@
 #include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/floors/RoomDoor.h"
+#include "game/menus/DialogueBox.h"
 #include "game/menus/GuidePresenter.h"
 #include "game/services/ConstantTables.h"
 #include "game/services/PlayerProfile.h"
@@ -212,6 +214,27 @@ TEST_F(ManagerS2Test, TheFollowUpIsWithheldByTheGuideTheScreenTimersAndMarkers) 
         EXPECT_EQ(Floor::Instance().roomClearedCount, c.clearedCalls);
         EXPECT_EQ(room.ExitState(), c.exitState);
     }
+}
+
+TEST_F(ManagerS2Test, InTheIntroductionTheStartRoomsDoorOpensOnceTheGuideWaitsForTheFirstLesson) {
+    // The guided level's start room: entered without a door, its door still locking as built.
+    room.kind = 1;
+    room.SetRightDoorCell({20, 6});
+    ASSERT_TRUE(room.DoorOnSide(Room::SideRight)->IsLocked());
+    PlayerProfile::Instance().GameMode = 4;
+    DialogueBox::Instance().Close();
+    // The opening line still shows: the door stays shut however long the room stays clear.
+    GuidePresenter::ResetForTests(3);
+    for (int i = 0; i < 30; ++i) {
+        Step();
+    }
+    EXPECT_EQ(room.DoorOnSide(Room::SideRight)->State(), RoomDoor::Locking);
+    // The line is read: the guide waits for the player's try, and the door unlocks.
+    GuidePresenter::Instance().Update(1.0f / 60.0f);
+    ASSERT_EQ(GuidePresenter::Instance().GetState(), 4);
+    ASSERT_TRUE(GuidePresenter::Instance().IsAwaitingAction());
+    Step();
+    EXPECT_EQ(room.DoorOnSide(Room::SideRight)->State(), RoomDoor::Unlocking);
 }
 
 TEST_F(ManagerS2Test, InTheLastStageTheFollowUpWaitsForTheActorsShotsExceptInOneLayout) {
