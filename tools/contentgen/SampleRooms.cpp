@@ -67,6 +67,9 @@ game::SpriteAnimationDefinition Turret() {
 }
 
 // Walls, the doors of the mask, platform ledges just under the side doors and a step between them.
+// Under a top door a ladder of one-way platforms leads up from the step, each rung one jump above
+// the one before and overlapping it: the player jumps through a rung from below and lands on it.
+// The rungs keep clear of the column the player falls down at a floor's start.
 RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t doorMask) {
     constexpr std::uint8_t platform = RoomRecordBuilder::PlatformTile;
     RoomRecordBuilder room(level, Backdrop(level, index));
@@ -75,6 +78,11 @@ RoomRecordBuilder Room(std::int32_t level, std::int32_t index, std::int32_t door
         .TileRow(18, 2, 7, platform)
         .TileRow(18, 34, 39, platform)
         .TileRow(23, 15, 26, platform);
+    if ((doorMask & RoomRecordBuilder::SideTop) != 0) {
+        for (const SampleRooms::Rung& rung : SampleRooms::LadderRungs) {
+            room.TileRow(rung.row, rung.first, rung.last, platform);
+        }
+    }
     return room;
 }
 

@@ -29,6 +29,14 @@ public:
     static constexpr std::array<std::int32_t, 8> TargetCounts = {1, 1, 1, 2, 1, 2, 3, 1};
     static constexpr std::int32_t LastLevelSecondBehindSeal = 29;
     static constexpr fw::IntPoint2 ChestCell{9, 12};
+    // The ladder under a top door: tile rows of one-way platforms from the step (row 23, columns
+    // 15-26) up to the doorway (columns 18-23), five rows apart and four under the door.
+    struct Rung {
+        std::int32_t row;
+        std::int32_t first;
+        std::int32_t last;
+    };
+    static constexpr std::array<Rung, 4> LadderRungs{{{18, 10, 15}, {13, 12, 17}, {8, 16, 21}, {4, 18, 23}}};
 
     static testsupport::RoomFileWriter::Buckets Build();
 };

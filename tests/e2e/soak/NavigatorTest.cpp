@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/menus/DialogueBox.h"
+#include "game/menus/GuidePresenter.h"
 #include "tests/e2e/driver/Navigator.h"
+#include "tests/e2e/soak/SoakFloors.h"
 
 namespace e2e {
 namespace {
@@ -104,6 +110,70 @@ TEST(Navigator, DropsToABottomDoor) {
     const std::vector<Navigator::Node> path = Navigator::PlanToDoor(*plan.room, onLedge, 8);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.back().Y, 28);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The navigator on the guided level, as the product plays it from the title: it pages the guide's
+// lines with the interact input and otherwise walks where it likes; the guide's lessons are not
+// acted out.
+class GuidedWalk : public SoakFloors {};
+
+std::string RoomList(const std::vector<fw::IntPoint2>& rooms) {
+    std::string text;
+    for (const fw::IntPoint2 room : rooms) {
+        text += "(" + std::to_string(room.X) + "," + std::to_string(room.Y) + ")";
+    }
+    return text;
+}
+
+// Refreshes for the six rooms of the walk (two minutes of game time).
+constexpr int GuidedWalkRefreshes = 7200;
+
+TEST_F(GuidedWalk, TheNavigatorWalksTheGuidedCorridorUpThroughItsTopDoors) {
+    BootToGuidedLevel();
+    if (HasFatalFailure()) {
+        return;
+    }
+    game::Floor& floor = game::Floor::Instance();
+    // The corridor climbs twice, from (2, 3) and from (3, 2) through their top doors.
+    const std::vector<fw::IntPoint2> route{{0, 3}, {1, 3}, {2, 3}, {2, 2}, {3, 2}, {3, 1}};
+    std::vector<fw::IntPoint2> walked{{floor.CurrentRoomX(), floor.CurrentRoomY()}};
+    Navigator navigator;
+    const game::DialogueBox& box = game::DialogueBox::Instance();
+    std::int64_t refresh = 0;
+    Play(
+        [&] {
+            const fw::IntPoint2 at{floor.CurrentRoomX(), floor.CurrentRoomY()};
+            if (at != walked.back()) {
+                walked.push_back(at);
+            }
+            if (walked.size() >= route.size() && floor.transitionPhase == 0) {
+                return true;
+            }
+            ++refresh;
+            if (!box.IsIdle()) {
+                // A guide's line: paged on with the interact input.
+                Hold(refresh % 12 < 6 ? NavAttack : NavNone);
+            } else {
+                Hold(navigator.Next(floor));
+            }
+            return false;
+        },
+        GuidedWalkRefreshes);
+    Hold(NavNone);
+    const game::GuidePresenter& guide = game::GuidePresenter::Instance();
+    EXPECT_EQ(RoomList(walked), RoomList(route))
+        << "stopped in (" << floor.CurrentRoomX() << ", " << floor.CurrentRoomY() << "), heading for door "
+        << navigator.TargetSide() << ", guide state " << guide.GetState();
+    EXPECT_EQ(navigator.DoorsGivenUp(), 0);
+    // Entering (3, 1) moved the guide past its first lessons.
+    EXPECT_GE(guide.GetState(), 19);
+    std::printf("guided walk: %lld refreshes, guide state %d\n", static_cast<long long>(refresh), guide.GetState());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/data/TemplateADatabase.h"
 #include "game/data/TemplateBDatabase.h"
@@ -140,6 +142,90 @@ TEST_F(SampleRoomsTest, RoomsAreWalledAndNameOnlyWhatTheBundleHolds) {
 // The game's own grid growth and floor generation over the sample library, on every generated level,
 // over many seeds and flag combinations: every special room finds its template, each floor has its
 // start, sealed room and room behind the seal, and every door leads to a door back.
+// Whether a top door can be reached from the floor by straight jumps: ledges (runs of solid or one-way
+// tiles with two free rows above) rise from the floor to the door, each at most MaxRise rows above one
+// it overlaps, the tiles between being open air or one-way platforms to jump through. A full jump
+// rises about eight rows; five leave room for a jump that is not held to its height.
+bool TopDoorReachableByJumps(const game::Room& room) {
+    constexpr std::int32_t MaxRise = 5;
+    constexpr std::int32_t Columns = game::Room::TileColumns;
+    constexpr std::int32_t Rows = game::Room::TileRows;
+    const auto solid = [&](std::int32_t x, std::int32_t y) { return room.TileAt(x, y) == 32; };
+    const auto ground = [&](std::int32_t x, std::int32_t y) { return room.TileAt(x, y) == 32 || room.TileAt(x, y) == 16; };
+    const auto standable = [&](std::int32_t x, std::int32_t y) {
+        return y >= 2 && ground(x, y) && !solid(x, y - 1) && !solid(x, y - 2);
+    };
+    const auto clearBetween = [&](std::int32_t x, std::int32_t low, std::int32_t high) {
+        for (std::int32_t y = high; y < low; ++y) {
+            if (solid(x, y)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // Standing places reached, by tile (x, y) under the feet; the floor's interior first.
+    std::vector<bool> reached(static_cast<std::size_t>(Columns * Rows), false);
+    std::vector<std::pair<std::int32_t, std::int32_t>> queue;
+    for (std::int32_t x = 2; x < Columns - 2; ++x) {
+        if (standable(x, Rows - 2)) {
+            reached[static_cast<std::size_t>(x + Columns * (Rows - 2))] = true;
+            queue.emplace_back(x, Rows - 2);
+        }
+    }
+    const game::RoomDoor& door = *room.DoorOnSide(4);
+    const std::int32_t doorFirst = 2 * door.Cell().X;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const auto [x, y] = queue[head];
+        if (x >= doorFirst && x < doorFirst + 6 && y - 2 <= MaxRise && clearBetween(x, y - 2, 2)) {
+            return true;
+        }
+        for (std::int32_t nx = x - 1; nx <= x + 1; ++nx) {
+            for (std::int32_t ny = y - MaxRise; ny <= y; ++ny) {
+                if (nx < 0 || nx >= Columns || ny < 0 || !standable(nx, ny) || !clearBetween(nx, y, ny)) {
+                    continue;
+                }
+                if (!reached[static_cast<std::size_t>(nx + Columns * ny)]) {
+                    reached[static_cast<std::size_t>(nx + Columns * ny)] = true;
+                    queue.emplace_back(nx, ny);
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Every room with a top door has a way up to it: the ladder of one-way platforms under the door,
+// clear of the column the player falls down at a floor's start.
+TEST_F(SampleRoomsTest, EveryTopDoorCanBeReachedByJumpingFromTheFloor) {
+    std::int32_t topDoors = 0;
+    for (std::int32_t b = 0; b < game::RoomLibrary::BucketCount; ++b) {
+        for (const std::shared_ptr<game::Room>& room : library.GetBucket(b)) {
+            if ((room->OpenDoorMask() & 4) == 0 || room->Kind() == 4) {
+                continue;
+            }
+            ++topDoors;
+            SCOPED_TRACE(std::to_string(b) + "/" + std::to_string(room->TemplateIndex()));
+            EXPECT_TRUE(TopDoorReachableByJumps(*room));
+            // The fresh start (168, 104): the player's box over tile columns 20-21 and rows 12-13.
+            for (const std::int32_t y : {12, 13}) {
+                for (const std::int32_t x : {20, 21}) {
+                    EXPECT_EQ(room->TileAt(x, y), 0) << x << ", " << y;
+                }
+            }
+        }
+    }
+    EXPECT_GT(topDoors, 3);
+    // Without its ladder a room's top door is out of reach.
+    const std::unique_ptr<game::Room> bare = game::Room::CreateFromTemplate(*library.GetTemplate(4, 2), 5, 0, 0);
+    ASSERT_TRUE(TopDoorReachableByJumps(*bare)) << "the guided level's first climb";
+    for (const SampleRooms::Rung& rung : SampleRooms::LadderRungs) {
+        for (std::int32_t x = rung.first; x <= rung.last; ++x) {
+            bare->SetTile(x, rung.row, 0);
+        }
+    }
+    EXPECT_FALSE(TopDoorReachableByJumps(*bare));
+}
+
 TEST_F(SampleRoomsTest, FloorsGenerateOnEveryLevelWithMatchingDoors) {
     game::RoomLibrary& shared = game::RoomLibrary::Instance();
     {
