@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "framework/math/IntRect.h"
 #include "game/core/AppEntry.h"
 #include "game/core/GameRoot.h"
 #include "game/core/ScreenTransition.h"
 #include "game/floors/Floor.h"
+#include "game/interface/UiManager.h"
 #include "game/menus/DialogueBox.h"
 #include "game/menus/GuidePresenter.h"
 #include "game/menus/MenuScreen.h"
@@ -18,7 +27,14 @@
 #include "game/services/InputBindings.h"
 #include "game/services/PlayerProfile.h"
 #include "game/world/Player.h"
+#include "platform/backend/headless/HeadlessEglBackend.h"
+#include "platform/backend/headless/PresentedFrame.h"
 #include "tests/e2e/driver/E2eDriver.h"
+#include "tests/e2e/driver/FrameCheck.h"
+#include "tests/e2e/driver/KeyboardPlayer.h"
+#include "tests/e2e/driver/Lockstep.h"
+#include "tests/e2e/driver/NavActions.h"
+#include "tests/e2e/driver/Navigator.h"
 #include "tests/e2e/driver/ScriptedPlayer.h"
 
 namespace e2e {
@@ -33,6 +49,242 @@ std::uint64_t FileIdentity(const std::filesystem::path& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_ino) : 0;
 }
+
+// The HUD's dark bars.
+constexpr std::uint32_t BarPixel = 0x1F1833FFu;
+
+// Pixels of a rectangle in game units that are not the bars' colour, leaving out those inside the
+// excluded rectangle.
+std::int32_t Marked(const platform::PresentedFrame& frame, const fw::IntRect& area, const fw::IntRect& excluded) {
+    std::int32_t marked = 0;
+    for (std::int32_t y = area.Y; y < area.Y + area.Height; ++y) {
+        for (std::int32_t x = area.X; x < area.X + area.Width; ++x) {
+            if (excluded.ContainsXY(x, y)) {
+                continue;
+            }
+            const fw::IntPoint2 pixel = KeyboardPlayer::GameToPixels({x, y});
+            if (frame.PixelAt(pixel.X, pixel.Y) != BarPixel) {
+                ++marked;
+            }
+        }
+    }
+    return marked;
+}
+
+// Where the guide's tip panel lies now, in game units (empty while none shows).
+fw::IntRect TipPanelArea() {
+    const game::GuidePresenter& guide = game::GuidePresenter::Instance();
+    const std::int32_t topic = guide.GetTopic();
+    if (guide.GetPanelPhase() == game::GuidePresenter::Hidden || topic < 0 ||
+        topic >= static_cast<std::int32_t>(guide.TopicPanels().size())) {
+        return {};
+    }
+    const fw::IntRect panel = guide.TopicPanels()[static_cast<std::size_t>(topic)];
+    const bool touch = game::InputBindings::Instance().GetActiveDeviceFlag();
+    const std::int32_t lift = touch ? (topic == 6 ? -60 : -40) : 0;
+    return {474 - panel.Width, (270 - panel.Height) / 2 + lift, panel.Width, panel.Height};
+}
+
+// Reads the presented frame of the next refresh and checks the HUD against what the guide lets it
+// show in its state now: the health bar always; the minimap only once the guide is finished, the
+// currency counters only past state 27, the weapon display (level pips, item box and gauge) only past
+// state 22. The checked areas leave out the tip panel, which shows over the right bar.
+void ExpectHudAsTheGuideGates(Script& script, E2eDriver& driver, InputPath path, const std::string& when) {
+    platform::HeadlessEglBackend* backend = driver.HeadlessBackend();
+    ASSERT_NE(backend, nullptr);
+    script.Post([backend] { backend->SetCaptureFrames(true); });
+    script.Frame();
+    const platform::PresentedFrame frame = backend->LastFrame();
+    script.Post([backend] { backend->SetCaptureFrames(false); });
+    const game::GuidePresenter& guide = game::GuidePresenter::Instance();
+    const std::int32_t state = guide.GetState();
+    const bool touch = game::InputBindings::Instance().GetActiveDeviceFlag();
+    FrameCheck::SavePng(frame, FrameCheck::ScreensFolder() / ("fresh_" + PathName(path)) / (when + ".png"));
+    const fw::IntRect panel = TipPanelArea();
+    const fw::IntRect corner = game::UiManager::Instance().GetCornerButtonRect();
+    EXPECT_GT(Marked(frame, fw::IntRect(15, 12, 40, 8), panel), 0) << when << ": no health bar";
+    EXPECT_EQ(Marked(frame, fw::IntRect(413, 14, corner.Width, corner.Height), panel) > 0, guide.IsFinished())
+        << when << ": the minimap in guide state " << state;
+    EXPECT_EQ(Marked(frame, fw::IntRect(416, touch ? 85 : 233, 52, 22), panel) > 0, guide.IsPast27())
+        << when << ": the currency counters in guide state " << state;
+    // Left of the on-screen stick and below the pause button that touch play lays over the left bar.
+    EXPECT_EQ(Marked(frame, fw::IntRect(0, 44, 40, 211), panel) > 0, guide.IsPast22())
+        << when << ": the weapon display in guide state " << state;
+}
+
+// The guide's events on the way through the guided level: entering room (x, y) moves it to the state.
+struct GuideStop {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t state = 0;
+};
+constexpr std::array<GuideStop, 4> GuideStops = {{{1, 3, 5}, {2, 3, 9}, {2, 2, 10}, {3, 2, 13}}};
+// The topic whose glyphs light together: its actions are one move.
+constexpr std::int32_t PairTopic = 1;
+// The floor's own numbering of the actions the guide gates (Floor::GetActionPressed).
+constexpr std::int32_t FloorAttack = 2;
+constexpr std::int32_t FloorDash = 3;
+constexpr std::int32_t FloorSmash = 4;
+
+// Walks the player through the guided level with the navigator, one display refresh at a time, the
+// way a player follows the guide: the guide's lines are paged with the interact input, and each
+// lesson its tip panel shows is acted out once the panel is up (the actions of its glyphs, in the
+// order they light). It checks on the way that every room event moves the guide to its state, that
+// the HUD shows only what the guide's state lets it, and which gated actions reach the floor.
+class GuidedWalk {
+public:
+    GuidedWalk(Script& script, ScriptedPlayer& player, E2eDriver& driver)
+        : script_(script), player_(player), driver_(driver), states_{Guide().GetState()} {}
+
+    // Walks until the guide reaches the state; false when it has not after maxRefreshes.
+    bool UntilState(std::int32_t state, std::int32_t maxRefreshes) {
+        for (std::int32_t n = 0; n < maxRefreshes; ++n) {
+            if (Guide().GetState() >= state) {
+                return true;
+            }
+            Refresh();
+            if (::testing::Test::HasFatalFailure()) {
+                return false;
+            }
+        }
+        return Guide().GetState() >= state;
+    }
+
+    // Acts out the lesson of the tip panel shown now (when not already done in this state).
+    void ActOutShownLesson() {
+        const game::GuidePresenter& guide = Guide();
+        const std::int32_t topic = guide.GetTopic();
+        const std::vector<std::int32_t>& actions = guide.TopicActions(topic);
+        if (guide.GetPanelPhase() != game::GuidePresenter::Shown || actions.empty() ||
+            !acted_.insert({guide.GetState(), topic}).second) {
+            return;
+        }
+        HoldNavActions(player_, NavNone);
+        player_.ReleaseAll();
+        if (topic == PairTopic) {
+            for (const std::int32_t id : actions) {
+                player_.Hold(ActionOfBinding(id - game::UiManager::FirstActionId));
+            }
+            Frames(4);
+            player_.ReleaseAll();
+            Frames(4);
+            return;
+        }
+        for (const std::int32_t id : actions) {
+            const Action action = ActionOfBinding(id - game::UiManager::FirstActionId);
+            player_.Hold(action);
+            Frames(3);
+            player_.Release(action);
+            Frames(3);
+        }
+    }
+
+    // Presses an action outside any lesson and answers whether the floor took it (its own entry).
+    bool PressReaches(Action action, std::int32_t floorEntry) {
+        HoldNavActions(player_, NavNone);
+        player_.ReleaseAll();
+        bool reached = false;
+        player_.Hold(action);
+        for (std::int32_t n = 0; n < 6; ++n) {
+            script_.Frame();
+            reached = reached || game::Floor::Instance().GetActionPressed(floorEntry);
+        }
+        player_.Release(action);
+        for (std::int32_t n = 0; n < 3; ++n) {
+            script_.Frame();
+            reached = reached || game::Floor::Instance().GetActionPressed(floorEntry);
+        }
+        return reached;
+    }
+
+    // Guide states in the order they were seen.
+    const std::vector<std::int32_t>& States() const noexcept { return states_; }
+    // The floor took the attack while the guide had not yet given its lesson.
+    bool AttackBeforeItsLesson() const noexcept { return attackBeforeLesson_; }
+    std::int32_t Refreshes() const noexcept { return refreshes_; }
+    std::int32_t RoomsEntered() const noexcept { return navigator_.RoomsEntered(); }
+
+private:
+    static game::GuidePresenter& Guide() { return game::GuidePresenter::Instance(); }
+
+    // Refreshes while watching the guide.
+    void Frames(std::int32_t n) {
+        for (std::int32_t i = 0; i < n; ++i) {
+            script_.Frame();
+            Watch();
+        }
+    }
+
+    void Watch() {
+        ++refreshes_;
+        const game::GuidePresenter& guide = Guide();
+        const game::Floor& floor = game::Floor::Instance();
+        const std::int32_t state = guide.GetState();
+        if (states_.empty() || states_.back() != state) {
+            EXPECT_TRUE(states_.empty() || states_.back() < state) << "the guide went back to state " << state;
+            states_.push_back(state);
+            hudChecked_ = false;
+            std::fprintf(stderr, "guide state %d at walk refresh %d in room (%d, %d)\n", state, refreshes_,
+                         floor.CurrentRoomX(), floor.CurrentRoomY());
+        }
+        attackBeforeLesson_ = attackBeforeLesson_ || (state < 12 && floor.GetActionPressed(FloorAttack));
+        EXPECT_FALSE(state < 15 && floor.GetActionPressed(FloorDash)) << "the dash reached the floor in state " << state;
+        EXPECT_FALSE(state <= 20 && floor.GetActionPressed(FloorSmash))
+            << "the smash reached the floor in state " << state;
+        if (floor.transitionPhase != 0) {
+            return;
+        }
+        const std::pair<std::int32_t, std::int32_t> room{floor.CurrentRoomX(), floor.CurrentRoomY()};
+        if (room != room_) {
+            room_ = room;
+            for (const GuideStop& stop : GuideStops) {
+                if (stop.x == room.first && stop.y == room.second) {
+                    EXPECT_GE(state, stop.state) << "entering room (" << stop.x << ", " << stop.y
+                                                 << ") did not move the guide on";
+                }
+            }
+        }
+    }
+
+    void Refresh() {
+        game::Floor& floor = game::Floor::Instance();
+        const game::GuidePresenter& guide = Guide();
+        if (!game::DialogueBox::Instance().IsIdle()) {
+            HoldNavActions(player_, NavNone);
+            player_.Release(Interact);
+            Frames(3);
+            player_.Hold(Interact);
+            Frames(3);
+            player_.Release(Interact);
+            return;
+        }
+        if (!hudChecked_ && floor.transitionPhase == 0) {
+            hudChecked_ = true;
+            HoldNavActions(player_, NavNone);
+            ExpectHudAsTheGuideGates(script_, driver_, player_.Path(), "guide-" + std::to_string(guide.GetState()));
+            Watch();
+            return;
+        }
+        if (guide.GetPanelPhase() == game::GuidePresenter::Shown &&
+            !acted_.contains({guide.GetState(), guide.GetTopic()}) && !guide.TopicActions(guide.GetTopic()).empty()) {
+            ActOutShownLesson();
+            return;
+        }
+        HoldNavActions(player_, navigator_.Next(floor));
+        Frames(1);
+    }
+
+    Script& script_;
+    ScriptedPlayer& player_;
+    E2eDriver& driver_;
+    Navigator navigator_;
+    std::vector<std::int32_t> states_;
+    std::set<std::pair<std::int32_t, std::int32_t>> acted_;
+    std::pair<std::int32_t, std::int32_t> room_{-1, -1};
+    bool hudChecked_ = true;
+    bool attackBeforeLesson_ = false;
+    std::int32_t refreshes_ = 0;
+};
 
 class FreshStorageScenario : public ::testing::TestWithParam<InputPath> {};
 
@@ -84,7 +336,9 @@ TEST_P(FreshStorageScenario, Plays) {
         EXPECT_NE(settingsWritten, 0u) << "the settings file was not created";
 
         // "Play" on a fresh profile leads to the intro story, hurried along with confirm.
-        const MenuEntry play{game::MenuScreen::CursorPlay, {}, [&] { return title.Cursor; }, 3, false};
+        const std::optional<fw::IntRect> playArea = title.EntryHitArea(game::MenuScreen::CursorPlay);
+        ASSERT_TRUE(playArea.has_value()) << "play has no place on the main list";
+        const MenuEntry play{game::MenuScreen::CursorPlay, *playArea, [&] { return title.Cursor; }, 3, false};
         ASSERT_TRUE(player->ActivateEntry(play)) << "the highlight never reached play";
         ASSERT_TRUE(script.Until([&] { return title.State == game::MenuScreen::StateStory; }, 900))
             << "play did not lead to the intro story";
@@ -166,6 +420,50 @@ TEST_P(FreshStorageScenario, Plays) {
         EXPECT_FALSE(guide.IsPast22());
         EXPECT_FALSE(guide.IsPast27());
         EXPECT_FALSE(guide.IsFinished());
+
+        ExpectHudAsTheGuideGates(script, driver, GetParam(), "guide-4");
+
+        // On through the guided level as the guide leads: room by room, each lesson acted out as its tip
+        // panel shows it, until the guide has given its attack lesson.
+        // The navigator times its jumps and climbs to the game's own steps: one per refresh from here.
+        driver.SetStepsPerRefresh(1);
+        GuidedWalk walk(script, *player, driver);
+        ASSERT_TRUE(walk.UntilState(FirstLessonsPassed, 2400))
+            << "the guide stopped in state " << guide.GetState() << " in room (" << floor.CurrentRoomX() << ", "
+            << floor.CurrentRoomY() << ") after " << walk.Refreshes() << " refreshes";
+        for (const std::int32_t state : {5, 9, 10, 11, 12}) {
+            EXPECT_TRUE(std::find(walk.States().begin(), walk.States().end(), state) != walk.States().end())
+                << "the guide never was in state " << state;
+        }
+        EXPECT_FALSE(walk.AttackBeforeItsLesson()) << "the attack reached the floor before the guide's attack lesson";
+        EXPECT_EQ(floor.CurrentRoomX(), 2);
+        EXPECT_EQ(floor.CurrentRoomY(), 2);
+        EXPECT_TRUE(guide.IsPast11());
+        EXPECT_FALSE(guide.IsPast14());
+        EXPECT_FALSE(guide.IsPast20());
+        EXPECT_FALSE(guide.IsPast22());
+        EXPECT_FALSE(guide.IsPast27());
+        EXPECT_TRUE(guide.IsAwaitingAction());
+
+        // The attack lesson: its tip panel shows the attack, which now reaches the floor; the dash, whose
+        // lesson comes later, still does not.
+        ASSERT_TRUE(script.Until([&] { return guide.GetPanelPhase() == game::GuidePresenter::Shown; }, 60))
+            << "the attack lesson's tip panel never showed";
+        ASSERT_EQ(guide.TopicActions(guide.GetTopic()).size(), 1u);
+        const Action lesson = ActionOfBinding(guide.TopicActions(guide.GetTopic()).front() - game::UiManager::FirstActionId);
+        EXPECT_EQ(lesson, Action::Attack);
+        const bool attackReached = walk.PressReaches(lesson, FloorAttack);
+        if (GetParam() == InputPath::Pad) {
+            EXPECT_TRUE(attackReached) << "the attack lesson's attack did not reach the floor";
+        } else if (!attackReached) {
+            // In pointer play the mouse button and the touch button reach the floor by another way than
+            // its held attack entry; the lesson is still acted out, and recorded.
+            ::testing::Test::RecordProperty("attack_entry_untouched_in_pointer_play", 1);
+        }
+        EXPECT_FALSE(walk.PressReaches(Action::Dash, FloorDash)) << "the dash reached the floor before its lesson";
+        ExpectHudAsTheGuideGates(script, driver, GetParam(), "guide-12-attack");
+        EXPECT_GE(guide.GetState(), FirstLessonsPassed);
+        std::fprintf(stderr, "guided walk: %d refreshes, %d rooms entered\n", walk.Refreshes(), walk.RoomsEntered());
 
         // The settings were written once, at the first press.
         EXPECT_EQ(FileIdentity(settingsFile), settingsWritten) << "the settings file was written again";

@@ -79,6 +79,10 @@ public:
     platform::HeadlessEglBackend* HeadlessBackend() const noexcept { return headlessBackend_.get(); }
     fw::testsupport::FakeHostClock& Clock() noexcept { return clock_; }
     const Options& GetOptions() const noexcept { return options_; }
+    // From the next refresh on, the clock moves this many fixed steps per refresh (script thread,
+    // between refreshes: the main thread stands still then). A scenario goes back to one step where
+    // its player needs the game's own pace, such as timing jumps.
+    void SetStepsPerRefresh(std::int32_t steps) noexcept { options_.stepsPerRefresh = steps; }
 
     // The driver of the current run (nullptr outside a run); the GL debug callback reports here.
     static E2eDriver* Current() noexcept { return current_.load(); }
