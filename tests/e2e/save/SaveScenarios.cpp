@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -71,9 +72,19 @@ bool AtTitle() {
 
 bool IsTouch(const ScriptedPlayer& player) { return player.Path() == InputPath::Touch; }
 
-// A tap in the middle of a rectangle the game's layout gives (touch play).
-void TapCentre(ScriptedPlayer& player, const fw::IntRect& rect) {
-    player.Click({rect.X + rect.Width / 2, rect.Y + rect.Height / 2});
+// Taps the middle of an area the game's layout gives (asked again before each tap, none: give up)
+// until the condition holds, checked after each tap.
+bool TapUntil(Script& script, ScriptedPlayer& player, const std::function<std::optional<fw::IntRect>()>& area,
+              const std::function<bool()>& condition) {
+    for (std::int32_t k = 0; k < PressTries && !condition(); ++k) {
+        const std::optional<fw::IntRect> rect = area();
+        if (!rect) {
+            return false;
+        }
+        player.Click({rect->X + rect->Width / 2, rect->Y + rect->Height / 2});
+        script.Step(2);
+    }
+    return condition();
 }
 
 bool FloorPlaying() {
@@ -185,18 +196,16 @@ void PressNextTab(ScriptedPlayer& player) {
 
 // The options on the tab of the volumes: touch taps its header in the tab bar, the others step
 // through the tabs.
-void ReachVolumesTab(Script& script, ScriptedPlayer& player) {
+bool ReachVolumesTab(Script& script, ScriptedPlayer& player) {
     game::OptionsScreen& options = game::OptionsScreen::Instance();
-    for (std::int32_t k = 0; k < PressTries && options.Tab != VolumesTab; ++k) {
-        if (!IsTouch(player)) {
-            PressNextTab(player);
-            continue;
-        }
-        const std::optional<fw::IntRect> header = options.TabHitArea(VolumesTab);
-        ASSERT_TRUE(header.has_value()) << "the tab bar shows no header of the volumes";
-        TapCentre(player, *header);
-        script.Step(2);
+    if (IsTouch(player)) {
+        return TapUntil(
+            script, player, [&] { return options.TabHitArea(VolumesTab); }, [&] { return options.Tab == VolumesTab; });
     }
+    for (std::int32_t k = 0; k < PressTries && options.Tab != VolumesTab; ++k) {
+        PressNextTab(player);
+    }
+    return options.Tab == VolumesTab;
 }
 
 // One step of the music volume: keys and pads step it down (up from silence); a finger taps its
@@ -205,12 +214,9 @@ std::int32_t StepMusicVolume(Script& script, ScriptedPlayer& player) {
     game::GameSettings& settings = game::GameSettings::Instance();
     const std::int32_t before = settings.MusicVolume();
     if (IsTouch(player)) {
-        const std::optional<fw::IntRect> bar = game::OptionsScreen::Instance().OptionValueHitArea(MusicVolumeOption);
-        EXPECT_TRUE(bar.has_value()) << "the music volume has no segment bar";
-        for (std::int32_t k = 0; bar && k < PressTries && settings.MusicVolume() == before; ++k) {
-            TapCentre(player, *bar);
-            script.Step(2);
-        }
+        TapUntil(
+            script, player, [] { return game::OptionsScreen::Instance().OptionValueHitArea(MusicVolumeOption); },
+            [&] { return settings.MusicVolume() != before; });
         return before == LoudestVolume ? 0 : before + 1;
     }
     const std::int32_t chosen = before > 0 ? before - 1 : before + 1;
@@ -226,11 +232,12 @@ bool CloseMap(Script& script, ScriptedPlayer& player) {
     if (!IsTouch(player)) {
         return PressUntil(script, player, Action::Map, [&] { return !floor.IsMapOpen(); });
     }
-    for (std::int32_t k = 0; k < PressTries && floor.IsMapOpen(); ++k) {
-        TapCentre(player, game::UiManager::Instance().MapPromptHitArea(floor.CanTravelByMap()));
-        script.Step(2);
-    }
-    return !floor.IsMapOpen();
+    return TapUntil(
+        script, player,
+        [&] {
+            return std::optional<fw::IntRect>(game::UiManager::Instance().MapPromptHitArea(floor.CanTravelByMap()));
+        },
+        [&] { return !floor.IsMapOpen(); });
 }
 
 // Leaves the options: the back input, or a tap on the back prompt.
@@ -239,11 +246,9 @@ bool LeaveOptions(Script& script, ScriptedPlayer& player) {
     if (!IsTouch(player)) {
         return PressUntil(script, player, Action::Back, [&] { return !floor.IsPauseOptionsOpen(); });
     }
-    for (std::int32_t k = 0; k < PressTries && floor.IsPauseOptionsOpen(); ++k) {
-        TapCentre(player, game::OptionsScreen::Instance().BackPromptHitArea());
-        script.Step(2);
-    }
-    return !floor.IsPauseOptionsOpen();
+    return TapUntil(
+        script, player, [] { return std::optional<fw::IntRect>(game::OptionsScreen::Instance().BackPromptHitArea()); },
+        [&] { return !floor.IsPauseOptionsOpen(); });
 }
 
 std::string SettingsText(const platform::PrivateStore& store) {
@@ -286,7 +291,8 @@ void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoin
         EXPECT_EQ(floor.MapCells()->At(x, y), Floor::CellVisited) << "room " << x << "," << y;
     }
 
-    // The map, opened and closed with the map input.
+    // The map, opened and closed with the map input (touch: opened with the on-screen corner button,
+    // closed with the map's own prompt).
     ASSERT_TRUE(PressUntil(script, player, Action::Map, [&] { return floor.IsMapOpen(); })) << "the map never opened";
     Reach(checkpoint, "map-open");
     ASSERT_TRUE(CloseMap(script, player)) << "the map never closed";
@@ -298,11 +304,7 @@ void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoin
     ASSERT_TRUE(ActivatePauseEntry(player, PauseOptionsEntry));
     ASSERT_TRUE(script.Until([&] { return floor.IsPauseOptionsOpen(); }, 60)) << "the options never opened";
     game::OptionsScreen& options = game::OptionsScreen::Instance();
-    ReachVolumesTab(script, player);
-    if (::testing::Test::HasFatalFailure()) {
-        return;
-    }
-    ASSERT_EQ(options.Tab, VolumesTab);
+    ASSERT_TRUE(ReachVolumesTab(script, player)) << "the options never showed the tab of the volumes";
     ASSERT_EQ(options.OptionId, MusicVolumeOption) << "the volumes tab does not open on the music volume";
     Reach(checkpoint, "options-3");
 
