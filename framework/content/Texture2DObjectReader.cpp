@@ -15,6 +15,7 @@
 #include "framework/gl/GfxCapabilities.h"
 #include "framework/gl/GlError.h"
 #include "framework/graphics/RenderDevice.h"
+#include "framework/resources/GlWorkDispatch.h"
 
 namespace fw {
 
@@ -139,36 +140,47 @@ std::shared_ptr<Texture2DObject> Texture2DObjectReader::Read(AssetReader& input,
                                    " texture in format " + std::to_string(texture->GetFormat()));
         }
         levelsToUpload = std::min(levelsToUpload, texture->GetLevelCount());
-    } else {
-        try {
-            texture = std::make_shared<Texture2DObject>(device, width, height, levelsToUpload > 1, createdFormat,
-                                                        Texture2DObject::KindPlain, false, 1);
-        } catch (const GlError&) {
-            throw ContentLoadError("texture of " + std::to_string(width) + "x" + std::to_string(height) +
-                                       " texels could not be created",
-                                   std::current_exception());
-        }
     }
 
+    // Decoding and conversion happen here, on the loading thread; the texture is then made and
+    // filled in one visit to the main thread (a manager's own runner, or else the GL work dispatch),
+    // since a loader on another thread waits for a frame per visit.
     const BlockDecoder decoder = createdFormat != storedFormat ? DecoderFor(storedFormat) : BlockDecoder::None;
-    input.RunOnMainThread([&] {
-        for (std::int32_t level = 0; level < levelsToUpload; ++level) {
-            const std::int32_t required = levelBytes[static_cast<std::size_t>(level)];
+    std::vector<std::span<const std::uint8_t>> uploads;
+    std::vector<std::vector<std::uint8_t>> decoded;
+    uploads.reserve(static_cast<std::size_t>(levelsToUpload));
+    decoded.reserve(decoder != BlockDecoder::None ? static_cast<std::size_t>(levelsToUpload) : 0);
+    for (std::int32_t level = 0; level < levelsToUpload; ++level) {
+        const std::int32_t required = levelBytes[static_cast<std::size_t>(level)];
+        const std::span<std::uint8_t> bytes = levels.Level(static_cast<std::size_t>(level), required);
+        if (decoder != BlockDecoder::None) {
             std::int32_t levelWidth = 0;
             std::int32_t levelHeight = 0;
             TextureObject::LevelSize(width, height, level, levelWidth, levelHeight);
-            const std::span<std::uint8_t> bytes = levels.Level(static_cast<std::size_t>(level), required);
-            if (decoder != BlockDecoder::None) {
-                const std::vector<std::uint8_t> rgba = Decode(decoder, bytes, levelWidth, levelHeight);
-                texture->WriteData<std::uint8_t>(level, std::nullopt, std::span<const std::uint8_t>(rgba), 0,
-                                                 static_cast<std::int32_t>(rgba.size()));
-            } else {
-                ConvertInPlace(storedFormat, bytes);
-                texture->WriteData<std::uint8_t>(level, std::nullopt, std::span<const std::uint8_t>(bytes), 0,
-                                                 required);
+            decoded.push_back(Decode(decoder, bytes, levelWidth, levelHeight));
+            uploads.emplace_back(decoded.back());
+        } else {
+            ConvertInPlace(storedFormat, bytes);
+            uploads.emplace_back(bytes);
+        }
+    }
+    const auto makeAndFill = [&] {
+        if (!texture) {
+            try {
+                texture = std::make_shared<Texture2DObject>(device, width, height, levelsToUpload > 1, createdFormat,
+                                                            Texture2DObject::KindPlain, false, 1);
+            } catch (const GlError&) {
+                throw ContentLoadError("texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                                           " texels could not be created",
+                                       std::current_exception());
             }
         }
-    });
+        for (std::size_t level = 0; level < uploads.size(); ++level) {
+            texture->WriteData<std::uint8_t>(static_cast<std::int32_t>(level), std::nullopt, uploads[level], 0,
+                                             static_cast<std::int32_t>(uploads[level].size()));
+        }
+    };
+    input.RunOnMainThread([&] { GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, makeAndFill); });
     return texture;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/host/GameHost.h"
 #include "framework/host/KeyMaskSnapshot.h"
 #include "framework/math/IntRect.h"
+#include "framework/math/PackedColor.h"
 #include "framework/math/Vec2f.h"
 #include "game/core/GameSeams.h"
 #include "game/core/TaskWorker.h"
@@ -147,6 +148,11 @@ private:
     std::int32_t drawRate_ = 0;
     // The game's one worker; the destructor waits for it, so no body outlives the fields it uses.
     TaskWorker& worker_ = TaskWorker::Instance();
+    // Which of the six targets this frame drew into: the composition leaves out the others.
+    void BeginLayerTarget(fw::RenderDevice& device, std::size_t target, fw::PackedColor clear);
+    void EndLayerTarget(const fw::RenderDevice& device, std::size_t target);
+    std::array<bool, 6> layerDrawn_{};
+    std::int64_t drawsBeforeTarget_ = 0;
 };
 
 }  // namespace game

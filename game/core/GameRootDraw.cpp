@@ -80,31 +80,31 @@ void GameRoot::Draw(const fw::FrameTime& time) {
     // While a screen change covers the screen its task may be rebuilding what layers 0 and 1 show.
     const bool covered = seams_.transition->IsBusy();
 
-    device->BindTarget(targets_[0]);
-    device->Clear(content.GetDarkColour());
+    BeginLayerTarget(*device, 0, content.GetDarkColour());
     text.SetLayer(0);
     DrawLayerSprites(covered);
-    device->BindTarget(targets_[1]);
-    device->Clear(fw::PackedColor::Transparent);
+    EndLayerTarget(*device, 0);
+    BeginLayerTarget(*device, 1, fw::PackedColor::Transparent);
     text.Flush(*batch_, 0);
+    EndLayerTarget(*device, 1);
 
-    device->BindTarget(targets_[2]);
-    device->Clear(fw::PackedColor::Transparent);
+    BeginLayerTarget(*device, 2, fw::PackedColor::Transparent);
     text.SetLayer(1);
     if (phase_ == 5 && !covered) {
         seams_.floors->DrawFloorUi(*batch_);
     }
-    device->BindTarget(targets_[3]);
-    device->Clear(fw::PackedColor::Transparent);
+    EndLayerTarget(*device, 2);
+    BeginLayerTarget(*device, 3, fw::PackedColor::Transparent);
     text.Flush(*batch_, 1);
+    EndLayerTarget(*device, 3);
 
-    device->BindTarget(targets_[4]);
-    device->Clear(fw::PackedColor::Transparent);
+    BeginLayerTarget(*device, 4, fw::PackedColor::Transparent);
     text.SetLayer(2);
     DrawTopLayerSprites(covered);
-    device->BindTarget(targets_[5]);
-    device->Clear(fw::PackedColor::Transparent);
+    EndLayerTarget(*device, 4);
+    BeginLayerTarget(*device, 5, fw::PackedColor::Transparent);
     text.Flush(*batch_, 2);
+    EndLayerTarget(*device, 5);
 
     device->BindTarget(std::shared_ptr<fw::OffscreenTarget2D>());
     device->Clear(content.GetDarkColour());
@@ -197,11 +197,28 @@ void GameRoot::Composite(fw::RenderDevice& device) {
     const fw::IntRect sprite = targets_[0]->Bounds();
     // The whole text layer: four times the sprite layer.
     const fw::IntRect textSource(0, 0, sprite.Width * 4, sprite.Height * 4);
+    // A target nothing was drawn into this frame holds only its transparent clear, and blending it
+    // would leave the image as it is: the composition skips it (on a software rasterizer each
+    // full-screen quad costs milliseconds). Layer 0 is cleared opaque and always shows.
     for (std::size_t layer = 0; layer < 3; ++layer) {
-        batch_->DrawToRectangle(targets_[2 * layer], ScreenRect, std::nullopt, fw::PackedColor::White);
-        batch_->DrawToRectangle(targets_[2 * layer + 1], ScreenRect, textSource, fw::PackedColor::White);
+        if (layer == 0 || layerDrawn_[2 * layer]) {
+            batch_->DrawToRectangle(targets_[2 * layer], ScreenRect, std::nullopt, fw::PackedColor::White);
+        }
+        if (layerDrawn_[2 * layer + 1]) {
+            batch_->DrawToRectangle(targets_[2 * layer + 1], ScreenRect, textSource, fw::PackedColor::White);
+        }
     }
     batch_->End();
+}
+
+void GameRoot::BeginLayerTarget(fw::RenderDevice& device, std::size_t target, fw::PackedColor clear) {
+    device.BindTarget(targets_[target]);
+    device.Clear(clear);
+    drawsBeforeTarget_ = device.Counters().Draws;
+}
+
+void GameRoot::EndLayerTarget(const fw::RenderDevice& device, std::size_t target) {
+    layerDrawn_[target] = device.Counters().Draws != drawsBeforeTarget_;
 }
 
 void GameRoot::FlashBars() {

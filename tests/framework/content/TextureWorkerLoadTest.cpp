@@ -25,9 +25,11 @@ namespace {
 
 class TextureWorkerLoad : public testsupport::GlTest {};
 
-// The worker reads the header and waits; the texture's creation and then all of its uploads (one
-// action) happen on the main thread when it pumps, after which the worker has its texture.
-TEST_F(TextureWorkerLoad, GlWorkOfAWorkerLoadRunsWhenTheMainThreadPumps) {
+// The worker reads the header and the levels and waits; the texture's creation and all of its
+// uploads happen in one action on the main thread when it pumps, after which the worker has its
+// texture. A worker waits a whole frame for each action, so one action it must be, whether the
+// manager has a main-thread runner of its own or its texture's GL work finds the dispatch itself.
+TEST_F(TextureWorkerLoad, AWorkerLoadMakesAndFillsItsTextureInOneMainThreadAction) {
     testsupport::AssetBundleFolder bundle;
     std::vector<std::uint8_t> pixels(4 * 2 * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -39,11 +41,15 @@ TEST_F(TextureWorkerLoad, GlWorkOfAWorkerLoadRunsWhenTheMainThreadPumps) {
     testsupport::DeviceProvider provider(device.get());
     ServiceRegistry services;
     services.AddService<DeviceProviderService>(&provider);
-    {
+    for (const bool managerRunner : {true, false}) {
+        SCOPED_TRACE(managerRunner ? "the manager's runner" : "no runner on the manager");
         testsupport::MainThreadQueue queue;
         AssetManager manager(&services);
-        manager.SetMainThreadRunner(
-            [&](const std::function<void()>& work) { GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, work); });
+        if (managerRunner) {
+            manager.SetMainThreadRunner([&](const std::function<void()>& work) {
+                GlWorkDispatch::Instance().RunOnMainThreadAndWait(*device, work);
+            });
+        }
         std::shared_ptr<Texture2DObject> loaded;
         std::atomic<bool> done{false};
         std::thread worker([&] {
@@ -56,7 +62,7 @@ TEST_F(TextureWorkerLoad, GlWorkOfAWorkerLoadRunsWhenTheMainThreadPumps) {
             std::this_thread::yield();
         }
         worker.join();
-        EXPECT_EQ(ran, 2u);
+        EXPECT_EQ(ran, 1u);
         ASSERT_TRUE(loaded);
         std::vector<std::uint8_t> back(pixels.size());
         loaded->ReadData(std::span<std::uint8_t>(back));

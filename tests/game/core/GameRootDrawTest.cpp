@@ -176,6 +176,34 @@ TEST_F(GameRootDrawTest, SixPassesCompositeInLayerOrderInsideTheBars) {
     EXPECT_TRUE(fakes->trace.Contains("DrawTouchControls"));
 }
 
+// A target that nothing was drawn into adds no quad to the composition; drawn into again, it shows,
+// and the next frame without it has it gone again.
+TEST_F(GameRootDrawTest, BlankLayersAreLeftOutOfTheComposition) {
+    PlayInPauseOptions();
+    const auto spritesOfADraw = [&] {
+        const std::int64_t before = device->Counters().Sprites;
+        Draw();
+        return device->Counters().Sprites - before;
+    };
+    // Three sprite layers and three glyphs, and six composition quads.
+    EXPECT_EQ(spritesOfADraw(), 3 + 3 + 6);
+    EXPECT_EQ(Stripes(), Expected(6));
+    fakes->floors.pauseOptionsOpen = false;
+    fakes->floors.pauseOpen = false;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        // Layer 2 and its text are gone: two quads fewer in the composition, and layer 1's text
+        // square shows where they were.
+        EXPECT_EQ(spritesOfADraw(), 2 + 2 + 4);
+        EXPECT_EQ(Stripes(), (std::vector<fw::PackedColor>{Colours[0], Colours[1], Colours[2], Colours[3],
+                                                            Colours[3], Colours[3]}));
+    }
+    fakes->floors.pauseOpen = true;
+    fakes->floors.pauseOptionsOpen = true;
+    EXPECT_EQ(spritesOfADraw(), 3 + 3 + 6);
+    EXPECT_EQ(Stripes(), Expected(6));
+}
+
 TEST_F(GameRootDrawTest, WhileCoveredOnlyTheTopLayerIsDrawn) {
     PlayInPauseOptions();
     fakes->transition.ShowLoadingOverlay();
