@@ -41,8 +41,11 @@ void PlayFreshStorage(Script& script, ScriptedPlayer& player, ScreenShots& shots
 
     ASSERT_TRUE(script.Until([&] { return game::AppEntry::Game()->Phase() == 4 && transition.IsClear(); }, 15000))
         << "the title never came up";
-    script.Step(20);
     ASSERT_EQ(title.State, game::MenuScreen::StateTitleCard);
+    // The card's prompt blinks: the next refresh draws it lit.
+    ASSERT_TRUE(script.Until(
+        [&] { return title.BlinkOn && title.BlinkTimer < game::MenuScreen::BlinkSeconds / 2; }, 120))
+        << "the title card's prompt never blinked on";
     ProbeTitleCard(shots.Take(script, "title-card"));
 
     player.Press(Action::Confirm);
@@ -131,11 +134,21 @@ struct WindowScenario {
     const char* name;
     void (*play)(Script&, ScriptedPlayer&, ScreenShots&);
     std::vector<const char*> checkpoints;
+    // Fixed steps of the game per refresh, the same in the window and in the run compared with it:
+    // each refresh is drawn (and in the window presented) on the CPU, so fewer refreshes for the same
+    // play make the run cheaper.
+    std::int32_t stepsPerRefresh;
+
+    E2eDriver::Options DriverOptions() const {
+        return E2eDriver::Options{
+            .maxFrames = MaxFrames, .seed = Seed, .captureFrames = false, .stepsPerRefresh = stepsPerRefresh};
+    }
 };
 
 const WindowScenario FreshStorage{
-    "fresh", &PlayFreshStorage, {"title-card", "main-list", "story", "first-floor", "floor-shown", "pause-guided"}};
-const WindowScenario SavedProfile{"saved", &PlaySavedProfile, {"map-open", "pause", "options-3"}};
+    "fresh", &PlayFreshStorage, {"title-card", "main-list", "story", "first-floor", "floor-shown", "pause-guided"}, 3};
+// As the headless save scenario runs it (SaveScenarioTest.cpp), whose frames the window's must equal.
+const WindowScenario SavedProfile{"saved", &PlaySavedProfile, {"map-open", "pause", "options-3"}, 1};
 
 void ExpectCompleted(const E2eDriver::Result& result, const ScreenShots& shots, const WindowScenario& scenario) {
     EXPECT_EQ(result.exitStatus, 0);
@@ -159,7 +172,7 @@ void PlayWith(const WindowScenario& scenario, InputPath path, Script& script, Sc
 class WindowRunTwin : public ::testing::TestWithParam<InputPath> {};
 
 TEST_P(WindowRunTwin, FreshStorageHeadless) {
-    E2eDriver driver(E2eDriver::Options{.maxFrames = MaxFrames, .seed = Seed, .captureFrames = false});
+    E2eDriver driver(FreshStorage.DriverOptions());
     ScreenShots shots(ScreenShots::RunFolder("headless", FreshStorage.name, GetParam()),
                       ScreenShots::HeadlessSource(driver));
     const E2eDriver::Result result =
@@ -183,7 +196,7 @@ protected:
         std::string reason;
         std::unique_ptr<WindowDisplay> window = WindowDisplay::TryCreate(-1, reason);
         ASSERT_TRUE(window) << "no window on the test's own X server: " << reason;
-        E2eDriver driver(E2eDriver::Options{.maxFrames = MaxFrames, .seed = Seed, .captureFrames = false});
+        E2eDriver driver(scenario.DriverOptions());
         window->SetRefreshHook([&] { return driver.NextRefresh(); });
         ScreenShots shots(ScreenShots::RunFolder("window", scenario.name, path), {[&](bool on) { window->Egl().SetCaptureFrames(on); },
                                                           [&] { return window->Egl().LastFrame(); }});
