@@ -449,6 +449,12 @@ public:
     // and the choice between it and the ending pictures read.
     void RecordRunUnlock();
 
+    // Where the pointer reaches the pause menu, in screen units, as its draw lays it out for the input
+    // in use (touch play taps these): the hover box of entry 0-4 in the entry list (none for an entry
+    // the level leaves out), and the span of the confirmation prompt's yes or no choice.
+    std::optional<fw::IntRect> PauseEntryHitArea(std::int32_t entry) const;
+    std::optional<fw::IntRect> PauseChoiceHitArea(bool yes) const;
+
 private:
     Player* lentPlayer_ = nullptr;
 

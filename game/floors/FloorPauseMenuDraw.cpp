@@ -2,6 +2,7 @@
 // prompt, or the entry list; the pointer selects what it moves onto.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/graphics/QuadBatch.h"
@@ -90,6 +91,86 @@ fw::Vec2f Measure(const TextRenderer& font, const std::string& text, float scale
     return font.MeasureString(text, 0, 0, false, TextRenderer::NoLimits, scale);
 }
 
+// The top of each row of the entry list (entries 0-4, the divider 5); none for an entry the level
+// leaves out.
+std::array<std::optional<std::int32_t>, DividerEntry + 1> PauseListRows(std::int32_t level, bool offersRestartAlt,
+                                                                        bool touch, bool large) {
+    const std::int32_t rowStep = (large ? 24 : 19) + (touch ? 10 : 0);
+    const bool baseLevel = level == BaseLevel;
+    std::int32_t height = baseLevel ? 76 : 95;
+    if (touch) {
+        height = large ? (baseLevel ? 90 : 160) : (baseLevel ? 80 : 142);
+    } else if (large) {
+        height = baseLevel ? 96 : 115;
+    }
+    std::array<std::optional<std::int32_t>, DividerEntry + 1> rows{};
+    std::int32_t row = (ScreenHeight - height) / 2;
+    rows[0] = row;
+    row += rowStep;
+    rows[1] = row;
+    row += rowStep;
+    if (!baseLevel) {
+        rows[RestartEntry] = row;
+        row += rowStep;
+        if (offersRestartAlt) {
+            rows[RestartAltEntry] = row;
+            row += rowStep;
+        }
+    }
+    // Large languages draw the divider 5 units closer to the entry above it.
+    if (large) {
+        row -= 5;
+    }
+    rows[DividerEntry] = row;
+    rows[QuitEntry] = row + rowStep - 10;
+    return rows;
+}
+
+// Where an entry label (0-4) or the divider (5) is drawn on its row; none without its label.
+std::optional<fw::IntRect> PlacePauseEntry(std::int32_t y, std::int32_t entry, const fw::IntRect& divider) {
+    const std::int32_t language = GameSettings::Instance().Language();
+    const bool isDivider = entry == DividerEntry;
+    fw::IntRect source = divider;
+    if (!isDivider) {
+        if (entry < 0 || entry > QuitEntry) {
+            return std::nullopt;
+        }
+        const fw::IntRect* label = LabelRect(language, EntryLabels[static_cast<std::size_t>(entry)]);
+        if (label == nullptr) {
+            return std::nullopt;
+        }
+        source = *label;
+    }
+    const float scale = InputBindings::Instance().GetActiveDeviceFlag() ? 1.5f : 1.0f;
+    const auto width = static_cast<std::int32_t>(static_cast<float>(source.Width) * scale);
+    const auto height = static_cast<std::int32_t>(static_cast<float>(source.Height) * scale);
+    std::int32_t top = y;
+    if (!isDivider) {
+        std::int32_t rowBase = LabelRowBase + LabelRowStep * language;
+        if (entry == QuitEntry) {
+            rowBase = QuitLabelRowBase;
+        } else if (language == LastLanguage) {
+            rowBase = LastLanguageRowBase;
+        }
+        top = y + LabelDrop + (source.Y - rowBase) + (entry == QuitEntry ? 1 : 0);
+    }
+    return fw::IntRect((ScreenWidth - width) / 2, top, width, height);
+}
+
+// The label's box that takes the pointer: the label grown by 2 on every side.
+fw::IntRect PauseHoverBox(const fw::IntRect& label) {
+    return fw::IntRect(label.X - 2, label.Y - 2, label.Width + 4, label.Height + 4);
+}
+
+// The left edge of the span in which the pointer picks yes (left of the centre) or no (right of it):
+// 15 units either side of the centre, whatever the drawn scale.
+float ChoiceHoverLeft(bool yes, float width) {
+    const float centre = static_cast<float>(ScreenWidth) / 2.0f;
+    return yes ? centre - static_cast<float>(ChoiceHoverGap) - width : centre + static_cast<float>(ChoiceHoverGap);
+}
+
+std::int32_t PromptLineStep(bool large) { return large ? 24 : 19; }
+
 }  // namespace
 
 void Floor::DrawPauseMenu(fw::QuadBatch& batch) {
@@ -135,7 +216,7 @@ void Floor::DrawPauseMenu(fw::QuadBatch& batch) {
         UiManager::Instance().DrawButtonPrompt(batch, NoticePromptX, NoticePromptY, AcceptGlyph,
                                                texts.GetSection1Text(NoticeLabelId), pointer, false, false);
     } else if (pauseConfirmShown) {
-        const std::int32_t m = large ? 24 : 19;
+        const std::int32_t m = PromptLineStep(large);
         const std::int32_t entry =
             pauseCursor == RestartEntry || pauseCursor == RestartAltEntry ? pauseCursor : QuitEntry;
         const fw::IntRect* title = LabelRect(language, EntryLabels[static_cast<std::size_t>(entry)]);
@@ -167,34 +248,15 @@ void Floor::DrawPauseMenu(fw::QuadBatch& batch) {
             }
         }
     } else {
-        const std::int32_t rowStep = (large ? 24 : 19) + (touch ? 10 : 0);
-        const bool baseLevel = level == BaseLevel;
-        std::int32_t height = baseLevel ? 76 : 95;
-        if (touch) {
-            height = large ? (baseLevel ? 90 : 160) : (baseLevel ? 80 : 142);
-        } else if (large) {
-            height = baseLevel ? 96 : 115;
-        }
-        std::int32_t row = (ScreenHeight - height) / 2;
-        DrawPauseEntry(batch, sheet, row, 0, accentColour, pointer);
-        row += rowStep;
-        DrawPauseEntry(batch, sheet, row, 1, accentColour, pointer);
-        row += rowStep;
-        if (!baseLevel) {
-            DrawPauseEntry(batch, sheet, row, RestartEntry, accentColour, pointer);
-            row += rowStep;
-            if (offersRestartAlt) {
-                DrawPauseEntry(batch, sheet, row, RestartAltEntry, accentColour, pointer);
-                row += rowStep;
+        const auto rows = PauseListRows(level, offersRestartAlt, touch, large);
+        // The divider comes before the entry below it.
+        for (const std::int32_t entry : {0, 1, RestartEntry, RestartAltEntry, DividerEntry, QuitEntry}) {
+            if (const std::optional<std::int32_t> row = rows[static_cast<std::size_t>(entry)]) {
+                DrawPauseEntry(batch, sheet, *row, entry, entry == DividerEntry ? warningColour : accentColour,
+                               pointer);
             }
         }
-        // Large languages draw the divider 5 units closer to the entry above it.
-        if (large) {
-            row -= 5;
-        }
-        DrawPauseEntry(batch, sheet, row, DividerEntry, warningColour, pointer);
-        const std::int32_t quitRow = row + rowStep - 10;
-        DrawPauseEntry(batch, sheet, quitRow, QuitEntry, accentColour, pointer);
+        const std::int32_t quitRow = rows[QuitEntry].value_or(0);
         if (levelNotes) {
             UiManager::Instance().DrawCounterRow(batch, CounterRowX, CounterRowY);
             if ((pauseCursor == RestartEntry || pauseCursor == RestartAltEntry) && font) {
@@ -229,15 +291,14 @@ void Floor::DrawPauseChoices(fw::QuadBatch& batch, const TextRenderer& font, std
         const auto top = static_cast<float>(y);
         const auto px = static_cast<float>(p.X);
         const auto py = static_cast<float>(p.Y);
-        const float centre = static_cast<float>(ScreenWidth) / 2.0f;
-        if (py >= top && py <= top + yesSize.Y && px >= centre - ChoiceHoverGap - yesSize.X &&
-            px <= centre - ChoiceHoverGap) {
+        const float yesLeft = ChoiceHoverLeft(true, yesSize.X);
+        const float noLeft = ChoiceHoverLeft(false, noSize.X);
+        if (py >= top && py <= top + yesSize.Y && px >= yesLeft && px <= yesLeft + yesSize.X) {
             if (!pauseConfirmYes) {
                 pauseConfirmYes = true;
                 PlayMenuSound(MoveSound);
             }
-        } else if (py >= top && py <= top + noSize.Y && px >= centre + ChoiceHoverGap &&
-                   px <= centre + ChoiceHoverGap + noSize.X) {
+        } else if (py >= top && py <= top + noSize.Y && px >= noLeft && px <= noLeft + noSize.X) {
             if (pauseConfirmYes) {
                 pauseConfirmYes = false;
                 PlayMenuSound(MoveSound);
@@ -264,36 +325,19 @@ void Floor::DrawPauseChoices(fw::QuadBatch& batch, const TextRenderer& font, std
 void Floor::DrawPauseEntry(fw::QuadBatch& batch, const std::shared_ptr<fw::Texture2DObject>& texture, std::int32_t y,
                            std::int32_t entry, fw::PackedColor colour, std::optional<fw::IntPoint2> pointer) {
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
-    const std::int32_t language = GameSettings::Instance().Language();
     const bool divider = entry == DividerEntry;
-    fw::IntRect source = dividerRect;
-    if (!divider) {
-        if (entry < 0 || entry > QuitEntry) {
-            return;
-        }
-        const fw::IntRect* label = LabelRect(language, EntryLabels[static_cast<std::size_t>(entry)]);
-        if (label == nullptr) {
-            return;
-        }
-        source = *label;
+    const std::optional<fw::IntRect> placed = PlacePauseEntry(y, entry, dividerRect);
+    if (!placed) {
+        return;
     }
-
-    const float scale = InputBindings::Instance().GetActiveDeviceFlag() ? 1.5f : 1.0f;
-    const auto width = static_cast<std::int32_t>(static_cast<float>(source.Width) * scale);
-    const auto height = static_cast<std::int32_t>(static_cast<float>(source.Height) * scale);
-    const std::int32_t x = (ScreenWidth - width) / 2;
-    std::int32_t top = y;
-    if (!divider) {
-        std::int32_t rowBase = LabelRowBase + LabelRowStep * language;
-        if (entry == QuitEntry) {
-            rowBase = QuitLabelRowBase;
-        } else if (language == LastLanguage) {
-            rowBase = LastLanguageRowBase;
-        }
-        top = y + LabelDrop + (source.Y - rowBase) + (entry == QuitEntry ? 1 : 0);
-    }
-    const fw::IntRect destination(x, top, width, height);
-    const fw::IntRect hoverBox(x - 2, top - 2, width + 4, height + 4);
+    const fw::IntRect destination = *placed;
+    const fw::IntRect source =
+        divider ? dividerRect
+                : *LabelRect(GameSettings::Instance().Language(), EntryLabels[static_cast<std::size_t>(entry)]);
+    const std::int32_t x = destination.X;
+    const std::int32_t width = destination.Width;
+    const std::int32_t top = destination.Y;
+    const fw::IntRect hoverBox = PauseHoverBox(destination);
     if (!divider && PointerMoved(pointer) && hoverBox.ContainsPoint(*pointer)) {
         pauseCursor = entry;
     }
@@ -328,6 +372,35 @@ void Floor::DrawPauseEntry(fw::QuadBatch& batch, const std::shared_ptr<fw::Textu
                              TextRenderer::NoLimits, warning, TextRenderer::AlignLeft, -1.0f, 0.0f, 1.0f);
         }
     }
+}
+
+std::optional<fw::IntRect> Floor::PauseEntryHitArea(std::int32_t entry) const {
+    if (entry < 0 || entry > QuitEntry) {
+        return std::nullopt;
+    }
+    const PlayerProfile& profile = PlayerProfile::Instance();
+    const auto rows =
+        PauseListRows(profile.GameMode, profile.ReturningFlag, InputBindings::Instance().GetActiveDeviceFlag(),
+                      IsLargeLanguage(GameSettings::Instance().Language()));
+    const std::optional<std::int32_t> row = rows[static_cast<std::size_t>(entry)];
+    if (!row) {
+        return std::nullopt;
+    }
+    const std::optional<fw::IntRect> label = PlacePauseEntry(*row, entry, dividerRect);
+    return label ? std::optional<fw::IntRect>(PauseHoverBox(*label)) : std::nullopt;
+}
+
+std::optional<fw::IntRect> Floor::PauseChoiceHitArea(bool yes) const {
+    const std::shared_ptr<TextRenderer> font = SpriteAtlasCatalog::Instance().GetFont();
+    if (!font) {
+        return std::nullopt;
+    }
+    const bool touch = InputBindings::Instance().GetActiveDeviceFlag();
+    const std::int32_t top = PromptTitleY + 2 * PromptLineStep(IsLargeLanguage(GameSettings::Instance().Language()));
+    const fw::Vec2f size =
+        Measure(*font, TextTables::Instance().GetSection3Text(yes ? YesId : NoId), touch ? 2.0f : 1.0f);
+    return fw::IntRect(static_cast<std::int32_t>(ChoiceHoverLeft(yes, size.X)), top, static_cast<std::int32_t>(size.X),
+                       static_cast<std::int32_t>(size.Y));
 }
 
 }  // namespace game

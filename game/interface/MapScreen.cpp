@@ -96,6 +96,23 @@ float TextHeight(const TextRenderer& font, std::string_view text, float wrapWidt
     return font.MeasureString(text, 0, 0, false, fw::Vec2f(wrapWidth, 0.0f), 1.0f).Y;
 }
 
+// The map screen's prompt: its right edge and top (moved in touch play) and its label, which says
+// whether the selected room can be travelled to.
+struct MapPromptPlace {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::string_view Label;
+};
+
+MapPromptPlace PlaceMapPrompt(const fw::IntRect& panel, bool canTravel) {
+    const bool touch = activeinput::IsTouchPlay();
+    const std::int32_t px = (ScreenWidth - panel.Width) / 2;
+    const std::int32_t py = (ScreenHeight - panel.Height) / 2;
+    const TextTables& texts = TextTables::Instance();
+    return {px + (touch ? 20 : 0) + panel.Width - 7, py + panel.Height + (touch ? -21 : 0),
+            canTravel ? texts.GetSection3Text(TravelLabelEntry) : texts.GetSection1Text(NoTravelLabelEntry)};
+}
+
 }  // namespace
 
 void UiManager::SelectMapCell(std::int32_t x, std::int32_t y, bool fresh) {
@@ -184,6 +201,11 @@ void UiManager::DrawMapCell(fw::QuadBatch& batch, const std::shared_ptr<fw::Text
     }
 }
 
+fw::IntRect UiManager::MapPromptHitArea(bool canTravel) const {
+    const MapPromptPlace prompt = PlaceMapPrompt(Map.MapPanelRect, canTravel);
+    return ActionPromptHitArea(prompt.X, prompt.Y, TravelAction, prompt.Label);
+}
+
 void UiManager::DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>& grid,
                               const CellGrid<std::unique_ptr<Room>>& rooms, std::int32_t currentX,
                               std::int32_t currentY, bool canTravel) {
@@ -202,12 +224,9 @@ void UiManager::DrawMapScreen(fw::QuadBatch& batch, const CellGrid<std::int32_t>
     const std::optional<fw::IntPoint2> pointer = activeinput::Pointer();
     const bool touch = activeinput::IsTouchPlay();
     const std::int32_t xs = touch ? 20 : 0;
-    const std::int32_t ys = touch ? -21 : 0;
-    const TextTables& texts = TextTables::Instance();
-    const std::string_view label =
-        canTravel ? texts.GetSection3Text(TravelLabelEntry) : texts.GetSection1Text(NoTravelLabelEntry);
-    Map.MapPromptHovered = DrawActionPrompt(batch, px + xs + panel.Width - 7, py + panel.Height + ys, TravelAction,
-                                            label, Shared.AlertColor, pointer);
+    const MapPromptPlace prompt = PlaceMapPrompt(panel, canTravel);
+    Map.MapPromptHovered =
+        DrawActionPrompt(batch, prompt.X, prompt.Y, TravelAction, prompt.Label, Shared.AlertColor, pointer);
 
     // The title image of the settings' language.
     const auto& titles = catalog.GetLanguageLabelFrames();

@@ -279,6 +279,17 @@ public:
     static constexpr std::int32_t CodexSecretTitleEntry = 50;
     static constexpr std::int32_t CodexSecretDescriptionEntry = 51;
 
+    // Where a button prompt drawn by DrawButtonPrompt with the same arguments takes the pointer, in
+    // screen units (touch play taps prompts there).
+    fw::IntRect ButtonPromptHitArea(std::int32_t x, std::int32_t y, std::int32_t column, std::string_view label,
+                                    bool raised, bool compact) const;
+    // The same for a prompt drawn by DrawActionPrompt (empty for an id that is no action).
+    fw::IntRect ActionPromptHitArea(std::int32_t x, std::int32_t y, std::int32_t actionId,
+                                    std::string_view label) const;
+    // Where the map screen's prompt takes the pointer: a tap there travels (canTravel, as the floor
+    // answers it) or closes the map.
+    fw::IntRect MapPromptHitArea(bool canTravel) const;
+
 private:
     // Map screen: the run's slots listed upward from the panel's bottom line at the screen's left.
     void DrawMapSlotList(fw::QuadBatch& batch, std::int32_t bottom, std::int32_t wrapWidth) const;

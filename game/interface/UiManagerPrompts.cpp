@@ -115,6 +115,16 @@ PromptLayout LayOutPrompt(const TextRenderer* font, std::int32_t column, std::st
     return layout;
 }
 
+// The frame of a prompt right-aligned at x: where it is drawn and where it takes the pointer. A large
+// label makes every piece taller; raised, the frame grows upward instead.
+fw::IntRect PromptFrame(const PromptLayout& layout, const FramePieces& pieces, std::int32_t x, std::int32_t y,
+                        bool raised) {
+    const bool large = layout.Scale == 2.0f;
+    const std::int32_t extra = large ? fw::TruncateToInt32((layout.Label.Height + 1.0f) * 0.5f) : 0;
+    const std::int32_t frameY = large && raised ? y - extra / 2 - 6 : y;
+    return fw::IntRect(x - layout.Total, frameY, layout.Total, pieces.Right.Height + extra);
+}
+
 }  // namespace
 
 std::pair<std::int32_t, bool> UiManager::DrawButtonPrompt(fw::QuadBatch& batch, std::int32_t x, std::int32_t y,
@@ -126,14 +136,11 @@ std::pair<std::int32_t, bool> UiManager::DrawButtonPrompt(fw::QuadBatch& batch, 
     const std::shared_ptr<fw::Texture2DObject> sheet = catalog.GetTexture(PromptSheet, InterfaceSet);
     const FramePieces pieces = PiecesOf(catalog.GetPromptJoinGlyphs());
     const PromptLayout layout = LayOutPrompt(font.get(), column, label, compact);
-    const bool large = layout.Scale == 2.0f;
     const std::int32_t total = layout.Total;
     const std::int32_t gw = layout.Glyph.Width;
-
-    // A large label makes every piece taller; raised, the frame grows upward instead.
-    const std::int32_t extra = large ? fw::TruncateToInt32((layout.Label.Height + 1.0f) * 0.5f) : 0;
-    const std::int32_t frameY = large && raised ? y - extra / 2 - 6 : y;
-    const fw::IntRect area(x - total, frameY, total, pieces.Right.Height + extra);
+    const fw::IntRect area = PromptFrame(layout, pieces, x, y, raised);
+    const std::int32_t frameY = area.Y;
+    const std::int32_t extra = area.Height - pieces.Right.Height;
     const bool hovered = pointer.has_value() && area.ContainsPoint(*pointer);
     const fw::PackedColor frameColour = hovered ? fw::PackedColor::White : Shared.AlertColor;
 
@@ -148,6 +155,30 @@ std::pair<std::int32_t, bool> UiManager::DrawButtonPrompt(fw::QuadBatch& batch, 
     }
     DrawPiece(batch, sheet, pieces.Left, x - total, frameY, pieces.Left.Width, extra, frameColour);
     return {total, hovered};
+}
+
+fw::IntRect UiManager::ButtonPromptHitArea(std::int32_t x, std::int32_t y, std::int32_t column, std::string_view label,
+                                           bool raised, bool compact) const {
+    const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
+    return PromptFrame(LayOutPrompt(catalog.GetFont().get(), column, label, compact),
+                       PiecesOf(catalog.GetPromptJoinGlyphs()), x, y, raised);
+}
+
+fw::IntRect UiManager::ActionPromptHitArea(std::int32_t x, std::int32_t y, std::int32_t actionId,
+                                           std::string_view label) const {
+    if (!IsActionId(actionId)) {
+        return fw::IntRect();
+    }
+    const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();
+    const FramePieces pieces = PiecesOf(catalog.GetPromptJoinGlyphs());
+    const bool touch = IsTouchPlay();
+    const LabelSize text = MeasureLabel(catalog.GetFont().get(), label, touch ? 1.3f : 1.0f);
+    const std::int32_t extra = touch ? fw::TruncateToInt32((text.Height - 9.0f) * 0.5f) : 0;
+    const std::int32_t gw = touch ? 0 : MeasureActionGlyph(actionId, false);
+    // In touch play the prompt moves right by its label's width.
+    const std::int32_t right = touch ? x + text.Width : x;
+    const std::int32_t total = gw + text.Width + pieces.Left.Width + pieces.Right.Width + 2;
+    return fw::IntRect(right - total, y, total, pieces.Right.Height + extra);
 }
 
 std::int32_t UiManager::MeasureButtonPrompt(std::int32_t column, std::string_view label, bool compact) const {
@@ -167,12 +198,11 @@ bool UiManager::DrawActionPrompt(fw::QuadBatch& batch, std::int32_t x, std::int3
     const bool touch = IsTouchPlay();
     const float scale = touch ? 1.3f : 1.0f;
     const LabelSize text = MeasureLabel(font.get(), label, scale);
-    const std::int32_t extra = touch ? fw::TruncateToInt32((text.Height - 9.0f) * 0.5f) : 0;
     const std::int32_t gw = touch ? 0 : MeasureActionGlyph(actionId, false);
-    // In touch play the prompt moves right by its label's width.
-    const std::int32_t right = touch ? x + text.Width : x;
-    const std::int32_t total = gw + text.Width + pieces.Left.Width + pieces.Right.Width + 2;
-    const fw::IntRect area(right - total, y, total, pieces.Right.Height + extra);
+    const fw::IntRect area = ActionPromptHitArea(x, y, actionId, label);
+    const std::int32_t extra = area.Height - pieces.Right.Height;
+    const std::int32_t right = area.X + area.Width;
+    const std::int32_t total = area.Width;
     const bool hovered = pointer.has_value() && area.ContainsPoint(*pointer);
     const fw::PackedColor colour = hovered ? fw::PackedColor::White : frameColour;
 

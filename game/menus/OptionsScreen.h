@@ -148,6 +148,13 @@ public:
     fw::PackedColor SelectedTextColor = fw::PackedColor::FromRgbaBytes(31, 24, 51, 255);
     fw::PackedColor ConflictColor = fw::PackedColor::FromRgbaBytes(201, 48, 56, 255);
 
+    // Where the pointer reaches the screen, in screen units, as the next draw lays it out for the
+    // input in use (touch play taps these): a tab's header in the bar, the value of an option row of
+    // the current tab (a volume row's segment bar), and the back prompt; none for what is not shown.
+    std::optional<fw::IntRect> TabHitArea(std::int32_t tab) const;
+    std::optional<fw::IntRect> OptionValueHitArea(std::int32_t id) const;
+    fw::IntRect BackPromptHitArea() const;
+
 private:
     // The panel's measures for the input in use (Layout), worked out once per draw.
     struct Layout;
@@ -175,6 +182,13 @@ private:
     std::string_view LabelText(std::int32_t id) const;
 
     SoundPlayer soundPlayer_;
+
+    // The layout the pointer queries share with the draw (OptionsScreenDraw.cpp): the panel for the
+    // input in use, the tab headers' boxes, and an option's row index in a tab (before ScrollOffset).
+    struct TabBarPlacement;
+    Layout CurrentLayout() const;
+    TabBarPlacement PlaceTabBar(const Layout& panel, const TextRenderer* font) const;
+    static std::optional<std::int32_t> RowIndexOf(std::int32_t tab, std::int32_t id, bool pad);
 };
 
 }  // namespace game

@@ -81,7 +81,76 @@ struct OptionsScreen::Layout {
         R = T - 18 + h + (Pad ? 17 : 7);
         B = T - 18 + h + H;
     }
+    std::int32_t RowTop(std::int32_t position) const { return R + RowHeight * position; }
+    std::int32_t PromptTop() const { return B + 6; }
 };
+
+// The tab bar's headers in its order (tab 4 only with a pad), each with the box that takes the
+// pointer, and the height h of the first header's text.
+struct OptionsScreen::TabBarPlacement {
+    struct Header {
+        std::int32_t Tab = 0;
+        std::int32_t Entry = 0;
+        fw::IntRect Box;
+    };
+    std::array<Header, TabHeaders.size()> Headers{};
+    std::size_t Count = 0;
+    std::int32_t HeaderHeight = 0;
+};
+
+OptionsScreen::Layout OptionsScreen::CurrentLayout() const {
+    return Layout(!InputBindings::Instance().GetActiveDeviceFlag(), SlideOffset);
+}
+
+OptionsScreen::TabBarPlacement OptionsScreen::PlaceTabBar(const Layout& panel, const TextRenderer* font) const {
+    const TextTables& texts = TextTables::Instance();
+    const auto measure = [&](std::string_view text) {
+        return font != nullptr ? font->MeasureString(text, 0, 0, false, TextRenderer::NoLimits, panel.HeaderScale)
+                               : fw::Vec2f();
+    };
+    TabBarPlacement bar;
+    bar.HeaderHeight = Trunc(measure(texts.GetSection1Text(TabHeaders[0].second)).Y);
+    const std::int32_t separatorWidth = Trunc(measure(TabSeparator).X);
+    std::int32_t x = panel.L;
+    for (const auto& [tab, entry] : TabHeaders) {
+        if (tab == 4 && !panel.Pad) {
+            continue;
+        }
+        if (bar.Count > 0) {
+            x += 2 + separatorWidth + 2;
+        }
+        const std::int32_t width = Trunc(measure(texts.GetSection1Text(entry)).X);
+        bar.Headers[bar.Count++] = {tab, entry, fw::IntRect(x, panel.T - 18, width, bar.HeaderHeight)};
+        x += width;
+    }
+    return bar;
+}
+
+std::optional<std::int32_t> OptionsScreen::RowIndexOf(std::int32_t tab, std::int32_t id, bool pad) {
+    constexpr std::array<std::int32_t, 6> FirstTabIds = {1, 2, 4, 5, 6, 8};
+    switch (tab) {
+        case 1:
+            for (std::size_t row = 0; row < FirstTabIds.size(); ++row) {
+                if (FirstTabIds[row] == id) {
+                    return static_cast<std::int32_t>(row);
+                }
+            }
+            return std::nullopt;
+        case 2: return id >= 9 && id <= 12 ? std::optional<std::int32_t>(id - 9) : std::nullopt;
+        case 3: return id >= 13 && id <= 15 ? std::optional<std::int32_t>(id - 13) : std::nullopt;
+        case 4:
+            return (id >= 16 && id <= 18) || (id >= FirstBindingId && id <= LastBindingId)
+                       ? std::optional<std::int32_t>(id - 16)
+                       : std::nullopt;
+        case 5:
+            // Option 32 has a row only while a pad plays; 36 never has one.
+            if (id >= (pad ? 32 : 33) && id <= 35) {
+                return id - (pad ? 32 : 33);
+            }
+            return id >= 37 && id <= 40 ? std::optional<std::int32_t>(id - (pad ? 33 : 34)) : std::nullopt;
+        default: return std::nullopt;
+    }
+}
 
 struct OptionsScreen::DrawContext {
     fw::QuadBatch& Batch;
@@ -171,33 +240,26 @@ std::int32_t OptionsScreen::DrawTabBar(DrawContext& context) {
         context.PieceAt(panel.L - 3 - glyphs[1].Width, panel.T - 15, glyphs[1], TextColor);
     }
 
-    const std::int32_t h = Trunc(context.Measure(texts.GetSection1Text(TabHeaders[0].second), panel.HeaderScale).Y);
-    const std::int32_t separatorWidth = Trunc(context.Measure(TabSeparator, panel.HeaderScale).X);
+    const TabBarPlacement bar = PlaceTabBar(panel, context.Font);
     std::int32_t x = panel.L;
-    bool first = true;
-    for (const auto& [tab, entry] : TabHeaders) {
-        if (tab == 4 && !panel.Pad) {
-            continue;
-        }
-        if (!first) {
+    for (std::size_t k = 0; k < bar.Count; ++k) {
+        const TabBarPlacement::Header& header = bar.Headers[k];
+        if (k > 0) {
+            // The separator stands 2 units right of the header before it.
             context.Text(TabSeparator, x + 2, top, SeparatorColour, panel.HeaderScale);
-            x += 2 + separatorWidth + 2;
         }
-        first = false;
-        const std::string& header = texts.GetSection1Text(entry);
-        const std::int32_t width = Trunc(context.Measure(header, panel.HeaderScale).X);
-        fw::PackedColor colour = tab == Tab ? TextColor : AccentColor;
-        if (context.PointerIn(fw::IntRect(x, top, width, h))) {
+        fw::PackedColor colour = header.Tab == Tab ? TextColor : AccentColor;
+        if (context.PointerIn(header.Box)) {
             colour = fw::PackedColor::White;
-            HoveredTab = tab;
+            HoveredTab = header.Tab;
         }
-        context.Text(header, x, top, colour, panel.HeaderScale);
-        x += width;
+        context.Text(texts.GetSection1Text(header.Entry), header.Box.X, top, colour, panel.HeaderScale);
+        x = header.Box.X + header.Box.Width;
     }
     if (panel.Pad) {
         context.PieceAt(x + 2, panel.T - 15, glyphs[0], TextColor);
     }
-    return h;
+    return bar.HeaderHeight;
 }
 
 void OptionsScreen::DrawPrompts(DrawContext& context) {
@@ -205,7 +267,7 @@ void OptionsScreen::DrawPrompts(DrawContext& context) {
     const TextTables& texts = TextTables::Instance();
     UiManager& ui = UiManager::Instance();
     const std::int32_t right = panel.L + panel.W;
-    const std::int32_t y = panel.B + 6;
+    const std::int32_t y = panel.PromptTop();
     const auto [backWidth, backHovered] =
         ui.DrawButtonPrompt(context.Batch, right, y, BackColumn, texts.GetSection1Text(BackLabel), context.Pointer,
                             false, false);
@@ -269,29 +331,17 @@ void OptionsScreen::DrawNotes(DrawContext& context) const {
 
 void OptionsScreen::DrawRows(DrawContext& context) {
     const Layout& panel = context.Panel;
-    switch (Tab) {
-        case 1: {
-            std::int32_t row = 0;
-            for (const std::int32_t id : {1, 2, 4, 5, 6, 8}) {
-                DrawOptionRow(context, id, row++);
+    const auto drawOptionRows = [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t id = first; id <= last; ++id) {
+            if (const std::optional<std::int32_t> row = RowIndexOf(Tab, id, panel.Pad)) {
+                DrawOptionRow(context, id, *row);
             }
-            break;
         }
-        case 2:
-            for (std::int32_t id = 9; id <= 12; ++id) {
-                DrawOptionRow(context, id, id - 9);
-            }
-            break;
-        case 3:
-            for (std::int32_t id = 13; id <= 15; ++id) {
-                DrawOptionRow(context, id, id - 13);
-            }
-            break;
+    };
+    switch (Tab) {
         case 4: {
             DrawScrollArrow(context, true);
-            for (std::int32_t id = 16; id <= 18; ++id) {
-                DrawOptionRow(context, id, id - 16);
-            }
+            drawOptionRows(16, 18);
             if (ScrollOffset >= -2) {
                 const std::int32_t y = panel.Pad ? 85 + 16 * (ScrollOffset + 3) : 70 + 20 * (ScrollOffset + 3);
                 context.Piece(fw::IntRect(panel.L + 18, y, panel.W - 35, 1), SpriteAtlasCatalog::Instance().GetSolidTexel3(),
@@ -307,22 +357,10 @@ void OptionsScreen::DrawRows(DrawContext& context) {
             if (panel.Pad) {
                 DrawScrollArrow(context, true);
                 DrawScrollArrow(context, false);
-                for (std::int32_t id = 32; id <= 35; ++id) {
-                    DrawOptionRow(context, id, id - 32);
-                }
-                for (std::int32_t id = 37; id <= 40; ++id) {
-                    DrawOptionRow(context, id, id - 33);
-                }
-            } else {
-                for (std::int32_t id = 33; id <= 35; ++id) {
-                    DrawOptionRow(context, id, id - 33);
-                }
-                for (std::int32_t id = 37; id <= 40; ++id) {
-                    DrawOptionRow(context, id, id - 34);
-                }
             }
+            drawOptionRows(32, 40);
             break;
-        default: break;
+        default: drawOptionRows(1, 15); break;
     }
 }
 
@@ -361,7 +399,7 @@ void OptionsScreen::DrawOptionRow(DrawContext& context, std::int32_t id, std::in
     if (position < 0 || position >= panel.OptionPositions) {
         return;
     }
-    const std::int32_t y = panel.R + panel.RowHeight * position;
+    const std::int32_t y = panel.RowTop(position);
     const bool hovered = context.PointerIn(fw::IntRect(panel.L, y, panel.W, panel.RowHeight - 1));
     if (hovered && *context.Pointer != PointerLastSeen && OptionId != id) {
         OptionId = id;
@@ -415,7 +453,7 @@ void OptionsScreen::DrawBindingRow(DrawContext& context, std::int32_t id) {
     if (position < 0 || position >= VisibleRows) {
         return;
     }
-    const std::int32_t y = panel.R + panel.RowHeight * position;
+    const std::int32_t y = panel.RowTop(position);
     if (context.PointerIn(fw::IntRect(panel.L, y, panel.W, 15)) && *context.Pointer != PointerLastSeen &&
         !WaitingForBinding) {
         OptionId = id;
@@ -474,6 +512,46 @@ bool OptionsScreen::IsPadButtonShared(std::int32_t id) const {
         }
     }
     return false;
+}
+
+std::optional<fw::IntRect> OptionsScreen::TabHitArea(std::int32_t tab) const {
+    const TabBarPlacement bar = PlaceTabBar(CurrentLayout(), SpriteAtlasCatalog::Instance().GetFont().get());
+    for (std::size_t k = 0; k < bar.Count; ++k) {
+        if (bar.Headers[k].Tab == tab) {
+            return bar.Headers[k].Box;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<fw::IntRect> OptionsScreen::OptionValueHitArea(std::int32_t id) const {
+    const std::shared_ptr<TextRenderer> font = SpriteAtlasCatalog::Instance().GetFont();
+    Layout panel = CurrentLayout();
+    panel.PlaceRows(PlaceTabBar(panel, font.get()).HeaderHeight);
+    const std::optional<std::int32_t> row =
+        id >= FirstBindingId && id <= LastBindingId ? std::nullopt : RowIndexOf(Tab, id, panel.Pad);
+    if (!row) {
+        return std::nullopt;
+    }
+    const std::int32_t position = *row + ScrollOffset;
+    if (position < 0 || position >= panel.OptionPositions) {
+        return std::nullopt;
+    }
+    const std::int32_t y = panel.RowTop(position);
+    if (id == 13 || id == 14) {
+        return fw::IntRect(panel.L + panel.W - 66, y + 4, VolumeBarWidth, SegmentPieces[0].Height);
+    }
+    const std::int32_t v =
+        font ? Trunc(font->MeasureString(ValueText(id), 0, 0, false, TextRenderer::NoLimits, panel.RowScale).X) : 0;
+    return fw::IntRect(panel.L + panel.W - 17 - v, y, v, panel.RowHeight - 1);
+}
+
+fw::IntRect OptionsScreen::BackPromptHitArea() const {
+    const std::shared_ptr<TextRenderer> font = SpriteAtlasCatalog::Instance().GetFont();
+    Layout panel = CurrentLayout();
+    panel.PlaceRows(PlaceTabBar(panel, font.get()).HeaderHeight);
+    return UiManager::Instance().ButtonPromptHitArea(panel.L + panel.W, panel.PromptTop(), BackColumn,
+                                                     TextTables::Instance().GetSection1Text(BackLabel), false, false);
 }
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "game/data/ManagerS2.h"
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
+#include "game/interface/UiManager.h"
 #include "game/menus/DialogueBox.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/MenuScreen.h"
@@ -48,6 +51,7 @@ constexpr std::int32_t PauseOptionsEntry = 1;
 constexpr std::int32_t PauseQuitEntry = 4;
 constexpr std::int32_t VolumesTab = 3;
 constexpr std::int32_t MusicVolumeOption = 13;
+constexpr std::int32_t LoudestVolume = 10;
 
 // A few presses, each checked: the game may take a refresh or two to be ready for the next one.
 constexpr std::int32_t PressTries = 8;
@@ -64,6 +68,23 @@ void Reach(const Checkpoint& checkpoint, const char* name) {
 bool AtTitle() {
     const game::GameRoot* root = game::AppEntry::Game();
     return root != nullptr && root->Phase() == TitlePhase && ScreenTransition::Instance().IsClear();
+}
+
+bool IsTouch(const ScriptedPlayer& player) { return player.Path() == InputPath::Touch; }
+
+// Taps the middle of an area the game's layout gives (asked again before each tap, none: give up)
+// until the condition holds, checked after each tap.
+bool TapUntil(Script& script, ScriptedPlayer& player, const std::function<std::optional<fw::IntRect>()>& area,
+              const std::function<bool()>& condition) {
+    for (std::int32_t k = 0; k < PressTries && !condition(); ++k) {
+        const std::optional<fw::IntRect> rect = area();
+        if (!rect) {
+            return false;
+        }
+        player.Click({rect->X + rect->Width / 2, rect->Y + rect->Height / 2});
+        script.Step(2);
+    }
+    return condition();
 }
 
 bool FloorPlaying() {
@@ -94,7 +115,9 @@ void PassTitleCard(Script& script, ScriptedPlayer& player) {
 // "Play" on the main list, then the floor the flow starts, never by way of the story.
 void StartPlay(Script& script, ScriptedPlayer& player) {
     MenuScreen& title = MenuScreen::Instance();
-    const MenuEntry play{MenuScreen::CursorPlay, fw::IntRect(), [&title] { return title.Cursor; }, TitleEntries};
+    const std::optional<fw::IntRect> playArea = title.EntryHitArea(MenuScreen::CursorPlay);
+    ASSERT_TRUE(playArea.has_value()) << "the main list has no play entry";
+    const MenuEntry play{MenuScreen::CursorPlay, *playArea, [&title] { return title.Cursor; }, TitleEntries};
     ASSERT_TRUE(player.ActivateEntry(play)) << "play never took the highlight";
     bool sawStory = false;
     ASSERT_TRUE(script.Until(
@@ -155,16 +178,77 @@ void WalkRooms(Script& script, ScriptedPlayer& player, std::set<std::pair<std::i
     ::testing::Test::RecordProperty("fights_ended_by_the_manager", assists);
 }
 
-// Moves the pause menu's highlight onto an entry and activates it.
+// Moves the pause menu's highlight onto an entry and activates it (touch: taps it).
 bool ActivatePauseEntry(ScriptedPlayer& player, std::int32_t index) {
     Floor& floor = Floor::Instance();
-    return player.ActivateEntry(MenuEntry{index, fw::IntRect(), [&floor] { return floor.pauseCursor; }, PauseEntries});
+    const std::optional<fw::IntRect> area = floor.PauseEntryHitArea(index);
+    if (!area) {
+        return false;
+    }
+    return player.ActivateEntry(MenuEntry{index, *area, [&floor] { return floor.pauseCursor; }, PauseEntries});
 }
 
 // The next tab of the options screen: the key the keyboard device takes for it is the map key (Tab);
 // the pad's is its right shoulder, bound to dash.
 void PressNextTab(ScriptedPlayer& player) {
     player.Press(player.Path() == InputPath::Keyboard ? Action::Map : Action::Dash);
+}
+
+// The options on the tab of the volumes: touch taps its header in the tab bar, the others step
+// through the tabs.
+bool ReachVolumesTab(Script& script, ScriptedPlayer& player) {
+    game::OptionsScreen& options = game::OptionsScreen::Instance();
+    if (IsTouch(player)) {
+        return TapUntil(
+            script, player, [&] { return options.TabHitArea(VolumesTab); }, [&] { return options.Tab == VolumesTab; });
+    }
+    for (std::int32_t k = 0; k < PressTries && options.Tab != VolumesTab; ++k) {
+        PressNextTab(player);
+    }
+    return options.Tab == VolumesTab;
+}
+
+// One step of the music volume: keys and pads step it down (up from silence); a finger taps its
+// segment bar, which steps it up and wraps the loudest round to silence. Answers the volume chosen.
+std::int32_t StepMusicVolume(Script& script, ScriptedPlayer& player) {
+    game::GameSettings& settings = game::GameSettings::Instance();
+    const std::int32_t before = settings.MusicVolume();
+    if (IsTouch(player)) {
+        TapUntil(
+            script, player, [] { return game::OptionsScreen::Instance().OptionValueHitArea(MusicVolumeOption); },
+            [&] { return settings.MusicVolume() != before; });
+        return before == LoudestVolume ? 0 : before + 1;
+    }
+    const std::int32_t chosen = before > 0 ? before - 1 : before + 1;
+    PressUntil(script, player, chosen < before ? Action::Left : Action::Right,
+               [&] { return settings.MusicVolume() != before; });
+    return chosen;
+}
+
+// Closes the map: the map input, or a tap on the map screen's prompt (touch play's on-screen corner
+// button opens the map; the open map takes taps as a pointer).
+bool CloseMap(Script& script, ScriptedPlayer& player) {
+    Floor& floor = Floor::Instance();
+    if (!IsTouch(player)) {
+        return PressUntil(script, player, Action::Map, [&] { return !floor.IsMapOpen(); });
+    }
+    return TapUntil(
+        script, player,
+        [&] {
+            return std::optional<fw::IntRect>(game::UiManager::Instance().MapPromptHitArea(floor.CanTravelByMap()));
+        },
+        [&] { return !floor.IsMapOpen(); });
+}
+
+// Leaves the options: the back input, or a tap on the back prompt.
+bool LeaveOptions(Script& script, ScriptedPlayer& player) {
+    Floor& floor = Floor::Instance();
+    if (!IsTouch(player)) {
+        return PressUntil(script, player, Action::Back, [&] { return !floor.IsPauseOptionsOpen(); });
+    }
+    return TapUntil(
+        script, player, [] { return std::optional<fw::IntRect>(game::OptionsScreen::Instance().BackPromptHitArea()); },
+        [&] { return !floor.IsPauseOptionsOpen(); });
 }
 
 std::string SettingsText(const platform::PrivateStore& store) {
@@ -207,10 +291,11 @@ void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoin
         EXPECT_EQ(floor.MapCells()->At(x, y), Floor::CellVisited) << "room " << x << "," << y;
     }
 
-    // The map, opened and closed with the map input.
+    // The map, opened and closed with the map input (touch: opened with the on-screen corner button,
+    // closed with the map's own prompt).
     ASSERT_TRUE(PressUntil(script, player, Action::Map, [&] { return floor.IsMapOpen(); })) << "the map never opened";
     Reach(checkpoint, "map-open");
-    ASSERT_TRUE(PressUntil(script, player, Action::Map, [&] { return !floor.IsMapOpen(); })) << "the map never closed";
+    ASSERT_TRUE(CloseMap(script, player)) << "the map never closed";
 
     // Paused, then the options of the pause menu on the tab of the volumes.
     ASSERT_TRUE(PressUntil(script, player, Action::Pause, [&] { return floor.IsPauseOpen(); }))
@@ -219,26 +304,19 @@ void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoin
     ASSERT_TRUE(ActivatePauseEntry(player, PauseOptionsEntry));
     ASSERT_TRUE(script.Until([&] { return floor.IsPauseOptionsOpen(); }, 60)) << "the options never opened";
     game::OptionsScreen& options = game::OptionsScreen::Instance();
-    for (std::int32_t k = 0; k < PressTries && options.Tab != VolumesTab; ++k) {
-        PressNextTab(player);
-    }
-    ASSERT_EQ(options.Tab, VolumesTab);
+    ASSERT_TRUE(ReachVolumesTab(script, player)) << "the options never showed the tab of the volumes";
     ASSERT_EQ(options.OptionId, MusicVolumeOption) << "the volumes tab does not open on the music volume";
     Reach(checkpoint, "options-3");
 
     // One step of the music volume; nothing is written while the options stay open.
     game::GameSettings& settings = game::GameSettings::Instance();
-    const std::int32_t before = settings.MusicVolume();
-    const std::int32_t chosen = before > 0 ? before - 1 : before + 1;
-    ASSERT_TRUE(PressUntil(script, player, chosen < before ? Action::Left : Action::Right,
-                           [&] { return settings.MusicVolume() != before; }));
-    EXPECT_EQ(settings.MusicVolume(), chosen);
+    const std::int32_t chosen = StepMusicVolume(script, player);
+    ASSERT_EQ(settings.MusicVolume(), chosen) << "the music volume did not take one step";
     script.Step(10);
     EXPECT_EQ(settingsWrites.Count(), 1) << "the settings were written before the options were left";
 
     // Leaving the options writes the settings file once; the pause menu stays.
-    ASSERT_TRUE(PressUntil(script, player, Action::Back, [&] { return !floor.IsPauseOptionsOpen(); }))
-        << "the options were never left";
+    ASSERT_TRUE(LeaveOptions(script, player)) << "the options were never left";
     script.Step(30);
     EXPECT_TRUE(floor.IsPauseOpen());
     EXPECT_EQ(settingsWrites.Count(), 2);
@@ -250,7 +328,9 @@ void PlaySavedProfileRun(Script& script, ScriptedPlayer& player, const Checkpoin
     ASSERT_TRUE(floor.CurrentRoom()->IsCleared());
     ASSERT_TRUE(ActivatePauseEntry(player, PauseQuitEntry));
     ASSERT_TRUE(script.Until([&] { return floor.pauseConfirmShown; }, 60)) << "quit asked nothing";
-    const MenuEntry yes{0, fw::IntRect(), [&floor] { return floor.pauseConfirmYes ? 0 : 1; }, 2, true};
+    const std::optional<fw::IntRect> yesArea = floor.PauseChoiceHitArea(true);
+    ASSERT_TRUE(yesArea.has_value()) << "the prompt has no yes";
+    const MenuEntry yes{0, *yesArea, [&floor] { return floor.pauseConfirmYes ? 0 : 1; }, 2, true};
     ASSERT_TRUE(player.ActivateEntry(yes));
     ASSERT_TRUE(script.Until(AtTitle, 3000)) << "quitting never reached the title";
     EXPECT_EQ(MenuScreen::Instance().State, MenuScreen::StateMainList);

@@ -219,6 +219,63 @@ TEST_F(PauseMenuDrawTest, ThePromptShowsTheEntryAndItsChoicesAndThePointerPicksO
     EXPECT_EQ(sounds, (std::vector<std::int32_t>{24, 24}));
 }
 
+// The hit areas the menu answers are where its draw takes the pointer, for every list the levels and
+// the input in use lay out: a pointer at an area's middle selects that entry or choice.
+TEST_F(PauseMenuDrawTest, ItsHitAreasAreWhereTheDrawTakesThePointer) {
+    struct Case {
+        const char* name;
+        bool touch;
+        std::int32_t level;
+        bool returning;
+        std::vector<std::int32_t> shown;
+    };
+    const std::vector<Case> cases = {
+        {"pad, level 2, both restarts", false, 2, true, {0, 1, 2, 3, 4}},
+        {"pad, base level", false, 1, true, {0, 1, 4}},
+        {"touch, level 2, one restart", true, 2, false, {0, 1, 2, 4}},
+        {"touch, base level", true, 1, false, {0, 1, 4}},
+    };
+    Floor& floor = Floor::Instance();
+    const auto usePointer = [](bool touch, IntPoint2 point) {
+        auto device = std::make_unique<testsupport::FakeInputDevice>(touch, InputDeviceInterface::KindPad);
+        device->pointer = point;
+        InputBindings::Instance().SetActiveDevice(std::move(device));
+    };
+    const auto middle = [](const IntRect& r) { return IntPoint2(r.X + r.Width / 2, r.Y + r.Height / 2); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerProfile::Instance().GameMode = c.level;
+        PlayerProfile::Instance().ReturningFlag = c.returning;
+        floor.pauseConfirmShown = false;
+        for (std::int32_t entry = 0; entry <= 4; ++entry) {
+            SCOPED_TRACE(entry);
+            usePointer(c.touch, IntPoint2(0, 0));
+            const std::optional<IntRect> area = floor.PauseEntryHitArea(entry);
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), entry) != c.shown.end();
+            ASSERT_EQ(area.has_value(), shown);
+            if (!shown) {
+                continue;
+            }
+            floor.pauseCursor = entry == 0 ? 1 : 0;
+            usePointer(c.touch, middle(*area));
+            MenuImages();
+            EXPECT_EQ(floor.pauseCursor, entry);
+        }
+        floor.pauseCursor = 4;
+        floor.pauseConfirmShown = true;
+        for (const bool yes : {true, false}) {
+            usePointer(c.touch, IntPoint2(0, 0));
+            const std::optional<IntRect> area = floor.PauseChoiceHitArea(yes);
+            ASSERT_TRUE(area.has_value());
+            floor.pauseConfirmYes = !yes;
+            usePointer(c.touch, middle(*area));
+            MenuImages();
+            EXPECT_EQ(floor.pauseConfirmYes, yes) << (yes ? "yes" : "no");
+        }
+    }
+    floor.pauseConfirmShown = false;
+}
+
 TEST_F(PauseMenuDrawTest, TheNoticeShowsItsPanelAndTheAcceptPrompt) {
     Floor::Instance().pauseNoticeShown = true;
     const std::vector<DrawnImage> images = MenuImages();

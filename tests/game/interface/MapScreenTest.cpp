@@ -245,6 +245,31 @@ TEST_F(MapScreenTest, ThePromptOffersTravelAndTellsWhetherThePointerIsOverIt) {
     EXPECT_FALSE(Ui().IsMapPromptHovered());
 }
 
+// The prompt's hit area is where the draw takes the pointer, with a pad and in touch play (where the
+// prompt moves and grows), whichever label it shows.
+TEST_F(MapScreenTest, ThePromptsHitAreaIsWhereTheDrawTakesThePointer) {
+    TestFloor floor(1, 1);
+    for (const bool touch : {false, true}) {
+        for (const bool canTravel : {false, true}) {
+            SCOPED_TRACE(std::string(touch ? "touch" : "pad") + (canTravel ? ", travel" : ", no travel"));
+            const auto pointAt = [touch](std::optional<IntPoint2> point) {
+                auto device = std::make_unique<testsupport::FakeInputDevice>(touch, InputDeviceInterface::KindPad);
+                device->pointer = point;
+                InputBindings::Instance().SetActiveDevice(std::move(device));
+            };
+            pointAt(std::nullopt);
+            const fw::IntRect area = Ui().MapPromptHitArea(canTravel);
+            ASSERT_GT(area.Width, 0);
+            pointAt(IntPoint2(area.X + area.Width / 2, area.Y + area.Height / 2));
+            Screen(floor, 0, 0, canTravel);
+            EXPECT_TRUE(Ui().IsMapPromptHovered());
+            pointAt(IntPoint2(area.X - 1, area.Y + area.Height / 2));
+            Screen(floor, 0, 0, canTravel);
+            EXPECT_FALSE(Ui().IsMapPromptHovered());
+        }
+    }
+}
+
 TEST_F(MapScreenTest, TheSlotListGrowsUpwardFromThePanelsBottomLine) {
     TestFloor floor(1, 1);
     const SpriteAtlasCatalog& catalog = SpriteAtlasCatalog::Instance();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,52 @@ TEST_F(OptionsScreenDrawTest, AMovedPointerSelectsTheRowUnderItAndARestingOneDoe
     Draw();
     EXPECT_EQ(options.OptionId, 1) << "the pointer has not moved since the last frame";
     EXPECT_EQ(options.HoveredControl, 0) << "without a pad the value arrows are not offered";
+}
+
+// The hit areas the screen answers are where its draw takes the pointer, in both layouts: a pointer
+// in a header's middle hovers that tab, in the back prompt's middle the back control, and on an option
+// value's middle it selects the row; in touch play a tap there steps the value up.
+TEST_F(OptionsScreenDrawTest, ItsHitAreasAreWhereTheDrawTakesThePointer) {
+    GameSettings::Instance().SetMusicVolume(4);
+    const auto pointAt = [](bool pad, fw::IntPoint2 point) {
+        auto device = std::make_unique<FakeInputDevice>(
+            !pad, pad ? InputDeviceInterface::KindPad : InputDeviceInterface::KindKeyboard);
+        device->pointer = point;
+        InputBindings::Instance().SetActiveDevice(std::move(device));
+    };
+    const auto middle = [](const IntRect& r) { return fw::IntPoint2(r.X + r.Width / 2, r.Y + r.Height / 2); };
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "touch");
+        pointAt(pad, fw::IntPoint2(0, 0));
+        EXPECT_FALSE(options.TabHitArea(2).has_value()) << "tab 2 has no header";
+        EXPECT_EQ(options.TabHitArea(4).has_value(), pad) << "tab 4's header shows only with a pad";
+        for (const std::int32_t tab : {1, 3, 4, 5}) {
+            const std::optional<IntRect> header = options.TabHitArea(tab);
+            if (!header) {
+                continue;
+            }
+            pointAt(pad, middle(*header));
+            Draw();
+            EXPECT_EQ(options.HoveredTab, tab);
+        }
+        pointAt(pad, middle(options.BackPromptHitArea()));
+        Draw();
+        EXPECT_EQ(options.HoveredControl, 5);
+
+        options.Tab = 3;
+        options.OptionId = 14;
+        EXPECT_FALSE(options.OptionValueHitArea(1).has_value()) << "an option of another tab";
+        const std::optional<IntRect> bar = options.OptionValueHitArea(13);
+        ASSERT_TRUE(bar.has_value());
+        pointAt(pad, middle(*bar));
+        Draw();
+        EXPECT_EQ(options.OptionId, 13);
+        if (!pad) {
+            EXPECT_FALSE(options.HandleInput(true));
+            EXPECT_EQ(GameSettings::Instance().MusicVolume(), 5);
+        }
+        options.ResetView();
+    }
 }
 
 TEST_F(OptionsScreenDrawTest, BindingsSharingAPadButtonShowInTheConflictColour) {
