@@ -5,6 +5,7 @@
 #include "tests/e2e/driver/E2eDriver.h"
 #include "tests/e2e/driver/ScriptedPlayer.h"
 #include "tests/e2e/save/SaveScenarios.h"
+#include "tests/e2e/window/ScreenShots.h"
 
 namespace e2e {
 namespace {
@@ -13,7 +14,8 @@ namespace {
 // after the first passed (and the first only after the profile fixture wrote its store).
 class SavedRunScenario : public ::testing::TestWithParam<InputPath> {
 protected:
-    void Run(void (*scenario)(Script&, ScriptedPlayer&, const Checkpoint&)) {
+    // keepFrames: the checkpoint frames are kept (ScreenShots), for the window run of the same script.
+    void Run(void (*scenario)(Script&, ScriptedPlayer&, const Checkpoint&), bool keepFrames = false) {
         E2eDriver driver(E2eDriver::Options{.maxFrames = 60000, .seed = 7, .captureFrames = false});
         bool built = true;
         const E2eDriver::Result result = driver.RunHeadless([&](Script& script) {
@@ -22,7 +24,12 @@ protected:
                 built = false;
                 return;
             }
-            scenario(script, *player, {});
+            if (!keepFrames) {
+                scenario(script, *player, {});
+                return;
+            }
+            ScreenShots shots(ScreenShots::RunFolder("headless", "saved", GetParam()), ScreenShots::HeadlessSource(driver));
+            scenario(script, *player, [&](const char* name) { shots.Take(script, name); });
         });
         if (!built) {
             GTEST_SKIP() << "no scripted player for " << GetParam();
@@ -34,7 +41,7 @@ protected:
     }
 };
 
-TEST_P(SavedRunScenario, QuitsToTheTitleWithTheRunSaved) { Run(&PlaySavedProfileRun); }
+TEST_P(SavedRunScenario, QuitsToTheTitleWithTheRunSaved) { Run(&PlaySavedProfileRun, true); }
 
 TEST_P(SavedRunScenario, ResumesTheRunAfterARestart) { Run(&ResumeSavedRun); }
 

@@ -15,6 +15,10 @@ namespace {
 
 constexpr Rgb Dark{31, 24, 51};
 constexpr Rgb White{255, 255, 255};
+// The frame of an unlit entry of the title's main list.
+constexpr Rgb EntryFrame{241, 83, 53};
+// The face of a controller glyph in a prompt.
+constexpr Rgb PadGlyph{85, 30, 50};
 // Game units to frame pixels.
 constexpr int Scale = 4;
 
@@ -47,6 +51,11 @@ Found Find(const platform::PresentedFrame& frame, Area area, const std::function
     return found;
 }
 
+bool Near(Rgb pixel, Rgb colour, int tolerance) {
+    return std::abs(pixel.R - colour.R) <= tolerance && std::abs(pixel.G - colour.G) <= tolerance &&
+           std::abs(pixel.B - colour.B) <= tolerance;
+}
+
 }  // namespace
 
 void ProbeTitleCard(const platform::PresentedFrame& frame) {
@@ -75,9 +84,7 @@ void ProbeCover(const platform::PresentedFrame& frame) {
 void ProbeHudBars(const platform::PresentedFrame& frame) {
     // The HUD's side bars, 72 units wide at either edge, are solid dark under the HUD's pieces; a
     // dark veil over them leaves them within a step of it.
-    const auto dark = [](Rgb pixel) {
-        return std::abs(pixel.R - Dark.R) <= 1 && std::abs(pixel.G - Dark.G) <= 1 && std::abs(pixel.B - Dark.B) <= 1;
-    };
+    const auto dark = [](Rgb pixel) { return Near(pixel, Dark, 1); };
     for (const Area bar : {Area{0, 0, 72 * Scale, 1080}, Area{408 * Scale, 0, 72 * Scale, 1080}}) {
         const std::int64_t area = static_cast<std::int64_t>(bar.width) * bar.height;
         EXPECT_GT(Find(frame, bar, dark).count * 2, area) << "the HUD bar at x " << bar.x << " is not mostly dark";
@@ -127,6 +134,64 @@ void ProbeDarkVeil(const platform::PresentedFrame& frame) {
     for (const Area edge : {Area{Left, 0, Width, Strip}, Area{Left, 1080 - Strip, Width, Strip}}) {
         const std::int64_t area = static_cast<std::int64_t>(edge.width) * edge.height;
         EXPECT_GT(Find(frame, edge, veiled).count * 2, area) << "the playfield's edge at y " << edge.y << " is not veiled";
+    }
+}
+
+void ProbeMainList(const platform::PresentedFrame& frame, InputPath path) {
+    // The entries' frames in their own colour in the lower half of the screen: at twice the size and
+    // right-aligned (units 300-480) in pointer play, keyboard and mouse included; on the left (units
+    // 0-120) with the pad, which finds "play" lit on a white bar.
+    const auto entry = [](Rgb pixel) { return Near(pixel, EntryFrame, 2); };
+    const auto white = [](Rgb pixel) { return pixel == White; };
+    const Area left{0, 150 * Scale, 120 * Scale, 120 * Scale};
+    const Area right{300 * Scale, 150 * Scale, 180 * Scale, 120 * Scale};
+    const bool pad = path == InputPath::Pad;
+    const Area entries = pad ? left : right;
+    const Area empty = pad ? right : left;
+    EXPECT_GT(Find(frame, entries, entry).count, pad ? 2000 : 10000) << "the entries are not where " << path
+                                                                      << " has them";
+    EXPECT_EQ(Find(frame, empty, entry).count, 0) << "entries drawn on the wrong side for " << path;
+    const std::int64_t lit = Find(frame, entries, white).count;
+    if (pad) {
+        EXPECT_GT(lit, 2000) << "play is not lit for the pad";
+    } else {
+        EXPECT_EQ(lit, 0) << "an entry is lit before " << path << " chose one";
+    }
+}
+
+void ProbeFloorControls(const platform::PresentedFrame& frame, InputPath path) {
+    // The on-screen controls' button near the top-left corner of the playfield (units 40-110 by
+    // 0-60, dark otherwise): drawn while no controller is the device in use.
+    const auto drawn = [](Rgb pixel) { return pixel != Dark; };
+    const std::int64_t count = Find(frame, {40 * Scale, 0, 70 * Scale, 60 * Scale}, drawn).count;
+    if (path == InputPath::Pad) {
+        EXPECT_EQ(count, 0) << "on-screen controls drawn while the pad is in use";
+    } else {
+        EXPECT_GT(count, 10000) << "no on-screen controls for " << path;
+    }
+}
+
+void ProbeHudLayout(const platform::PresentedFrame& frame, InputPath path) {
+    // The two currency counters in the right bar: beside the minimap (units y 86-94) in the layout
+    // of pointer play, at the bottom (y 235-243) in the controller's.
+    const auto marked = [](Rgb pixel) { return pixel != Dark; };
+    const std::int64_t high = Find(frame, {420 * Scale, 86 * Scale, 46 * Scale, 8 * Scale}, marked).count;
+    const std::int64_t low = Find(frame, {420 * Scale, 235 * Scale, 46 * Scale, 8 * Scale}, marked).count;
+    // The map's prompt below it leads with the controller's glyph (its dark face) for the pad only.
+    const std::int64_t glyph =
+        Find(frame, {285 * Scale, 237 * Scale, 50 * Scale, 15 * Scale}, [](Rgb pixel) { return pixel == PadGlyph; })
+            .count;
+    if (path == InputPath::Pad) {
+        EXPECT_GT(glyph, 500) << "the map's prompt shows no controller glyph";
+    } else {
+        EXPECT_EQ(glyph, 0) << "a controller glyph shows for " << path;
+    }
+    if (path == InputPath::Pad) {
+        EXPECT_TRUE(high == 0 && low > 0) << "not the controller's HUD layout: " << high << " marked pixels beside "
+                                          << "the minimap, " << low << " at the bottom";
+    } else {
+        EXPECT_TRUE(high > 0 && low == 0) << "not the pointer's HUD layout for " << path << ": " << high
+                                          << " marked pixels beside the minimap, " << low << " at the bottom";
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/backend/headless/PresentedFrame.h"
+#include "tests/e2e/driver/ScriptedPlayer.h"
 
 namespace e2e {
 
@@ -17,5 +18,14 @@ void ProbeDarkVeil(const platform::PresentedFrame& frame);
 void ProbeVeilOver(const platform::PresentedFrame& before, const platform::PresentedFrame& after, int x, int y,
                    int width, int height);
 void ProbeLitFrame(const platform::PresentedFrame& frame);
+
+// What each input path shows. The title's main list: the entries right-aligned at twice the size in
+// pointer play (keyboard and touch), on the left with "play" lit for the pad.
+void ProbeMainList(const platform::PresentedFrame& frame, InputPath path);
+// A floor in play: the on-screen controls are drawn for the keyboard and touch, not for the pad.
+void ProbeFloorControls(const platform::PresentedFrame& frame, InputPath path);
+// The HUD's layout with the map open: the currency counters beside the minimap (keyboard and touch)
+// or at the bottom of the right bar (pad), and the controller's glyph in the map's prompt (pad).
+void ProbeHudLayout(const platform::PresentedFrame& frame, InputPath path);
 
 }  // namespace e2e

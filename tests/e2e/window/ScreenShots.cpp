@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "platform/backend/headless/HeadlessEglBackend.h"
+#include "tests/e2e/driver/E2eDriver.h"
+
 #include "tests/e2e/driver/FrameCheck.h"
 #include "tests/e2e/driver/Lockstep.h"
 
@@ -10,6 +16,18 @@ namespace e2e {
 ScreenShots::ScreenShots(std::filesystem::path run, Source source) : run_(std::move(run)), source_(std::move(source)) {
     std::error_code ignored;
     std::filesystem::remove_all(FrameCheck::ScreensFolder() / run_, ignored);
+}
+
+ScreenShots::Source ScreenShots::HeadlessSource(E2eDriver& driver) {
+    return {[&driver](bool on) { driver.HeadlessBackend()->SetCaptureFrames(on); },
+            [&driver] { return driver.HeadlessBackend()->LastFrame(); }};
+}
+
+std::filesystem::path ScreenShots::RunFolder(std::string_view display, std::string_view scenario, InputPath path) {
+    std::string name = PathName(path);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::filesystem::path(display) / (std::string(scenario) + "_" + name);
 }
 
 const platform::PresentedFrame& ScreenShots::Take(Script& script, const std::string& name) {

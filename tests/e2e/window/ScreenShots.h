@@ -4,11 +4,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/headless/PresentedFrame.h"
+#include "tests/e2e/driver/ScriptedPlayer.h"
 
 namespace e2e {
 
+class E2eDriver;
 class Script;
 
 // The frames a scenario keeps at its checkpoints. Taking one costs exactly one display refresh,
@@ -25,6 +28,12 @@ public:
     };
 
     ScreenShots(std::filesystem::path run, Source source);
+    // The frames of the driver's headless run (E2eDriver::RunHeadless).
+    static Source HeadlessSource(E2eDriver& driver);
+
+    // The folder of one run: <display>/<scenario>_<path>, e.g. headless/saved_pad. A window run and the
+    // headless run of the same script keep their frames under the same scenario and path.
+    static std::filesystem::path RunFolder(std::string_view display, std::string_view scenario, InputPath path);
 
     // Script thread: one refresh whose presented frame is kept under the name.
     const platform::PresentedFrame& Take(Script& script, const std::string& name);

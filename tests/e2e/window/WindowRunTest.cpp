@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "tests/e2e/driver/E2eDriver.h"
 #include "tests/e2e/driver/FrameCheck.h"
-#include "tests/e2e/driver/KeyboardPlayer.h"
+#include "tests/e2e/driver/ScriptedPlayer.h"
 #include "tests/e2e/driver/WindowDisplay.h"
 #include "tests/e2e/save/SaveScenarios.h"
 #include "tests/e2e/window/FrameProbes.h"
@@ -32,35 +33,46 @@ namespace {
 constexpr std::int64_t MaxFrames = 60000;
 constexpr std::int32_t Seed = 7;
 
-// Scenario 1 with the keyboard as far as the first frame of the guided floor, keeping the frames of
-// its checkpoints.
-void PlayFreshStorage(Script& script, ScreenShots& shots) {
+// Scenario 1 with any player as far as the first frames of the guided floor and its pause menu,
+// keeping the frames of its checkpoints.
+void PlayFreshStorage(Script& script, ScriptedPlayer& player, ScreenShots& shots) {
     game::ScreenTransition& transition = game::ScreenTransition::Instance();
     game::MenuScreen& title = game::MenuScreen::Instance();
-    KeyboardPlayer keyboard(script);
 
     ASSERT_TRUE(script.Until([&] { return game::AppEntry::Game()->Phase() == 4 && transition.IsClear(); }, 15000))
         << "the title never came up";
-    script.Step(20);
     ASSERT_EQ(title.State, game::MenuScreen::StateTitleCard);
+    // The card's prompt blinks: the next refresh draws it lit.
+    ASSERT_TRUE(script.Until(
+        [&] { return title.BlinkOn && title.BlinkTimer < game::MenuScreen::BlinkSeconds / 2; }, 120))
+        << "the title card's prompt never blinked on";
     ProbeTitleCard(shots.Take(script, "title-card"));
 
-    keyboard.Press(Action::Confirm);
+    player.Press(Action::Confirm);
     ASSERT_TRUE(script.Until([&] { return title.State == game::MenuScreen::StateMainList && transition.IsClear(); }, 600))
         << "the title card was never passed";
     script.Step(10);
-    const platform::PresentedFrame& unlit = shots.Take(script, "main-list");
+    const platform::PresentedFrame& list = shots.Take(script, "main-list");
+    ProbeMainList(list, player.Path());
 
-    // The first confirm lights "play" (no entry is lit after the pointer's first draw), the next one
-    // chooses it.
-    keyboard.Press(Action::Confirm);
-    ASSERT_EQ(title.Cursor, game::MenuScreen::CursorPlay);
-    ASSERT_EQ(title.PendingState, game::MenuScreen::NoPendingState);
-    ProbeMainListLight(unlit, shots.Take(script, "main-list-lit"));
+    // With the keyboard no entry is lit after the pointer's first draw: the first confirm lights
+    // "play". The pad finds it lit; touch lights it under the finger that chooses it.
+    if (player.Path() == InputPath::Keyboard) {
+        ASSERT_EQ(title.Cursor, game::MenuScreen::CursorNone);
+        player.Press(Action::Confirm);
+        ASSERT_EQ(title.Cursor, game::MenuScreen::CursorPlay);
+        ASSERT_EQ(title.PendingState, game::MenuScreen::NoPendingState);
+        ProbeMainListLight(list, shots.Take(script, "main-list-lit"));
+    } else if (player.Path() == InputPath::Pad) {
+        ASSERT_EQ(title.Cursor, game::MenuScreen::CursorPlay);
+    }
+    const std::optional<fw::IntRect> playArea = title.EntryHitArea(game::MenuScreen::CursorPlay);
+    ASSERT_TRUE(playArea.has_value());
+    const MenuEntry play{game::MenuScreen::CursorPlay, *playArea, [&] { return title.Cursor; }, 3, false};
     const bool story = script.Until(
         [&] {
-            if (title.PendingState != game::MenuScreen::StateStory && !keyboard.IsHeld(Action::Confirm)) {
-                keyboard.Press(Action::Confirm);
+            if (title.PendingState != game::MenuScreen::StateStory && !player.IsHeld(Action::Confirm)) {
+                player.ActivateEntry(play);
             }
             return title.State == game::MenuScreen::StateStory;
         },
@@ -72,7 +84,7 @@ void PlayFreshStorage(Script& script, ScreenShots& shots) {
 
     ASSERT_TRUE(script.Until(
         [&] {
-            keyboard.Press(Action::Confirm, 3, 9);
+            player.Press(Action::Confirm, 3, 9);
             return game::AppEntry::Game()->Phase() == 5;
         },
         6000))
@@ -86,9 +98,10 @@ void PlayFreshStorage(Script& script, ScreenShots& shots) {
     // Once the cover lifts, the floor shows; pausing veils it.
     ASSERT_TRUE(script.Until([&] { return transition.IsClear(); }, 3000)) << "the guided floor's cover never lifted";
     const platform::PresentedFrame& shown = shots.Take(script, "floor-shown");
+    ProbeFloorControls(shown, player.Path());
     ASSERT_TRUE(script.Until(
         [&] {
-            keyboard.Press(Action::Pause, 2, 4);
+            player.Press(Action::Pause, 2, 4);
             return floor.IsPauseOpen();
         },
         120))
@@ -101,14 +114,14 @@ void PlayFreshStorage(Script& script, ScreenShots& shots) {
     ProbeVeilOver(shown, paused, 810, 64, 300, 52);
 }
 
-// Scenario 2 with the keyboard, its checkpoints kept and probed as they come.
-void PlaySavedProfile(Script& script, ScreenShots& shots) {
-    KeyboardPlayer keyboard(script);
-    PlaySavedProfileRun(script, keyboard, [&](const char* name) {
+// Scenario 2 with any player, its checkpoints kept and probed as they come.
+void PlaySavedProfile(Script& script, ScriptedPlayer& player, ScreenShots& shots) {
+    PlaySavedProfileRun(script, player, [&](const char* name) {
         const std::string checkpoint = name;
         const platform::PresentedFrame& frame = shots.Take(script, checkpoint);
         if (checkpoint == "map-open") {
             ProbeHudBars(frame);
+            ProbeHudLayout(frame, player.Path());
         } else if (checkpoint == "pause") {
             ProbeDarkVeil(frame);
             ProbeLitFrame(frame);
@@ -119,18 +132,23 @@ void PlaySavedProfile(Script& script, ScreenShots& shots) {
 
 struct WindowScenario {
     const char* name;
-    void (*play)(Script&, ScreenShots&);
+    void (*play)(Script&, ScriptedPlayer&, ScreenShots&);
     std::vector<const char*> checkpoints;
+    // Fixed steps of the game per refresh, the same in the window and in the run compared with it:
+    // each refresh is drawn (and in the window presented) on the CPU, so fewer refreshes for the same
+    // play make the run cheaper.
+    std::int32_t stepsPerRefresh;
+
+    E2eDriver::Options DriverOptions() const {
+        return E2eDriver::Options{
+            .maxFrames = MaxFrames, .seed = Seed, .captureFrames = false, .stepsPerRefresh = stepsPerRefresh};
+    }
 };
 
-const WindowScenario FreshStorage{"fresh_keyboard", &PlayFreshStorage,
-                                  {"title-card", "main-list", "main-list-lit", "story", "first-floor",
-                                   "floor-shown", "pause-guided"}};
-const WindowScenario SavedProfile{"saved_keyboard", &PlaySavedProfile, {"map-open", "pause", "options-3"}};
-
-std::filesystem::path RunFolder(const char* display, const WindowScenario& scenario) {
-    return std::filesystem::path(display) / scenario.name;
-}
+const WindowScenario FreshStorage{
+    "fresh", &PlayFreshStorage, {"title-card", "main-list", "story", "first-floor", "floor-shown", "pause-guided"}, 3};
+// As the headless save scenario runs it (SaveScenarioTest.cpp), whose frames the window's must equal.
+const WindowScenario SavedProfile{"saved", &PlaySavedProfile, {"map-open", "pause", "options-3"}, 1};
 
 void ExpectCompleted(const E2eDriver::Result& result, const ScreenShots& shots, const WindowScenario& scenario) {
     EXPECT_EQ(result.exitStatus, 0);
@@ -142,26 +160,30 @@ void ExpectCompleted(const E2eDriver::Result& result, const ScreenShots& shots, 
     }
 }
 
-// The headless run of a scenario, whose frames the window's must equal (a CTest fixture of the
-// window run).
-void RunHeadlessTwin(const WindowScenario& scenario) {
-    E2eDriver driver(E2eDriver::Options{.maxFrames = MaxFrames, .seed = Seed, .captureFrames = false});
-    ScreenShots shots(RunFolder("headless", scenario),
-                      {[&](bool on) { driver.HeadlessBackend()->SetCaptureFrames(on); },
-                       [&] { return driver.HeadlessBackend()->LastFrame(); }});
-    const E2eDriver::Result result =
-        driver.RunHeadless([&](Script& script) { scenario.play(script, shots); });
-    ExpectCompleted(result, shots, scenario);
+// One run of a scenario with the player of a path.
+void PlayWith(const WindowScenario& scenario, InputPath path, Script& script, ScreenShots& shots) {
+    const std::unique_ptr<ScriptedPlayer> player = MakePlayer(path, script);
+    ASSERT_NE(player, nullptr) << "no player for " << path;
+    scenario.play(script, *player, shots);
 }
 
-TEST(WindowRunTwin, FreshStorageHeadless) { RunHeadlessTwin(FreshStorage); }
+// The headless run of scenario 1, whose frames the window's must equal (a CTest fixture of the
+// window run). Scenario 2's window runs compare with the frames its headless save scenario keeps.
+class WindowRunTwin : public ::testing::TestWithParam<InputPath> {};
 
-TEST(WindowRunTwin, SavedProfileHeadless) { RunHeadlessTwin(SavedProfile); }
+TEST_P(WindowRunTwin, FreshStorageHeadless) {
+    E2eDriver driver(FreshStorage.DriverOptions());
+    ScreenShots shots(ScreenShots::RunFolder("headless", FreshStorage.name, GetParam()),
+                      ScreenShots::HeadlessSource(driver));
+    const E2eDriver::Result result =
+        driver.RunHeadless([&](Script& script) { PlayWith(FreshStorage, GetParam(), script, shots); });
+    ExpectCompleted(result, shots, FreshStorage);
+}
 
 // The product in its SDL window on the test's own X server, with a screen of the headless display's
 // size: the window's back buffer is the game's frame pixel for pixel, and real SDL events from SDL's
 // own queue drive it.
-class WindowRun : public ::testing::Test {
+class WindowRun : public ::testing::TestWithParam<InputPath> {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -170,24 +192,25 @@ protected:
 
     void SetUp() override { STONEWAKE_REQUIRE_XVFB_SCREEN(WindowDisplay::Width, WindowDisplay::Height); }
 
-    static void Run(const WindowScenario& scenario) {
+    static void Run(const WindowScenario& scenario, InputPath path) {
         std::string reason;
         std::unique_ptr<WindowDisplay> window = WindowDisplay::TryCreate(-1, reason);
         ASSERT_TRUE(window) << "no window on the test's own X server: " << reason;
-        E2eDriver driver(E2eDriver::Options{.maxFrames = MaxFrames, .seed = Seed, .captureFrames = false});
+        E2eDriver driver(scenario.DriverOptions());
         window->SetRefreshHook([&] { return driver.NextRefresh(); });
-        ScreenShots shots(RunFolder("window", scenario), {[&](bool on) { window->Egl().SetCaptureFrames(on); },
+        ScreenShots shots(ScreenShots::RunFolder("window", scenario.name, path), {[&](bool on) { window->Egl().SetCaptureFrames(on); },
                                                           [&] { return window->Egl().LastFrame(); }});
         const E2eDriver::Result result = driver.RunOn(
             *window, [&](const SDL_Event& event) { EXPECT_TRUE(window->PushEvent(event)) << SDL_GetError(); },
-            [&](Script& script) { scenario.play(script, shots); });
+            [&](Script& script) { PlayWith(scenario, path, script, shots); });
         ExpectCompleted(result, shots, scenario);
 
         for (const auto& [name, frame] : shots.Frames()) {
             SCOPED_TRACE(name);
             EXPECT_EQ(frame.Width, WindowDisplay::Width);
             EXPECT_EQ(frame.Height, WindowDisplay::Height);
-            const std::filesystem::path twinFile = ScreenShots::FileOf(RunFolder("headless", scenario), name);
+            const std::filesystem::path twinFile =
+                ScreenShots::FileOf(ScreenShots::RunFolder("headless", scenario.name, path), name);
             const platform::PresentedFrame twin = FrameCheck::LoadPng(twinFile);
             ASSERT_FALSE(twin.Empty()) << "the headless run left no frame at " << twinFile;
             const FrameCheck::Difference difference = FrameCheck::Compare(frame, twin);
@@ -197,9 +220,14 @@ protected:
     }
 };
 
-TEST_F(WindowRun, FreshStorageMatchesTheHeadlessRun) { Run(FreshStorage); }
+TEST_P(WindowRun, FreshStorageMatchesTheHeadlessRun) { Run(FreshStorage, GetParam()); }
 
-TEST_F(WindowRun, SavedProfileMatchesTheHeadlessRun) { Run(SavedProfile); }
+TEST_P(WindowRun, SavedProfileMatchesTheHeadlessRun) { Run(SavedProfile, GetParam()); }
+
+const auto Paths = ::testing::Values(InputPath::Keyboard, InputPath::Pad, InputPath::Touch);
+const auto PathParamName = [](const ::testing::TestParamInfo<InputPath>& param) { return PathName(param.param); };
+INSTANTIATE_TEST_SUITE_P(Paths, WindowRunTwin, Paths, PathParamName);
+INSTANTIATE_TEST_SUITE_P(Paths, WindowRun, Paths, PathParamName);
 
 }  // namespace
 }  // namespace e2e
