@@ -15,6 +15,7 @@
 #include "game/core/ScreenTransition.h"
 #include "game/floors/Floor.h"
 #include "game/menus/MenuScreen.h"
+#include "game/menus/MenuSubPanel.h"
 #include "game/services/PlayerProfile.h"
 #include "platform/backend/headless/HeadlessEglBackend.h"
 #include "tests/e2e/driver/E2eDriver.h"
@@ -79,7 +80,11 @@ void PlayFreshStorage(Script& script, ScriptedPlayer& player, ScreenShots& shots
         600);
     ASSERT_TRUE(story) << "play did not lead to the intro story";
     ASSERT_TRUE(script.Until([&] { return transition.IsClear(); }, 600)) << "the story stayed covered";
-    script.Step(30);
+    // The first picture is kept the refresh its fade-in ends: the story starts once its sheet is in,
+    // whose load on the worker may take a refresh more or less from run to run.
+    const game::MenuSubPanel& intro = game::MenuSubPanel::Instance();
+    ASSERT_TRUE(script.Until([&] { return intro.Page > 0 || intro.Phase >= 2; }, 600)) << "the story never started";
+    ASSERT_EQ(intro.Page, 0) << "the first picture went by unseen";
     shots.Take(script, "story");
 
     ASSERT_TRUE(script.Until(
