@@ -83,6 +83,9 @@ struct OptionsScreen::Layout {
     }
     std::int32_t RowTop(std::int32_t position) const { return R + RowHeight * position; }
     std::int32_t PromptTop() const { return B + 6; }
+    // The left edge of a volume row's segment bar, and the right edge of a row's value text.
+    std::int32_t VolumeBarLeft() const { return L + W - 66; }
+    std::int32_t ValueRight() const { return L + W - 17; }
 };
 
 // The tab bar's headers in its order (tab 4 only with a pad), each with the box that takes the
@@ -421,12 +424,12 @@ void OptionsScreen::DrawOptionRow(DrawContext& context, std::int32_t id, std::in
         for (std::int32_t k = 0; k < VolumeSegments; ++k) {
             const bool filled = k < volume;
             const fw::PackedColor tint = selected ? colour : (filled ? TextColor : AccentColor);
-            context.PieceAt(panel.L + panel.W - 66 + 5 * k, y + 4, VolumeSegmentRects[filled ? 0 : 1], tint);
+            context.PieceAt(panel.VolumeBarLeft() + 5 * k, y + 4, VolumeSegmentRects[filled ? 0 : 1], tint);
         }
     } else {
         const std::string_view value = ValueText(id);
         v = Trunc(context.Measure(value, panel.RowScale).X);
-        context.Text(value, panel.L + panel.W - 17 - v, y, colour, panel.RowScale);
+        context.Text(value, panel.ValueRight() - v, y, colour, panel.RowScale);
     }
 
     const bool fixedResolution = id == 9 && GameSettings::Instance().WindowMode() == WindowedBorderless;
@@ -477,7 +480,7 @@ void OptionsScreen::DrawBindingRow(DrawContext& context, std::int32_t id) {
     }
     const fw::IntRect& glyph = rows[style][static_cast<std::size_t>(button)];
     const std::int32_t g = glyph.Width;
-    context.PieceAt(panel.L + panel.W - 17 - g - (19 - g) / 2, y + 1, glyph,
+    context.PieceAt(panel.ValueRight() - g - (19 - g) / 2, y + 1, glyph,
                     IsPadButtonShared(id) ? ConflictColor : colour);
 }
 
@@ -539,11 +542,11 @@ std::optional<fw::IntRect> OptionsScreen::OptionValueHitArea(std::int32_t id) co
     }
     const std::int32_t y = panel.RowTop(position);
     if (id == 13 || id == 14) {
-        return fw::IntRect(panel.L + panel.W - 66, y + 4, VolumeBarWidth, SegmentPieces[0].Height);
+        return fw::IntRect(panel.VolumeBarLeft(), y + 4, VolumeBarWidth, SegmentPieces[0].Height);
     }
     const std::int32_t v =
         font ? Trunc(font->MeasureString(ValueText(id), 0, 0, false, TextRenderer::NoLimits, panel.RowScale).X) : 0;
-    return fw::IntRect(panel.L + panel.W - 17 - v, y, v, panel.RowHeight - 1);
+    return fw::IntRect(panel.ValueRight() - v, y, v, panel.RowHeight - 1);
 }
 
 fw::IntRect OptionsScreen::BackPromptHitArea() const {
