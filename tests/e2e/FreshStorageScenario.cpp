@@ -41,8 +41,12 @@ namespace e2e {
 namespace {
 
 constexpr std::int32_t GuidedMode = 4;
-// The guide's state from which its attack lesson lets the attack through.
+// The guide's state from which its attack lesson lets the attack through: it waits there until the
+// player leaves the room the lesson is given in.
 constexpr std::int32_t FirstLessonsPassed = 12;
+constexpr std::int32_t AttackLesson = 12;
+// Entering the room after the attack lesson's.
+constexpr std::int32_t AttackLessonLeft = 13;
 
 // The inode of a file, 0 when there is none: a save writes a new file and renames it over the old.
 std::uint64_t FileIdentity(const std::filesystem::path& path) {
@@ -119,6 +123,8 @@ struct GuideStop {
     std::int32_t state = 0;
 };
 constexpr std::array<GuideStop, 4> GuideStops = {{{1, 3, 5}, {2, 3, 9}, {2, 2, 10}, {3, 2, 13}}};
+// The guide's states that pause before it speaks a lesson's line.
+constexpr std::array<std::int32_t, 4> GuidePauses = {10, 13, 19, 22};
 // The topic whose glyphs light together: its actions are one move.
 constexpr std::int32_t PairTopic = 1;
 // The floor's own numbering of the actions the guide gates (Floor::GetActionPressed).
@@ -201,6 +207,10 @@ public:
     const std::vector<std::int32_t>& States() const noexcept { return states_; }
     // The floor took the attack while the guide had not yet given its lesson.
     bool AttackBeforeItsLesson() const noexcept { return attackBeforeLesson_; }
+    // The player slashed while the guide waited in its attack lesson.
+    bool SlashedInAttackLesson() const noexcept { return slashedInAttackLesson_; }
+    // The attack lesson's tip panel closed while the guide stayed in that lesson: the room was won.
+    bool AttackLessonPanelClosed() const noexcept { return attackLessonPanelClosed_; }
     std::int32_t Refreshes() const noexcept { return refreshes_; }
     std::int32_t RoomsEntered() const noexcept { return navigator_.RoomsEntered(); }
 
@@ -228,6 +238,15 @@ private:
                          floor.CurrentRoomX(), floor.CurrentRoomY());
         }
         attackBeforeLesson_ = attackBeforeLesson_ || (state < 12 && floor.GetActionPressed(FloorAttack));
+        if (state == AttackLesson) {
+            // Neither the dash nor the smash reaches the player yet, so a slash here is the attack.
+            const game::Player* hero = floor.GetPlayer();
+            slashedInAttackLesson_ = slashedInAttackLesson_ || (hero != nullptr && hero->slashPool.Count() > 0);
+            const std::int32_t phase = guide.GetPanelPhase();
+            attackLessonPanelClosed_ = attackLessonPanelClosed_ ||
+                                       (attackPanelPhase_ == game::GuidePresenter::Shown && phase != game::GuidePresenter::Shown);
+            attackPanelPhase_ = phase;
+        }
         EXPECT_FALSE(state < 15 && floor.GetActionPressed(FloorDash)) << "the dash reached the floor in state " << state;
         EXPECT_FALSE(state <= 20 && floor.GetActionPressed(FloorSmash))
             << "the smash reached the floor in state " << state;
@@ -270,6 +289,12 @@ private:
             ActOutShownLesson();
             return;
         }
+        if (std::find(GuidePauses.begin(), GuidePauses.end(), guide.GetState()) != GuidePauses.end()) {
+            // The guide is about to speak: the player waits for its line.
+            HoldNavActions(player_, NavNone);
+            Frames(1);
+            return;
+        }
         HoldNavActions(player_, navigator_.Next(floor));
         Frames(1);
     }
@@ -283,13 +308,17 @@ private:
     std::pair<std::int32_t, std::int32_t> room_{-1, -1};
     bool hudChecked_ = true;
     bool attackBeforeLesson_ = false;
+    bool slashedInAttackLesson_ = false;
+    bool attackLessonPanelClosed_ = false;
+    std::int32_t attackPanelPhase_ = -1;
     std::int32_t refreshes_ = 0;
 };
 
 class FreshStorageScenario : public ::testing::TestWithParam<InputPath> {};
 
 // Fresh storage: launch, the loading indicator, the title card and its first press, "play", the intro
-// story hurried along, and the guided level through the guide's opening and first line.
+// story hurried along, and the guided level from the guide's opening through its first lessons, up to the
+// room after the attack lesson's.
 TEST_P(FreshStorageScenario, Plays) {
     const std::filesystem::path storage = E2eDriver::StorageFolder();
     ASSERT_FALSE(storage.empty());
@@ -455,14 +484,25 @@ TEST_P(FreshStorageScenario, Plays) {
         const bool attackReached = walk.PressReaches(lesson, FloorAttack);
         if (GetParam() == InputPath::Pad) {
             EXPECT_TRUE(attackReached) << "the attack lesson's attack did not reach the floor";
-        } else if (!attackReached) {
-            // In pointer play the mouse button and the touch button reach the floor by another way than
-            // its held attack entry; the lesson is still acted out, and recorded.
-            ::testing::Test::RecordProperty("attack_entry_untouched_in_pointer_play", 1);
+        } else {
+            // In pointer play the attack button only interacts (there is nothing to interact with here):
+            // the player strikes by itself whatever comes within reach.
+            EXPECT_FALSE(attackReached) << "the attack button reached the floor with nothing to interact with";
         }
         EXPECT_FALSE(walk.PressReaches(Action::Dash, FloorDash)) << "the dash reached the floor before its lesson";
         ExpectHudAsTheGuideGates(script, driver, GetParam(), "guide-12-attack");
         EXPECT_GE(guide.GetState(), FirstLessonsPassed);
+
+        // The lesson's sparring partner keeps the doors shut until the player has beaten it; the guide
+        // waits in its lesson until the player walks on into the next room.
+        ASSERT_TRUE(walk.UntilState(AttackLessonLeft, 2400))
+            << "the guide stopped in state " << guide.GetState() << " in room (" << floor.CurrentRoomX() << ", "
+            << floor.CurrentRoomY() << ")";
+        EXPECT_TRUE(walk.SlashedInAttackLesson()) << "the player never struck in the attack lesson";
+        EXPECT_TRUE(walk.AttackLessonPanelClosed()) << "winning the attack lesson's room did not close its tip panel";
+        EXPECT_EQ(floor.CurrentRoomX(), 3);
+        EXPECT_EQ(floor.CurrentRoomY(), 2);
+        EXPECT_FALSE(guide.IsPast14());
         std::fprintf(stderr, "guided walk: %d refreshes, %d rooms entered\n", walk.Refreshes(), walk.RoomsEntered());
 
         // The settings were written once, at the first press.

@@ -155,6 +155,13 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
         if (index % 3 == 0) {
             room.Object(Torch(), {5, 4}, 0);
         }
+        if (index == SampleRooms::GuidedAttackTemplate) {
+            // The attack lesson's sparring partner: one unarmed actor of the first wave, away from the
+            // bottom door the player comes up through.
+            room.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(0, SampleRooms::GuidedSparringActor,
+                                                               SampleRooms::GuidedSparringPoint.X,
+                                                               SampleRooms::GuidedSparringPoint.Y, 0));
+        }
         buckets[4].push_back(room);
         ++index;
     }

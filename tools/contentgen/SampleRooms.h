@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "framework/math/Vec2f.h"
 #include "tools/writers/RoomFileWriter.h"
 
 namespace contentgen {
@@ -22,6 +23,11 @@ public:
 
     // The guided level's door masks, template by template.
     static constexpr std::int32_t GuidedDoorMasks[] = {2, 3, 5, 10, 5, 12, 9, 3, 2};
+    // The guided room that gives the attack lesson holds one actor to strike: group 0's unarmed record,
+    // on the floor left of the room's middle.
+    static constexpr std::int32_t GuidedAttackTemplate = 3;
+    static constexpr std::int32_t GuidedSparringActor = 1;
+    static constexpr fw::Vec2f GuidedSparringPoint{72.0f, 200.0f};
     // Backdrop pictures per level: 48, and 24 on the last level.
     static constexpr std::int32_t BackdropCount = 48;
     static constexpr std::int32_t LastLevelBackdropCount = 24;

@@ -195,6 +195,16 @@ std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node 
     return path;
 }
 
+namespace {
+
+// The grid position of the room behind a side of the current room.
+std::pair<std::int32_t, std::int32_t> Neighbour(const game::Floor& floor, std::int32_t side) {
+    return {floor.CurrentRoomX() + (side == 1 ? -1 : side == 2 ? 1 : 0),
+            floor.CurrentRoomY() + (side == 4 ? -1 : side == 8 ? 1 : 0)};
+}
+
+}  // namespace
+
 std::vector<std::int32_t> Navigator::CandidateDoors(const game::Floor& floor) {
     std::vector<std::int32_t> unvisited;
     std::vector<std::int32_t> visited;
@@ -207,8 +217,7 @@ std::vector<std::int32_t> Navigator::CandidateDoors(const game::Floor& floor) {
         if (door == nullptr || !door->Exists() || door->IsLocked() || door->IsHidden() || door->IsSealed()) {
             continue;
         }
-        const std::int32_t x = floor.CurrentRoomX() + (side == 1 ? -1 : side == 2 ? 1 : 0);
-        const std::int32_t y = floor.CurrentRoomY() + (side == 4 ? -1 : side == 8 ? 1 : 0);
+        const auto [x, y] = Neighbour(floor, side);
         const auto& rooms = *floor.Rooms();
         if (x < 0 || y < 0 || x >= rooms.Width() || y >= rooms.Height() || rooms.At(x, y) == nullptr) {
             continue;
@@ -220,6 +229,21 @@ std::vector<std::int32_t> Navigator::CandidateDoors(const game::Floor& floor) {
 }
 
 void Navigator::Reset() { *this = Navigator(); }
+
+bool Navigator::UnvisitedDoorOpened(const game::Floor& floor) const {
+    const std::vector<std::int32_t> candidates = CandidateDoors(floor);
+    const auto leadsToVisited = [&floor](std::int32_t side) {
+        const auto [x, y] = Neighbour(floor, side);
+        return floor.MapCells()->At(x, y) == game::Floor::CellVisited;
+    };
+    // Candidates come unvisited first: the first usable one is the best way on.
+    for (const std::int32_t side : candidates) {
+        if (failedSides_.count(side) == 0) {
+            return side != targetSide_ && !leadsToVisited(side) && leadsToVisited(targetSide_);
+        }
+    }
+    return false;
+}
 
 void Navigator::ChooseDoor(const game::Floor& floor, const game::Room& room, Node at) {
     targetSide_ = 0;
@@ -287,6 +311,9 @@ NavActions Navigator::Next(const game::Floor& floor) {
         if (roomFrames_ % ReplanFrames == 1) {
             ChooseDoor(floor, *room, at);
         }
+    } else if (roomFrames_ % ReplanFrames == 0 && UnvisitedDoorOpened(floor)) {
+        // A room's doors unlock one after another once it is won: a way on beats the way back.
+        ChooseDoor(floor, *room, at);
     } else if (at != lastNode_ || roomFrames_ % ReplanFrames == 0) {
         path_ = PlanToDoor(*room, at, targetSide_);
         if (path_.empty()) {

@@ -61,6 +61,8 @@ private:
     NavActions Steer(const game::Player& player, const game::Room& room);
     NavActions Fight(const game::Player& player, const game::Room& room);
     void ChooseDoor(const game::Floor& floor, const game::Room& room, Node at);
+    // A door toward a room not visited yet has become usable while the target leads back.
+    bool UnvisitedDoorOpened(const game::Floor& floor) const;
     NavActions PressJump(bool want);
 
     std::optional<std::pair<std::int32_t, std::int32_t>> room_;
