@@ -1,5 +1,6 @@
 #include "tools/contentgen/SampleRooms.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -155,9 +156,9 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
         if (index % 3 == 0) {
             room.Object(Torch(), {5, 4}, 0);
         }
-        if (index == SampleRooms::GuidedAttackTemplate) {
-            // The attack lesson's sparring partner: one unarmed actor of the first wave, away from the
-            // bottom door the player comes up through.
+        if (std::find(SampleRooms::GuidedFightTemplates.begin(), SampleRooms::GuidedFightTemplates.end(), index) !=
+            SampleRooms::GuidedFightTemplates.end()) {
+            // One unarmed actor of the first wave, away from the doors the player comes in through.
             room.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(0, SampleRooms::GuidedSparringActor,
                                                                SampleRooms::GuidedSparringPoint.X,
                                                                SampleRooms::GuidedSparringPoint.Y, 0));

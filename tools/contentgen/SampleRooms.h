@@ -23,9 +23,9 @@ public:
 
     // The guided level's door masks, template by template.
     static constexpr std::int32_t GuidedDoorMasks[] = {2, 3, 5, 10, 5, 12, 9, 3, 2};
-    // The guided room that gives the attack lesson holds one actor to strike: group 0's unarmed record,
-    // on the floor left of the room's middle.
-    static constexpr std::int32_t GuidedAttackTemplate = 3;
+    // Two guided rooms hold one actor to beat, group 0's unarmed record on the floor left of the room's
+    // middle: the room of the attack lesson, and the last room, whose win opens the level's exit.
+    static constexpr std::array<std::int32_t, 2> GuidedFightTemplates{3, 8};
     static constexpr std::int32_t GuidedSparringActor = 1;
     static constexpr fw::Vec2f GuidedSparringPoint{72.0f, 200.0f};
     // Backdrop pictures per level: 48, and 24 on the last level.

@@ -33,6 +33,11 @@ constexpr std::int64_t StuckFrames = 120;
 constexpr std::int64_t UnstickFrames = 30;
 constexpr std::int64_t GiveUpFrames = 1500;
 constexpr std::int64_t ReplanFrames = 12;
+// A room's exit once its opening has played, the middle of its column, and how near the player's
+// middle must be to reach into it.
+constexpr std::int32_t ExitOpen = 3;
+constexpr float ExitX = 168.0f;
+constexpr float ExitReach = 6.0f;
 
 bool Solid(std::uint8_t code) noexcept { return code == 8 || code == 32; }
 bool Platform(std::uint8_t code) noexcept { return code == 16 || code == 24; }
@@ -264,6 +269,32 @@ void Navigator::ChooseDoor(const game::Floor& floor, const game::Room& room, Nod
     }
 }
 
+NavActions Navigator::Rise(const game::Player& player) {
+    switch (player.state) {
+        case 1:
+            // Rising: keep the jump held for the full height.
+            return jumpWasHeld_ ? NavJump : PressJump(true);
+        case 2: return PressJump(player.airJumpReady || player.coyoteTimer > 0.0f);
+        default: return PressJump(true);
+    }
+}
+
+NavActions Navigator::TakeExit(const game::Floor& floor) {
+    const game::Room* room = floor.CurrentRoom();
+    const game::Player* player = floor.GetPlayer();
+    if (room == nullptr || player == nullptr || room->ExitState() != ExitOpen || floor.transitionPhase != 0) {
+        jumpWasHeld_ = false;
+        return NavNone;
+    }
+    // The exit hangs over the middle of the room: under it, then up into it.
+    const float dx = ExitX - player->GetPosition().X;
+    NavActions actions = dx > 1.5f ? NavRight : (dx < -1.5f ? NavLeft : NavNone);
+    if (std::abs(dx) < ExitReach) {
+        actions |= Rise(*player);
+    }
+    return actions;
+}
+
 NavActions Navigator::PressJump(bool want) {
     // A jump starts on a press: a jump held since the last refresh is let go for one refresh first.
     if (!want || jumpWasHeld_) {
@@ -401,16 +432,7 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
                 }
                 break;
             }
-            case 1:
-                // Rising: keep the jump held for the full height.
-                if (jumpWasHeld_) {
-                    actions |= NavJump;
-                } else {
-                    actions |= PressJump(true);
-                }
-                break;
-            case 2: actions |= PressJump(player.airJumpReady || player.coyoteTimer > 0.0f); break;
-            default: actions |= PressJump(true); break;
+            default: actions |= Rise(player); break;
         }
     } else if (wantsDown && player.state == 0) {
         // Through a platform: down with the jump held.

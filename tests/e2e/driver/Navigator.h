@@ -35,6 +35,10 @@ public:
     // The actions of this refresh. Call once per display refresh while the floor plays.
     NavActions Next(const game::Floor& floor);
 
+    // The actions of this refresh that take the player into the current room's open exit, which ends
+    // the floor; none while the room has no open exit.
+    NavActions TakeExit(const game::Floor& floor);
+
     // Forgets the room, the plan and the doors given up (a new floor).
     void Reset();
 
@@ -64,6 +68,8 @@ private:
     // A door toward a room not visited yet has become usable while the target leads back.
     bool UnvisitedDoorOpened(const game::Floor& floor) const;
     NavActions PressJump(bool want);
+    // Up: a jump from the ground, held while rising, the air jump when it is ready.
+    NavActions Rise(const game::Player& player);
 
     std::optional<std::pair<std::int32_t, std::int32_t>> room_;
     std::int32_t roomsEntered_ = 0;

@@ -206,8 +206,8 @@ namespace e2e {
 namespace {
 
 // The navigator on the guided level, as the product plays it from the title: it pages the guide's
-// lines with the interact input and otherwise walks where it likes; the guide's lessons are not
-// acted out.
+// lines with the interact input, wins the fights and otherwise walks where it likes; the guide's
+// lessons are not acted out.
 class GuidedWalk : public SoakFloors {};
 
 std::string RoomList(const std::vector<fw::IntPoint2>& rooms) {
@@ -218,10 +218,14 @@ std::string RoomList(const std::vector<fw::IntPoint2>& rooms) {
     return text;
 }
 
-// Refreshes for the nine rooms of the walk (two minutes of game time).
+// Refreshes for the nine rooms of the walk (two minutes of game time), and for the last room's fight,
+// the guide's last line and the way out.
 constexpr int GuidedWalkRefreshes = 7200;
+constexpr int GuidedEndRefreshes = 3600;
+constexpr std::int32_t GuidedMode = 4;
+constexpr std::int32_t FirstStageMode = 0;
 
-TEST_F(GuidedWalk, TheNavigatorWalksTheWholeGuidedCorridorUpThroughItsTopDoors) {
+TEST_F(GuidedWalk, TheNavigatorWalksTheWholeGuidedCorridorAndLeavesItForTheFirstStage) {
     BootToGuidedLevel();
     if (HasFatalFailure()) {
         return;
@@ -261,6 +265,33 @@ TEST_F(GuidedWalk, TheNavigatorWalksTheWholeGuidedCorridorUpThroughItsTopDoors) 
     // Entering (1, 0) moved the guide to its last lesson.
     EXPECT_GE(guide.GetState(), 29);
     std::printf("guided walk: %lld refreshes, guide state %d\n", static_cast<long long>(refresh), guide.GetState());
+
+    // The last room's fight won, the guide says its last line and the room's exit opens; through it the
+    // first stage of a run begins.
+    game::PlayerProfile& profile = game::PlayerProfile::Instance();
+    bool finishedBeforeLeaving = false;
+    Play(
+        [&] {
+            if (profile.GameMode != GuidedMode) {
+                return floor.IsReady();
+            }
+            finishedBeforeLeaving = guide.IsFinished();
+            ++refresh;
+            if (!box.IsIdle()) {
+                Hold(refresh % 12 < 6 ? NavAttack : NavNone);
+            } else if (const NavActions exit = navigator.TakeExit(floor); exit != NavNone) {
+                Hold(exit);
+            } else {
+                Hold(navigator.Next(floor));
+            }
+            return false;
+        },
+        GuidedEndRefreshes);
+    Hold(NavNone);
+    EXPECT_TRUE(finishedBeforeLeaving) << "the guided level was left before its guide finished";
+    EXPECT_EQ(profile.GameMode, FirstStageMode) << "guide state " << guide.GetState();
+    EXPECT_TRUE(floor.IsReady());
+    std::printf("guided level left after %lld refreshes\n", static_cast<long long>(refresh));
 }
 
 }  // namespace

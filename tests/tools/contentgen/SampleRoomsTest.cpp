@@ -55,9 +55,10 @@ TEST_F(SampleRoomsTest, EachLevelHasTheTemplatesFloorGenerationAsksFor) {
         EXPECT_EQ(library.GetTemplate(4, i)->OpenDoorMask(), SampleRooms::GuidedDoorMasks[i]) << i;
         // The first room is the start room: the guide's lessons begin where the floor does.
         EXPECT_EQ(library.GetTemplate(4, i)->Kind(), i == 0 ? 1 : 0) << i;
-        // Only the attack lesson's room has an actor, one of the first wave, which every visit brings.
+        // Only the attack lesson's room and the last room have an actor, one of the first wave, which every
+        // visit brings.
         const game::Room::SpawnList& slots = library.GetTemplate(4, i)->spawnSlotsA;
-        ASSERT_EQ(slots.size(), i == SampleRooms::GuidedAttackTemplate ? 1u : 0u) << i;
+        ASSERT_EQ(slots.size(), i == 3 || i == 8 ? 1u : 0u) << i;
         for (const game::RoomSpawnEntry& slot : slots) {
             EXPECT_EQ(slot.wave, 0);
         }
