@@ -41,6 +41,7 @@ namespace e2e {
 namespace {
 
 constexpr std::int32_t GuidedMode = 4;
+constexpr std::int32_t FirstStageMode = 0;
 // The guide's state from which its attack lesson lets the attack through: it waits there until the
 // player leaves the room the lesson is given in.
 constexpr std::int32_t FirstLessonsPassed = 12;
@@ -122,7 +123,10 @@ struct GuideStop {
     std::int32_t y = 0;
     std::int32_t state = 0;
 };
-constexpr std::array<GuideStop, 4> GuideStops = {{{1, 3, 5}, {2, 3, 9}, {2, 2, 10}, {3, 2, 13}}};
+constexpr std::array<GuideStop, 8> GuideStops = {
+    {{1, 3, 5}, {2, 3, 9}, {2, 2, 10}, {3, 2, 13}, {3, 1, 19}, {3, 0, 22}, {2, 0, 27}, {1, 0, 29}}};
+// The guide's states in which it speaks a line, from the room after the attack lesson's to its end.
+constexpr std::array<std::int32_t, 10> LaterLines = {13, 14, 19, 20, 22, 23, 29, 30, 31, 32};
 // The guide's states that pause before it speaks a lesson's line.
 constexpr std::array<std::int32_t, 4> GuidePauses = {10, 13, 19, 22};
 // The topic whose glyphs light together: its actions are one move.
@@ -184,6 +188,32 @@ public:
             Frames(3);
         }
     }
+
+    // Walks on until the guided level is left for the first stage of a run, through the exit the last
+    // room opens once won; false when it has not after maxRefreshes.
+    bool UntilFirstStage(std::int32_t maxRefreshes) {
+        const game::PlayerProfile& profile = game::PlayerProfile::Instance();
+        const game::Floor& floor = game::Floor::Instance();
+        for (std::int32_t n = 0; n < maxRefreshes; ++n) {
+            if (profile.GameMode != GuidedMode) {
+                if (floor.IsReady()) {
+                    return true;
+                }
+                HoldNavActions(player_, NavNone);
+                script_.Frame();
+                continue;
+            }
+            finishedBeforeLeaving_ = Guide().IsFinished();
+            Refresh();
+            if (::testing::Test::HasFatalFailure()) {
+                return false;
+            }
+        }
+        return profile.GameMode != GuidedMode && floor.IsReady();
+    }
+
+    // The guide had finished when the player left the guided level.
+    bool FinishedBeforeLeaving() const noexcept { return finishedBeforeLeaving_; }
 
     // Presses an action outside any lesson and answers whether the floor took it (its own entry).
     bool PressReaches(Action action, std::int32_t floorEntry) {
@@ -295,6 +325,11 @@ private:
             Frames(1);
             return;
         }
+        if (const NavActions exit = navigator_.TakeExit(floor); exit != NavNone) {
+            HoldNavActions(player_, exit);
+            Frames(1);
+            return;
+        }
         HoldNavActions(player_, navigator_.Next(floor));
         Frames(1);
     }
@@ -309,6 +344,7 @@ private:
     bool hudChecked_ = true;
     bool attackBeforeLesson_ = false;
     bool slashedInAttackLesson_ = false;
+    bool finishedBeforeLeaving_ = false;
     bool attackLessonPanelClosed_ = false;
     std::int32_t attackPanelPhase_ = -1;
     std::int32_t refreshes_ = 0;
@@ -317,8 +353,8 @@ private:
 class FreshStorageScenario : public ::testing::TestWithParam<InputPath> {};
 
 // Fresh storage: launch, the loading indicator, the title card and its first press, "play", the intro
-// story hurried along, and the guided level from the guide's opening through its first lessons, up to the
-// room after the attack lesson's.
+// story hurried along, and the guided level from the guide's opening through its lessons to its end and
+// out into the first stage of a run.
 TEST_P(FreshStorageScenario, Plays) {
     const std::filesystem::path storage = E2eDriver::StorageFolder();
     ASSERT_FALSE(storage.empty());
@@ -503,6 +539,18 @@ TEST_P(FreshStorageScenario, Plays) {
         EXPECT_EQ(floor.CurrentRoomX(), 3);
         EXPECT_EQ(floor.CurrentRoomY(), 2);
         EXPECT_FALSE(guide.IsPast14());
+
+        // On to the end: the guide speaks its later lines as the rooms are entered, the last room's fight
+        // is won, the guide finishes, and the exit it opens leads into the first stage of a run.
+        ASSERT_TRUE(walk.UntilFirstStage(4800))
+            << "still in the guided level, guide state " << guide.GetState() << " in room (" << floor.CurrentRoomX()
+            << ", " << floor.CurrentRoomY() << ")";
+        for (const std::int32_t state : LaterLines) {
+            EXPECT_TRUE(std::find(walk.States().begin(), walk.States().end(), state) != walk.States().end())
+                << "the guide never was in state " << state;
+        }
+        EXPECT_TRUE(walk.FinishedBeforeLeaving()) << "the guided level was left before its guide finished";
+        EXPECT_EQ(game::PlayerProfile::Instance().GameMode, FirstStageMode);
         std::fprintf(stderr, "guided walk: %d refreshes, %d rooms entered\n", walk.Refreshes(), walk.RoomsEntered());
 
         // The settings were written once, at the first press.

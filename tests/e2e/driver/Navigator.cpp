@@ -283,7 +283,6 @@ NavActions Navigator::TakeExit(const game::Floor& floor) {
     const game::Room* room = floor.CurrentRoom();
     const game::Player* player = floor.GetPlayer();
     if (room == nullptr || player == nullptr || room->ExitState() != ExitOpen || floor.transitionPhase != 0) {
-        jumpWasHeld_ = false;
         return NavNone;
     }
     // The exit hangs over the middle of the room: under it, then up into it.
