@@ -108,11 +108,12 @@ fw::Vec2f Navigator::PositionOf(Node node) noexcept {
     return {static_cast<float>(8 * node.X + 8), static_cast<float>(8 * node.Y + 6)};
 }
 
-std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node start, std::int32_t side) {
-    const game::RoomDoor* door = room.DoorOnSide(side);
-    if (door == nullptr || !door->Exists()) {
-        return {};
-    }
+namespace {
+
+// The nodes from start to the first node the goal accepts, over the room's tiles with the coarse
+// movement model (empty when none can be reached).
+template <typename Goal>
+std::vector<Navigator::Node> Plan(const game::Room& room, Navigator::Node start, Goal&& isGoal) {
     const std::span<const std::uint8_t> tiles = room.TileGrid();
     if (!Free(tiles, start.X, start.Y)) {
         // Standing half inside a wall tile (a climb, a door frame): plan from the nearest free node.
@@ -142,7 +143,7 @@ std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node 
         const std::int32_t cell = state / (FlightBudget + 1);
         const std::int32_t x = cell % NodeColumns;
         const std::int32_t y = cell / NodeColumns;
-        if (InDoorway(*door, {x, y})) {
+        if (isGoal(Navigator::Node{x, y})) {
             goal = state;
             break;
         }
@@ -186,13 +187,27 @@ std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node 
     if (goal < 0) {
         return {};
     }
-    std::vector<Node> path;
+    std::vector<Navigator::Node> path;
     for (std::int32_t state = goal; state >= 0; state = parent[static_cast<std::size_t>(state)]) {
         const std::int32_t cell = state / (FlightBudget + 1);
         path.push_back({cell % NodeColumns, cell / NodeColumns});
     }
     std::reverse(path.begin(), path.end());
     return path;
+}
+
+}  // namespace
+
+std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node start, std::int32_t side) {
+    const game::RoomDoor* door = room.DoorOnSide(side);
+    if (door == nullptr || !door->Exists()) {
+        return {};
+    }
+    return Plan(room, start, [door](Node node) { return InDoorway(*door, node); });
+}
+
+std::vector<Navigator::Node> Navigator::PlanToNode(const game::Room& room, Node start, Node goal) {
+    return Plan(room, start, [goal](Node node) { return node == goal; });
 }
 
 std::vector<std::int32_t> Navigator::CandidateDoors(const game::Floor& floor) {
@@ -252,6 +267,7 @@ NavActions Navigator::PressJump(bool want) {
 
 NavActions Navigator::Next(const game::Floor& floor) {
     ++frame_;
+    climbGoal_.reset();
     const game::Room* room = floor.CurrentRoom();
     const game::Player* player = floor.GetPlayer();
     if (room == nullptr || player == nullptr || !floor.IsReady()) {
@@ -319,11 +335,10 @@ NavActions Navigator::Next(const game::Floor& floor) {
 
 NavActions Navigator::Steer(const game::Player& player, const game::Room& room) {
     const fw::Vec2f position = player.GetPosition();
-    const game::RoomDoor& door = *room.DoorOnSide(targetSide_);
     NavActions actions = NavNone;
     const bool wantsUp = [&] {
         if (path_.size() <= 1) {
-            return targetSide_ == 4;
+            return !climbGoal_ && targetSide_ == 4;
         }
         const Node at = path_.front();
         for (std::size_t i = 1; i < path_.size() && i <= 6; ++i) {
@@ -335,15 +350,19 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
             }
         }
         return false;
-    }();
+    }() || (climbGoal_ && player.state == 1 && position.Y > PositionOf(*climbGoal_).Y);
+    // (A climb holds a rising jump until the player is as high as the place it stands on, so that it
+    // comes down onto that place and not below it.)
 
     float targetX = 0.0f;
-    if (path_.size() <= 1) {
+    if (path_.size() <= 1 && climbGoal_) {
+        targetX = PositionOf(*climbGoal_).X;
+    } else if (path_.size() <= 1) {
         // In the doorway: on through it.
         switch (targetSide_) {
             case 1: targetX = -32.0f; break;
             case 2: targetX = 368.0f; break;
-            default: targetX = DoorMiddle(door); break;
+            default: targetX = DoorMiddle(*room.DoorOnSide(targetSide_)); break;
         }
     } else {
         targetX = PositionOf(path_[std::min<std::size_t>(3, path_.size() - 1)]).X;
@@ -355,8 +374,9 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
         actions |= NavLeft;
     }
 
-    const bool wantsDown = targetSide_ == 8 ? path_.size() <= 1 || (path_.size() > 1 && path_[1].Y > path_[0].Y)
-                                            : path_.size() > 1 && path_[1].Y > path_[0].Y;
+    const bool wantsDown = targetSide_ == 8 && !climbGoal_
+                               ? path_.size() <= 1 || (path_.size() > 1 && path_[1].Y > path_[0].Y)
+                               : path_.size() > 1 && path_[1].Y > path_[0].Y;
     if (wantsUp) {
         actions |= NavUp;
         switch (player.state) {
@@ -396,6 +416,39 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
         jumpWasHeld_ = false;
     }
     return actions;
+}
+
+bool Navigator::StandsAt(const game::Player& player, Node node) noexcept {
+    return player.IsOnGround() && NodeOf(player.GetPosition()) == node;
+}
+
+NavActions Navigator::ClimbTo(const game::Floor& floor, Node goal) {
+    ++frame_;
+    const game::Room* room = floor.CurrentRoom();
+    const game::Player* player = floor.GetPlayer();
+    // The way to the door is taken up afresh once the climb is over.
+    lastProgressFrame_ = doorSince_ = frame_;
+    bestRemaining_ = std::numeric_limits<std::size_t>::max();
+    unstickUntil_ = 0;
+    if (room == nullptr || player == nullptr || !floor.IsReady() || floor.transitionPhase != 0 ||
+        StandsAt(*player, goal)) {
+        jumpWasHeld_ = false;
+        return NavNone;
+    }
+    const Node at = NodeOf(player->GetPosition());
+    if (climbGoal_ != goal || at != climbPlannedAt_ || frame_ % ReplanFrames == 0) {
+        path_ = PlanToNode(*room, at, goal);
+        climbPlannedAt_ = at;
+    }
+    // The door's plan is made anew when Next runs again.
+    lastNode_ = {-1, -1};
+    if (path_.empty()) {
+        jumpWasHeld_ = false;
+        climbGoal_.reset();
+        return NavNone;
+    }
+    climbGoal_ = goal;
+    return Steer(*player, *room);
 }
 
 }  // namespace e2e
