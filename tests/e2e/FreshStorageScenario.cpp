@@ -121,6 +121,13 @@ struct GuideStop {
     std::int32_t state = 0;
 };
 constexpr std::array<GuideStop, 4> GuideStops = {{{1, 3, 5}, {2, 3, 9}, {2, 2, 10}, {3, 2, 13}}};
+// The topic whose glyphs light together: its actions are one move.
+constexpr std::int32_t PairTopic = 1;
+// The floor's own numbering of the actions the guide gates (Floor::GetActionPressed).
+constexpr std::int32_t FloorAttack = 2;
+constexpr std::int32_t FloorDash = 3;
+constexpr std::int32_t FloorSmash = 4;
+
 // The guide's jump lesson, in room (1, 3) of the guided level, as a player does it on the two platforms
 // the room has for it: down to the floor under the first platform, a jump and the air jump up onto it
 // (the guide's step to 6), along it to under the second and a jump up onto that (to 7), along the
@@ -147,12 +154,6 @@ constexpr std::array<JumpLessonLeg, 6> JumpLessonLegs{{
 }};
 // Refreshes one leg may take (ten seconds).
 constexpr std::int32_t JumpLessonLegRefreshes = 600;
-// The topic whose glyphs light together: its actions are one move.
-constexpr std::int32_t PairTopic = 1;
-// The floor's own numbering of the actions the guide gates (Floor::GetActionPressed).
-constexpr std::int32_t FloorAttack = 2;
-constexpr std::int32_t FloorDash = 3;
-constexpr std::int32_t FloorSmash = 4;
 
 // Walks the player through the guided level with the navigator, one display refresh at a time, the
 // way a player follows the guide: the guide's lines are paged with the interact input, and each

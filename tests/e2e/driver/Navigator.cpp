@@ -108,12 +108,20 @@ fw::Vec2f Navigator::PositionOf(Node node) noexcept {
     return {static_cast<float>(8 * node.X + 8), static_cast<float>(8 * node.Y + 6)};
 }
 
-namespace {
+std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node start, std::int32_t side) {
+    const game::RoomDoor* door = room.DoorOnSide(side);
+    if (door == nullptr || !door->Exists()) {
+        return {};
+    }
+    return PlanTo(room, start, [door](Node node) { return InDoorway(*door, node); });
+}
 
-// The nodes from start to the first node the goal accepts, over the room's tiles with the coarse
-// movement model (empty when none can be reached).
-template <typename Goal>
-std::vector<Navigator::Node> Plan(const game::Room& room, Navigator::Node start, Goal&& isGoal) {
+std::vector<Navigator::Node> Navigator::PlanToNode(const game::Room& room, Node start, Node goal) {
+    return PlanTo(room, start, [goal](Node node) { return node == goal; });
+}
+
+std::vector<Navigator::Node> Navigator::PlanTo(const game::Room& room, Node start,
+                                               const std::function<bool(Node)>& isGoal) {
     const std::span<const std::uint8_t> tiles = room.TileGrid();
     if (!Free(tiles, start.X, start.Y)) {
         // Standing half inside a wall tile (a climb, a door frame): plan from the nearest free node.
@@ -143,7 +151,7 @@ std::vector<Navigator::Node> Plan(const game::Room& room, Navigator::Node start,
         const std::int32_t cell = state / (FlightBudget + 1);
         const std::int32_t x = cell % NodeColumns;
         const std::int32_t y = cell / NodeColumns;
-        if (isGoal(Navigator::Node{x, y})) {
+        if (isGoal(Node{x, y})) {
             goal = state;
             break;
         }
@@ -187,27 +195,13 @@ std::vector<Navigator::Node> Plan(const game::Room& room, Navigator::Node start,
     if (goal < 0) {
         return {};
     }
-    std::vector<Navigator::Node> path;
+    std::vector<Node> path;
     for (std::int32_t state = goal; state >= 0; state = parent[static_cast<std::size_t>(state)]) {
         const std::int32_t cell = state / (FlightBudget + 1);
         path.push_back({cell % NodeColumns, cell / NodeColumns});
     }
     std::reverse(path.begin(), path.end());
     return path;
-}
-
-}  // namespace
-
-std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node start, std::int32_t side) {
-    const game::RoomDoor* door = room.DoorOnSide(side);
-    if (door == nullptr || !door->Exists()) {
-        return {};
-    }
-    return Plan(room, start, [door](Node node) { return InDoorway(*door, node); });
-}
-
-std::vector<Navigator::Node> Navigator::PlanToNode(const game::Room& room, Node start, Node goal) {
-    return Plan(room, start, [goal](Node node) { return node == goal; });
 }
 
 std::vector<std::int32_t> Navigator::CandidateDoors(const game::Floor& floor) {
@@ -336,6 +330,8 @@ NavActions Navigator::Next(const game::Floor& floor) {
 NavActions Navigator::Steer(const game::Player& player, const game::Room& room) {
     const fw::Vec2f position = player.GetPosition();
     NavActions actions = NavNone;
+    // A climb also holds a rising jump until the player is as high as the place it stands on, so that
+    // it comes down onto that place and not below it.
     const bool wantsUp = [&] {
         if (path_.size() <= 1) {
             return !climbGoal_ && targetSide_ == 4;
@@ -351,8 +347,6 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
         }
         return false;
     }() || (climbGoal_ && player.state == 1 && position.Y > PositionOf(*climbGoal_).Y);
-    // (A climb holds a rising jump until the player is as high as the place it stands on, so that it
-    // comes down onto that place and not below it.)
 
     float targetX = 0.0f;
     if (path_.size() <= 1 && climbGoal_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -105,6 +106,8 @@ private:
     NavActions PressAttack(bool want);
     FightState fight_;
 
+    // The nodes from start to the first node the goal accepts (empty when none can be reached).
+    static std::vector<Node> PlanTo(const game::Room& room, Node start, const std::function<bool(Node)>& isGoal);
     // The node ClimbTo steers for (none while Next heads for a door), and where the plan was made.
     std::optional<Node> climbGoal_;
     Node climbPlannedAt_{-1, -1};
