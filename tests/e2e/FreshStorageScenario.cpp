@@ -18,6 +18,7 @@
 #include "game/core/GameRoot.h"
 #include "game/core/ScreenTransition.h"
 #include "game/floors/Floor.h"
+#include "game/floors/Room.h"
 #include "game/interface/UiManager.h"
 #include "game/menus/DialogueBox.h"
 #include "game/menus/GuidePresenter.h"
@@ -36,6 +37,7 @@
 #include "tests/e2e/driver/NavActions.h"
 #include "tests/e2e/driver/Navigator.h"
 #include "tests/e2e/driver/ScriptedPlayer.h"
+#include "tools/contentgen/SampleRooms.h"
 
 namespace e2e {
 namespace {
@@ -136,6 +138,33 @@ constexpr std::int32_t FloorAttack = 2;
 constexpr std::int32_t FloorDash = 3;
 constexpr std::int32_t FloorSmash = 4;
 
+// The guide's jump lesson, in room (1, 3) of the guided level, as a player does it on the two platforms
+// the room has for it: down to the floor under the first platform, a jump and the air jump up onto it
+// (the guide's step to 6), along it to under the second and a jump up onto that (to 7), along the
+// second to its right end and down through it to the floor (to 8). Each leg is a place to stand at,
+// taken while the guide is in the leg's state.
+constexpr GuideStop JumpLessonRoom{1, 3, 5};
+struct JumpLessonLeg {
+    std::int32_t state = 0;
+    Navigator::Node goal;
+};
+// Where the player stands on a row of tiles with its box's left column at the column.
+constexpr Navigator::Node StandingAt(std::int32_t column, std::int32_t row) { return {column, row - 2}; }
+constexpr contentgen::SampleRooms::Rung LowerPlatform = contentgen::SampleRooms::JumpLessonPlatforms[0];
+constexpr contentgen::SampleRooms::Rung UpperPlatform = contentgen::SampleRooms::JumpLessonPlatforms[1];
+// The room's floor: the top row of its bottom wall.
+constexpr std::int32_t FloorRow = game::Room::TileRows - 2;
+constexpr std::array<JumpLessonLeg, 6> JumpLessonLegs{{
+    {5, StandingAt(LowerPlatform.first + 1, FloorRow)},
+    {5, StandingAt(LowerPlatform.first + 1, LowerPlatform.row)},
+    {6, StandingAt(UpperPlatform.first, LowerPlatform.row)},
+    {6, StandingAt(UpperPlatform.first, UpperPlatform.row)},
+    {7, StandingAt(UpperPlatform.last - 2, UpperPlatform.row)},
+    {7, StandingAt(UpperPlatform.last - 2, FloorRow)},
+}};
+// Refreshes one leg may take (ten seconds).
+constexpr std::int32_t JumpLessonLegRefreshes = 600;
+
 // Walks the player through the guided level with the navigator, one display refresh at a time, the
 // way a player follows the guide: the guide's lines are paged with the interact input, and each
 // lesson its tip panel shows is acted out once the panel is up (the actions of its glyphs, in the
@@ -235,6 +264,8 @@ public:
 
     // Guide states in the order they were seen.
     const std::vector<std::int32_t>& States() const noexcept { return states_; }
+    // The same, each with the room the floor was in when the guide reached it.
+    const std::vector<GuideStop>& StatesInRooms() const noexcept { return statesInRooms_; }
     // The floor took the attack while the guide had not yet given its lesson.
     bool AttackBeforeItsLesson() const noexcept { return attackBeforeLesson_; }
     // The player slashed while the guide waited in its attack lesson.
@@ -263,6 +294,7 @@ private:
         if (states_.empty() || states_.back() != state) {
             EXPECT_TRUE(states_.empty() || states_.back() < state) << "the guide went back to state " << state;
             states_.push_back(state);
+            statesInRooms_.push_back({floor.CurrentRoomX(), floor.CurrentRoomY(), state});
             hudChecked_ = false;
             std::fprintf(stderr, "guide state %d at walk refresh %d in room (%d, %d)\n", state, refreshes_,
                          floor.CurrentRoomX(), floor.CurrentRoomY());
@@ -314,6 +346,10 @@ private:
             Watch();
             return;
         }
+        if (InJumpLesson()) {
+            ActOutJumpLesson();
+            return;
+        }
         if (guide.GetPanelPhase() == game::GuidePresenter::Shown &&
             !acted_.contains({guide.GetState(), guide.GetTopic()}) && !guide.TopicActions(guide.GetTopic()).empty()) {
             ActOutShownLesson();
@@ -334,11 +370,58 @@ private:
         Frames(1);
     }
 
+    // In the jump lesson's room while the guide waits for its landings (states 5-7).
+    bool InJumpLesson() const {
+        const game::Floor& floor = game::Floor::Instance();
+        const std::int32_t state = Guide().GetState();
+        return !jumpLessonGivenUp_ && floor.transitionPhase == 0 && floor.CurrentRoomX() == JumpLessonRoom.x &&
+               floor.CurrentRoomY() == JumpLessonRoom.y && state >= 5 && state <= 7;
+    }
+
+    // One refresh of the jump lesson: the navigator climbs to the place of the leg under way. The lesson's
+    // tip panel is read before the legs of states 5 and 7 begin; a leg whose state the guide has left is
+    // over. When the guide does not move on, or a leg takes too long, the lesson is given up (a failure)
+    // and the walk goes on.
+    void ActOutJumpLesson() {
+        const game::GuidePresenter& guide = Guide();
+        const game::Floor& floor = game::Floor::Instance();
+        const std::int32_t state = guide.GetState();
+        while (jumpLeg_ < JumpLessonLegs.size() && JumpLessonLegs[jumpLeg_].state < state) {
+            ++jumpLeg_;
+            jumpLegRefreshes_ = 0;
+        }
+        NavActions actions = NavNone;
+        if (jumpLeg_ >= JumpLessonLegs.size() || JumpLessonLegs[jumpLeg_].state > state) {
+            ADD_FAILURE() << "the jump lesson's landings left the guide in state " << state;
+            jumpLessonGivenUp_ = true;
+        } else if (++jumpLegRefreshes_ > JumpLessonLegRefreshes) {
+            const game::Player* hero = floor.GetPlayer();
+            ADD_FAILURE() << "jump lesson leg " << jumpLeg_ << " to node (" << JumpLessonLegs[jumpLeg_].goal.X << ", "
+                          << JumpLessonLegs[jumpLeg_].goal.Y << ") not done in guide state " << state
+                          << "; the player is at (" << (hero ? hero->GetPosition().X : -1.0f) << ", "
+                          << (hero ? hero->GetPosition().Y : -1.0f) << ")";
+            jumpLessonGivenUp_ = true;
+        } else if (state == 6 || guide.GetPanelPhase() == game::GuidePresenter::Shown) {
+            const Navigator::Node goal = JumpLessonLegs[jumpLeg_].goal;
+            actions = navigator_.ClimbTo(floor, goal);
+            if (floor.GetPlayer() != nullptr && Navigator::StandsAt(*floor.GetPlayer(), goal)) {
+                ++jumpLeg_;
+                jumpLegRefreshes_ = 0;
+            }
+        }
+        HoldNavActions(player_, actions);
+        Frames(1);
+    }
+
     Script& script_;
     ScriptedPlayer& player_;
     E2eDriver& driver_;
     Navigator navigator_;
     std::vector<std::int32_t> states_;
+    std::vector<GuideStop> statesInRooms_;
+    std::size_t jumpLeg_ = 0;
+    std::int32_t jumpLegRefreshes_ = 0;
+    bool jumpLessonGivenUp_ = false;
     std::set<std::pair<std::int32_t, std::int32_t>> acted_;
     std::pair<std::int32_t, std::int32_t> room_{-1, -1};
     bool hudChecked_ = true;
@@ -500,6 +583,16 @@ TEST_P(FreshStorageScenario, Plays) {
             EXPECT_TRUE(std::find(walk.States().begin(), walk.States().end(), state) != walk.States().end())
                 << "the guide never was in state " << state;
         }
+        // The jump lesson was done landing by landing in its room, before the walk went on to (2, 3).
+        std::vector<std::int32_t> jumpLessonSteps;
+        for (const GuideStop& seen : walk.StatesInRooms()) {
+            if (seen.state >= 6 && seen.state <= 8) {
+                jumpLessonSteps.push_back(seen.state);
+                EXPECT_TRUE(seen.x == JumpLessonRoom.x && seen.y == JumpLessonRoom.y)
+                    << "the guide reached state " << seen.state << " in room (" << seen.x << ", " << seen.y << ")";
+            }
+        }
+        EXPECT_EQ(jumpLessonSteps, (std::vector<std::int32_t>{6, 7, 8})) << "the jump lesson's steps";
         EXPECT_FALSE(walk.AttackBeforeItsLesson()) << "the attack reached the floor before the guide's attack lesson";
         EXPECT_EQ(floor.CurrentRoomX(), 2);
         EXPECT_EQ(floor.CurrentRoomY(), 2);

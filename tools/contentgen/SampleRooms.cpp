@@ -153,6 +153,11 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
         if (index == 0) {
             room.Kind(1);
         }
+        if (index == JumpLessonTemplate) {
+            for (const Rung& platform : JumpLessonPlatforms) {
+                room.TileRow(platform.row, platform.first, platform.last, RoomRecordBuilder::PlatformTile);
+            }
+        }
         if (index % 3 == 0) {
             room.Object(Torch(), {5, 4}, 0);
         }

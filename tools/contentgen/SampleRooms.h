@@ -43,6 +43,13 @@ public:
         std::int32_t last;
     };
     static constexpr std::array<Rung, 4> LadderRungs{{{18, 10, 15}, {13, 12, 17}, {8, 16, 21}, {4, 18, 23}}};
+    // The guide's jump lesson in the guided level's second room (its corridor's (1, 3)): a first
+    // one-way platform that the player reaches from the floor with the jump and the air jump, standing
+    // at y 120; a second one a jump above it (y 80), overlapping its right end; and under the second's
+    // right end the bare floor (x 216 and more) to drop through to. The landings are the guide's three
+    // steps of the lesson; the lower platform keeps clear of the fresh-start column and the doors' ledges.
+    static constexpr std::int32_t JumpLessonTemplate = 1;
+    static constexpr std::array<Rung, 2> JumpLessonPlatforms{{{16, 12, 19}, {11, 17, 30}}};
 
     static testsupport::RoomFileWriter::Buckets Build();
 };

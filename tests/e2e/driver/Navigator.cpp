@@ -118,6 +118,15 @@ std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node 
     if (door == nullptr || !door->Exists()) {
         return {};
     }
+    return PlanTo(room, start, [door](Node node) { return InDoorway(*door, node); });
+}
+
+std::vector<Navigator::Node> Navigator::PlanToNode(const game::Room& room, Node start, Node goal) {
+    return PlanTo(room, start, [goal](Node node) { return node == goal; });
+}
+
+std::vector<Navigator::Node> Navigator::PlanTo(const game::Room& room, Node start,
+                                               const std::function<bool(Node)>& isGoal) {
     const std::span<const std::uint8_t> tiles = room.TileGrid();
     if (!Free(tiles, start.X, start.Y)) {
         // Standing half inside a wall tile (a climb, a door frame): plan from the nearest free node.
@@ -147,7 +156,7 @@ std::vector<Navigator::Node> Navigator::PlanToDoor(const game::Room& room, Node 
         const std::int32_t cell = state / (FlightBudget + 1);
         const std::int32_t x = cell % NodeColumns;
         const std::int32_t y = cell / NodeColumns;
-        if (InDoorway(*door, {x, y})) {
+        if (isGoal(Node{x, y})) {
             goal = state;
             break;
         }
@@ -306,6 +315,7 @@ NavActions Navigator::PressJump(bool want) {
 
 NavActions Navigator::Next(const game::Floor& floor) {
     ++frame_;
+    climbGoal_.reset();
     const game::Room* room = floor.CurrentRoom();
     const game::Player* player = floor.GetPlayer();
     if (room == nullptr || player == nullptr || !floor.IsReady()) {
@@ -376,11 +386,12 @@ NavActions Navigator::Next(const game::Floor& floor) {
 
 NavActions Navigator::Steer(const game::Player& player, const game::Room& room) {
     const fw::Vec2f position = player.GetPosition();
-    const game::RoomDoor& door = *room.DoorOnSide(targetSide_);
     NavActions actions = NavNone;
+    // A climb also holds a rising jump until the player is as high as the place it stands on, so that
+    // it comes down onto that place and not below it.
     const bool wantsUp = [&] {
         if (path_.size() <= 1) {
-            return targetSide_ == 4;
+            return !climbGoal_ && targetSide_ == 4;
         }
         const Node at = path_.front();
         for (std::size_t i = 1; i < path_.size() && i <= 6; ++i) {
@@ -392,15 +403,17 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
             }
         }
         return false;
-    }();
+    }() || (climbGoal_ && player.state == 1 && position.Y > PositionOf(*climbGoal_).Y);
 
     float targetX = 0.0f;
-    if (path_.size() <= 1) {
+    if (path_.size() <= 1 && climbGoal_) {
+        targetX = PositionOf(*climbGoal_).X;
+    } else if (path_.size() <= 1) {
         // In the doorway: on through it.
         switch (targetSide_) {
             case 1: targetX = -32.0f; break;
             case 2: targetX = 368.0f; break;
-            default: targetX = DoorMiddle(door); break;
+            default: targetX = DoorMiddle(*room.DoorOnSide(targetSide_)); break;
         }
     } else {
         targetX = PositionOf(path_[std::min<std::size_t>(3, path_.size() - 1)]).X;
@@ -412,8 +425,9 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
         actions |= NavLeft;
     }
 
-    const bool wantsDown = targetSide_ == 8 ? path_.size() <= 1 || (path_.size() > 1 && path_[1].Y > path_[0].Y)
-                                            : path_.size() > 1 && path_[1].Y > path_[0].Y;
+    const bool wantsDown = targetSide_ == 8 && !climbGoal_
+                               ? path_.size() <= 1 || (path_.size() > 1 && path_[1].Y > path_[0].Y)
+                               : path_.size() > 1 && path_[1].Y > path_[0].Y;
     if (wantsUp) {
         actions |= NavUp;
         switch (player.state) {
@@ -444,6 +458,39 @@ NavActions Navigator::Steer(const game::Player& player, const game::Room& room) 
         jumpWasHeld_ = false;
     }
     return actions;
+}
+
+bool Navigator::StandsAt(const game::Player& player, Node node) noexcept {
+    return player.IsOnGround() && NodeOf(player.GetPosition()) == node;
+}
+
+NavActions Navigator::ClimbTo(const game::Floor& floor, Node goal) {
+    ++frame_;
+    const game::Room* room = floor.CurrentRoom();
+    const game::Player* player = floor.GetPlayer();
+    // The way to the door is taken up afresh once the climb is over.
+    lastProgressFrame_ = doorSince_ = frame_;
+    bestRemaining_ = std::numeric_limits<std::size_t>::max();
+    unstickUntil_ = 0;
+    if (room == nullptr || player == nullptr || !floor.IsReady() || floor.transitionPhase != 0 ||
+        StandsAt(*player, goal)) {
+        jumpWasHeld_ = false;
+        return NavNone;
+    }
+    const Node at = NodeOf(player->GetPosition());
+    if (climbGoal_ != goal || at != climbPlannedAt_ || frame_ % ReplanFrames == 0) {
+        path_ = PlanToNode(*room, at, goal);
+        climbPlannedAt_ = at;
+    }
+    // The door's plan is made anew when Next runs again.
+    lastNode_ = {-1, -1};
+    if (path_.empty()) {
+        jumpWasHeld_ = false;
+        climbGoal_.reset();
+        return NavNone;
+    }
+    climbGoal_ = goal;
+    return Steer(*player, *room);
 }
 
 }  // namespace e2e

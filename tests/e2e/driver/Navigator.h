@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -61,6 +62,17 @@ public:
     // hidden nor sealed, and leads to a room of the grid.
     static std::vector<std::int32_t> CandidateDoors(const game::Floor& floor);
 
+    // Climbing about the current room (the guide's jump lesson): the actions of this refresh that bring
+    // the player to stand at the node - walking, jumping up through one-way platforms and coming down
+    // onto them, dropping through them - planned and steered as the way to a door is. Call it once per
+    // refresh in place of Next; it answers nothing once the player stands there. Next takes its door up
+    // afresh afterwards.
+    NavActions ClimbTo(const game::Floor& floor, Node goal);
+    // The player stands on the ground at the node.
+    static bool StandsAt(const game::Player& player, Node node) noexcept;
+    // The nodes from start to the node (empty when the player cannot get there).
+    static std::vector<Node> PlanToNode(const game::Room& room, Node start, Node goal);
+
 private:
     NavActions Steer(const game::Player& player, const game::Room& room);
     NavActions Fight(const game::Player& player, const game::Room& room);
@@ -101,6 +113,12 @@ private:
     };
     NavActions PressAttack(bool want);
     FightState fight_;
+
+    // The nodes from start to the first node the goal accepts (empty when none can be reached).
+    static std::vector<Node> PlanTo(const game::Room& room, Node start, const std::function<bool(Node)>& isGoal);
+    // The node ClimbTo steers for (none while Next heads for a door), and where the plan was made.
+    std::optional<Node> climbGoal_;
+    Node climbPlannedAt_{-1, -1};
 };
 
 }  // namespace e2e

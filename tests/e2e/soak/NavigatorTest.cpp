@@ -115,6 +115,26 @@ TEST(Navigator, DropsToABottomDoor) {
     EXPECT_EQ(path.back().Y, 28);
 }
 
+TEST(Navigator, PlansAClimbOntoAPlatformStraightUpAndADropThroughItStraightDown) {
+    PlanRoom plan;
+    plan.Fill(12, 16, 19, 16, Platform);
+    const Navigator::Node onFloor = Navigator::NodeOf({112.0f, 216.0f});
+    const Navigator::Node onPlatform = Navigator::NodeOf({112.0f, 120.0f});
+    ASSERT_EQ(onPlatform, (Navigator::Node{onFloor.X, onFloor.Y - 12}));
+    const std::vector<Navigator::Node> up = Navigator::PlanToNode(*plan.room, onFloor, onPlatform);
+    const std::vector<Navigator::Node> down = Navigator::PlanToNode(*plan.room, onPlatform, onFloor);
+    for (const std::vector<Navigator::Node>* path : {&up, &down}) {
+        ASSERT_EQ(path->size(), 13u);
+        for (const Navigator::Node node : *path) {
+            EXPECT_EQ(node.X, onFloor.X) << "a way straight up or down needs no step aside";
+        }
+    }
+    EXPECT_EQ(up.back(), onPlatform);
+    EXPECT_EQ(down.back(), onFloor);
+    // Inside the wall there is no standing place.
+    EXPECT_TRUE(Navigator::PlanToNode(*plan.room, onFloor, {0, onFloor.Y}).empty());
+}
+
 // The navigator wins the fights of generated floors: on each level it walks from room to room, and every
 // room it enters with a fight going on is cleared by its own strikes, the player still standing.
 class NavigatorFights : public SoakFloors {};

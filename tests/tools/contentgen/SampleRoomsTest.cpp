@@ -15,9 +15,12 @@
 #include "game/floors/Floor.h"
 #include "game/floors/FloorLayoutGenerator.h"
 #include "game/floors/RoomLibrary.h"
+#include "game/menus/GuidePresenter.h"
 #include "game/services/PlayerProfile.h"
 #include "game/services/RandomSource.h"
+#include "game/world/Player.h"
 #include "game/world/SpriteInstance.h"
+#include "tests/game/floors/FloorPlayFixture.h"
 #include "tests/support/AssetBundleFolder.h"
 #include "tools/contentgen/ActorTablesScope.h"
 #include "tools/contentgen/BundleGenerator.h"
@@ -230,6 +233,149 @@ TEST_F(SampleRoomsTest, EveryTopDoorCanBeReachedByJumpingFromTheFloor) {
         }
     }
     EXPECT_FALSE(TopDoorReachableByJumps(*bare));
+}
+
+// The guide's jump lesson, played in its room with the player's own movement: from the floor a jump
+// and the air jump up onto the first platform, a jump from its right end up onto the second, and from
+// the second's right end down through it to the floor. Each landing is one of the guide's steps.
+class GuidedJumpLesson : public SampleRoomsTest {
+protected:
+    static constexpr float Step = 1.0f / 60.0f;
+    static constexpr std::int32_t GuidedLevel = 4;
+    // Left and right doors, as the corridor has them.
+    static constexpr std::int32_t DoorMask = 3;
+
+    void SetUp() override {
+        SampleRoomsTest::SetUp();
+        scene.Enter();
+        game::PlayerProfile::Instance().GameMode = GuidedLevel;
+        scene.floor.rooms->At(0, 0) = game::Room::CreateFromTemplate(
+            *library.GetTemplate(GuidedLevel, SampleRooms::JumpLessonTemplate), DoorMask, 0, 0);
+        // The guide as entering the room leaves it: the lesson shown, its steps armed.
+        game::GuidePresenter::ResetForTests(4);
+        game::GuidePresenter::Instance().OnEvent(1, 3);
+    }
+    void TearDown() override {
+        scene.Leave();
+        SampleRoomsTest::TearDown();
+    }
+
+    game::Room& LessonRoom() { return *scene.floor.CurrentRoom(); }
+    game::Player& Hero() { return *scene.floor.GetPlayer(); }
+    static std::int32_t GuideState() { return game::GuidePresenter::Instance().GetState(); }
+
+    // One step with the inputs held; answers where the player landed in it, if it did.
+    std::optional<fw::Vec2f> Tick(fw::Vec2f move, bool jump) {
+        game::Player::Actions actions;
+        actions.jump = jump;
+        const bool airborne = !Hero().IsOnGround();
+        Hero().Update(Step, Step, move, {}, {}, actions, LessonRoom());
+        if (airborne && Hero().IsOnGround()) {
+            return Hero().GetPosition();
+        }
+        return std::nullopt;
+    }
+    // Steps with the inputs until the player lands; the landing place (none within two seconds).
+    std::optional<fw::Vec2f> UntilLanding(fw::Vec2f move, bool jump) {
+        for (std::int32_t n = 0; n < 120; ++n) {
+            if (const std::optional<fw::Vec2f> landed = Tick(move, jump)) {
+                return landed;
+            }
+        }
+        return std::nullopt;
+    }
+    // Walks along the ground until the player's x passes the mark.
+    void WalkTo(float x) {
+        const float direction = x > Hero().GetPosition().X ? 1.0f : -1.0f;
+        for (std::int32_t n = 0; n < 240 && (Hero().GetPosition().X - x) * direction < 0.0f; ++n) {
+            Tick({direction, 0.0f}, false);
+        }
+        Tick({}, false);
+    }
+    // A jump held until the player is as high as y (or its rise ends), then let go.
+    void JumpUpTo(float y) {
+        for (std::int32_t n = 0; n < 60 && Hero().GetPosition().Y > y && (n == 0 || Hero().state == 1); ++n) {
+            Tick({}, true);
+        }
+    }
+
+    game::floortest::FloorPlayScene scene;
+};
+
+TEST_F(GuidedJumpLesson, ItsThreeLandingsCanBeReachedWithThePlayersJumps) {
+    const SampleRooms::Rung& first = SampleRooms::JumpLessonPlatforms[0];
+    const SampleRooms::Rung& second = SampleRooms::JumpLessonPlatforms[1];
+    // Standing on a row of tiles: the player's feet (y + 8) on its top.
+    const auto standingY = [](const SampleRooms::Rung& rung) { return 8.0f * static_cast<float>(rung.row) - 8.0f; };
+    // The player starts on the floor under the first platform's left end, where the second is not above it.
+    const float startX = 8.0f * static_cast<float>(first.first) + 8.0f;
+    ASSERT_LT(startX + 5.0f, 8.0f * static_cast<float>(second.first));
+    Hero().ResetState({startX, 150.0f}, &LessonRoom(), 0);
+    ASSERT_TRUE(UntilLanding({}, false).has_value());
+    ASSERT_EQ(Hero().GetPosition().Y, 216.0f) << "the player does not stand on the floor";
+    ASSERT_EQ(GuideState(), 5);
+
+    // A single jump does not reach the first platform from the floor: the lesson asks for the air jump too.
+    JumpUpTo(0.0f);
+    std::optional<fw::Vec2f> landed = UntilLanding({}, false);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_EQ(landed->Y, 216.0f);
+    EXPECT_EQ(GuideState(), 5);
+    for (std::int32_t n = 0; n < 30; ++n) {
+        Tick({}, false);
+    }
+
+    // Jump, air jump at the top of the first, held until above the platform: the first step.
+    JumpUpTo(0.0f);
+    Tick({}, false);
+    JumpUpTo(standingY(first) - 2.0f);
+    landed = UntilLanding({}, false);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_EQ(landed->Y, standingY(first));
+    EXPECT_GT(landed->Y, 90.0f);
+    EXPECT_LE(landed->Y, 128.0f);
+    EXPECT_EQ(GuideState(), 6) << "landing on the first platform";
+
+    // Along to its right end, under the second platform, and a jump up through it: the second step.
+    WalkTo(8.0f * static_cast<float>(first.last) + 2.0f);
+    EXPECT_TRUE(Hero().IsOnGround());
+    JumpUpTo(standingY(second) - 2.0f);
+    landed = UntilLanding({}, false);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_EQ(landed->Y, standingY(second));
+    EXPECT_LE(landed->Y, 90.0f);
+    EXPECT_EQ(GuideState(), 7) << "landing on the second platform";
+
+    // To its right end and down through it (down with jump) onto the floor on the right: the third step.
+    WalkTo(8.0f * static_cast<float>(second.last) - 8.0f);
+    EXPECT_TRUE(Hero().IsOnGround());
+    landed = UntilLanding({0.0f, 1.0f}, true);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_GE(landed->X, 200.0f);
+    EXPECT_EQ(landed->Y, 216.0f);
+    EXPECT_EQ(GuideState(), 8) << "dropping to the floor on the right";
+}
+
+// The lesson's platforms leave the room's ways alone: the doorways and the ledges under them, and the
+// column the player falls down at a floor's start.
+TEST_F(SampleRoomsTest, TheJumpLessonPlatformsKeepTheDoorsAndTheStartColumnClear) {
+    const std::shared_ptr<game::Room> room =
+        library.GetBucket(4)[static_cast<std::size_t>(SampleRooms::JumpLessonTemplate)];
+    ASSERT_EQ(room->OpenDoorMask(), 3);
+    for (const SampleRooms::Rung& platform : SampleRooms::JumpLessonPlatforms) {
+        std::int32_t oneWay = 0;
+        for (std::int32_t x = platform.first; x <= platform.last; ++x) {
+            oneWay += room->TileAt(x, platform.row) == 16 ? 1 : 0;
+        }
+        EXPECT_EQ(oneWay, platform.last - platform.first + 1) << "row " << platform.row;
+        // Above the side doors' ledges (columns 2-7 and 34-39) from the doorways' top down.
+        EXPECT_GT(platform.first, 7);
+        EXPECT_LT(platform.last, 34);
+        // Under the fresh start (168, 104), whose box covers columns 20-21 from row 12.
+        if (platform.row >= 12) {
+            EXPECT_TRUE(platform.last < 20 || platform.first > 21) << "row " << platform.row;
+        }
+    }
 }
 
 // The game's own grid growth and floor generation over the sample library, on every generated level,
