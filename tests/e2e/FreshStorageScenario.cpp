@@ -127,10 +127,22 @@ struct GuideStop {
 };
 constexpr std::array<GuideStop, 8> GuideStops = {
     {{1, 3, 5}, {2, 3, 9}, {2, 2, 10}, {3, 2, 13}, {3, 1, 19}, {3, 0, 22}, {2, 0, 27}, {1, 0, 29}}};
-// The guide's states in which it speaks a line, from the room after the attack lesson's to its end.
-constexpr std::array<std::int32_t, 10> LaterLines = {13, 14, 19, 20, 22, 23, 29, 30, 31, 32};
+// The rooms of the guide's later lessons and the states it passes through in each, from the room after
+// the attack lesson's to its end: none is skipped when each lesson is done in its own room. Room (2, 0)
+// holds no fight (the sample bundle spares the player's health), so its wait for a won room (27 -> 28)
+// ends only with the next room.
+struct LessonRoom {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t firstState = 0;
+    std::int32_t lastState = 0;
+};
+constexpr std::array<LessonRoom, 5> LaterLessonRooms = {
+    {{3, 2, 13, 18}, {3, 1, 19, 21}, {3, 0, 22, 26}, {2, 0, 27, 27}, {1, 0, 29, 32}}};
 // The guide's states that pause before it speaks a lesson's line.
-constexpr std::array<std::int32_t, 4> GuidePauses = {10, 13, 19, 22};
+constexpr std::array<std::int32_t, 5> GuidePauses = {10, 13, 16, 19, 22};
+// The lessons whose tip panel closes when their room is won while the guide stays in them.
+constexpr std::array<std::int32_t, 3> WonRoomLessons = {AttackLesson, 21, 26};
 // The topic whose glyphs light together: its actions are one move.
 constexpr std::int32_t PairTopic = 1;
 // The floor's own numbering of the actions the guide gates (Floor::GetActionPressed).
@@ -270,8 +282,8 @@ public:
     bool AttackBeforeItsLesson() const noexcept { return attackBeforeLesson_; }
     // The player slashed while the guide waited in its attack lesson.
     bool SlashedInAttackLesson() const noexcept { return slashedInAttackLesson_; }
-    // The attack lesson's tip panel closed while the guide stayed in that lesson: the room was won.
-    bool AttackLessonPanelClosed() const noexcept { return attackLessonPanelClosed_; }
+    // The tip panel of a lesson closed while the guide stayed in that lesson: the room was won.
+    bool LessonPanelClosed(std::int32_t lesson) const { return lessonPanelsClosed_.contains(lesson); }
     std::int32_t Refreshes() const noexcept { return refreshes_; }
     std::int32_t RoomsEntered() const noexcept { return navigator_.RoomsEntered(); }
 
@@ -304,11 +316,14 @@ private:
             // Neither the dash nor the smash reaches the player yet, so a slash here is the attack.
             const game::Player* hero = floor.GetPlayer();
             slashedInAttackLesson_ = slashedInAttackLesson_ || (hero != nullptr && hero->slashPool.Count() > 0);
-            const std::int32_t phase = guide.GetPanelPhase();
-            attackLessonPanelClosed_ = attackLessonPanelClosed_ ||
-                                       (attackPanelPhase_ == game::GuidePresenter::Shown && phase != game::GuidePresenter::Shown);
-            attackPanelPhase_ = phase;
         }
+        const std::int32_t phase = guide.GetPanelPhase();
+        if (std::find(WonRoomLessons.begin(), WonRoomLessons.end(), state) != WonRoomLessons.end() &&
+            panelState_ == state && panelPhase_ == game::GuidePresenter::Shown && phase != game::GuidePresenter::Shown) {
+            lessonPanelsClosed_.insert(state);
+        }
+        panelState_ = state;
+        panelPhase_ = phase;
         EXPECT_FALSE(state < 15 && floor.GetActionPressed(FloorDash)) << "the dash reached the floor in state " << state;
         EXPECT_FALSE(state <= 20 && floor.GetActionPressed(FloorSmash))
             << "the smash reached the floor in state " << state;
@@ -358,6 +373,12 @@ private:
         if (std::find(GuidePauses.begin(), GuidePauses.end(), guide.GetState()) != GuidePauses.end()) {
             // The guide is about to speak: the player waits for its line.
             HoldNavActions(player_, NavNone);
+            Frames(1);
+            return;
+        }
+        if (const std::optional<NavActions> reward = navigator_.TakeReward(floor)) {
+            // The health a won room leaves is taken before the way on.
+            HoldNavActions(player_, *reward);
             Frames(1);
             return;
         }
@@ -428,8 +449,10 @@ private:
     bool attackBeforeLesson_ = false;
     bool slashedInAttackLesson_ = false;
     bool finishedBeforeLeaving_ = false;
-    bool attackLessonPanelClosed_ = false;
-    std::int32_t attackPanelPhase_ = -1;
+    // The lessons whose panel closed while the guide stayed in them, and the guide as the last refresh left it.
+    std::set<std::int32_t> lessonPanelsClosed_;
+    std::int32_t panelState_ = -1;
+    std::int32_t panelPhase_ = -1;
     std::int32_t refreshes_ = 0;
 };
 
@@ -628,7 +651,8 @@ TEST_P(FreshStorageScenario, Plays) {
             << "the guide stopped in state " << guide.GetState() << " in room (" << floor.CurrentRoomX() << ", "
             << floor.CurrentRoomY() << ")";
         EXPECT_TRUE(walk.SlashedInAttackLesson()) << "the player never struck in the attack lesson";
-        EXPECT_TRUE(walk.AttackLessonPanelClosed()) << "winning the attack lesson's room did not close its tip panel";
+        EXPECT_TRUE(walk.LessonPanelClosed(AttackLesson))
+            << "winning the attack lesson's room did not close its tip panel";
         EXPECT_EQ(floor.CurrentRoomX(), 3);
         EXPECT_EQ(floor.CurrentRoomY(), 2);
         EXPECT_FALSE(guide.IsPast14());
@@ -638,9 +662,24 @@ TEST_P(FreshStorageScenario, Plays) {
         ASSERT_TRUE(walk.UntilFirstStage(4800))
             << "still in the guided level, guide state " << guide.GetState() << " in room (" << floor.CurrentRoomX()
             << ", " << floor.CurrentRoomY() << ")";
-        for (const std::int32_t state : LaterLines) {
-            EXPECT_TRUE(std::find(walk.States().begin(), walk.States().end(), state) != walk.States().end())
-                << "the guide never was in state " << state;
+        // Each later lesson was done in its own room: the guide passed through every state of it there,
+        // and the lessons that wait for their room to be won saw it won while their tip panel showed.
+        for (const LessonRoom& room : LaterLessonRooms) {
+            for (std::int32_t state = room.firstState; state <= room.lastState; ++state) {
+                const auto seen = std::find_if(walk.StatesInRooms().begin(), walk.StatesInRooms().end(),
+                                               [state](const GuideStop& stop) { return stop.state == state; });
+                if (seen == walk.StatesInRooms().end()) {
+                    ADD_FAILURE() << "the guide never was in state " << state;
+                    continue;
+                }
+                EXPECT_TRUE(seen->x == room.x && seen->y == room.y)
+                    << "the guide reached state " << state << " in room (" << seen->x << ", " << seen->y
+                    << "), not in its lesson's room (" << room.x << ", " << room.y << ")";
+            }
+        }
+        for (const std::int32_t won : WonRoomLessons) {
+            EXPECT_TRUE(walk.LessonPanelClosed(won))
+                << "winning the room of lesson " << won << " did not close its tip panel";
         }
         EXPECT_TRUE(walk.FinishedBeforeLeaving()) << "the guided level was left before its guide finished";
         EXPECT_EQ(game::PlayerProfile::Instance().GameMode, FirstStageMode);

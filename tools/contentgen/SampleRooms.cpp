@@ -1,6 +1,5 @@
 #include "tools/contentgen/SampleRooms.h"
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -161,12 +160,11 @@ testsupport::RoomFileWriter::Buckets SampleRooms::Build() {
         if (index % 3 == 0) {
             room.Object(Torch(), {5, 4}, 0);
         }
-        if (std::find(SampleRooms::GuidedFightTemplates.begin(), SampleRooms::GuidedFightTemplates.end(), index) !=
-            SampleRooms::GuidedFightTemplates.end()) {
-            // One unarmed actor of the first wave, away from the doors the player comes in through.
-            room.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(0, SampleRooms::GuidedSparringActor,
-                                                               SampleRooms::GuidedSparringPoint.X,
-                                                               SampleRooms::GuidedSparringPoint.Y, 0));
+        for (const GuidedSparring& sparring : GuidedSparrings) {
+            if (sparring.templateIndex == index) {
+                room.Spawn(RoomRecordBuilder::Group::SlotsA, Entry(0, GuidedSparringActor, sparring.point.X,
+                                                                   sparring.point.Y, sparring.wave));
+            }
         }
         buckets[4].push_back(room);
         ++index;

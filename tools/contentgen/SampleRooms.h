@@ -23,11 +23,27 @@ public:
 
     // The guided level's door masks, template by template.
     static constexpr std::int32_t GuidedDoorMasks[] = {2, 3, 5, 10, 5, 12, 9, 3, 2};
-    // Two guided rooms hold one actor to beat, group 0's unarmed record on the floor left of the room's
-    // middle: the room of the attack lesson, and the last room, whose win opens the level's exit.
-    static constexpr std::array<std::int32_t, 2> GuidedFightTemplates{3, 8};
+    // Guided rooms that hold actors to beat, each group 0's unarmed record of a wave that every visit
+    // brings, on the floor away from the door the player comes in through and from where it lands: a won
+    // room is how the guide learns that its lesson was tried. The attack lesson's room (entered from
+    // below), the dash lesson's (from the left), the smash lesson's (from below), the gauge lesson's with
+    // two waves - a finished first wave fills the gauge and the second is the room to win with it - (from
+    // below) and the last room, whose win opens the level's exit (from the right). The room between the
+    // last two stays empty: every fight costs a player who cannot take the health a won room leaves.
+    struct GuidedSparring {
+        std::int32_t templateIndex;
+        std::int32_t wave;
+        fw::Vec2f point;
+    };
     static constexpr std::int32_t GuidedSparringActor = 1;
-    static constexpr fw::Vec2f GuidedSparringPoint{72.0f, 200.0f};
+    static constexpr std::array<GuidedSparring, 6> GuidedSparrings{{
+        {3, 0, {72.0f, 200.0f}},
+        {4, 0, {264.0f, 200.0f}},
+        {5, 0, {264.0f, 200.0f}},
+        {6, 0, {264.0f, 200.0f}},
+        {6, 1, {72.0f, 200.0f}},
+        {8, 0, {72.0f, 200.0f}},
+    }};
     // Backdrop pictures per level: 48, and 24 on the last level.
     static constexpr std::int32_t BackdropCount = 48;
     static constexpr std::int32_t LastLevelBackdropCount = 24;

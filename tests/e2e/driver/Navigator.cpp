@@ -12,6 +12,7 @@
 #include "game/floors/Floor.h"
 #include "game/floors/Room.h"
 #include "game/floors/RoomDoor.h"
+#include "game/world/InteractiveObject.h"
 #include "game/world/Player.h"
 
 namespace e2e {
@@ -38,6 +39,8 @@ constexpr std::int64_t ReplanFrames = 12;
 constexpr std::int32_t ExitOpen = 3;
 constexpr float ExitX = 168.0f;
 constexpr float ExitReach = 6.0f;
+// Refreshes the navigator spends on a won room's free object before it leaves it be (four seconds).
+constexpr std::int64_t RewardFrames = 240;
 
 bool Solid(std::uint8_t code) noexcept { return code == 8 || code == 32; }
 bool Platform(std::uint8_t code) noexcept { return code == 16 || code == 24; }
@@ -491,6 +494,42 @@ NavActions Navigator::ClimbTo(const game::Floor& floor, Node goal) {
     }
     climbGoal_ = goal;
     return Steer(*player, *room);
+}
+
+std::optional<NavActions> Navigator::TakeReward(const game::Floor& floor) {
+    const game::Room* room = floor.CurrentRoom();
+    const game::Player* player = floor.GetPlayer();
+    if (room == nullptr || player == nullptr || !floor.IsReady() || floor.transitionPhase != 0 || !room->IsCleared() ||
+        !room->Objects()) {
+        return std::nullopt;
+    }
+    const std::pair<std::int32_t, std::int32_t> key{floor.CurrentRoomX(), floor.CurrentRoomY()};
+    if (rewardRoom_ != key) {
+        rewardRoom_ = key;
+        rewardFrames_ = 0;
+    }
+    const game::InteractiveObject* reward = nullptr;
+    for (const std::unique_ptr<game::InteractiveObject>& object : *room->Objects()) {
+        if (object && object->IsPresentOrPending()) {
+            reward = object.get();
+            break;
+        }
+    }
+    if (reward == nullptr || ++rewardFrames_ > RewardFrames) {
+        return std::nullopt;
+    }
+    if (reward->IsSelected()) {
+        // Within reach: a strike takes it.
+        jumpWasHeld_ = false;
+        return PressAttack(true);
+    }
+    const fw::Vec2f at = reward->Position();
+    if (const NavActions climb = ClimbTo(floor, NodeOf(at)); climb != NavNone) {
+        return climb;
+    }
+    // Still falling, or lying where no plan leads: along the floor toward it.
+    const float dx = at.X - player->GetPosition().X;
+    return dx > 1.5f ? NavRight : (dx < -1.5f ? NavLeft : NavNone);
 }
 
 }  // namespace e2e

@@ -73,6 +73,11 @@ public:
     // The nodes from start to the node (empty when the player cannot get there).
     static std::vector<Node> PlanToNode(const game::Room& room, Node start, Node goal);
 
+    // Taking what a won room leaves (the guided level's health): the actions of this refresh that bring
+    // the player to the object lying free in the cleared room and strike it, which takes it; none while
+    // the room has no such object or the player has tried for too long (then Next takes over).
+    std::optional<NavActions> TakeReward(const game::Floor& floor);
+
 private:
     NavActions Steer(const game::Player& player, const game::Room& room);
     NavActions Fight(const game::Player& player, const game::Room& room);
@@ -119,6 +124,10 @@ private:
     // The node ClimbTo steers for (none while Next heads for a door), and where the plan was made.
     std::optional<Node> climbGoal_;
     Node climbPlannedAt_{-1, -1};
+
+    // TakeReward: the room it tries in and its refreshes there.
+    std::pair<std::int32_t, std::int32_t> rewardRoom_{-1, -1};
+    std::int64_t rewardFrames_ = 0;
 };
 
 }  // namespace e2e

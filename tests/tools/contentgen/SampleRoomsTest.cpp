@@ -58,13 +58,19 @@ TEST_F(SampleRoomsTest, EachLevelHasTheTemplatesFloorGenerationAsksFor) {
         EXPECT_EQ(library.GetTemplate(4, i)->OpenDoorMask(), SampleRooms::GuidedDoorMasks[i]) << i;
         // The first room is the start room: the guide's lessons begin where the floor does.
         EXPECT_EQ(library.GetTemplate(4, i)->Kind(), i == 0 ? 1 : 0) << i;
-        // Only the attack lesson's room and the last room have an actor, one of the first wave, which every
-        // visit brings.
-        const game::Room::SpawnList& slots = library.GetTemplate(4, i)->spawnSlotsA;
-        ASSERT_EQ(slots.size(), i == 3 || i == 8 ? 1u : 0u) << i;
-        for (const game::RoomSpawnEntry& slot : slots) {
-            EXPECT_EQ(slot.wave, 0);
+        // The rooms from the attack lesson's on but the one before the last have one actor of the first
+        // wave, which every visit brings; the gauge lesson's room a second one in the next wave. An
+        // encounter with waves 0 and 2 would lose one of them at random.
+        std::vector<std::int32_t> waves;
+        for (const game::RoomSpawnEntry& slot : library.GetTemplate(4, i)->spawnSlotsA) {
+            EXPECT_EQ(slot.group, 0) << i;
+            EXPECT_EQ(slot.index, SampleRooms::GuidedSparringActor) << i;
+            waves.push_back(slot.wave);
         }
+        const std::vector<std::int32_t> expected = i < 3 || i == 7 ? std::vector<std::int32_t>{}
+                                                   : i == 6 ? std::vector<std::int32_t>{0, 1}
+                                                            : std::vector<std::int32_t>{0};
+        EXPECT_EQ(waves, expected) << i;
     }
     std::set<std::int32_t> markers;
     for (const std::int32_t level : {0, 2, 3, 5, 6, 7}) {
