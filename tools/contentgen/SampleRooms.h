@@ -29,7 +29,7 @@ public:
     // below), the dash lesson's (from the left), the smash lesson's (from below), the gauge lesson's with
     // two waves - a finished first wave fills the gauge and the second is the room to win with it - (from
     // below) and the last room, whose win opens the level's exit (from the right). The room between the
-    // last two stays empty: every fight costs a player who cannot take the health a won room leaves.
+    // last two stays empty, so the last fight does not come on top of a run of them.
     struct GuidedSparring {
         std::int32_t templateIndex;
         std::int32_t wave;
