@@ -376,18 +376,7 @@ private:
             Frames(1);
             return;
         }
-        if (const std::optional<NavActions> reward = navigator_.TakeReward(floor)) {
-            // The health a won room leaves is taken before the way on.
-            HoldNavActions(player_, *reward);
-            Frames(1);
-            return;
-        }
-        if (const NavActions exit = navigator_.TakeExit(floor); exit != NavNone) {
-            HoldNavActions(player_, exit);
-            Frames(1);
-            return;
-        }
-        HoldNavActions(player_, navigator_.Next(floor));
+        HoldNavActions(player_, navigator_.PlayOn(floor));
         Frames(1);
     }
 

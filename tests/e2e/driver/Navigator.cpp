@@ -42,6 +42,12 @@ constexpr float ExitReach = 6.0f;
 // Refreshes the navigator spends on a won room's free object before it leaves it be (four seconds).
 constexpr std::int64_t RewardFrames = 240;
 
+// The grid position of the room behind a side of the current room.
+std::pair<std::int32_t, std::int32_t> Neighbour(const game::Floor& floor, std::int32_t side) {
+    return {floor.CurrentRoomX() + (side == 1 ? -1 : side == 2 ? 1 : 0),
+            floor.CurrentRoomY() + (side == 4 ? -1 : side == 8 ? 1 : 0)};
+}
+
 bool Solid(std::uint8_t code) noexcept { return code == 8 || code == 32; }
 bool Platform(std::uint8_t code) noexcept { return code == 16 || code == 24; }
 
@@ -212,16 +218,6 @@ std::vector<Navigator::Node> Navigator::PlanTo(const game::Room& room, Node star
     return path;
 }
 
-namespace {
-
-// The grid position of the room behind a side of the current room.
-std::pair<std::int32_t, std::int32_t> Neighbour(const game::Floor& floor, std::int32_t side) {
-    return {floor.CurrentRoomX() + (side == 1 ? -1 : side == 2 ? 1 : 0),
-            floor.CurrentRoomY() + (side == 4 ? -1 : side == 8 ? 1 : 0)};
-}
-
-}  // namespace
-
 std::vector<std::int32_t> Navigator::CandidateDoors(const game::Floor& floor) {
     std::vector<std::int32_t> unvisited;
     std::vector<std::int32_t> visited;
@@ -304,6 +300,16 @@ NavActions Navigator::TakeExit(const game::Floor& floor) {
         actions |= Rise(*player);
     }
     return actions;
+}
+
+NavActions Navigator::PlayOn(const game::Floor& floor) {
+    if (const std::optional<NavActions> reward = TakeReward(floor)) {
+        return *reward;
+    }
+    if (const NavActions exit = TakeExit(floor); exit != NavNone) {
+        return exit;
+    }
+    return Next(floor);
 }
 
 NavActions Navigator::PressJump(bool want) {

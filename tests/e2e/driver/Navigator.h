@@ -40,6 +40,10 @@ public:
     // the floor; none while the room has no open exit.
     NavActions TakeExit(const game::Floor& floor);
 
+    // The actions of this refresh on the guided level: what a won room leaves first (TakeReward), then
+    // an open exit (TakeExit), else the way on to the next room (Next).
+    NavActions PlayOn(const game::Floor& floor);
+
     // Forgets the room, the plan and the doors given up (a new floor).
     void Reset();
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -271,11 +270,8 @@ TEST_F(GuidedWalk, TheNavigatorWalksTheWholeGuidedCorridorAndLeavesItForTheFirst
             if (!box.IsIdle()) {
                 // A guide's line: paged on with the interact input.
                 Hold(refresh % 12 < 6 ? NavAttack : NavNone);
-            } else if (const std::optional<NavActions> reward = navigator.TakeReward(floor)) {
-                // The health a won room leaves.
-                Hold(*reward);
             } else {
-                Hold(navigator.Next(floor));
+                Hold(navigator.PlayOn(floor));
             }
             return false;
         },
@@ -303,12 +299,8 @@ TEST_F(GuidedWalk, TheNavigatorWalksTheWholeGuidedCorridorAndLeavesItForTheFirst
             ++refresh;
             if (!box.IsIdle()) {
                 Hold(refresh % 12 < 6 ? NavAttack : NavNone);
-            } else if (const std::optional<NavActions> reward = navigator.TakeReward(floor)) {
-                Hold(*reward);
-            } else if (const NavActions exit = navigator.TakeExit(floor); exit != NavNone) {
-                Hold(exit);
             } else {
-                Hold(navigator.Next(floor));
+                Hold(navigator.PlayOn(floor));
             }
             return false;
         },
